@@ -1,0 +1,41 @@
+# Set-up and build on a fresh Debian machine: `make run` builds and starts dotdrill,
+# `make test` builds it and runs every test. Missing Debian packages are installed first.
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+
+DEB_PACKAGES := cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
+	qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev \
+	fonts-klee fonts-noto-cjk poppler-utils xvfb xauth \
+	cups cups-client cups-bsd printer-driver-cups-pdf
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: deps build run test bench clean
+
+deps:
+	@missing=$$(for p in $(DEB_PACKAGES); do \
+		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; \
+	done); \
+	if [ -n "$$missing" ]; then \
+		echo "Installing Debian packages:" $$missing; \
+		$(SUDO) apt-get update -q && \
+		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -q --no-install-recommends $$missing; \
+	fi
+
+$(BUILD_DIR)/CMakeCache.txt:
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	./$(BUILD_DIR)/dotdrill $(ARGS)
+
+test: build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	for b in $(BUILD_DIR)/bench/*_bench; do $$b; done
+
+clean:
+	rm -rf $(BUILD_DIR)

@@ -1,0 +1,181 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include "control/category_table.h"
+#include "control/drill_context.h"
+
+namespace dotdrill {
+namespace {
+
+constexpr std::string_view kMainHelp =
+    "usage: dotdrill [COMMAND] [OPTIONS]\n"
+    "\n"
+    "Prints worksheets of decimal arithmetic drills. Without a command, opens the window.\n"
+    "\n"
+    "commands:\n"
+    "  list        every category: number, row, what its picture shows, counts per sheet\n"
+    "  generate    fill the problem store for one category and print the store as text\n"
+    "\n"
+    "Run `dotdrill COMMAND --help` for a command's options.\n";
+
+constexpr std::string_view kListHelp =
+    "usage: dotdrill list\n"
+    "\n"
+    "Lists every category, one a line: its number, its row, the counts per sheet its buttons\n"
+    "offer (comma-separated), and what its picture shows. Categories not yet available are\n"
+    "marked \"(not yet available)\".\n";
+
+constexpr std::string_view kGenerateHelp =
+    "usage: dotdrill generate --category N [--limit L]... [--seed S]\n"
+    "\n"
+    "Runs the generator of category N on a fresh state, as a click on its picture, and writes\n"
+    "the store: count, index, stock, family, lines, divmode, remainder, then one line\n"
+    "`record i Operand1 Operand2 OpCode Answer IntDigits FracDigits DigitCount Extra HorizLength`\n"
+    "for each stored problem, in store order.\n"
+    "\n"
+    "  --category N   the category picture's number (see `dotdrill list`)\n"
+    "  --limit L      a division limit, repeatable: divisor-tenths, quotient-tenths,\n"
+    "                 divisor-under-10, quotient-under-10, divisor-whole\n"
+    "  --seed S       seed of the random source (a non-negative integer), to reproduce a run;\n"
+    "                 without it the source is seeded from the clock\n";
+
+bool IsHelp(const std::vector<std::string>& args) {
+  for (const auto& a : args)
+    if (a == "--help" || a == "-h") return true;
+  return false;
+}
+
+std::optional<std::int64_t> ParseInt(std::string_view text) {
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+  return value;
+}
+
+// Sets one division limit by its command-line name; false when the name is unknown.
+bool SetLimit(RequestState& r, std::string_view name) {
+  const std::pair<std::string_view, bool RequestState::*> limits[] = {
+      {"divisor-tenths", &RequestState::CheckBox4},    {"quotient-tenths", &RequestState::CheckBox5},
+      {"divisor-under-10", &RequestState::CheckBox6},  {"quotient-under-10", &RequestState::CheckBox7},
+      {"divisor-whole", &RequestState::CheckBox8},
+  };
+  for (const auto& [limit_name, member] : limits) {
+    if (limit_name == name) {
+      r.*member = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+int Usage(std::ostream& err, std::string_view message) {
+  err << "dotdrill: " << message << "\n";
+  return kExitUsage;
+}
+
+int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (IsHelp(args)) {
+    out << kListHelp;
+    return kExitOk;
+  }
+  if (!args.empty()) return Usage(err, "list takes no arguments: '" + args[0] + "'");
+  for (const Category& c : Categories()) {
+    out << c.number << ' ' << RowName(c.row) << ' ';
+    for (std::size_t i = 0; i < c.buttons.size(); ++i) out << (i ? "," : "") << c.buttons[i].count;
+    out << ' ' << c.shows;
+    if (!c.Available()) out << " (not yet available)";
+    out << '\n';
+  }
+  return kExitOk;
+}
+
+int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (IsHelp(args)) {
+    out << kGenerateHelp;
+    return kExitOk;
+  }
+  std::optional<int> category_number;
+  std::optional<std::uint64_t> seed;
+  std::vector<std::string> limits;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool has_value = i + 1 < args.size();
+    if (a == "--category" || a == "--limit" || a == "--seed") {
+      if (!has_value) return Usage(err, a + " needs a value");
+      const std::string& v = args[++i];
+      if (a == "--limit") {
+        limits.push_back(v);
+        continue;
+      }
+      const auto n = ParseInt(v);
+      if (!n || *n < 0) return Usage(err, a + " needs a non-negative integer, not '" + v + "'");
+      if (a == "--category") category_number = static_cast<int>(*n);
+      else seed = static_cast<std::uint64_t>(*n);
+    } else {
+      return Usage(err, "generate: unknown argument '" + a + "' (see dotdrill generate --help)");
+    }
+  }
+  if (!category_number) return Usage(err, "generate needs --category N (see dotdrill list)");
+  const Category* category = FindCategory(*category_number);
+  if (!category) return Usage(err, "there is no category " + std::to_string(*category_number) + " (see dotdrill list)");
+  if (!category->Available())
+    return Usage(err, "category " + std::to_string(*category_number) + " is not yet available");
+
+  auto random = seed ? std::make_unique<RandomSource>(*seed) : std::make_unique<RandomSource>();
+  auto ctx = std::make_unique<DrillContext>(*random);
+  for (const auto& limit : limits)
+    if (!SetLimit(ctx->request, limit)) return Usage(err, "unknown limit '" + limit + "' (see dotdrill generate --help)");
+  category->generate(*ctx);
+
+  const ProblemStore& s = ctx->store;
+  const RequestState& r = ctx->request;
+  std::string text;
+  text.reserve(64 * static_cast<std::size_t>(s.MondaiCount) + 128);
+  auto line = [&text](std::string_view key, std::int32_t value) {
+    text += key;
+    text += ' ';
+    text += std::to_string(value);
+    text += '\n';
+  };
+  line("count", s.MondaiCount);
+  line("index", s.MondaiIndex);
+  line("stock", s.StockIndex);
+  line("family", r.OpFamily);
+  line("lines", r.SpinEdit3);
+  line("divmode", r.DivMode);
+  line("remainder", r.RemainderMode);
+  for (std::int32_t i = 1; i <= s.MondaiCount; ++i) {
+    text += "record ";
+    text += std::to_string(i);
+    for (std::int32_t v : s.mondai[i].Fields()) {
+      text += ' ';
+      text += std::to_string(v);
+    }
+    text += '\n';
+  }
+  out << text;
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+    out << kMainHelp;
+    return kExitOk;
+  }
+  const std::vector<std::string> rest(args.begin() + 1, args.end());
+  if (args[0] == "list") return List(rest, out, err);
+  if (args[0] == "generate") return Generate(rest, out, err);
+  return Usage(err, "unknown command '" + args[0] + "' (see dotdrill --help)");
+}
+
+}  // namespace dotdrill

@@ -1,0 +1,45 @@
+// Every category picture of the window: its number, the row it stands in, what the picture
+// shows, its generator, and its count buttons with their captions. Categories whose generator
+// is not built yet are listed all the same, with no generator.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "control/drill_context.h"
+
+namespace dotdrill {
+
+enum class CategoryRow { Addition, Subtraction, Mixed, Multiplication, Division };
+
+// The row's name on the command line ("addition") and its heading picture's words (小数たしざん).
+std::string_view RowName(CategoryRow row);
+std::string_view RowHeading(CategoryRow row);
+
+struct CountButton {
+  std::int32_t count;  // the caption: problems per sheet
+  int bitbtn;          // the button's number, BitBtn<n>
+};
+
+struct Category {
+  int number;                        // the picture, Image<n>
+  CategoryRow row;
+  std::string_view shows;            // the problem shape or the words on the picture
+  Generator generate;                // nullptr while the category is not available yet
+  std::vector<CountButton> buttons;  // left to right
+  bool navy;                         // the mixed categories' buttons have navy captions
+
+  bool Available() const { return generate != nullptr; }
+};
+
+// All categories, in the window's order within each row.
+std::span<const Category> Categories();
+// The category of picture `number`, or nullptr.
+const Category* FindCategory(int number);
+
+// The division buttons with caption 20, shown only while the problem collection is selected.
+bool OnlyWithCollection(const Category& category, const CountButton& button);
+
+}  // namespace dotdrill

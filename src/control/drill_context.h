@@ -1,0 +1,38 @@
+// Everything one request works on: the problem store, the request state, the layout values,
+// the glyph tables, and the borrowed printer and trace of the current run. The window and the
+// command line each own one; a test creates a fresh one. Single-threaded.
+#pragma once
+
+#include "control/request_state.h"
+#include "layout/glyph_tables.h"
+#include "layout/layout_state.h"
+#include "platform/printer.h"
+#include "platform/run_trace.h"
+#include "store/problem_store.h"
+#include "store/random_source.h"
+
+namespace dotdrill {
+
+struct DrillContext {
+  // `random` must outlive the context.
+  explicit DrillContext(RandomSource& random) : store(random) {}
+  DrillContext(const DrillContext&) = delete;
+  DrillContext& operator=(const DrillContext&) = delete;
+
+  RandomSource& Random() { return store.Random(); }
+
+  ProblemStore store;
+  RequestState request;
+  LayoutState layout;
+  GlyphTables glyphs;
+
+  // The device of the next print run and, optionally, a listener for its trace events. Both
+  // are borrowed: they must outlive any run that uses them. No run starts without a printer.
+  Printer* printer = nullptr;
+  RunTrace* trace = nullptr;
+};
+
+// A category generator: fills the store with the category's problems.
+using Generator = void (*)(DrillContext&);
+
+}  // namespace dotdrill

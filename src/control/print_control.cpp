@@ -1,0 +1,88 @@
+#include "control/print_control.h"
+
+namespace dotdrill {
+namespace {
+
+struct GridRow {
+  std::int32_t family;
+  std::int32_t count;
+  Grid grid;
+};
+
+// Rows × columns of the column and horizontal forms.
+constexpr GridRow kFormGrids[] = {
+    {kFamilyAddSub, 10, {5, 2}},   {kFamilyAddSub, 15, {5, 3}},   {kFamilyAddSub, 20, {5, 4}},
+    {kFamilyAddSub, 30, {6, 5}},   {kFamilyAddSub, 40, {8, 5}},   {kFamilyAddSub, 50, {10, 5}},
+    {kFamilyMultiply, 6, {3, 2}},  {kFamilyMultiply, 9, {3, 3}},  {kFamilyMultiply, 12, {4, 3}},
+    {kFamilyMultiply, 20, {5, 4}}, {kFamilyDivide, 6, {3, 2}},    {kFamilyDivide, 9, {3, 3}},
+    {kFamilyDivide, 20, {5, 4}},
+};
+
+// Rows × columns of the problem collection.
+constexpr GridRow kCollectionGrids[] = {
+    {kFamilyAddSub, 6, {6, 1}},     {kFamilyAddSub, 10, {10, 1}},   {kFamilyAddSub, 12, {12, 1}},
+    {kFamilyAddSub, 15, {15, 1}},   {kFamilyAddSub, 20, {10, 2}},   {kFamilyAddSub, 30, {15, 2}},
+    {kFamilyMultiply, 6, {6, 1}},   {kFamilyMultiply, 9, {9, 1}},   {kFamilyMultiply, 10, {10, 1}},
+    {kFamilyMultiply, 12, {12, 1}}, {kFamilyMultiply, 15, {15, 1}}, {kFamilyMultiply, 20, {10, 2}},
+    {kFamilyMultiply, 30, {15, 2}}, {kFamilyDivide, 6, {6, 1}},     {kFamilyDivide, 9, {9, 1}},
+    {kFamilyDivide, 12, {12, 1}},   {kFamilyDivide, 15, {15, 1}},   {kFamilyDivide, 20, {10, 2}},
+    {kFamilyDivide, 30, {15, 2}},
+};
+
+template <std::size_t N>
+std::optional<Grid> Lookup(const GridRow (&table)[N], std::int32_t family, std::int32_t count) {
+  for (const GridRow& row : table)
+    if (row.family == family && row.count == count) return row.grid;
+  return std::nullopt;
+}
+
+struct Route {
+  SheetPrinterId column, horizontal, collection;
+};
+
+// Indexed by OpFamily - 1.
+constexpr Route kRoutes[] = {
+    {SheetPrinterId::Button2Click, SheetPrinterId::Button4Click, SheetPrinterId::Button16Click},
+    {SheetPrinterId::Button13Click, SheetPrinterId::Button14Click, SheetPrinterId::Button16Click},
+    {SheetPrinterId::Button18Click, SheetPrinterId::Button19Click, SheetPrinterId::Button21Click},
+};
+
+void SetGrid(RequestState& r, std::optional<Grid> grid) {
+  if (!grid) return;  // no entry: the grid of the previous print stays
+  r.SpinEdit1 = grid->rows;
+  r.SpinEdit2 = grid->cols;
+}
+
+}  // namespace
+
+std::optional<Grid> FormGrid(std::int32_t family, std::int32_t count) { return Lookup(kFormGrids, family, count); }
+
+std::optional<Grid> CollectionGrid(std::int32_t family, std::int32_t count) {
+  return Lookup(kCollectionGrids, family, count);
+}
+
+PrintControlResult Button5Click(DrillContext& ctx, const SheetPrinterTable& printers) {
+  RequestState& r = ctx.request;
+  if (r.OpFamily < kFamilyAddSub || r.OpFamily > kFamilyDivide) return PrintControlResult::NoFamily;
+  const Route& route = kRoutes[r.OpFamily - 1];
+  PrintControlResult result = PrintControlResult::Printed;
+  auto call = [&](SheetPrinterId id) {
+    const SheetPrinter& printer = printers[static_cast<int>(id)];
+    if (printer) {
+      printer(ctx);
+    } else {
+      result = PrintControlResult::NotBuilt;
+    }
+  };
+
+  SetGrid(r, FormGrid(r.OpFamily, r.SheetSize));
+  if (r.CheckBox1) call(route.column);
+  if (r.CheckBox2) call(route.horizontal);
+  if (r.CheckBox3) {
+    SetGrid(r, CollectionGrid(r.OpFamily, r.SheetSize));
+    call(route.collection);
+  }
+  return result;
+}
+
+}  // namespace dotdrill

@@ -1,0 +1,27 @@
+// The two clicks of a category: its picture runs the generator alone; a count button sets the
+// problems per sheet, runs the generator and then the print control.
+#pragma once
+
+#include <cstdint>
+
+#include "control/category_table.h"
+#include "control/print_control.h"
+
+namespace dotdrill {
+
+enum class ChainResult {
+  Printed,       // the printers ran (a device failure is the printer's Error())
+  NotAvailable,  // the category's generator is not built yet: nothing changed
+  NoProblems,    // the generator stored no problems: nothing was printed
+  NotBuilt,      // the sheet printer for the family and form is not built yet
+  NothingRouted  // no family was set: the print control did nothing
+};
+
+// Picture click: the generator alone. Returns false when the category is not available.
+bool CategoryClick(DrillContext& ctx, const Category& category);
+
+// Count button click: SheetSize := count, the generator, then the print control.
+ChainResult CountButtonClick(DrillContext& ctx, const Category& category, std::int32_t count,
+                             const SheetPrinterTable& printers = BuiltSheetPrinters());
+
+}  // namespace dotdrill

@@ -1,0 +1,170 @@
+#include "generators/addition.h"
+
+#include "generators/fill_steps.h"
+#include "generators/mix_categories.h"
+
+namespace dotdrill {
+namespace {
+
+// Operand from its integer, tenths and hundredths digits, in hundredths.
+constexpr std::int32_t Value(int whole, int tenths, int hundredths = 0) {
+  return 100 * whole + 10 * tenths + hundredths;
+}
+
+void BeginAddition(DrillContext& ctx) { BeginFill(ctx, kFamilyAddSub, 4); }
+
+void Add(DrillContext& ctx, std::int32_t a, std::int32_t b) { AddAddSub(ctx, a, b, kAdd); }
+
+// Calls keep(i, j, k, l, m, a) for the six hundredths loops of categories 6, 9 and 10:
+// i, j, k, l over 0..9, then m and a over 1..9.
+template <typename Keep>
+void HundredthsLoops(DrillContext& ctx, Keep keep) {
+  for (int i = 0; i <= 9; ++i)
+    for (int j = 0; j <= 9; ++j)
+      for (int k = 0; k <= 9; ++k)
+        for (int l = 0; l <= 9; ++l)
+          for (int m = 1; m <= 9; ++m)
+            for (int a = 1; a <= 9; ++a)
+              if (keep(i, j, k, l, m, a)) Add(ctx, Value(i, j, m), Value(k, l, a));
+}
+
+}  // namespace
+
+void Image1Click(DrillContext& ctx) {
+  BeginAddition(ctx);
+  for (int i = 0; i <= 9; ++i)
+    for (int j = 1; j <= 9; ++j)
+      for (int k = 0; k <= 9; ++k)
+        for (int l = 1; l <= 9; ++l) {
+          if (j + l == 10) continue;
+          if (i == 0 && k == 0 && j + l > 10) continue;
+          Add(ctx, Value(i, j), Value(k, l));
+        }
+  EndFill(ctx);
+}
+
+void Image2Click(DrillContext& ctx) {
+  BeginAddition(ctx);
+  for (int j = 1; j <= 9; ++j)
+    for (int l = 1; l <= 9; ++l)
+      if (j + l >= 11) Add(ctx, Value(0, j), Value(0, l));
+  EndFill(ctx);
+}
+
+void Image3Click(DrillContext& ctx) {
+  BeginAddition(ctx);
+  for (int i = 0; i <= 9; ++i)
+    for (int j = 0; j <= 9; ++j)
+      for (int k = 0; k <= 9; ++k)
+        for (int l = 0; l <= 9; ++l) {
+          const bool decimal_plus_whole = j != 0 && l == 0 && k != 0;
+          const bool whole_plus_decimal = j == 0 && l != 0 && i != 0;
+          if (decimal_plus_whole || whole_plus_decimal) Add(ctx, Value(i, j), Value(k, l));
+        }
+  EndFill(ctx);
+}
+
+void Image4Click(DrillContext& ctx) {
+  BeginAddition(ctx);
+  for (int i = 0; i <= 9; ++i)
+    for (int j = 1; j <= 9; ++j)
+      for (int k = 0; k <= 9; ++k)
+        for (int l = 1; l <= 9; ++l)
+          if (j + l == 10) Add(ctx, Value(i, j), Value(k, l));
+  EndFill(ctx);
+}
+
+void Image5Click(DrillContext& ctx) {
+  MixCategories(ctx, {Image1Click, Image2Click, Image3Click, Image4Click});
+}
+
+void Image6Click(DrillContext& ctx) {
+  BeginAddition(ctx);
+  HundredthsLoops(ctx, [](int, int, int, int, int m, int a) { return m + a != 10; });
+  EndFill(ctx);
+}
+
+void Image7Click(DrillContext& ctx) {
+  BeginAddition(ctx);
+  for (int i = 0; i <= 9; ++i)
+    for (int j = 0; j <= 9; ++j)
+      for (int k = 0; k <= 9; ++k)
+        for (int l = 0; l <= 9; ++l)
+          for (int m = 0; m <= 9; ++m)
+            for (int a = 0; a <= 9; ++a) {
+              const bool hundredths_plus_tenths = m != 0 && a == 0 && l != 0;
+              const bool tenths_plus_hundredths = m == 0 && a != 0 && j != 0;
+              if (hundredths_plus_tenths || tenths_plus_hundredths) Add(ctx, Value(i, j, m), Value(k, l, a));
+            }
+  EndFill(ctx);
+}
+
+void Image8Click(DrillContext& ctx) {
+  BeginAddition(ctx);
+  for (int i = 0; i <= 9; ++i)
+    for (int j = 0; j <= 9; ++j)
+      for (int k = 1; k <= 9; ++k)
+        for (int l = 1; l <= 9; ++l) {
+          const std::int32_t x = Value(i, j, l);  // a decimal whose hundredths digit is l
+          const std::int32_t y = Value(k, 0);     // the whole number k
+          Add(ctx, x, y);
+          Add(ctx, y, x);
+        }
+  EndFill(ctx);
+}
+
+void Image9Click(DrillContext& ctx) {
+  BeginAddition(ctx);
+  HundredthsLoops(ctx, [](int, int j, int, int l, int m, int a) { return m + a == 10 && j + l != 9; });
+  EndFill(ctx);
+}
+
+void Image10Click(DrillContext& ctx) {
+  BeginAddition(ctx);
+  HundredthsLoops(ctx, [](int, int j, int, int l, int m, int a) { return 10 * j + m + 10 * l + a == 100; });
+  EndFill(ctx);
+}
+
+void Image11Click(DrillContext& ctx) {
+  MixCategories(ctx, {Image1Click, Image2Click, Image3Click, Image4Click, Image6Click, Image7Click,
+                      Image8Click, Image9Click, Image10Click});
+}
+
+std::int32_t DrawLargeOperand(RandomSource& random, std::int32_t current) {
+  switch (random.Random(4)) {
+    case 3: {
+      const std::int32_t base = 100 + random.Random(899);
+      return base + random.Random(40000);
+    }
+    case 1:
+      return 10 * (10 + random.Random(89));
+    case 0:
+      return random.Random(100);
+    default:  // 2: keep the value
+      return current;
+  }
+}
+
+void Image12Click(DrillContext& ctx) {
+  ctx.request.OpFamily = kFamilyAddSub;
+  ctx.request.SpinEdit3 = 4;
+  ProblemStore& s = ctx.store;
+  RandomSource& random = ctx.Random();
+  for (std::int32_t slot = 1; slot <= 100; ++slot) {
+    // Each slot starts from a zeroed record, so that a kept value (r = 2) on the first attempt
+    // is 0 and the category never depends on what an earlier category left in the store.
+    TMondai& m = s.mondai[slot];
+    m = TMondai{};
+    do {
+      m.Operand1 = DrawLargeOperand(random, m.Operand1);
+      m.Operand2 = DrawLargeOperand(random, m.Operand2);
+    } while ((m.Operand1 % 100 == 0 && m.Operand2 % 100 == 0) || m.Operand1 < 2 || m.Operand2 < 2);
+    m.OpCode = kAdd;
+    s.MondaiIndex = slot;
+    s.Button11Click();
+    m.Answer = m.Operand1 + m.Operand2;
+    s.MondaiCount = slot;
+  }
+}
+
+}  // namespace dotdrill

@@ -1,0 +1,104 @@
+#include "platform/recording_printer.h"
+
+#include <string>
+
+namespace dotdrill {
+namespace {
+
+std::string Join(std::string head, std::initializer_list<std::int32_t> values) {
+  for (std::int32_t v : values) {
+    head += ' ';
+    head += std::to_string(v);
+  }
+  return head;
+}
+
+std::string WithFields(std::string head, std::int32_t index, const RecordFields& fields) {
+  head += ' ';
+  head += std::to_string(index);
+  for (std::int32_t v : fields) {
+    head += ' ';
+    head += std::to_string(v);
+  }
+  return head;
+}
+
+}  // namespace
+
+RecordingPrinter::RecordingPrinter(std::int32_t page_width, std::int32_t page_height)
+    : page_width_(page_width), page_height_(page_height) {}
+
+RecordingPrinter::RecordingPrinter(Printer& inner) : inner_(&inner) {}
+
+void RecordingPrinter::BeginDoc() {
+  ++documents_;
+  Add("begin");
+  if (inner_) inner_->BeginDoc();
+}
+
+void RecordingPrinter::EndDoc() {
+  Add("end");
+  if (inner_) inner_->EndDoc();
+}
+
+std::int32_t RecordingPrinter::PageWidth() { return inner_ ? inner_->PageWidth() : page_width_; }
+std::int32_t RecordingPrinter::PageHeight() { return inner_ ? inner_->PageHeight() : page_height_; }
+
+void RecordingPrinter::StretchDraw(const Rect& r, Picture picture) {
+  Add(Join("draw " + std::string(PictureName(picture)), {r.Left, r.Top, r.Right, r.Bottom}));
+  if (inner_) inner_->StretchDraw(r, picture);
+}
+
+void RecordingPrinter::SetPenWidth(std::int32_t width) {
+  Add(Join("pen", {width}));
+  if (inner_) inner_->SetPenWidth(width);
+}
+
+void RecordingPrinter::MoveTo(std::int32_t x, std::int32_t y) {
+  Add(Join("moveto", {x, y}));
+  if (inner_) inner_->MoveTo(x, y);
+}
+
+void RecordingPrinter::LineTo(std::int32_t x, std::int32_t y) {
+  Add(Join("lineto", {x, y}));
+  if (inner_) inner_->LineTo(x, y);
+}
+
+void RecordingPrinter::SetFontHeight(std::int32_t height) {
+  Add(Join("font", {height}));
+  if (inner_) inner_->SetFontHeight(height);
+}
+
+void RecordingPrinter::TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) {
+  Add(Join("text", {x, y}) + " " + std::string(utf8));
+  if (inner_) inner_->TextOut(x, y, utf8);
+}
+
+std::string RecordingPrinter::Error() const { return inner_ ? inner_->Error() : std::string(); }
+
+void RecordingPrinter::RunStarted(std::int32_t page_width, std::int32_t page_height) {
+  Add(Join("run", {page_width, page_height}));
+}
+
+void RecordingPrinter::StoreRecord(std::int32_t index, const RecordFields& fields) {
+  Add(WithFields("record", index, fields));
+}
+
+void RecordingPrinter::StoreCount(std::int32_t count) { Add(Join("count", {count})); }
+
+void RecordingPrinter::Shuffled() { Add("shuffle"); }
+
+void RecordingPrinter::ProblemTaken(std::int32_t index, const RecordFields& fields) {
+  Add(WithFields("problem", index, fields));
+}
+
+std::string RecordingPrinter::Text() const {
+  std::string out;
+  for (const auto& line : lines_) {
+    out += line;
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace dotdrill

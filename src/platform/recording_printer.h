@@ -1,0 +1,57 @@
+// A printer that records every call as one line of text (the trace, see docs/trace.md) and
+// draws nothing itself. It can stand in front of another printer and forward every call to it,
+// so a real run can be traced; the page size then comes from that printer. Single-threaded.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/printer.h"
+#include "platform/run_trace.h"
+
+namespace dotdrill {
+
+class RecordingPrinter final : public Printer, public RunTrace {
+ public:
+  // A stand-alone recorder with a fixed printable area.
+  RecordingPrinter(std::int32_t page_width, std::int32_t page_height);
+  // A recorder in front of `inner`, which must outlive it.
+  explicit RecordingPrinter(Printer& inner);
+
+  void BeginDoc() override;
+  void EndDoc() override;
+  std::int32_t PageWidth() override;
+  std::int32_t PageHeight() override;
+  void StretchDraw(const Rect& r, Picture picture) override;
+  void SetPenWidth(std::int32_t width) override;
+  void MoveTo(std::int32_t x, std::int32_t y) override;
+  void LineTo(std::int32_t x, std::int32_t y) override;
+  void SetFontHeight(std::int32_t height) override;
+  void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override;
+  std::string Error() const override;
+
+  void RunStarted(std::int32_t page_width, std::int32_t page_height) override;
+  void StoreRecord(std::int32_t index, const RecordFields& fields) override;
+  void StoreCount(std::int32_t count) override;
+  void Shuffled() override;
+  void ProblemTaken(std::int32_t index, const RecordFields& fields) override;
+
+  // The trace so far, one entry per line, without line ends.
+  const std::vector<std::string>& Lines() const { return lines_; }
+  // The whole trace as text, each line ended by '\n'.
+  std::string Text() const;
+  // How many documents have been begun.
+  int Documents() const { return documents_; }
+
+ private:
+  void Add(std::string line) { lines_.push_back(std::move(line)); }
+
+  Printer* inner_ = nullptr;
+  std::int32_t page_width_ = 0;
+  std::int32_t page_height_ = 0;
+  int documents_ = 0;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace dotdrill
