@@ -1,6 +1,8 @@
 #include "control/category_table.h"
 
 #include "generators/addition.h"
+#include "generators/mixed_addsub.h"
+#include "generators/subtraction.h"
 
 namespace dotdrill {
 namespace {
@@ -23,22 +25,22 @@ const std::vector<Category>& Table() {
       {11, R::Addition, "総合", Image11Click, {{10, 33}, {15, 35}, {20, 36}, {30, 34}}, true},
       {12, R::Addition, "含整数部分大", Image12Click, {{10, 39}, {15, 40}, {20, 41}, {30, 42}}, false},
       // 小数ひきざん
-      {13, R::Subtraction, "0.□ − 0.□ = 0.□", nullptr, {{10, 43}, {15, 44}, {20, 45}}, false},
-      {14, R::Subtraction, "1.□ − 0.□ = 0.□", nullptr, {{10, 46}, {15, 47}, {20, 48}}, false},
-      {15, R::Subtraction, "□.□ − □ = 0.□", nullptr, {{10, 49}, {15, 50}, {20, 51}}, false},
-      {16, R::Subtraction, "0.□ − 0.□ = 0", nullptr, {{10, 52}, {15, 53}, {20, 54}}, false},
-      {17, R::Subtraction, "□ − 0.□ = 0.□", nullptr, {{10, 55}, {15, 56}, {20, 57}}, false},
-      {18, R::Subtraction, "総合", nullptr, {{10, 58}, {15, 59}, {20, 60}, {30, 61}}, true},
-      {19, R::Subtraction, "□.□□ − □.□□ = □.□□", nullptr, {{10, 62}, {15, 63}, {20, 64}}, false},
-      {20, R::Subtraction, "□.□□ − □.□ = □.□□", nullptr, {{10, 65}, {15, 66}, {20, 67}}, false},
-      {21, R::Subtraction, "□.□□ − □ = □.□□", nullptr, {{10, 68}, {15, 69}, {20, 70}}, false},
-      {22, R::Subtraction, "□.□ − □.□□ = □.□□", nullptr, {{10, 71}, {15, 72}, {20, 73}}, false},
-      {23, R::Subtraction, "□ − □.□□ = □.□□", nullptr, {{10, 74}, {15, 75}, {20, 76}}, false},
-      {24, R::Subtraction, "総合", nullptr, {{10, 77}, {15, 78}, {20, 79}, {30, 80}}, true},
-      {25, R::Subtraction, "含整数部分大", nullptr, {{10, 81}, {15, 82}, {20, 83}, {30, 84}}, false},
+      {13, R::Subtraction, "0.□ − 0.□ = 0.□", Image13Click, {{10, 43}, {15, 44}, {20, 45}}, false},
+      {14, R::Subtraction, "1.□ − 0.□ = 0.□", Image14Click, {{10, 46}, {15, 47}, {20, 48}}, false},
+      {15, R::Subtraction, "□.□ − □ = 0.□", Image15Click, {{10, 49}, {15, 50}, {20, 51}}, false},
+      {16, R::Subtraction, "0.□ − 0.□ = 0", Image16Click, {{10, 52}, {15, 53}, {20, 54}}, false},
+      {17, R::Subtraction, "□ − 0.□ = 0.□", Image17Click, {{10, 55}, {15, 56}, {20, 57}}, false},
+      {18, R::Subtraction, "総合", Image18Click, {{10, 58}, {15, 59}, {20, 60}, {30, 61}}, true},
+      {19, R::Subtraction, "□.□□ − □.□□ = □.□□", Image19Click, {{10, 62}, {15, 63}, {20, 64}}, false},
+      {20, R::Subtraction, "□.□□ − □.□ = □.□□", Image20Click, {{10, 65}, {15, 66}, {20, 67}}, false},
+      {21, R::Subtraction, "□.□□ − □ = □.□□", Image21Click, {{10, 68}, {15, 69}, {20, 70}}, false},
+      {22, R::Subtraction, "□.□ − □.□□ = □.□□", Image22Click, {{10, 71}, {15, 72}, {20, 73}}, false},
+      {23, R::Subtraction, "□ − □.□□ = □.□□", Image23Click, {{10, 74}, {15, 75}, {20, 76}}, false},
+      {24, R::Subtraction, "総合", Image24Click, {{10, 77}, {15, 78}, {20, 79}, {30, 80}}, true},
+      {25, R::Subtraction, "含整数部分大", Image25Click, {{10, 81}, {15, 82}, {20, 83}, {30, 84}}, false},
       // ＋−混合
-      {26, R::Mixed, "＋−混合", nullptr, {{10, 85}, {15, 86}, {20, 87}, {30, 88}}, false},
-      {27, R::Mixed, "±混合整数大", nullptr, {{15, 89}, {20, 90}, {30, 91}}, false},
+      {26, R::Mixed, "＋−混合", Image26Click, {{10, 85}, {15, 86}, {20, 87}, {30, 88}}, false},
+      {27, R::Mixed, "±混合整数大", Image27Click, {{15, 89}, {20, 90}, {30, 91}}, false},
       // 小数かけざん
       {31, R::Multiplication, "0.□ × 0.□", nullptr, {{6, 92}, {12, 94}, {20, 95}}, false},
       {32, R::Multiplication, "0.□ × □", nullptr, {{6, 96}, {12, 97}, {20, 98}}, false},

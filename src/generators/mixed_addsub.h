@@ -1,0 +1,22 @@
+// The two categories that put additions and subtractions on one sheet: a mixed build from every
+// enumerated addition and subtraction category, and 1000 problems drawn at random whose numbers
+// grow from problem to problem.
+#pragma once
+
+#include <cstdint>
+
+#include "control/drill_context.h"
+
+namespace dotdrill {
+
+void Image26Click(DrillContext& ctx);  // mixed: 36 each of nine addition and ten subtraction categories (684)
+void Image27Click(DrillContext& ctx);  // 1000 problems drawn at random, each + or −, growing numbers
+
+// The operand draw of slot `slot` of Image27Click: each operand is drawn by DrawLargeOperand
+// from its current value in `m` and gets a growing term, [0, 100*slot) for Operand1 and
+// [0, 80*slot) for Operand2; repeated until neither operand is below 0.02 and not both are
+// whole. A repeat starts from the values just computed, so a kept value (r = 2) adds a further
+// growing term. Returns the number of attempts made (at least 1).
+std::int32_t DrawGrowingOperands(RandomSource& random, std::int32_t slot, TMondai& m);
+
+}  // namespace dotdrill

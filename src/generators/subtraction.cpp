@@ -1,0 +1,184 @@
+#include "generators/subtraction.h"
+
+#include "generators/fill_steps.h"
+#include "generators/mix_categories.h"
+
+namespace dotdrill {
+namespace {
+
+// Operand from its integer, tenths and hundredths digits, in hundredths.
+constexpr std::int32_t Value(int whole, int tenths, int hundredths = 0) {
+  return 100 * whole + 10 * tenths + hundredths;
+}
+
+void BeginSubtraction(DrillContext& ctx) { BeginFill(ctx, kFamilyAddSub, 4); }
+
+void Subtract(DrillContext& ctx, std::int32_t minuend, std::int32_t subtrahend) {
+  AddAddSub(ctx, minuend, subtrahend, kSubtract);
+}
+
+// Writes minuend − subtrahend when the difference is not negative.
+void SubtractIfNotNegative(DrillContext& ctx, std::int32_t minuend, std::int32_t subtrahend) {
+  if (minuend >= subtrahend) Subtract(ctx, minuend, subtrahend);
+}
+
+// The working value of Image25Click, redrawn by one draw r in [0, 5); r = 2 keeps `current`.
+std::int32_t DrawWorkingValue(RandomSource& random, std::int32_t current) {
+  switch (random.Random(5)) {
+    case 3: {
+      const std::int32_t base = 100 + random.Random(899);
+      return base + random.Random(40000);
+    }
+    case 4:
+      return 100 + random.Random(899);
+    case 1:
+      return 10 * (10 + random.Random(89));
+    case 0:
+      return random.Random(100);
+    default:  // 2: keep the value
+      return current;
+  }
+}
+
+}  // namespace
+
+void Image13Click(DrillContext& ctx) {
+  BeginSubtraction(ctx);
+  for (int i = 0; i <= 9; ++i)
+    for (int j = 1; j <= 9; ++j)
+      for (int k = 0; k <= 9; ++k)
+        for (int l = 1; l <= 9; ++l) {
+          if (k > i) continue;
+          if (l == j) continue;
+          if (k == i && l > j) continue;
+          Subtract(ctx, Value(i, j), Value(k, l));
+        }
+  EndFill(ctx);
+}
+
+void Image14Click(DrillContext& ctx) {
+  BeginSubtraction(ctx);
+  for (int j = 1; j <= 9; ++j)
+    for (int l = 1; l <= 9; ++l)
+      if (l > j) Subtract(ctx, Value(1, j), Value(0, l));
+  EndFill(ctx);
+}
+
+void Image15Click(DrillContext& ctx) {
+  BeginSubtraction(ctx);
+  for (int i = 1; i <= 9; ++i)
+    for (int j = 1; j <= 9; ++j)
+      for (int k = 1; k <= 9; ++k)
+        if (k <= i) Subtract(ctx, Value(i, j), Value(k, 0));
+  EndFill(ctx);
+}
+
+void Image16Click(DrillContext& ctx) {
+  BeginSubtraction(ctx);
+  for (int i = 0; i <= 9; ++i)
+    for (int j = 1; j <= 9; ++j)
+      for (int k = 0; k <= 9; ++k)
+        if (k <= i) Subtract(ctx, Value(i, j), Value(k, j));  // the same tenths digit
+  EndFill(ctx);
+}
+
+void Image17Click(DrillContext& ctx) {
+  BeginSubtraction(ctx);
+  for (int i = 1; i <= 9; ++i)
+    for (int k = 0; k <= 9; ++k)
+      for (int l = 1; l <= 9; ++l)
+        if (k < i) Subtract(ctx, Value(i, 0), Value(k, l));
+  EndFill(ctx);
+}
+
+void Image18Click(DrillContext& ctx) {
+  MixCategories(ctx, {Image13Click, Image14Click, Image15Click, Image16Click, Image17Click});
+}
+
+void Image19Click(DrillContext& ctx) {
+  BeginSubtraction(ctx);
+  for (int i = 0; i <= 9; ++i)
+    for (int j = 0; j <= 9; ++j)
+      for (int k = 0; k <= 9; ++k)
+        for (int l = 0; l <= 9; ++l)
+          for (int m = 1; m <= 9; ++m)
+            for (int a = 1; a <= 9; ++a) SubtractIfNotNegative(ctx, Value(i, j, m), Value(k, l, a));
+  EndFill(ctx);
+}
+
+void Image20Click(DrillContext& ctx) {
+  BeginSubtraction(ctx);
+  for (int i = 0; i <= 9; ++i)
+    for (int j = 0; j <= 9; ++j)
+      for (int k = 0; k <= 9; ++k)
+        for (int l = 1; l <= 9; ++l)
+          for (int m = 1; m <= 9; ++m) SubtractIfNotNegative(ctx, Value(i, j, m), Value(k, l));
+  EndFill(ctx);
+}
+
+void Image21Click(DrillContext& ctx) {
+  BeginSubtraction(ctx);
+  for (int i = 1; i <= 9; ++i)
+    for (int j = 0; j <= 9; ++j)
+      for (int k = 1; k <= 9; ++k)
+        for (int m = 1; m <= 9; ++m)
+          if (k <= i) Subtract(ctx, Value(i, j, m), Value(k, 0));
+  EndFill(ctx);
+}
+
+void Image22Click(DrillContext& ctx) {
+  BeginSubtraction(ctx);
+  for (int i = 0; i <= 9; ++i)
+    for (int j = 1; j <= 9; ++j)
+      for (int k = 0; k <= 9; ++k)
+        for (int l = 0; l <= 9; ++l)
+          for (int a = 1; a <= 9; ++a) SubtractIfNotNegative(ctx, Value(i, j), Value(k, l, a));
+  EndFill(ctx);
+}
+
+void Image23Click(DrillContext& ctx) {
+  BeginSubtraction(ctx);
+  for (int i = 0; i <= 9; ++i)
+    for (int k = 0; k <= 9; ++k)
+      for (int l = 0; l <= 9; ++l)
+        for (int a = 1; a <= 9; ++a) SubtractIfNotNegative(ctx, Value(i, 0), Value(k, l, a));
+  EndFill(ctx);
+}
+
+void Image24Click(DrillContext& ctx) {
+  MixCategories(ctx, {Image13Click, Image14Click, Image15Click, Image16Click, Image17Click, Image19Click,
+                      Image20Click, Image21Click, Image22Click, Image23Click});
+}
+
+void Image25Click(DrillContext& ctx) {
+  ctx.request.OpFamily = kFamilyAddSub;
+  ctx.request.SpinEdit3 = 4;
+  ProblemStore& s = ctx.store;
+  RandomSource& random = ctx.Random();
+  s.MondaiIndex = 0;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  for (std::int32_t t = 1; t <= 1000; ++t) {
+    // A fresh seed for every attempt; the attempt number keeps two reseeds within one clock
+    // tick apart.
+    random.Randomize(static_cast<std::uint64_t>(t));
+    x = DrawWorkingValue(random, x);
+    y = DrawWorkingValue(random, y);
+    if ((x % 100 == 0 && y % 100 == 0) || x == 0 || y == 0) continue;
+
+    ++s.MondaiIndex;
+    // The slot is rewritten whole: the store is not cleared, and a field this category does
+    // not set must not keep what an earlier category left there.
+    TMondai& m = s.Current();
+    m = TMondai{};
+    m.Operand1 = random.Random(100 * t) + x;
+    m.Operand2 = random.Random(80 * t) + y;
+    m.OpCode = kSubtract;
+    m.Operand1 = m.Operand1 + m.Operand2;
+    m.Answer = m.Operand1 - m.Operand2;
+    s.Button11Click();
+    s.MondaiCount = s.MondaiIndex;
+  }
+}
+
+}  // namespace dotdrill
