@@ -1,0 +1,140 @@
+// Helpers shared by the generator tests: a snapshot of what a generator left in the store, and
+// the expected content of a mixed build, found by running its sources one after another on a
+// store seeded like the one that ran the build.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <tuple>
+#include <vector>
+
+#include "control/drill_context.h"
+#include "generators/mix_categories.h"
+
+namespace dotdrill {
+
+// Lets a failing expectation show a problem as its nine fields.
+inline void PrintTo(const TMondai& m, std::ostream* os) {
+  *os << "{" << m.Operand1 << ", " << m.Operand2 << ", op " << m.OpCode << ", = " << m.Answer << ", int "
+      << m.IntDigits << ", frac " << m.FracDigits << ", digits " << m.DigitCount << ", extra " << m.Extra
+      << ", horiz " << m.HorizLength << "}";
+}
+
+}  // namespace dotdrill
+
+namespace dotdrill::testing {
+
+// The problems 1..MondaiCount and the cursors and request values a generator left behind.
+struct GeneratedStore {
+  std::vector<TMondai> problems;
+  std::int32_t MondaiIndex = 0;
+  std::int32_t StockIndex = 0;
+  std::int32_t OpFamily = 0;
+  std::int32_t SpinEdit3 = 0;
+};
+
+inline GeneratedStore Snapshot(DrillContext& ctx) {
+  const ProblemStore& s = ctx.store;
+  GeneratedStore g;
+  g.problems.assign(s.mondai.begin() + 1, s.mondai.begin() + 1 + s.MondaiCount);
+  g.MondaiIndex = s.MondaiIndex;
+  g.StockIndex = s.StockIndex;
+  g.OpFamily = ctx.request.OpFamily;
+  g.SpinEdit3 = ctx.request.SpinEdit3;
+  return g;
+}
+
+// Runs `generate` once per test program on one shared, seeded context and keeps the result,
+// so that the tests of a large category share one enumeration.
+inline const GeneratedStore& Generated(Generator generate) {
+  static RandomSource random(20240601);
+  static auto ctx = std::make_unique<DrillContext>(random);
+  static std::map<Generator, GeneratedStore> cache;
+  auto it = cache.find(generate);
+  if (it == cache.end()) {
+    generate(*ctx);
+    it = cache.emplace(generate, Snapshot(*ctx)).first;
+  }
+  return it->second;
+}
+
+// Fills the first `slots` records with a problem no category writes, as an earlier category
+// could have left them, so that a test sees whether a generator reads or keeps any of it.
+inline const TMondai kLeftover{123457, 7, kDivide, 9, 9, 9, 9, 55, 99};
+inline void FillWithLeftovers(DrillContext& ctx, std::int32_t slots) {
+  std::fill(ctx.store.mondai.begin() + 1, ctx.store.mondai.begin() + 1 + slots, kLeftover);
+}
+
+// The layout fields the length computation gives a problem with these operands.
+inline TMondai WithComputedLengths(TMondai m) {
+  m.IntDigits = m.FracDigits = m.DigitCount = m.HorizLength = 0;
+  ComputeLengths(m);
+  return m;
+}
+
+inline auto Key(const TMondai& m) { return std::make_tuple(m.Operand1, m.Operand2, m.OpCode); }
+
+inline std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> SortedKeys(const std::vector<TMondai>& v) {
+  std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> keys;
+  for (const TMondai& m : v) keys.push_back(Key(m));
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+// Checks a mixed build made with `seed`: it holds exactly the first 36 problems of each source
+// as that source leaves them shuffled, all of them shuffled together, with the cursors the
+// build leaves behind.
+inline void ExpectMixedBuild(Generator mixed, std::initializer_list<Generator> sources, std::uint64_t seed,
+                             std::int32_t additions, std::int32_t subtractions) {
+  RandomSource built_random(seed);
+  auto built_ctx = std::make_unique<DrillContext>(built_random);
+  mixed(*built_ctx);
+  const GeneratedStore built = Snapshot(*built_ctx);
+  built_ctx.reset();
+
+  RandomSource replay_random(seed);
+  auto replay_ctx = std::make_unique<DrillContext>(replay_random);
+  std::vector<TMondai> expected;
+  for (Generator source : sources) {
+    source(*replay_ctx);
+    ASSERT_GE(replay_ctx->store.MondaiCount, kMixPerCategory);
+    const auto first = replay_ctx->store.mondai.begin() + 1;
+    expected.insert(expected.end(), first, first + kMixPerCategory);
+  }
+
+  const std::int32_t sources_count = static_cast<std::int32_t>(sources.size());
+  ASSERT_EQ(built.problems.size(), static_cast<std::size_t>(kMixPerCategory * sources_count));
+  EXPECT_EQ(built.MondaiIndex, 37);
+  EXPECT_EQ(built.StockIndex, 0);
+  EXPECT_EQ(built.OpFamily, kFamilyAddSub);
+  EXPECT_EQ(built.SpinEdit3, 4);
+
+  // The same problems, each kept with the layout fields its own category gave it.
+  std::vector<TMondai> sorted_built = built.problems;
+  std::vector<TMondai> sorted_expected = expected;
+  auto by_fields = [](const TMondai& x, const TMondai& y) { return x.Fields() < y.Fields(); };
+  std::sort(sorted_built.begin(), sorted_built.end(), by_fields);
+  std::sort(sorted_expected.begin(), sorted_expected.end(), by_fields);
+  EXPECT_EQ(sorted_built, sorted_expected);
+  EXPECT_NE(built.problems, expected) << "the sources' problems were not shuffled together";
+
+  std::int32_t adds = 0, subs = 0;
+  for (const TMondai& m : built.problems) {
+    if (m.OpCode == kAdd) ++adds;
+    if (m.OpCode == kSubtract) {
+      ++subs;
+      EXPECT_GE(m.Answer, 0);
+    }
+    EXPECT_EQ(m, WithComputedLengths(m));
+  }
+  EXPECT_EQ(adds, additions);
+  EXPECT_EQ(subs, subtractions);
+}
+
+}  // namespace dotdrill::testing

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "generator_test_support.h"
+#include "generators/subtraction.h"
+
+namespace dotdrill {
+namespace {
+
+using testing::Generated;
+using testing::GeneratedStore;
+using testing::WithComputedLengths;
+
+// Kinds of operand, in hundredths.
+bool Whole(int x) { return x % 100 == 0; }
+bool TenthsOnly(int x) { return x % 10 == 0 && x % 100 != 0; }
+bool WithHundredths(int x) { return x % 10 != 0; }
+int TenthsDigit(int x) { return x / 10 % 10; }
+
+struct Enumerated {
+  const char* name;
+  Generator generate;
+  std::int32_t count;
+  std::int32_t frac_digits;
+  std::int32_t digit_count;
+  std::int32_t horiz_length;
+  // The category described by its operands alone (minuend a, subtrahend b, both below 10).
+  bool (*shape)(int a, int b);
+  // The problem the enumeration writes last, which the shuffle never moves.
+  std::int32_t last_minuend;
+  std::int32_t last_subtrahend;
+};
+
+const Enumerated kEnumerated[] = {
+    {"Image13Click", Image13Click, 3600, 1, 2, 22,
+     [](int a, int b) { return TenthsOnly(a) && TenthsOnly(b) && a > b && TenthsDigit(a) != TenthsDigit(b); },
+     990, 980},
+    {"Image14Click", Image14Click, 36, 1, 2, 22,
+     [](int a, int b) { return TenthsOnly(a) && a / 100 == 1 && TenthsOnly(b) && b < 100 && a - b < 100; },
+     180, 90},
+    {"Image15Click", Image15Click, 405, 1, 2, 18,
+     [](int a, int b) { return TenthsOnly(a) && Whole(b) && b >= 100 && b <= a; }, 990, 900},
+    {"Image16Click", Image16Click, 495, 1, 2, 22,
+     [](int a, int b) { return TenthsOnly(a) && TenthsOnly(b) && TenthsDigit(a) == TenthsDigit(b) && a >= b; },
+     990, 990},
+    {"Image17Click", Image17Click, 405, 1, 2, 18,
+     [](int a, int b) { return Whole(a) && a >= 100 && TenthsOnly(b) && b < a; }, 900, 890},
+    {"Image19Click", Image19Click, 405450, 2, 3, 28,
+     [](int a, int b) { return WithHundredths(a) && WithHundredths(b) && a >= b; }, 999, 999},
+    {"Image20Click", Image20Click, 40500, 2, 3, 25,
+     [](int a, int b) { return WithHundredths(a) && TenthsOnly(b) && a >= b; }, 999, 990},
+    {"Image21Click", Image21Click, 4050, 2, 3, 21,
+     [](int a, int b) { return WithHundredths(a) && Whole(b) && b >= 100 && b <= a; }, 999, 900},
+    {"Image22Click", Image22Click, 40500, 2, 3, 25,
+     [](int a, int b) { return TenthsOnly(a) && WithHundredths(b) && a >= b; }, 990, 989},
+    {"Image23Click", Image23Click, 4050, 2, 3, 21,
+     [](int a, int b) { return Whole(a) && WithHundredths(b) && a >= b; }, 900, 899},
+};
+
+class EnumeratedSubtraction : public ::testing::TestWithParam<Enumerated> {
+ protected:
+  const GeneratedStore& store() const { return Generated(GetParam().generate); }
+};
+
+TEST_P(EnumeratedSubtraction, CountCursorAndLayoutFields) {
+  const Enumerated& row = GetParam();
+  const GeneratedStore& g = store();
+  ASSERT_EQ(static_cast<std::int32_t>(g.problems.size()), row.count);
+  EXPECT_EQ(g.MondaiIndex, 0);
+  EXPECT_EQ(g.OpFamily, kFamilyAddSub);
+  EXPECT_EQ(g.SpinEdit3, 4);
+  for (const TMondai& m : g.problems) {
+    SCOPED_TRACE(::testing::PrintToString(m));
+    ASSERT_EQ(m.OpCode, kSubtract);
+    ASSERT_EQ(m.Answer, m.Operand1 - m.Operand2);
+    ASSERT_GE(m.Answer, 0);
+    ASSERT_EQ(m.IntDigits, 1);
+    ASSERT_EQ(m.FracDigits, row.frac_digits);
+    ASSERT_EQ(m.DigitCount, row.digit_count);
+    ASSERT_EQ(m.HorizLength, row.horiz_length);
+    ASSERT_EQ(m.Extra, 0);
+  }
+}
+
+// The store holds every problem of the shape exactly once, and nothing else.
+TEST_P(EnumeratedSubtraction, HoldsExactlyTheShape) {
+  const Enumerated& row = GetParam();
+  std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> expected;
+  for (int a = 0; a < 1000; ++a)
+    for (int b = 0; b < 1000; ++b)
+      if (row.shape(a, b)) expected.emplace_back(a, b, kSubtract);
+  EXPECT_EQ(static_cast<std::int32_t>(expected.size()), row.count);
+  EXPECT_EQ(testing::SortedKeys(store().problems), expected);
+}
+
+// The loops run in their written order: the last problem they write keeps the last place.
+TEST_P(EnumeratedSubtraction, LastProblemWrittenStaysLast) {
+  const Enumerated& row = GetParam();
+  const TMondai& last = store().problems.back();
+  EXPECT_EQ(last.Operand1, row.last_minuend);
+  EXPECT_EQ(last.Operand2, row.last_subtrahend);
+}
+
+INSTANTIATE_TEST_SUITE_P(Categories, EnumeratedSubtraction, ::testing::ValuesIn(kEnumerated),
+                         [](const ::testing::TestParamInfo<Enumerated>& info) { return std::string(info.param.name); });
+
+const TMondai* Find(const GeneratedStore& g, std::int32_t minuend, std::int32_t subtrahend) {
+  auto it = std::find_if(g.problems.begin(), g.problems.end(),
+                         [&](const TMondai& m) { return m.Operand1 == minuend && m.Operand2 == subtrahend; });
+  return it == g.problems.end() ? nullptr : &*it;
+}
+
+TEST(SubtractionCategories, NamedProblemsAreInOrOut) {
+  struct Case {
+    const char* what;
+    Generator generate;
+    std::int32_t minuend, subtrahend;
+    bool present;
+  };
+  const Case cases[] = {
+      {"13: 1.2 - 0.5 (borrow)", Image13Click, 120, 50, true},
+      {"13: 0.7 - 0.3", Image13Click, 70, 30, true},
+      {"13: 0.3 - 0.3", Image13Click, 30, 30, false},
+      {"13: 0.3 - 0.7", Image13Click, 30, 70, false},
+      {"13: 1.3 - 0.3", Image13Click, 130, 30, false},
+      {"14: 1.1 - 0.2", Image14Click, 110, 20, true},
+      {"14: 1.8 - 0.9", Image14Click, 180, 90, true},
+      {"14: 1.2 - 0.2", Image14Click, 120, 20, false},
+      {"16: 0.4 - 0.4", Image16Click, 40, 40, true},
+      {"16: 3.4 - 1.4", Image16Click, 340, 140, true},
+      {"19: 0.15 - 0.05", Image19Click, 15, 5, true},
+      {"19: 0.01 - 0.01", Image19Click, 1, 1, true},
+      {"23: 1 - 0.01", Image23Click, 100, 1, true},
+      {"23: 9 - 8.99", Image23Click, 900, 899, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TMondai* m = Find(Generated(c.generate), c.minuend, c.subtrahend);
+    EXPECT_EQ(m != nullptr, c.present);
+    if (m != nullptr) {
+      EXPECT_EQ(m->Answer, c.minuend - c.subtrahend);
+    }
+  }
+}
+
+TEST(SubtractionCategories, Image14SpansFrom1Point1To1Point8) {
+  const GeneratedStore& g = Generated(Image14Click);
+  ASSERT_EQ(g.problems.size(), 36u);
+  for (const TMondai& m : g.problems) {
+    EXPECT_GE(m.Operand1, 110);
+    EXPECT_LE(m.Operand1, 180);
+    EXPECT_GT(m.Answer, 0);
+    EXPECT_LT(m.Answer, 100);  // every answer is 0.□
+  }
+}
+
+TEST(SubtractionCategories, EqualOperandsGiveZeroOnlyWhereAllowed) {
+  auto zeros = [](Generator generate) {
+    const auto& p = Generated(generate).problems;
+    return std::count_if(p.begin(), p.end(), [](const TMondai& m) { return m.Answer == 0; });
+  };
+  EXPECT_EQ(zeros(Image16Click), 90);
+  EXPECT_EQ(zeros(Image19Click), 900);
+  EXPECT_EQ(zeros(Image13Click), 0);
+  const auto& image23 = Generated(Image23Click).problems;
+  EXPECT_TRUE(std::none_of(image23.begin(), image23.end(), [](const TMondai& m) { return m.Operand1 == 0; }));
+}
+
+TEST(SubtractionMixed, Image18TakesThirtySixFromEachOfFiveCategories) {
+  testing::ExpectMixedBuild(Image18Click, {Image13Click, Image14Click, Image15Click, Image16Click, Image17Click},
+                            7, 0, 180);
+}
+
+TEST(SubtractionMixed, Image24TakesThirtySixFromEachOfTenCategories) {
+  testing::ExpectMixedBuild(Image24Click,
+                            {Image13Click, Image14Click, Image15Click, Image16Click, Image17Click, Image19Click,
+                             Image20Click, Image21Click, Image22Click, Image23Click},
+                            8, 0, 360);
+}
+
+// Image25Click: up to 1000 problems drawn at random, written in order from slot 1.
+class LargeSubtraction : public ::testing::Test {
+ protected:
+  static GeneratedStore Run(std::uint64_t seed, bool leftovers = false, TMondai* after_last = nullptr) {
+    RandomSource random(seed);
+    auto ctx = std::make_unique<DrillContext>(random);
+    if (leftovers) testing::FillWithLeftovers(*ctx, 1001);
+    Image25Click(*ctx);
+    if (after_last != nullptr) *after_last = ctx->store.mondai[ctx->store.MondaiCount + 1];
+    return testing::Snapshot(*ctx);
+  }
+};
+
+TEST_F(LargeSubtraction, ProblemsAreRightAndLaidOutByTheLengthComputation) {
+  const GeneratedStore g = Run(11);
+  const std::int32_t count = static_cast<std::int32_t>(g.problems.size());
+  ASSERT_GT(count, 0);
+  ASSERT_LE(count, 1000);
+  EXPECT_EQ(g.MondaiIndex, count);
+  EXPECT_EQ(g.OpFamily, kFamilyAddSub);
+  EXPECT_EQ(g.SpinEdit3, 4);
+  int four_digit_integers = 0;
+  for (const TMondai& m : g.problems) {
+    SCOPED_TRACE(::testing::PrintToString(m));
+    ASSERT_EQ(m.OpCode, kSubtract);
+    ASSERT_EQ(m.Answer, m.Operand1 - m.Operand2);
+    ASSERT_GE(m.Answer, 1);
+    ASSERT_GE(m.Operand2, 1);
+    ASSERT_EQ(m, WithComputedLengths(m));
+    if (m.Operand1 >= 100000) {
+      ASSERT_EQ(m.IntDigits, 4);
+      ++four_digit_integers;
+    }
+  }
+  EXPECT_GT(four_digit_integers, 0) << "the later attempts reach 1000.00";
+}
+
+// Slot n was written by attempt t, n <= t <= n + (attempts that wrote nothing); its answer is
+// below 100*t plus the largest working value 409.97, and its subtrahend below 80*t plus it. A
+// store in any other order breaks these bounds in its early slots.
+TEST_F(LargeSubtraction, ProblemsStayInTheOrderWritten) {
+  const GeneratedStore g = Run(12);
+  const std::int32_t count = static_cast<std::int32_t>(g.problems.size());
+  const std::int32_t skipped = 1000 - count;
+  constexpr std::int32_t kLargestWorkingValue = 100 + 898 + 39999;
+  for (std::int32_t n = 1; n <= count; ++n) {
+    const TMondai& m = g.problems[n - 1];
+    const std::int32_t latest_attempt = n + skipped;
+    SCOPED_TRACE("slot " + std::to_string(n));
+    ASSERT_LE(m.Answer, 100 * latest_attempt - 1 + kLargestWorkingValue);
+    ASSERT_LE(m.Operand2, 80 * latest_attempt - 1 + kLargestWorkingValue);
+  }
+}
+
+TEST_F(LargeSubtraction, SeedReproducesTheStoreAndAnotherSeedDoesNot) {
+  const GeneratedStore first = Run(21);
+  EXPECT_EQ(Run(21).problems, first.problems);
+  EXPECT_NE(Run(22).problems, first.problems);
+}
+
+TEST_F(LargeSubtraction, OverwritesItsSlotsWholeAndLeavesTheRest) {
+  TMondai after_last;
+  const GeneratedStore clean = Run(31);
+  const GeneratedStore over_leftovers = Run(31, true, &after_last);
+  EXPECT_EQ(over_leftovers.problems, clean.problems);
+  EXPECT_EQ(after_last, testing::kLeftover) << "the store is not cleared";
+}
+
+}  // namespace
+}  // namespace dotdrill
