@@ -71,6 +71,18 @@ inline void FillWithLeftovers(DrillContext& ctx, std::int32_t slots) {
   std::fill(ctx.store.mondai.begin() + 1, ctx.store.mondai.begin() + 1 + slots, kLeftover);
 }
 
+// Runs `generate` on a fresh store seeded with `seed`, after filling its first `leftover_slots`
+// records with leftovers; `after_last`, when given, receives the record after the last problem.
+inline GeneratedStore RunFresh(Generator generate, std::uint64_t seed, std::int32_t leftover_slots = 0,
+                               TMondai* after_last = nullptr) {
+  RandomSource random(seed);
+  auto ctx = std::make_unique<DrillContext>(random);
+  FillWithLeftovers(*ctx, leftover_slots);
+  generate(*ctx);
+  if (after_last != nullptr) *after_last = ctx->store.mondai[ctx->store.MondaiCount + 1];
+  return Snapshot(*ctx);
+}
+
 // The layout fields the length computation gives a problem with these operands.
 inline TMondai WithComputedLengths(TMondai m) {
   m.IntDigits = m.FracDigits = m.DigitCount = m.HorizLength = 0;

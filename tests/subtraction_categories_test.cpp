@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -61,6 +62,8 @@ const Enumerated kEnumerated[] = {
     {"Image23Click", Image23Click, 4050, 2, 3, 21,
      [](int a, int b) { return Whole(a) && WithHundredths(b) && a >= b; }, 900, 899},
 };
+
+void PrintTo(const Enumerated& row, std::ostream* os) { *os << row.name; }
 
 class EnumeratedSubtraction : public ::testing::TestWithParam<Enumerated> {
  protected:
@@ -186,13 +189,8 @@ TEST(SubtractionMixed, Image24TakesThirtySixFromEachOfTenCategories) {
 // Image25Click: up to 1000 problems drawn at random, written in order from slot 1.
 class LargeSubtraction : public ::testing::Test {
  protected:
-  static GeneratedStore Run(std::uint64_t seed, bool leftovers = false, TMondai* after_last = nullptr) {
-    RandomSource random(seed);
-    auto ctx = std::make_unique<DrillContext>(random);
-    if (leftovers) testing::FillWithLeftovers(*ctx, 1001);
-    Image25Click(*ctx);
-    if (after_last != nullptr) *after_last = ctx->store.mondai[ctx->store.MondaiCount + 1];
-    return testing::Snapshot(*ctx);
+  static GeneratedStore Run(std::uint64_t seed, std::int32_t leftover_slots = 0, TMondai* after_last = nullptr) {
+    return testing::RunFresh(Image25Click, seed, leftover_slots, after_last);
   }
 };
 
@@ -237,6 +235,24 @@ TEST_F(LargeSubtraction, ProblemsStayInTheOrderWritten) {
   }
 }
 
+// The first problems of a run come from the first few attempts, so their answers are the
+// working value x plus less than 6.00. Of the four draws that give x a value (r = 0, 1, 3, 4),
+// only r = 3 adds up to 399.99 and so passes 10.00: about a quarter of these problems.
+TEST_F(LargeSubtraction, OnlyOneDrawInFourGivesALargeWorkingValue) {
+  RandomSource random(71);
+  auto ctx = std::make_unique<DrillContext>(random);
+  constexpr int kRuns = 300;
+  constexpr int kSlots = 3;
+  int large = 0;
+  for (int run = 0; run < kRuns; ++run) {
+    Image25Click(*ctx);
+    for (int slot = 1; slot <= kSlots; ++slot)
+      if (ctx->store.mondai[slot].Answer >= 1600) ++large;
+  }
+  EXPECT_GT(large, kRuns * kSlots * 17 / 100);
+  EXPECT_LT(large, kRuns * kSlots * 37 / 100);
+}
+
 TEST_F(LargeSubtraction, SeedReproducesTheStoreAndAnotherSeedDoesNot) {
   const GeneratedStore first = Run(21);
   EXPECT_EQ(Run(21).problems, first.problems);
@@ -246,7 +262,7 @@ TEST_F(LargeSubtraction, SeedReproducesTheStoreAndAnotherSeedDoesNot) {
 TEST_F(LargeSubtraction, OverwritesItsSlotsWholeAndLeavesTheRest) {
   TMondai after_last;
   const GeneratedStore clean = Run(31);
-  const GeneratedStore over_leftovers = Run(31, true, &after_last);
+  const GeneratedStore over_leftovers = Run(31, 1001, &after_last);
   EXPECT_EQ(over_leftovers.problems, clean.problems);
   EXPECT_EQ(after_last, testing::kLeftover) << "the store is not cleared";
 }

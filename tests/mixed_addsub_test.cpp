@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "generator_test_support.h"
+#include "generators/addition.h"
+#include "generators/mixed_addsub.h"
+#include "generators/subtraction.h"
+
+namespace dotdrill {
+namespace {
+
+using testing::GeneratedStore;
+
+TEST(MixedAddSub, Image26TakesThirtySixFromEachOfNineteenCategories) {
+  testing::ExpectMixedBuild(Image26Click,
+                            {Image1Click, Image2Click, Image3Click, Image4Click, Image6Click, Image7Click,
+                             Image8Click, Image9Click, Image10Click, Image13Click, Image14Click, Image15Click,
+                             Image16Click, Image17Click, Image19Click, Image20Click, Image21Click, Image22Click,
+                             Image23Click},
+                            26, 324, 360);
+}
+
+// The largest value the draw rule gives before a growing term: 1.00 + 8.98 + 399.99.
+constexpr std::int32_t kLargestDrawn = 100 + 898 + 39999;
+
+// Image27Click: 1000 problems drawn at random, each an addition or a subtraction.
+class LargeMixed : public ::testing::Test {
+ protected:
+  static GeneratedStore Run(std::uint64_t seed, std::int32_t leftover_slots = 0, TMondai* after_last = nullptr) {
+    return testing::RunFresh(Image27Click, seed, leftover_slots, after_last);
+  }
+};
+
+TEST_F(LargeMixed, ProblemsAreRightAndLaidOutByTheLengthComputation) {
+  const GeneratedStore g = Run(41);
+  ASSERT_EQ(g.problems.size(), 1000u);
+  EXPECT_EQ(g.MondaiIndex, 1000);
+  EXPECT_EQ(g.OpFamily, kFamilyAddSub);
+  EXPECT_EQ(g.SpinEdit3, 4);
+  int additions = 0, subtractions = 0, four_digit_integers = 0;
+  for (const TMondai& m : g.problems) {
+    SCOPED_TRACE(::testing::PrintToString(m));
+    ASSERT_TRUE(m.OpCode == kAdd || m.OpCode == kSubtract);
+    // The first operand as drawn: for a subtraction it became the difference.
+    std::int32_t drawn = m.Operand1;
+    if (m.OpCode == kAdd) {
+      ++additions;
+      ASSERT_EQ(m.Answer, m.Operand1 + m.Operand2);
+    } else {
+      ++subtractions;
+      ASSERT_EQ(m.Answer, m.Operand1 - m.Operand2);
+      ASSERT_GE(m.Operand1, m.Operand2 + 2);
+      drawn = m.Answer;
+    }
+    ASSERT_GE(drawn, 2);
+    ASSERT_GE(m.Operand2, 2);
+    ASSERT_FALSE(drawn % 100 == 0 && m.Operand2 % 100 == 0) << "both operands whole";
+    ASSERT_EQ(m, testing::WithComputedLengths(m));
+    if (m.Operand1 >= 100000) ++four_digit_integers;
+  }
+  EXPECT_GT(additions, 430);
+  EXPECT_GT(subtractions, 430);
+  EXPECT_GT(four_digit_integers, 0) << "the later slots reach 1000.00";
+}
+
+// Each attempt adds a growing term of at most 100*s - 1 to the first operand and 80*s - 1 to
+// the second, on top of a drawn value of at most 409.97, or on top of the value of the attempt
+// before when r = 2 keeps it. So after n attempts the first operand is at most
+// 409.97 + n*(100*s - 1) hundredths and the second 409.97 + n*(80*s - 1); with one attempt, as
+// for nearly every slot, the first is below 100*s + 40997 and the second below 80*s + 40997.
+TEST(GrowingOperands, StayWithinTheBoundOfTheirAttempts) {
+  int repeated_slots = 0;
+  for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    RandomSource random(seed);
+    for (std::int32_t s = 1; s <= 1000; ++s) {
+      TMondai m;
+      const std::int32_t n = DrawGrowingOperands(random, s, m);
+      SCOPED_TRACE("seed " + std::to_string(seed) + " slot " + std::to_string(s) + " attempts " +
+                   std::to_string(n));
+      ASSERT_GE(n, 1);
+      if (n > 1) ++repeated_slots;
+      ASSERT_LE(m.Operand1, kLargestDrawn + n * (100 * s - 1));
+      ASSERT_LE(m.Operand2, kLargestDrawn + n * (80 * s - 1));
+      ASSERT_GE(m.Operand1, 2);
+      ASSERT_GE(m.Operand2, 2);
+      ASSERT_FALSE(m.Operand1 % 100 == 0 && m.Operand2 % 100 == 0);
+    }
+  }
+  EXPECT_GT(repeated_slots, 0) << "no slot needed a second attempt; the bound with n > 1 went untested";
+}
+
+// A repeat starts from the operands just computed: when r = 2 keeps one, it gets a second
+// growing term and can pass the one-attempt bound. Rare (a few slots in a million), so the
+// test looks through seeds until it meets one.
+TEST(GrowingOperands, ARepeatBuildsOnTheValuesJustComputed) {
+  bool passed_one_attempt_bound = false;
+  for (std::uint64_t seed = 1; seed <= 5000 && !passed_one_attempt_bound; ++seed) {
+    RandomSource random(seed);
+    for (std::int32_t s = 1; s <= 1000 && !passed_one_attempt_bound; ++s) {
+      TMondai m;
+      DrawGrowingOperands(random, s, m);
+      passed_one_attempt_bound = m.Operand1 >= 100 * s + kLargestDrawn || m.Operand2 >= 80 * s + kLargestDrawn;
+    }
+  }
+  EXPECT_TRUE(passed_one_attempt_bound);
+}
+
+TEST_F(LargeMixed, SeedReproducesTheStoreAndAnotherSeedDoesNot) {
+  const GeneratedStore first = Run(51);
+  EXPECT_EQ(Run(51).problems, first.problems);
+  EXPECT_NE(Run(52).problems, first.problems);
+}
+
+// Whatever an earlier category left in slots 1 to 1000 changes nothing; slot 1001 keeps it.
+TEST_F(LargeMixed, DoesNotDependOnWhatAnEarlierCategoryLeft) {
+  TMondai after_last;
+  const GeneratedStore clean = Run(61);
+  const GeneratedStore over_leftovers = Run(61, 1001, &after_last);
+  EXPECT_EQ(over_leftovers.problems, clean.problems);
+  EXPECT_EQ(after_last, testing::kLeftover) << "the store is not cleared";
+}
+
+}  // namespace
+}  // namespace dotdrill
