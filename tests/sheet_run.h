@@ -92,7 +92,8 @@ inline std::vector<std::string> HeaderLines(const std::vector<std::string>& doc)
 }
 
 // The lines drawn for cell `number` (from 1, in walk order): from its "problem" line to the next
-// one. The last cell of a page also gets the answers that follow it.
+// one, without the "shuffle" of the next cell's advance. The last cell of a page also gets the
+// answers that follow it.
 inline std::vector<std::string> CellLines(const std::vector<std::string>& doc, int number) {
   std::vector<std::string> out;
   int seen = 0;
@@ -101,8 +102,8 @@ inline std::vector<std::string> CellLines(const std::vector<std::string>& doc, i
       ++seen;
       continue;
     }
-    if (seen == number) out.push_back(line);
     if (seen > number) break;
+    if (seen == number && line != "shuffle") out.push_back(line);
   }
   return out;
 }
