@@ -37,12 +37,13 @@ std::int32_t WalkCells(DrillContext& ctx, WorksheetHooks& hooks) {
   const std::int32_t inner_count = columns_outer ? rows : cols;
 
   std::int32_t n = 0;
+  std::int32_t number = 0;
   for (std::int32_t outer = 1; outer <= outer_count; ++outer) {
     for (std::int32_t inner = 1; inner <= inner_count; ++inner) {
       Cell cell;
       cell.row = columns_outer ? inner : outer;
       cell.col = columns_outer ? outer : inner;
-      cell.number = n + 1;
+      cell.number = ++number;
       g.CellX = (cell.col - 1) * g.ColPitch + g.LeftMargin;
       hooks.ShiftCell(ctx, cell);
       g.CellY = (cell.row - 1) * g.RowPitch + g.TopMargin;
