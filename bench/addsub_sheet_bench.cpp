@@ -1,0 +1,37 @@
+// One print run of an addition sheet of 20 problems with its answers, on a recording printer:
+// the cost of the frame and the printers without any real device behind them.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "control/drill_context.h"
+#include "generators/addition.h"
+#include "platform/recording_printer.h"
+#include "printers/addsub_column_sheet.h"
+#include "printers/addsub_horizontal_sheet.h"
+
+namespace {
+
+template <void (*Print)(dotdrill::DrillContext&)>
+void BM_AddSubSheet(benchmark::State& state) {
+  dotdrill::RandomSource random(1);
+  auto ctx = std::make_unique<dotdrill::DrillContext>(random);
+  dotdrill::Image1Click(*ctx);  // 7164 problems
+  ctx->request.SpinEdit1 = 5;
+  ctx->request.SpinEdit2 = 4;
+  ctx->request.CheckBox12 = true;
+  for (auto _ : state) {
+    dotdrill::RecordingPrinter printer(4800, 6800);
+    ctx->printer = &printer;
+    ctx->trace = &printer;
+    Print(*ctx);
+    benchmark::DoNotOptimize(printer.Lines().size());
+  }
+  ctx->printer = nullptr;
+  ctx->trace = nullptr;
+}
+
+BENCHMARK(BM_AddSubSheet<dotdrill::Button2Click>)->Name("ColumnSheet");
+BENCHMARK(BM_AddSubSheet<dotdrill::Button4Click>)->Name("HorizontalSheet");
+
+}  // namespace

@@ -1,0 +1,13 @@
+// The addition/subtraction column sheet ("+-print筆算"): in every cell the two operands one above
+// the other, aligned on the units column, the sign left of the second and a rule under them,
+// with one empty line below; the answers only in the frame's answer section.
+#pragma once
+
+#include "control/drill_context.h"
+
+namespace dotdrill {
+
+// Prints SpinEdit4 sheets on ctx.printer in the worksheet frame. Leaves SpinEdit3 at 3.
+void Button2Click(DrillContext& ctx);
+
+}  // namespace dotdrill

@@ -1,0 +1,78 @@
+// Whole-run traces of the addition/subtraction sheets, compared with the files in tests/golden/.
+// They catch any change of a coordinate, a drawing order or a document boundary anywhere on a
+// sheet. After an intended change, refresh them with
+//   DOTDRILL_REBASELINE=1 ctest -R AddSubSheetGolden
+// and review the difference in version control; never edit the files by hand.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "printers/addsub_column_sheet.h"
+#include "printers/addsub_horizontal_sheet.h"
+#include "sheet_run.h"
+
+namespace dotdrill {
+namespace {
+
+struct GoldenCase {
+  const char* name;
+  void (*print)(DrillContext&);
+};
+
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+
+// Thirty problems of every shape the two sheets distinguish: whole operands, tenths,
+// hundredths, one to four integer places, additions and subtractions.
+std::vector<test::AddSub> MixedStore() {
+  const test::AddSub shapes[] = {
+      {50, 30},      {325, 400},   {105, 5, kSubtract}, {1250, 375},  {10550, 550},       {123456, 150},
+      {100000, 50},  {150, 25},    {1050, 225, kSubtract}, {5, 120},  {990, 10},          {4400, 1200, kSubtract},
+      {75, 25},      {999, 1},     {30000, 2500, kSubtract}, {610, 390}, {1, 1},         {9999, 9999},
+  };
+  std::vector<test::AddSub> problems;
+  for (int i = 0; i < 30; ++i) problems.push_back(shapes[i % (sizeof shapes / sizeof shapes[0])]);
+  return problems;
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class AddSubSheetGoldenTest : public ::testing::TestWithParam<GoldenCase> {};
+
+// Two sheets of 20 from the store of 30 (so the second reshuffles mid-sheet), answers on the
+// sheet.
+TEST_P(AddSubSheetGoldenTest, WholeRunMatchesTheGoldenTrace) {
+  test::SheetRun run;
+  run.request().CheckBox12 = true;
+  run.request().SpinEdit4 = 2;
+  run.Fill(MixedStore());
+  GetParam().print(run.ctx());
+
+  const std::string path = std::string(DOTDRILL_SOURCE_DIR) + "/tests/golden/addsub_" + GetParam().name + "_sheet.trace";
+  const char* rebaseline = std::getenv("DOTDRILL_REBASELINE");
+  if (rebaseline && std::string(rebaseline) == "1") {
+    std::ofstream(path) << run.printer().Text();
+    GTEST_SKIP() << "wrote " << path;
+  }
+  const std::vector<std::string> golden = ReadLines(path);
+  ASSERT_FALSE(golden.empty()) << path << " is missing; create it with DOTDRILL_REBASELINE=1";
+  const std::vector<std::string>& lines = run.Lines();
+  for (std::size_t i = 0; i < std::min(lines.size(), golden.size()); ++i)
+    ASSERT_EQ(lines[i], golden[i]) << "first difference at line " << i + 1 << " of " << path;
+  EXPECT_EQ(lines.size(), golden.size()) << path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AddSubSheetGoldenTest,
+                         ::testing::Values(GoldenCase{"column", Button2Click}, GoldenCase{"horizontal", Button4Click}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dotdrill

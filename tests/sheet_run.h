@@ -1,0 +1,169 @@
+// Test support for the sheet printers: a fresh context on a recording printer with a seeded
+// random source and a small hand-filled store, and helpers that cut the recorded trace into
+// documents and cells and fold each triple-stroked picture into one line.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "control/drill_context.h"
+#include "generators/fill_steps.h"
+#include "platform/recording_printer.h"
+
+namespace dotdrill::test {
+
+// An addition or subtraction as the generators write it (answer and length computation).
+struct AddSub {
+  std::int32_t operand1;
+  std::int32_t operand2;
+  std::int32_t opcode = kAdd;
+};
+
+// A run of one printer on the worked examples' page: printable area 4800 x 6800, 5 rows of 4,
+// one sheet, and the 4 lines per problem that every addition category sets.
+class SheetRun {
+ public:
+  explicit SheetRun(std::int32_t page_width = 4800, std::int32_t page_height = 6800, std::uint64_t seed = 7)
+      : random_(seed), ctx_(std::make_unique<DrillContext>(random_)), printer_(page_width, page_height) {
+    ctx_->printer = &printer_;
+    ctx_->trace = &printer_;
+    RequestState& r = ctx_->request;
+    r.OpFamily = kFamilyAddSub;
+    r.SpinEdit1 = 5;
+    r.SpinEdit2 = 4;
+    r.SpinEdit3 = 4;
+    r.SpinEdit4 = 1;
+  }
+
+  DrillContext& ctx() { return *ctx_; }
+  RequestState& request() { return ctx_->request; }
+  const LayoutState& layout() const { return ctx_->layout; }
+  RecordingPrinter& printer() { return printer_; }
+
+  // Fills the store with `problems` in this order, unshuffled, so that the first cell of the
+  // first sheet takes problems[0].
+  void Fill(const std::vector<AddSub>& problems) {
+    BeginFill(*ctx_, kFamilyAddSub, ctx_->request.SpinEdit3);
+    for (const AddSub& p : problems) AddAddSub(*ctx_, p.operand1, p.operand2, p.opcode);
+    ctx_->store.MondaiIndex = 0;
+  }
+
+  const std::vector<std::string>& Lines() const { return printer_.Lines(); }
+
+ private:
+  RandomSource random_;
+  std::unique_ptr<DrillContext> ctx_;
+  RecordingPrinter printer_;
+};
+
+inline bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The lines of each document, without its "begin" and "end".
+inline std::vector<std::vector<std::string>> Documents(const std::vector<std::string>& lines) {
+  std::vector<std::vector<std::string>> docs;
+  bool open = false;
+  for (const std::string& line : lines) {
+    if (line == "begin") {
+      docs.emplace_back();
+      open = true;
+    } else if (line == "end") {
+      open = false;
+    } else if (open) {
+      docs.back().push_back(line);
+    }
+  }
+  return docs;
+}
+
+// The lines of a document before its first problem: the header.
+inline std::vector<std::string> HeaderLines(const std::vector<std::string>& doc) {
+  std::vector<std::string> out;
+  for (const std::string& line : doc) {
+    if (StartsWith(line, "problem ")) break;
+    out.push_back(line);
+  }
+  return out;
+}
+
+// The lines drawn for cell `number` (from 1, in walk order): from its "problem" line to the next
+// one, without the "shuffle" of the next cell's advance. The last cell of a page also gets the
+// answers that follow it.
+inline std::vector<std::string> CellLines(const std::vector<std::string>& doc, int number) {
+  std::vector<std::string> out;
+  int seen = 0;
+  for (const std::string& line : doc) {
+    if (StartsWith(line, "problem ")) {
+      ++seen;
+      continue;
+    }
+    if (seen > number) break;
+    if (seen == number && line != "shuffle") out.push_back(line);
+  }
+  return out;
+}
+
+// The lines after the last line starting with `marker` (the answers after the last cell's rule).
+inline std::vector<std::string> LinesAfterLast(const std::vector<std::string>& doc, const std::string& marker) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < doc.size(); ++i)
+    if (StartsWith(doc[i], marker)) start = i + 1;
+  return {doc.begin() + static_cast<std::ptrdiff_t>(start), doc.end()};
+}
+
+// Folds every picture drawn three times in a row into one line "picture left top right bottom"
+// (the "draw" dropped) and keeps pen and line lines as they are; a picture drawn any other
+// number of times is a test failure.
+inline std::vector<std::string> Strokes(const std::vector<std::string>& lines) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < lines.size();) {
+    if (!StartsWith(lines[i], "draw ")) {
+      out.push_back(lines[i]);
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < lines.size() && lines[j] == lines[i]) ++j;
+    EXPECT_EQ(j - i, 3u) << "not triple-stroked: " << lines[i];
+    out.push_back(lines[i].substr(5));
+    i = j;
+  }
+  return out;
+}
+
+// Only the folded pictures of `lines`: what Strokes() gives for the "draw" lines.
+inline std::vector<std::string> Pictures(const std::vector<std::string>& lines) {
+  std::vector<std::string> draws;
+  for (const std::string& line : lines)
+    if (StartsWith(line, "draw ")) draws.push_back(line);
+  return Strokes(draws);
+}
+
+// The numbers of a folded line: "digit0 638 900 757 1068" gives 638, 900, 757, 1068.
+inline std::vector<std::int32_t> Numbers(const std::string& line) {
+  std::istringstream in(line);
+  std::string word;
+  in >> word;
+  std::vector<std::int32_t> out;
+  std::int32_t v;
+  while (in >> v) out.push_back(v);
+  return out;
+}
+
+// The problem lines of the trace as (index, Operand1) pairs, in order.
+inline std::vector<std::pair<std::int32_t, std::int32_t>> ProblemsTaken(const std::vector<std::string>& lines) {
+  std::vector<std::pair<std::int32_t, std::int32_t>> out;
+  for (const std::string& line : lines) {
+    if (!StartsWith(line, "problem ")) continue;
+    const std::vector<std::int32_t> v = Numbers(line);
+    out.emplace_back(v[0], v[1]);
+  }
+  return out;
+}
+
+}  // namespace dotdrill::test
