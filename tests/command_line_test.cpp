@@ -16,18 +16,18 @@
 
 namespace {
 
-struct Run {
+struct Outcome {
   int status = -1;
   std::string out, err;
 };
 
 // Runs dotdrill with `args` (shell words) and collects both streams and the exit status.
-Run Dotdrill(const std::string& args) {
+Outcome Dotdrill(const std::string& args) {
   static int runs = 0;
   const std::string err_path =
       ::testing::TempDir() + "dotdrill_cli_" + std::to_string(getpid()) + "_" + std::to_string(++runs) + ".err";
   const std::string command = std::string("'") + DOTDRILL_BINARY + "' " + args + " 2>'" + err_path + "'";
-  Run run;
+  Outcome run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) {
     ADD_FAILURE() << "cannot run " << command;
@@ -53,7 +53,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 TEST(GenerateCommand, PrintsTheThirtySixProblemsOfCategoryTwo) {
-  const Run run = Dotdrill("generate --category 2");
+  const Outcome run = Dotdrill("generate --category 2");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   const std::vector<std::string> lines = Lines(run.out);
@@ -94,9 +94,9 @@ TEST(GenerateCommand, PrintsTheThirtySixProblemsOfCategoryTwo) {
 }
 
 TEST(GenerateCommand, SeedReproducesTheOutput) {
-  const Run first = Dotdrill("generate --category 1 --seed 5");
-  const Run again = Dotdrill("generate --seed 5 --category 1");
-  const Run other = Dotdrill("generate --category 1 --seed 6");
+  const Outcome first = Dotdrill("generate --category 1 --seed 5");
+  const Outcome again = Dotdrill("generate --seed 5 --category 1");
+  const Outcome other = Dotdrill("generate --category 1 --seed 6");
   ASSERT_EQ(first.status, 0) << first.err;
   EXPECT_EQ(Lines(first.out).size(), 7u + 7164u);
   EXPECT_EQ(again.out, first.out);
@@ -113,7 +113,7 @@ class CommandLineUsage : public ::testing::TestWithParam<UsageError> {};
 
 TEST_P(CommandLineUsage, OneLineOnStandardErrorAndStatusTwo) {
   const UsageError& c = GetParam();
-  const Run run = Dotdrill(c.args);
+  const Outcome run = Dotdrill(c.args);
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   const std::vector<std::string> lines = Lines(run.err);
@@ -150,14 +150,14 @@ TEST(GenerateCommand, CategoryNotYetAvailableIsAUsageError) {
   const dotdrill::Category* category = FirstUnavailable();
   if (!category) GTEST_SKIP() << "every category is available";
   const std::string number = std::to_string(category->number);
-  const Run run = Dotdrill("generate --category " + number);
+  const Outcome run = Dotdrill("generate --category " + number);
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "dotdrill: category " + number + " is not yet available\n");
 }
 
 TEST(ListCommand, ListsEveryCategoryAndWhetherItIsAvailable) {
-  const Run run = Dotdrill("list");
+  const Outcome run = Dotdrill("list");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> lines = Lines(run.out);
   // Pictures 1 to 27, twelve multiplication and six division categories.
@@ -177,11 +177,11 @@ TEST(ListCommand, ListsEveryCategoryAndWhetherItIsAvailable) {
 }
 
 TEST(HelpText, NamesTheCommandsAndOptions) {
-  const Run main_help = Dotdrill("--help");
+  const Outcome main_help = Dotdrill("--help");
   EXPECT_EQ(main_help.status, 0);
   EXPECT_NE(main_help.out.find("list"), std::string::npos);
   EXPECT_NE(main_help.out.find("generate"), std::string::npos);
-  const Run generate_help = Dotdrill("generate --help");
+  const Outcome generate_help = Dotdrill("generate --help");
   EXPECT_EQ(generate_help.status, 0);
   for (const char* option : {"--category N", "--limit L", "--seed S"})
     EXPECT_NE(generate_help.out.find(option), std::string::npos) << option;
