@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,9 @@ std::array<int, 6> LoopKey(int number, std::int32_t a, std::int32_t b) {
   }
   return {a / 100, TenthsDigit(a), b / 100, TenthsDigit(b), HundredthsDigit(a), HundredthsDigit(b)};
 }
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const AdditionCase& c, std::ostream* os) { *os << c.name; }
 
 class AdditionCategory : public ::testing::TestWithParam<AdditionCase> {};
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -108,6 +109,9 @@ struct UsageError {
   const char* args;
   const char* mentions;  // a part of the one-line message
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const UsageError& c, std::ostream* os) { *os << c.name; }
 
 class CommandLineUsage : public ::testing::TestWithParam<UsageError> {};
 

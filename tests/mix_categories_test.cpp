@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct MixCase {
   Generator mixed;
   std::vector<std::pair<int, Generator>> sources;  // category number and generator, in list order
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const MixCase& c, std::ostream* os) { *os << c.name; }
 
 bool ByFields(const TMondai& x, const TMondai& y) { return x.Fields() < y.Fields(); }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <numeric>
 #include <set>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct LengthCase {
   std::int32_t int_digits_before;  // what the slot held; kept when no size class applies
   std::int32_t int_digits, frac_digits, digit_count, horiz_length;
 };
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
 
 class LengthComputation : public ::testing::TestWithParam<LengthCase> {};
 
