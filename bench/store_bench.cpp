@@ -1,10 +1,50 @@
+// The store's heavy steps inside one click: the full clear, the shuffle of the largest addition
+// category, the largest enumeration and the mixed category that runs nine enumerations.
 #include <benchmark/benchmark.h>
 
-#include "store/problem_store.h"
+#include "control/drill_context.h"
+#include "generators/addition.h"
 
-static void BM_Placeholder(benchmark::State& state) {
-  dotdrill::RandomSource random(1);
-  dotdrill::ProblemStore store(random);
-  for (auto _ : state) store.Button9Click();
+namespace dotdrill {
+namespace {
+
+void BM_Clear(benchmark::State& state) {
+  RandomSource random(1);
+  ProblemStore store(random);
+  for (auto _ : state) {
+    store.Button9Click();
+    benchmark::DoNotOptimize(store.mondai.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(ProblemStore::kCapacity * sizeof(TMondai)));
 }
-BENCHMARK(BM_Placeholder);
+BENCHMARK(BM_Clear)->Unit(benchmark::kMillisecond);
+
+void BM_Shuffle720000(benchmark::State& state) {
+  RandomSource random(1);
+  ProblemStore store(random);
+  for (std::int32_t k = 1; k <= 720000; ++k) store.mondai[k].Operand1 = k;
+  store.MondaiCount = 720000;
+  for (auto _ : state) {
+    store.Button10Click();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * 720000);
+}
+BENCHMARK(BM_Shuffle720000)->Unit(benchmark::kMillisecond);
+
+void BM_Generator(benchmark::State& state, Generator generate) {
+  RandomSource random(1);
+  DrillContext ctx(random);
+  for (auto _ : state) {
+    generate(ctx);
+    benchmark::DoNotOptimize(ctx.store.MondaiCount);
+    benchmark::ClobberMemory();
+  }
+  state.counters["problems"] = ctx.store.MondaiCount;
+}
+BENCHMARK_CAPTURE(BM_Generator, Image6Click, Image6Click)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Generator, Image11Click, Image11Click)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace dotdrill

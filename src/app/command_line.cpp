@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -117,8 +118,13 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
       }
       const auto n = ParseInt(v);
       if (!n || *n < 0) return Usage(err, a + " needs a non-negative integer, not '" + v + "'");
-      if (a == "--category") category_number = static_cast<int>(*n);
-      else seed = static_cast<std::uint64_t>(*n);
+      if (a == "--category") {
+        // A number beyond int would wrap onto some other category's number.
+        if (*n > std::numeric_limits<int>::max()) return Usage(err, "there is no category " + v + " (see dotdrill list)");
+        category_number = static_cast<int>(*n);
+      } else {
+        seed = static_cast<std::uint64_t>(*n);
+      }
     } else {
       return Usage(err, "generate: unknown argument '" + a + "' (see dotdrill generate --help)");
     }

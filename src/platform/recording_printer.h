@@ -18,6 +18,12 @@ class RecordingPrinter final : public Printer, public RunTrace {
   RecordingPrinter(std::int32_t page_width, std::int32_t page_height);
   // A recorder in front of `inner`, which must outlive it.
   explicit RecordingPrinter(Printer& inner);
+  // In front of another recorder. Without this overload the implicit copy constructor would be
+  // the better match for a RecordingPrinter argument and would copy it instead of forwarding.
+  explicit RecordingPrinter(RecordingPrinter& inner) : RecordingPrinter(static_cast<Printer&>(inner)) {}
+  // A recorder stands for one device and one trace; it is not copied.
+  RecordingPrinter(const RecordingPrinter&) = delete;
+  RecordingPrinter& operator=(const RecordingPrinter&) = delete;
 
   void BeginDoc() override;
   void EndDoc() override;

@@ -1,0 +1,194 @@
+// The command line, run as the built program: `list`, `generate`, and the usage errors.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "control/category_table.h"
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs dotdrill with `args` (shell words) and collects both streams and the exit status.
+Outcome Dotdrill(const std::string& args) {
+  static int runs = 0;
+  const std::string err_path =
+      ::testing::TempDir() + "dotdrill_cli_" + std::to_string(getpid()) + "_" + std::to_string(++runs) + ".err";
+  const std::string command = std::string("'") + DOTDRILL_BINARY + "' " + args + " 2>'" + err_path + "'";
+  Outcome run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) {
+    ADD_FAILURE() << "cannot run " << command;
+    return run;
+  }
+  char buffer[4096];
+  for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream err_file(err_path);
+  std::stringstream err;
+  err << err_file.rdbuf();
+  run.err = err.str();
+  std::remove(err_path.c_str());
+  return run;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(GenerateCommand, PrintsTheThirtySixProblemsOfCategoryTwo) {
+  const Outcome run = Dotdrill("generate --category 2");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 7u + 36u);
+  const std::vector<std::string> header(lines.begin(), lines.begin() + 7);
+  const std::vector<std::string> expected_header = {"count 36", "index 0", "stock 0",    "family 1",
+                                                    "lines 4",  "divmode 0", "remainder 0"};
+  EXPECT_EQ(header, expected_header);
+
+  std::set<std::pair<int, int>> pairs;
+  for (int i = 1; i <= 36; ++i) {
+    const std::string& line = lines[6 + i];
+    SCOPED_TRACE(line);
+    std::istringstream in(line);
+    std::string word;
+    int index = 0, a = -1, b = -1, opcode = 0, answer = 0, int_digits = 0, frac_digits = 0, digit_count = 0, extra = -1,
+        horiz = 0;
+    in >> word >> index >> a >> b >> opcode >> answer >> int_digits >> frac_digits >> digit_count >> extra >> horiz;
+    ASSERT_FALSE(in.fail());
+    std::string rest;
+    EXPECT_FALSE(in >> rest) << "more than nine fields";
+    EXPECT_EQ(word, "record");
+    EXPECT_EQ(index, i);
+    EXPECT_EQ(opcode, 11);
+    EXPECT_EQ(answer, a + b);
+    EXPECT_EQ(int_digits, 1);
+    EXPECT_EQ(frac_digits, 1);
+    EXPECT_EQ(digit_count, 2);
+    EXPECT_EQ(extra, 0);
+    EXPECT_EQ(horiz, 22);
+    pairs.insert({a, b});
+  }
+  std::set<std::pair<int, int>> expected;
+  for (int j = 1; j <= 9; ++j)
+    for (int l = 1; l <= 9; ++l)
+      if (j + l >= 11) expected.insert({10 * j, 10 * l});
+  EXPECT_EQ(pairs, expected);
+}
+
+TEST(GenerateCommand, SeedReproducesTheOutput) {
+  const Outcome first = Dotdrill("generate --category 1 --seed 5");
+  const Outcome again = Dotdrill("generate --seed 5 --category 1");
+  const Outcome other = Dotdrill("generate --category 1 --seed 6");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(Lines(first.out).size(), 7u + 7164u);
+  EXPECT_EQ(again.out, first.out);
+  EXPECT_NE(other.out, first.out);
+}
+
+struct UsageError {
+  const char* name;
+  const char* args;
+  const char* mentions;  // a part of the one-line message
+};
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const UsageError& c, std::ostream* os) { *os << c.name; }
+
+class CommandLineUsage : public ::testing::TestWithParam<UsageError> {};
+
+TEST_P(CommandLineUsage, OneLineOnStandardErrorAndStatusTwo) {
+  const UsageError& c = GetParam();
+  const Outcome run = Dotdrill(c.args);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  const std::vector<std::string> lines = Lines(run.err);
+  ASSERT_EQ(lines.size(), 1u) << run.err;
+  EXPECT_EQ(lines[0].rfind("dotdrill: ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(c.mentions), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, CommandLineUsage,
+    ::testing::Values(UsageError{"UnknownCategory", "generate --category 99", "no category 99"},
+                      UsageError{"HeadingPictureIsNoCategory", "generate --category 28", "no category 28"},
+                      UsageError{"CategoryBeyondInt", "generate --category 4294967298", "no category 4294967298"},
+                      UsageError{"UnknownLimit", "generate --category 2 --limit tenths", "unknown limit 'tenths'"},
+                      UsageError{"MissingCategoryValue", "generate --category", "--category needs a value"},
+                      UsageError{"MissingSeedValue", "generate --category 2 --seed", "--seed needs a value"},
+                      UsageError{"MissingLimitValue", "generate --category 2 --limit", "--limit needs a value"},
+                      UsageError{"NoCategory", "generate --seed 3", "needs --category"},
+                      UsageError{"CategoryNotANumber", "generate --category two", "'two'"},
+                      UsageError{"NegativeSeed", "generate --category 2 --seed -1", "'-1'"},
+                      UsageError{"UnknownOption", "generate --category 2 --count 10", "'--count'"},
+                      UsageError{"ListTakesNoArguments", "list 1", "'1'"},
+                      UsageError{"UnknownCommand", "draw", "unknown command 'draw'"}),
+    [](const ::testing::TestParamInfo<UsageError>& info) { return std::string(info.param.name); });
+
+// The first category whose generator is not built yet, or nullptr.
+const dotdrill::Category* FirstUnavailable() {
+  for (const dotdrill::Category& c : dotdrill::Categories())
+    if (!c.Available()) return &c;
+  return nullptr;
+}
+
+TEST(GenerateCommand, CategoryNotYetAvailableIsAUsageError) {
+  const dotdrill::Category* category = FirstUnavailable();
+  if (!category) GTEST_SKIP() << "every category is available";
+  const std::string number = std::to_string(category->number);
+  const Outcome run = Dotdrill("generate --category " + number);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "dotdrill: category " + number + " is not yet available\n");
+}
+
+TEST(ListCommand, ListsEveryCategoryAndWhetherItIsAvailable) {
+  const Outcome run = Dotdrill("list");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  // Pictures 1 to 27, twelve multiplication and six division categories.
+  ASSERT_EQ(lines.size(), 45u);
+  EXPECT_EQ(lines[0], "1 addition 10,15,20 0.□ + 0.□ = 0.□");
+  EXPECT_EQ(lines[11], "12 addition 10,15,20,30 含整数部分大");
+  // Number, row, the counts of its buttons, what the picture shows, and whether it is built.
+  const auto categories = dotdrill::Categories();
+  ASSERT_EQ(categories.size(), lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const dotdrill::Category& c = categories[i];
+    std::string expected = std::to_string(c.number) + " " + std::string(dotdrill::RowName(c.row)) + " ";
+    for (std::size_t b = 0; b < c.buttons.size(); ++b) expected += (b ? "," : "") + std::to_string(c.buttons[b].count);
+    expected += " " + std::string(c.shows) + (c.Available() ? "" : " (not yet available)");
+    EXPECT_EQ(lines[i], expected);
+  }
+}
+
+TEST(HelpText, NamesTheCommandsAndOptions) {
+  const Outcome main_help = Dotdrill("--help");
+  EXPECT_EQ(main_help.status, 0);
+  EXPECT_NE(main_help.out.find("list"), std::string::npos);
+  EXPECT_NE(main_help.out.find("generate"), std::string::npos);
+  const Outcome generate_help = Dotdrill("generate --help");
+  EXPECT_EQ(generate_help.status, 0);
+  for (const char* option : {"--category N", "--limit L", "--seed S"})
+    EXPECT_NE(generate_help.out.find(option), std::string::npos) << option;
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The mixed build, through the two mixed addition categories: 36 problems from each listed
+// category, taken from the front of its shuffled store, copied back and shuffled together.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "addition_shapes.h"
+#include "control/drill_context.h"
+#include "generators/addition.h"
+
+namespace dotdrill {
+namespace {
+
+struct MixCase {
+  const char* name;
+  Generator mixed;
+  std::vector<std::pair<int, Generator>> sources;  // category number and generator, in list order
+};
+
+// Failure messages name the case instead of dumping its bytes.
+void PrintTo(const MixCase& c, std::ostream* os) { *os << c.name; }
+
+bool ByFields(const TMondai& x, const TMondai& y) { return x.Fields() < y.Fields(); }
+
+class MixedCategory : public ::testing::TestWithParam<MixCase> {};
+
+TEST_P(MixedCategory, TakesTheFirstThirtySixOfEachSource) {
+  const MixCase& c = GetParam();
+  constexpr std::uint64_t kSeed = 31;
+  const std::int32_t expected_count = 36 * static_cast<std::int32_t>(c.sources.size());
+
+  RandomSource random(1);
+  DrillContext ctx(random);
+  Image4Click(ctx);  // leaves 900 problems, more than the mixed category keeps
+  random = RandomSource(kSeed);
+  c.mixed(ctx);
+
+  const ProblemStore& s = ctx.store;
+  ASSERT_EQ(s.MondaiCount, expected_count);
+  EXPECT_EQ(s.StockIndex, 0);
+  EXPECT_EQ(s.MondaiIndex, 37);
+  EXPECT_EQ(ctx.request.OpFamily, kFamilyAddSub);
+  EXPECT_EQ(ctx.request.SpinEdit3, 4);
+
+  // The sources run again with the same draws: their first 36 problems are the mixed category.
+  RandomSource replay_random(kSeed);
+  DrillContext replay(replay_random);
+  std::vector<TMondai> staged;
+  for (const auto& [number, generate] : c.sources) {
+    generate(replay);
+    staged.insert(staged.end(), replay.store.mondai.begin() + 1, replay.store.mondai.begin() + 37);
+  }
+  std::vector<TMondai> stored(s.mondai.begin() + 1, s.mondai.begin() + 1 + expected_count);
+  // The last staged problem stays last through the final shuffle.
+  EXPECT_EQ(stored.back(), staged.back());
+  std::vector<TMondai> stored_sorted = stored;
+  std::sort(stored_sorted.begin(), stored_sorted.end(), ByFields);
+  std::sort(staged.begin(), staged.end(), ByFields);
+  EXPECT_EQ(stored_sorted, staged);
+
+  // 36 from each source, recognised by the source's shape, with the layout fields it computed.
+  std::map<int, int> per_source;
+  std::vector<int> source_order;
+  for (const TMondai& m : stored) {
+    const int shape = test::AdditionShape(m.Operand1, m.Operand2);
+    ++per_source[shape];
+    source_order.push_back(shape);
+    TMondai recomputed = m;
+    ComputeLengths(recomputed);
+    EXPECT_EQ(recomputed, m);
+  }
+  std::map<int, int> expected_per_source;
+  for (const auto& [number, generate] : c.sources) expected_per_source[number] = 36;
+  EXPECT_EQ(per_source, expected_per_source);
+  // Staged source by source, but shuffled together afterwards.
+  EXPECT_FALSE(std::is_sorted(source_order.begin(), source_order.end() - 1));
+
+  // The store was cleared before the copy: nothing of the earlier 900 problems is left.
+  const TMondai zero{};
+  for (std::int32_t k = expected_count + 1; k <= 1000; ++k) ASSERT_EQ(s.mondai[k], zero) << "record " << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Categories, MixedCategory,
+    ::testing::Values(
+        MixCase{"Image5Click", Image5Click, {{1, Image1Click}, {2, Image2Click}, {3, Image3Click}, {4, Image4Click}}},
+        MixCase{"Image11Click",
+                Image11Click,
+                {{1, Image1Click},
+                 {2, Image2Click},
+                 {3, Image3Click},
+                 {4, Image4Click},
+                 {6, Image6Click},
+                 {7, Image7Click},
+                 {8, Image8Click},
+                 {9, Image9Click},
+                 {10, Image10Click}}}),
+    [](const ::testing::TestParamInfo<MixCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dotdrill

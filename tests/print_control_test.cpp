@@ -1,0 +1,178 @@
+// The print control: the grid of every family, form and count, the printer each family and form
+// routes to, and the cases where the grid stays or nothing is printed.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "control/print_control.h"
+
+namespace dotdrill {
+namespace {
+
+enum class Form { Column, Horizontal, Collection };
+
+// The grids of the worksheet rules, rows × columns, by family and count.
+const std::map<std::pair<int, int>, Grid> kFormGrids = {
+    {{1, 10}, {5, 2}}, {{1, 15}, {5, 3}}, {{1, 20}, {5, 4}}, {{1, 30}, {6, 5}}, {{1, 40}, {8, 5}},
+    {{1, 50}, {10, 5}}, {{2, 6}, {3, 2}}, {{2, 9}, {3, 3}}, {{2, 12}, {4, 3}}, {{2, 20}, {5, 4}},
+    {{3, 6}, {3, 2}},  {{3, 9}, {3, 3}},  {{3, 20}, {5, 4}},
+};
+const std::map<std::pair<int, int>, Grid> kCollectionGrids = {
+    {{1, 6}, {6, 1}},   {{1, 10}, {10, 1}}, {{1, 12}, {12, 1}}, {{1, 15}, {15, 1}}, {{1, 20}, {10, 2}},
+    {{1, 30}, {15, 2}}, {{2, 6}, {6, 1}},   {{2, 9}, {9, 1}},   {{2, 10}, {10, 1}}, {{2, 12}, {12, 1}},
+    {{2, 15}, {15, 1}}, {{2, 20}, {10, 2}}, {{2, 30}, {15, 2}}, {{3, 6}, {6, 1}},   {{3, 9}, {9, 1}},
+    {{3, 12}, {12, 1}}, {{3, 15}, {15, 1}}, {{3, 20}, {10, 2}}, {{3, 30}, {15, 2}},
+};
+// The printer of each family (1, 2, 3) and form.
+const std::map<std::pair<int, Form>, SheetPrinterId> kRoutes = {
+    {{1, Form::Column}, SheetPrinterId::Button2Click},   {{1, Form::Horizontal}, SheetPrinterId::Button4Click},
+    {{1, Form::Collection}, SheetPrinterId::Button16Click}, {{2, Form::Column}, SheetPrinterId::Button13Click},
+    {{2, Form::Horizontal}, SheetPrinterId::Button14Click}, {{2, Form::Collection}, SheetPrinterId::Button16Click},
+    {{3, Form::Column}, SheetPrinterId::Button18Click},  {{3, Form::Horizontal}, SheetPrinterId::Button19Click},
+    {{3, Form::Collection}, SheetPrinterId::Button21Click},
+};
+constexpr Grid kPreviousGrid{7, 9};  // what an earlier print left in SpinEdit1 and SpinEdit2
+
+struct Call {
+  SheetPrinterId printer;
+  std::int32_t rows, cols;
+  friend bool operator==(const Call&, const Call&) = default;
+};
+
+void PrintTo(const Call& c, std::ostream* os) {
+  *os << "printer " << static_cast<int>(c.printer) << " saw " << c.rows << "x" << c.cols;
+}
+
+class PrintControlTest : public ::testing::Test {
+ protected:
+  // Printers that only note that they ran and the grid they were given.
+  SheetPrinterTable Recording() {
+    SheetPrinterTable table;
+    for (int i = 0; i < kSheetPrinterCount; ++i)
+      table[i] = [this, i](DrillContext& c) {
+        calls.push_back({static_cast<SheetPrinterId>(i), c.request.SpinEdit1, c.request.SpinEdit2});
+      };
+    return table;
+  }
+  void Request(std::int32_t family, std::int32_t count, bool column, bool horizontal, bool collection) {
+    ctx.request.OpFamily = family;
+    ctx.request.SheetSize = count;
+    ctx.request.CheckBox1 = column;
+    ctx.request.CheckBox2 = horizontal;
+    ctx.request.CheckBox3 = collection;
+    ctx.request.SpinEdit1 = kPreviousGrid.rows;
+    ctx.request.SpinEdit2 = kPreviousGrid.cols;
+  }
+
+  RandomSource random{1};
+  DrillContext ctx{random};
+  std::vector<Call> calls;
+};
+
+// ---- Every family, form and count ---------------------------------------------------------------
+
+class PrintControlGrid : public PrintControlTest,
+                         public ::testing::WithParamInterface<std::tuple<int, Form, int>> {};
+
+TEST_P(PrintControlGrid, CallsTheFormsPrinterWithItsGrid) {
+  const auto [family, form, count] = GetParam();
+  Request(family, count, form == Form::Column, form == Form::Horizontal, form == Form::Collection);
+
+  // The column and horizontal grid is set first; the collection sets its own over it. A count
+  // with no entry keeps the grid there was.
+  Grid expected = kPreviousGrid;
+  if (auto it = kFormGrids.find({family, count}); it != kFormGrids.end()) expected = it->second;
+  if (form == Form::Collection)
+    if (auto it = kCollectionGrids.find({family, count}); it != kCollectionGrids.end()) expected = it->second;
+
+  EXPECT_EQ(Button5Click(ctx, Recording()), PrintControlResult::Printed);
+  const std::vector<Call> expected_calls = {{kRoutes.at({family, form}), expected.rows, expected.cols}};
+  EXPECT_EQ(calls, expected_calls);
+  EXPECT_EQ(ctx.request.SpinEdit1, expected.rows);
+  EXPECT_EQ(ctx.request.SpinEdit2, expected.cols);
+}
+
+std::string GridCaseName(const ::testing::TestParamInfo<std::tuple<int, Form, int>>& info) {
+  const char* families[] = {"", "AddSub", "Multiply", "Divide"};
+  const char* forms[] = {"Column", "Horizontal", "Collection"};
+  return std::string(families[std::get<0>(info.param)]) + "_" + forms[static_cast<int>(std::get<1>(info.param))] + "_" +
+         std::to_string(std::get<2>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllEntries, PrintControlGrid,
+    ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Values(Form::Column, Form::Horizontal, Form::Collection),
+                       ::testing::Values(6, 9, 10, 12, 15, 20, 30, 40, 50)),
+    GridCaseName);
+
+TEST(PrintControlTables, LookupsMatchTheRulesAndHaveNoOtherEntries) {
+  for (int family = 0; family <= 4; ++family) {
+    for (int count = 0; count <= 60; ++count) {
+      SCOPED_TRACE("family " + std::to_string(family) + ", count " + std::to_string(count));
+      const std::pair<std::optional<Grid>, const std::map<std::pair<int, int>, Grid>*> lookups[] = {
+          {FormGrid(family, count), &kFormGrids}, {CollectionGrid(family, count), &kCollectionGrids}};
+      for (const auto& [grid, rules] : lookups) {
+        const auto rule = rules->find({family, count});
+        ASSERT_EQ(grid.has_value(), rule != rules->end());
+        if (!grid) continue;
+        EXPECT_EQ(grid->rows, rule->second.rows);
+        EXPECT_EQ(grid->cols, rule->second.cols);
+        EXPECT_EQ(grid->rows * grid->cols, count);  // every grid holds exactly the count
+      }
+    }
+  }
+}
+
+// ---- The other cases -----------------------------------------------------------------------------
+
+TEST_F(PrintControlTest, WithoutAFamilyNothingHappens) {
+  for (std::int32_t family : {kFamilyNone, 4, -1}) {
+    SCOPED_TRACE("OpFamily " + std::to_string(family));
+    Request(family, 30, true, false, true);
+    EXPECT_EQ(Button5Click(ctx, Recording()), PrintControlResult::NoFamily);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(ctx.request.SpinEdit1, kPreviousGrid.rows);
+    EXPECT_EQ(ctx.request.SpinEdit2, kPreviousGrid.cols);
+  }
+}
+
+TEST_F(PrintControlTest, ColumnAndCollectionBothCheckedSeeTheirOwnGrids) {
+  Request(kFamilyAddSub, 30, true, false, true);
+  EXPECT_EQ(Button5Click(ctx, Recording()), PrintControlResult::Printed);
+  const std::vector<Call> expected = {{SheetPrinterId::Button2Click, 6, 5}, {SheetPrinterId::Button16Click, 15, 2}};
+  EXPECT_EQ(calls, expected);
+  EXPECT_EQ(ctx.request.SpinEdit1, 15);
+  EXPECT_EQ(ctx.request.SpinEdit2, 2);
+}
+
+TEST_F(PrintControlTest, ColumnPrintsBeforeHorizontal) {
+  Request(kFamilyMultiply, 12, true, true, false);
+  EXPECT_EQ(Button5Click(ctx, Recording()), PrintControlResult::Printed);
+  const std::vector<Call> expected = {{SheetPrinterId::Button13Click, 4, 3}, {SheetPrinterId::Button14Click, 4, 3}};
+  EXPECT_EQ(calls, expected);
+}
+
+TEST_F(PrintControlTest, NoFormCheckedSetsTheGridButPrintsNothing) {
+  Request(kFamilyDivide, 9, false, false, false);
+  Button5Click(ctx, Recording());
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(ctx.request.SpinEdit1, 3);
+  EXPECT_EQ(ctx.request.SpinEdit2, 3);
+}
+
+TEST_F(PrintControlTest, AMissingPrinterIsReportedAndTheOthersStillRun) {
+  SheetPrinterTable printers = Recording();
+  printers[static_cast<int>(SheetPrinterId::Button2Click)] = nullptr;
+  Request(kFamilyAddSub, 30, true, false, true);
+  EXPECT_EQ(Button5Click(ctx, printers), PrintControlResult::NotBuilt);
+  const std::vector<Call> expected = {{SheetPrinterId::Button16Click, 15, 2}};
+  EXPECT_EQ(calls, expected);
+}
+
+}  // namespace
+}  // namespace dotdrill

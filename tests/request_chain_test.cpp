@@ -1,0 +1,118 @@
+// The clicks of a category: a count button sets the problems per sheet, runs the generator and
+// then the print control; a picture runs the generator alone; a category without a generator
+// changes nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "control/request_chain.h"
+
+namespace dotdrill {
+namespace {
+
+// What a printer saw when it ran.
+struct Seen {
+  SheetPrinterId printer;
+  std::int32_t sheet_size, rows, cols, problems, family;
+};
+
+class RequestChainTest : public ::testing::Test {
+ protected:
+  SheetPrinterTable Recording() {
+    SheetPrinterTable table;
+    for (int i = 0; i < kSheetPrinterCount; ++i)
+      table[i] = [this, i](DrillContext& c) {
+        seen.push_back({static_cast<SheetPrinterId>(i), c.request.SheetSize, c.request.SpinEdit1, c.request.SpinEdit2,
+                        c.store.MondaiCount, c.request.OpFamily});
+      };
+    return table;
+  }
+
+  RandomSource random{9};
+  DrillContext ctx{random};
+  std::vector<Seen> seen;
+};
+
+TEST_F(RequestChainTest, CountButtonGeneratesThenPrints) {
+  struct Click {
+    const char* what;
+    int category;
+    std::int32_t count;
+    bool collection;
+    SheetPrinterId printer;
+    std::int32_t rows, cols, problems;
+  };
+  const Click clicks[] = {
+      {"BitBtn5: 0.□ + 0.□ = 1.□, 10", 2, 10, false, SheetPrinterId::Button2Click, 5, 2, 36},
+      {"BitBtn17: 総合, 30", 5, 30, false, SheetPrinterId::Button2Click, 6, 5, 144},
+      {"BitBtn41: 含整数部分大, 20, collection", 12, 20, true, SheetPrinterId::Button16Click, 10, 2, 100},
+      {"BitBtn9: 0.□ + 0.□ = □, 15", 4, 15, false, SheetPrinterId::Button2Click, 5, 3, 900},
+  };
+  for (const Click& click : clicks) {
+    SCOPED_TRACE(click.what);
+    seen.clear();
+    ctx.request.CheckBox1 = !click.collection;
+    ctx.request.CheckBox3 = click.collection;
+    EXPECT_EQ(CountButtonClick(ctx, *FindCategory(click.category), click.count, Recording()), ChainResult::Printed);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].printer, click.printer);
+    // The printer runs after the generator, on the count the button asked for.
+    EXPECT_EQ(seen[0].sheet_size, click.count);
+    EXPECT_EQ(seen[0].problems, click.problems);
+    EXPECT_EQ(seen[0].family, kFamilyAddSub);
+    EXPECT_EQ(seen[0].rows, click.rows);
+    EXPECT_EQ(seen[0].cols, click.cols);
+    EXPECT_EQ(ctx.request.SheetSize, click.count);
+  }
+}
+
+TEST_F(RequestChainTest, PictureClickRunsTheGeneratorAlone) {
+  ctx.request.SheetSize = 15;
+  ASSERT_TRUE(CategoryClick(ctx, *FindCategory(2)));
+  EXPECT_EQ(ctx.store.MondaiCount, 36);
+  EXPECT_EQ(ctx.request.OpFamily, kFamilyAddSub);
+  EXPECT_EQ(ctx.request.SheetSize, 15);
+  EXPECT_EQ(ctx.request.SpinEdit1, 5);  // the print control did not run
+  EXPECT_EQ(ctx.request.SpinEdit2, 4);
+}
+
+TEST_F(RequestChainTest, CategoryNotYetAvailableChangesNothing) {
+  ASSERT_EQ(CountButtonClick(ctx, *FindCategory(2), 20, Recording()), ChainResult::Printed);
+  seen.clear();
+  const std::vector<TMondai> store_before(ctx.store.mondai.begin(), ctx.store.mondai.begin() + 40);
+  const RequestState request_before = ctx.request;
+  const std::int32_t count_before = ctx.store.MondaiCount, index_before = ctx.store.MondaiIndex;
+
+  int tried = 0;
+  for (const Category& category : Categories()) {
+    if (category.Available()) continue;
+    ++tried;
+    SCOPED_TRACE("category " + std::to_string(category.number));
+    EXPECT_EQ(CountButtonClick(ctx, category, category.buttons[0].count, Recording()), ChainResult::NotAvailable);
+    EXPECT_FALSE(CategoryClick(ctx, category));
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(std::vector<TMondai>(ctx.store.mondai.begin(), ctx.store.mondai.begin() + 40), store_before);
+    EXPECT_EQ(ctx.store.MondaiCount, count_before);
+    EXPECT_EQ(ctx.store.MondaiIndex, index_before);
+    EXPECT_EQ(ctx.request.SheetSize, request_before.SheetSize);
+    EXPECT_EQ(ctx.request.OpFamily, request_before.OpFamily);
+    EXPECT_EQ(ctx.request.SpinEdit1, request_before.SpinEdit1);
+    EXPECT_EQ(ctx.request.SpinEdit2, request_before.SpinEdit2);
+    EXPECT_EQ(ctx.request.SpinEdit3, request_before.SpinEdit3);
+  }
+  if (tried == 0) GTEST_SKIP() << "every category is available";
+}
+
+TEST_F(RequestChainTest, MissingSheetPrinterIsReported) {
+  SheetPrinterTable printers = Recording();
+  printers[static_cast<int>(SheetPrinterId::Button4Click)] = nullptr;
+  ctx.request.CheckBox1 = false;
+  ctx.request.CheckBox2 = true;
+  EXPECT_EQ(CountButtonClick(ctx, *FindCategory(1), 10, printers), ChainResult::NotBuilt);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(ctx.store.MondaiCount, 7164);  // the generator ran all the same
+}
+
+}  // namespace
+}  // namespace dotdrill
