@@ -363,8 +363,9 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     }
   }
   const int documents = devices.recorder ? devices.recorder->Documents() : devices.backend->Documents();
-  if (devices.backend) out << "printed " << documents << " documents to " << devices.destination << "\n";
-  if (o.trace) out << "wrote the trace of " << documents << " documents to " << *o.trace << "\n";
+  const std::string counted = std::to_string(documents) + (documents == 1 ? " document" : " documents");
+  if (devices.backend) out << "printed " << counted << " to " << devices.destination << "\n";
+  if (o.trace) out << "wrote the trace of " << counted << " to " << *o.trace << "\n";
   return kExitOk;
 }
 

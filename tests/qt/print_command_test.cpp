@@ -251,7 +251,7 @@ TEST_F(PrintCommandTest, WritesPngPagesOrOnlyTheTrace) {
 
   o = Run({"--category", "1", "--count", "20", "--page", "300x400", "--trace", "only.txt"}, StandInPrinters(seen));
   ASSERT_EQ(o.status, kExitOk) << o.err;
-  EXPECT_EQ(o.out, "wrote the trace of 1 documents to only.txt\n");
+  EXPECT_EQ(o.out, "wrote the trace of 1 document to only.txt\n");
   EXPECT_EQ(Entries(), QStringList({"only.txt", "pages"})) << "no PDF when only the trace is asked for";
 }
 
