@@ -1,6 +1,5 @@
 #include "app/command_line.h"
 
-#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -9,6 +8,8 @@
 #include <ostream>
 #include <string_view>
 
+#include "app/command_args.h"
+#include "app/print_command.h"
 #include "control/category_table.h"
 #include "control/drill_context.h"
 
@@ -23,6 +24,7 @@ constexpr std::string_view kMainHelp =
     "commands:\n"
     "  list        every category: number, row, what its picture shows, counts per sheet\n"
     "  generate    fill the problem store for one category and print the store as text\n"
+    "  print       print worksheets of one category into a PDF file, PNG pages or a printer\n"
     "\n"
     "Run `dotdrill COMMAND --help` for a command's options.\n";
 
@@ -46,41 +48,6 @@ constexpr std::string_view kGenerateHelp =
     "                 divisor-under-10, quotient-under-10, divisor-whole\n"
     "  --seed S       seed of the random source (a non-negative integer), to reproduce a run;\n"
     "                 without it the source is seeded from the clock\n";
-
-bool IsHelp(const std::vector<std::string>& args) {
-  for (const auto& a : args)
-    if (a == "--help" || a == "-h") return true;
-  return false;
-}
-
-std::optional<std::int64_t> ParseInt(std::string_view text) {
-  std::int64_t value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
-  return value;
-}
-
-// Sets one division limit by its command-line name; false when the name is unknown.
-bool SetLimit(RequestState& r, std::string_view name) {
-  const std::pair<std::string_view, bool RequestState::*> limits[] = {
-      {"divisor-tenths", &RequestState::CheckBox4},    {"quotient-tenths", &RequestState::CheckBox5},
-      {"divisor-under-10", &RequestState::CheckBox6},  {"quotient-under-10", &RequestState::CheckBox7},
-      {"divisor-whole", &RequestState::CheckBox8},
-  };
-  for (const auto& [limit_name, member] : limits) {
-    if (limit_name == name) {
-      r.*member = true;
-      return true;
-    }
-  }
-  return false;
-}
-
-int Usage(std::ostream& err, std::string_view message) {
-  err << "dotdrill: " << message << "\n";
-  return kExitUsage;
-}
 
 int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (IsHelp(args)) {
@@ -181,6 +148,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (args[0] == "list") return List(rest, out, err);
   if (args[0] == "generate") return Generate(rest, out, err);
+  if (args[0] == "print") return Print(rest, out, err, BuiltSheetPrinters());
   return Usage(err, "unknown command '" + args[0] + "' (see dotdrill --help)");
 }
 

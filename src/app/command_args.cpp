@@ -1,0 +1,45 @@
+#include "app/command_args.h"
+
+#include <charconv>
+#include <ostream>
+#include <utility>
+
+#include "app/command_line.h"
+
+namespace dotdrill {
+
+bool IsHelp(const std::vector<std::string>& args) {
+  for (const auto& a : args)
+    if (a == "--help" || a == "-h") return true;
+  return false;
+}
+
+std::optional<std::int64_t> ParseInt(std::string_view text) {
+  std::int64_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
+  return value;
+}
+
+bool SetLimit(RequestState& r, std::string_view name) {
+  const std::pair<std::string_view, bool RequestState::*> limits[] = {
+      {"divisor-tenths", &RequestState::CheckBox4},    {"quotient-tenths", &RequestState::CheckBox5},
+      {"divisor-under-10", &RequestState::CheckBox6},  {"quotient-under-10", &RequestState::CheckBox7},
+      {"divisor-whole", &RequestState::CheckBox8},
+  };
+  for (const auto& [limit_name, member] : limits) {
+    if (limit_name == name) {
+      r.*member = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+int Usage(std::ostream& err, std::string_view message) {
+  err << "dotdrill: " << message << "\n";
+  return kExitUsage;
+}
+
+}  // namespace dotdrill

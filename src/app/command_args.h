@@ -1,0 +1,28 @@
+// Small pieces the commands of the command line share: integer parsing, the help switch, the
+// division limits by name, and the one-line usage error.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control/request_state.h"
+
+namespace dotdrill {
+
+// True when the arguments ask for help (--help or -h anywhere).
+bool IsHelp(const std::vector<std::string>& args);
+
+// The whole text as a decimal integer, or nothing.
+std::optional<std::int64_t> ParseInt(std::string_view text);
+
+// Sets one division limit by its command-line name; false when the name is unknown.
+bool SetLimit(RequestState& r, std::string_view name);
+
+// Writes "dotdrill: <message>" as one line on `err` and returns the usage exit status.
+int Usage(std::ostream& err, std::string_view message);
+
+}  // namespace dotdrill

@@ -1,0 +1,372 @@
+#include "app/print_command.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+
+#include <limits>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+#include "app/command_args.h"
+#include "app/command_line.h"
+#include "control/category_table.h"
+#include "control/drill_context.h"
+#include "control/request_chain.h"
+#include "platform/qt/qt_printer.h"
+#include "platform/recording_printer.h"
+
+namespace dotdrill {
+namespace {
+
+constexpr std::string_view kPrintHelp =
+    "usage: dotdrill print --category N --count C [--form column|horizontal|collection]\n"
+    "                      [--answers] [--answer-sheet] [--sheets K] [--limit L]... [--seed S]\n"
+    "                      [--output FILE.pdf | --png DIR | --printer NAME]\n"
+    "                      [--paper A4|B5|B4|A3|letter] [--landscape] [--dpi D] [--page WxH]\n"
+    "                      [--trace FILE]\n"
+    "\n"
+    "Prints the worksheets of category N as a click on its count button C does: the generator\n"
+    "fills the store, the print control chooses the grid and the sheet printer prints.\n"
+    "\n"
+    "  --category N     the category picture's number (see `dotdrill list`)\n"
+    "  --count C        problems per sheet: a count the category's buttons offer, or any count\n"
+    "                   the sheet form has a grid for\n"
+    "  --form F         column (筆算, the default), horizontal (横書) or collection (問題集)\n"
+    "  --answers        print the answers on the sheet (答え)\n"
+    "  --answer-sheet   print the answers as a separate document after each sheet (答え別紙)\n"
+    "  --sheets K       number of sheets (枚数), at least 1; default 1\n"
+    "  --limit L        a division limit, repeatable: divisor-tenths, quotient-tenths,\n"
+    "                   divisor-under-10, quotient-under-10, divisor-whole\n"
+    "  --seed S         seed of the random source, to reproduce a run; default: the clock\n"
+    "\n"
+    "Output (one of them; default: the PDF file dotdrill-sheets.pdf in the current directory):\n"
+    "  --output FILE    one PDF file, one page per document, margins zero\n"
+    "  --png DIR        one PNG page per document in DIR: page-001.png, page-002.png, ...\n"
+    "  --printer NAME   a printer of the system's print service (CUPS), one job per document;\n"
+    "                   its own margins apply\n"
+    "\n"
+    "Page:\n"
+    "  --paper P        A4 (default), B5, B4 (the Japanese B sizes), A3 or letter\n"
+    "  --landscape      turn the paper sideways\n"
+    "  --dpi D          device pixels per inch; default 600\n"
+    "  --page WxH       the printable area in device pixels, instead of paper and orientation;\n"
+    "                   with no output option only the trace is written\n"
+    "  --trace FILE     also write the trace of the run: every drawing call, one a line\n";
+
+enum class Form { Column, Horizontal, Collection };
+
+struct PrintOptions {
+  std::optional<int> category;
+  std::optional<std::int32_t> count;
+  Form form = Form::Column;
+  bool answers = false;
+  bool answer_sheet = false;
+  std::int32_t sheets = 1;
+  std::vector<std::string> limits;
+  std::optional<std::uint64_t> seed;
+  std::optional<std::string> output, png, printer, trace;
+  qt::PageSetup page;
+  bool dpi_given = false;
+  bool paper_given = false;
+};
+
+std::string_view FormName(Form form) {
+  switch (form) {
+    case Form::Column: return "column";
+    case Form::Horizontal: return "horizontal";
+    case Form::Collection: return "collection";
+  }
+  return "column";
+}
+
+std::optional<Form> FormFromName(std::string_view name) {
+  for (Form f : {Form::Column, Form::Horizontal, Form::Collection})
+    if (FormName(f) == name) return f;
+  return std::nullopt;
+}
+
+// The operation family a category's generator sets, by the row its picture stands in.
+std::int32_t FamilyOf(CategoryRow row) {
+  switch (row) {
+    case CategoryRow::Addition:
+    case CategoryRow::Subtraction:
+    case CategoryRow::Mixed: return kFamilyAddSub;
+    case CategoryRow::Multiplication: return kFamilyMultiply;
+    case CategoryRow::Division: return kFamilyDivide;
+  }
+  return kFamilyNone;
+}
+
+std::string_view FamilyName(std::int32_t family) {
+  switch (family) {
+    case kFamilyAddSub: return "addition/subtraction";
+    case kFamilyMultiply: return "multiplication";
+    case kFamilyDivide: return "division";
+  }
+  return "unknown";
+}
+
+std::optional<QSize> ParsePage(std::string_view text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  const auto w = ParseInt(text.substr(0, x)), h = ParseInt(text.substr(x + 1));
+  constexpr std::int64_t kMax = 1'000'000;
+  if (!w || !h || *w < 1 || *h < 1 || *w > kMax || *h > kMax) return std::nullopt;
+  return QSize(int(*w), int(*h));
+}
+
+// Reads the arguments into `o`; returns the usage error, if any.
+std::optional<std::string> ParseOptions(const std::vector<std::string>& args, PrintOptions& o) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--answers") { o.answers = true; continue; }
+    if (a == "--answer-sheet") { o.answer_sheet = true; continue; }
+    if (a == "--landscape") { o.page.landscape = true; continue; }
+    const bool takes_value = a == "--category" || a == "--count" || a == "--form" || a == "--sheets" ||
+                             a == "--limit" || a == "--seed" || a == "--output" || a == "--png" ||
+                             a == "--printer" || a == "--paper" || a == "--dpi" || a == "--page" ||
+                             a == "--trace";
+    if (!takes_value) return "print: unknown argument '" + a + "' (see dotdrill print --help)";
+    if (i + 1 >= args.size()) return a + " needs a value";
+    const std::string& v = args[++i];
+    auto number = [&](std::int64_t low, std::int64_t high) -> std::optional<std::int64_t> {
+      const auto n = ParseInt(v);
+      if (!n || *n < low || *n > high) return std::nullopt;
+      return n;
+    };
+    constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+    if (a == "--category" || a == "--count") {
+      const auto n = number(0, kInt32Max);
+      if (!n) return a + " needs a non-negative integer, not '" + v + "'";
+      if (a == "--category") o.category = int(*n);
+      else o.count = std::int32_t(*n);
+    } else if (a == "--sheets") {
+      const auto n = ParseInt(v);
+      if (!n || *n > kInt32Max) return "--sheets needs an integer, not '" + v + "'";
+      if (*n < 1) return "--sheets needs at least 1 sheet, not " + v;
+      o.sheets = std::int32_t(*n);
+    } else if (a == "--seed") {
+      const auto n = number(0, std::numeric_limits<std::int64_t>::max());
+      if (!n) return "--seed needs a non-negative integer, not '" + v + "'";
+      o.seed = std::uint64_t(*n);
+    } else if (a == "--dpi") {
+      const auto n = number(1, 9600);
+      if (!n) return "--dpi needs a resolution from 1 to 9600, not '" + v + "'";
+      o.page.dpi = std::int32_t(*n);
+      o.dpi_given = true;
+    } else if (a == "--form") {
+      const auto form = FormFromName(v);
+      if (!form) return "--form is column, horizontal or collection, not '" + v + "'";
+      o.form = *form;
+    } else if (a == "--paper") {
+      const auto paper = qt::PaperFromName(v);
+      if (!paper) return "--paper is A4, B5, B4, A3 or letter, not '" + v + "'";
+      o.page.paper = *paper;
+      o.paper_given = true;
+    } else if (a == "--page") {
+      const auto page = ParsePage(v);
+      if (!page) return "--page needs WIDTHxHEIGHT in device pixels, such as 4960x7015, not '" + v + "'";
+      o.page.pixels = page;
+    } else if (a == "--limit") {
+      o.limits.push_back(v);
+    } else if (v.empty()) {
+      return a + " needs a non-empty value";
+    } else if (a == "--output") {
+      o.output = v;
+    } else if (a == "--png") {
+      o.png = v;
+    } else if (a == "--printer") {
+      o.printer = v;
+    } else if (a == "--trace") {
+      o.trace = v;
+    }
+  }
+  const int outputs = int(o.output.has_value()) + int(o.png.has_value()) + int(o.printer.has_value());
+  if (outputs > 1) return "print takes one output: --output, --png or --printer";
+  if (o.printer && o.page.pixels) return "--page cannot be used with --printer: the printer decides its page";
+  if (o.page.pixels && outputs == 0 && !o.trace)
+    return "--page without --output, --png or --printer writes only the trace: add --trace FILE";
+  if (!o.category) return "print needs --category N (see dotdrill list)";
+  if (!o.count) return "print needs --count C (see dotdrill list for the counts of each category)";
+  return std::nullopt;
+}
+
+// The count error for `count`, or nothing when the category's buttons offer it or the print
+// control has a grid for it in the chosen form.
+std::optional<std::string> CountError(const Category& c, std::int32_t count, Form form) {
+  for (const CountButton& b : c.buttons)
+    if (b.count == count) return std::nullopt;
+  const std::int32_t family = FamilyOf(c.row);
+  const bool grid = form == Form::Collection ? CollectionGrid(family, count).has_value()
+                                             : FormGrid(family, count).has_value();
+  if (grid) return std::nullopt;
+  std::string offered;
+  for (const CountButton& b : c.buttons) offered += (offered.empty() ? "" : ", ") + std::to_string(b.count);
+  return "category " + std::to_string(c.number) + " has no count " + std::to_string(count) + ": its buttons offer " +
+         offered + " and the " + std::string(FormName(form)) + " form has no grid of " + std::to_string(count);
+}
+
+// Qt's painting, fonts and printers need a QGuiApplication. The command makes one on the
+// offscreen platform when the process has none: printing needs no screen.
+class GuiApplication {
+ public:
+  GuiApplication() {
+    if (!QCoreApplication::instance()) app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+  }
+
+ private:
+  char name_[9] = "dotdrill";
+  char platform_flag_[10] = "-platform";
+  char platform_[10] = "offscreen";
+  int argc_ = 3;
+  char* argv_[4] = {name_, platform_flag_, platform_, nullptr};
+  std::unique_ptr<QGuiApplication> app_;
+};
+
+// Qt's own warnings (missing runtime directories and the like) would break the one-line error
+// report; the command speaks for itself, so they are dropped while it runs.
+class QuietQt {
+ public:
+  QuietQt() : previous_(qInstallMessageHandler(Drop)) {}
+  ~QuietQt() { qInstallMessageHandler(previous_); }
+
+ private:
+  static void Drop(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) qt_message_output(type, context, message);
+  }
+  QtMessageHandler previous_;
+};
+
+// The devices of one run: the Qt backend or none (trace only), the QPrinter it borrows, and the
+// recorder in front of them when a trace is asked for.
+struct Devices {
+  std::unique_ptr<QPrinter> qprinter;
+  std::unique_ptr<qt::QtPrinter> backend;
+  std::unique_ptr<RecordingPrinter> recorder;
+  std::string destination;  // for the report line
+
+  Printer& Front() { return recorder ? static_cast<Printer&>(*recorder) : *backend; }
+
+  // Removes what the backend has written, so that a failed run leaves nothing behind.
+  void RemoveWritten() {
+    if (backend)
+      for (const std::string& file : backend->Files()) QFile::remove(QString::fromStdString(file));
+  }
+};
+
+// Sets up the output of `o`; returns the error, if any.
+std::optional<std::string> OpenDevices(const PrintOptions& o, Devices& d) {
+  if (o.printer) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(*o.printer));
+    if (info.isNull()) return "there is no printer named '" + *o.printer + "' (see lpstat -p)";
+    d.qprinter = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    d.qprinter->setDocName(QStringLiteral("dotdrill"));
+    if (o.paper_given || o.page.landscape) {
+      const QPageLayout layout = o.page.Layout();
+      d.qprinter->setPageSize(layout.pageSize());
+      d.qprinter->setPageOrientation(layout.orientation());
+    }
+    if (o.dpi_given) d.qprinter->setResolution(o.page.dpi);
+    d.backend = qt::QtPrinter::ForPrinter(*d.qprinter, qt::PrinterJobs::OnePerDocument);
+    d.destination = "the printer " + *o.printer;
+  } else if (o.png) {
+    const QSize size = o.page.PixelSize();
+    d.backend = qt::QtPrinter::ForPngDirectory(*o.png, size.width(), size.height());
+    d.destination = *o.png;
+  } else if (o.output || !o.page.pixels) {
+    const std::string path = o.output.value_or(kDefaultPrintOutput);
+    d.backend = qt::QtPrinter::ForPdfFile(path, o.page);
+    d.destination = path;
+  }
+  if (d.backend && !d.backend->Error().empty()) return d.backend->Error();
+  if (o.trace) {
+    if (d.backend) {
+      d.recorder = std::make_unique<RecordingPrinter>(*d.backend);
+    } else {
+      d.recorder = std::make_unique<RecordingPrinter>(o.page.pixels->width(), o.page.pixels->height());
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+          const SheetPrinterTable& printers) {
+  if (IsHelp(args)) {
+    out << kPrintHelp;
+    return kExitOk;
+  }
+  PrintOptions o;
+  if (const auto error = ParseOptions(args, o)) return Usage(err, *error);
+  const Category* category = FindCategory(*o.category);
+  const std::string number = std::to_string(*o.category);
+  if (!category) return Usage(err, "there is no category " + number + " (see dotdrill list)");
+  if (!category->Available()) return Usage(err, "category " + number + " is not yet available");
+  if (const auto error = CountError(*category, *o.count, o.form)) return Usage(err, *error);
+
+  RequestState request;
+  for (const auto& limit : o.limits)
+    if (!SetLimit(request, limit)) return Usage(err, "unknown limit '" + limit + "' (see dotdrill print --help)");
+
+  auto random = o.seed ? std::make_unique<RandomSource>(*o.seed) : std::make_unique<RandomSource>();
+  auto ctx = std::make_unique<DrillContext>(*random);
+  RequestState& r = ctx->request;
+  r = request;
+  r.CheckBox1 = o.form == Form::Column;
+  r.CheckBox2 = o.form == Form::Horizontal;
+  r.CheckBox3 = o.form == Form::Collection;
+  r.CheckBox12 = o.answers;
+  r.CheckBox13 = o.answer_sheet;
+  r.SpinEdit4 = o.sheets;
+
+  const QuietQt quiet;
+  const GuiApplication gui;
+  Devices devices;
+  QSaveFile trace_file(QString::fromStdString(o.trace.value_or("")));
+  if (o.trace && !trace_file.open(QIODevice::WriteOnly))
+    return Usage(err, "cannot write " + *o.trace + ": " + trace_file.errorString().toStdString());
+  if (const auto error = OpenDevices(o, devices)) return Usage(err, *error);
+  ctx->printer = &devices.Front();
+  ctx->trace = devices.recorder.get();
+
+  switch (CountButtonClick(*ctx, *category, *o.count, printers)) {
+    case ChainResult::Printed: break;
+    case ChainResult::NotAvailable: return Usage(err, "category " + number + " is not yet available");
+    case ChainResult::NoProblems:
+      devices.RemoveWritten();
+      return Usage(err, "category " + number + " has no problems within these limits; nothing was printed");
+    case ChainResult::NotBuilt:
+      devices.RemoveWritten();
+      return Usage(err, "the " + std::string(FamilyName(r.OpFamily)) + " sheet printer for the " +
+                            std::string(FormName(o.form)) + " form is not built yet; nothing was printed");
+    case ChainResult::NothingRouted:
+      devices.RemoveWritten();
+      return Usage(err, "category " + number + " chose no sheet printer; nothing was printed");
+  }
+
+  if (devices.backend && !devices.backend->Finish()) {
+    devices.RemoveWritten();
+    return Usage(err, devices.backend->Error());
+  }
+  if (o.trace) {
+    const std::string text = devices.recorder->Text();
+    if (trace_file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !trace_file.commit()) {
+      devices.RemoveWritten();
+      return Usage(err, "cannot write " + *o.trace + ": " + trace_file.errorString().toStdString());
+    }
+  }
+  const int documents = devices.recorder ? devices.recorder->Documents() : devices.backend->Documents();
+  const std::string counted = std::to_string(documents) + (documents == 1 ? " document" : " documents");
+  if (devices.backend) out << "printed " << counted << " to " << devices.destination << "\n";
+  if (o.trace) out << "wrote the trace of " << counted << " to " << *o.trace << "\n";
+  return kExitOk;
+}
+
+}  // namespace dotdrill

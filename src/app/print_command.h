@@ -1,0 +1,23 @@
+// The `print` command: one click of a category's count button, with the form, answers and number
+// of sheets of the request given as options, printed into a PDF file, PNG pages or a printer of
+// the system's print service, and optionally traced. It owns the run's context and devices.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "control/print_control.h"
+
+namespace dotdrill {
+
+// The file written when no output is named, in the current directory.
+inline constexpr const char* kDefaultPrintOutput = "dotdrill-sheets.pdf";
+
+// `args` excludes the command name; `printers` are the sheet printers the print control calls
+// (the command line passes BuiltSheetPrinters()). Returns the exit status: 0 when every document
+// was printed, kExitUsage with one line on `err` otherwise, leaving no output file behind.
+int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+          const SheetPrinterTable& printers);
+
+}  // namespace dotdrill

@@ -1,0 +1,391 @@
+#include "platform/qt/qt_printer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include <limits>
+
+#include "platform/qt/picture_images.h"
+
+namespace dotdrill::qt {
+namespace {
+
+// The one place where the canvas's plain values become Qt's.
+QRect ToQRect(const Rect& r) {
+  return QRect(QPoint(r.Left, r.Top), QSize(r.Right - r.Left, r.Bottom - r.Top));
+}
+QPoint ToQPoint(std::int32_t x, std::int32_t y) { return QPoint(x, y); }
+QString ToQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
+std::string ToString(const QString& text) { return text.toStdString(); }
+
+// A rectangle worth painting: right of its left edge and below its top, and not wider or taller
+// than an int can say (the edges are 32-bit, their difference may not be).
+bool Paintable(const Rect& r) {
+  const std::int64_t w = std::int64_t(r.Right) - r.Left, h = std::int64_t(r.Bottom) - r.Top;
+  return w > 0 && h > 0 && w <= std::numeric_limits<int>::max() && h <= std::numeric_limits<int>::max();
+}
+
+// The canvas's default face: one that has the Japanese of the instruction sentences.
+QFont DefaultFont() {
+  QFont font;
+  font.setFamilies({QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),
+                    QStringLiteral("Noto Sans CJK"), QStringLiteral("IPAGothic")});
+  return font;
+}
+
+}  // namespace
+
+// The device side of the backend: what a document's beginning and end, and the end of the
+// whole output, mean for one kind of target. The painter belongs to QtPrinter.
+class QtPrinter::Target {
+ public:
+  virtual ~Target() = default;
+  // A failure found while setting the target up, or empty.
+  virtual QString SetupError() const { return {}; }
+  // The printable area in device pixels.
+  virtual QSize PageSize() const = 0;
+  // Starts a document: on success the painter is active on its page.
+  virtual bool Begin(QPainter& painter, QString& error) = 0;
+  virtual bool End(QPainter& painter, QString& error) = 0;
+  // After the last document.
+  virtual bool Finish(QPainter& painter, QString& error) = 0;
+  // After a failure, or when the output is dropped without Finish(): leave nothing half-written.
+  virtual void Abandon(QPainter& painter) {
+    if (painter.isActive()) painter.end();
+  }
+  virtual std::vector<std::string> Files() const { return {}; }
+};
+
+namespace {
+
+class PdfTarget final : public QtPrinter::Target {
+ public:
+  PdfTarget(const std::string& path, const PageSetup& page) : file_(QString::fromStdString(path)), page_(page) {
+    if (!file_.open(QIODevice::WriteOnly)) {
+      setup_error_ = QStringLiteral("cannot write %1: %2").arg(file_.fileName(), file_.errorString());
+      return;
+    }
+    writer_ = std::make_unique<QPdfWriter>(&file_);
+    writer_->setCreator(QStringLiteral("dotdrill"));
+    writer_->setTitle(QStringLiteral("dotdrill worksheets"));
+    writer_->setResolution(page.dpi);
+    if (!writer_->setPageLayout(page.Layout()))
+      setup_error_ = QStringLiteral("the PDF writer does not take the page size");
+  }
+
+  QString SetupError() const override { return setup_error_; }
+
+  // The setup's exact page rather than the writer's metrics, which Qt derives from the page
+  // size rounded to whole points (up to 4 pixels off at 600 dpi).
+  QSize PageSize() const override { return page_.PixelSize(); }
+
+  bool Begin(QPainter& painter, QString& error) override {
+    if (!painter.isActive()) {
+      if (pages_ > 0 || !painter.begin(writer_.get())) {
+        error = QStringLiteral("cannot start the PDF %1").arg(file_.fileName());
+        return false;
+      }
+    } else if (!writer_->newPage()) {
+      error = QStringLiteral("cannot add a page to the PDF %1").arg(file_.fileName());
+      return false;
+    }
+    ++pages_;
+    return true;
+  }
+
+  bool End(QPainter&, QString&) override { return true; }
+
+  bool Finish(QPainter& painter, QString& error) override {
+    if (pages_ == 0) {  // nothing printed: no file
+      file_.cancelWriting();
+      return true;
+    }
+    painter.end();
+    if (!file_.commit()) {
+      error = QStringLiteral("cannot write %1: %2").arg(file_.fileName(), file_.errorString());
+      return false;
+    }
+    committed_ = true;
+    return true;
+  }
+
+  void Abandon(QPainter& painter) override {
+    Target::Abandon(painter);
+    if (!committed_) file_.cancelWriting();
+  }
+
+  std::vector<std::string> Files() const override {
+    if (!committed_) return {};
+    return {ToString(file_.fileName())};
+  }
+
+ private:
+  QSaveFile file_;
+  PageSetup page_;
+  std::unique_ptr<QPdfWriter> writer_;
+  QString setup_error_;
+  int pages_ = 0;
+  bool committed_ = false;
+};
+
+class PngTarget final : public QtPrinter::Target {
+ public:
+  PngTarget(const std::string& directory, QSize size) : dir_(QString::fromStdString(directory)), size_(size) {
+    if (size.width() < 1 || size.height() < 1)
+      setup_error_ = QStringLiteral("the page size %1x%2 is empty").arg(size.width()).arg(size.height());
+    else if (!dir_.mkpath(QStringLiteral(".")))
+      setup_error_ = QStringLiteral("cannot create the directory %1").arg(dir_.path());
+  }
+
+  QString SetupError() const override { return setup_error_; }
+  QSize PageSize() const override { return size_; }
+
+  bool Begin(QPainter& painter, QString& error) override {
+    page_ = QImage(size_, QImage::Format_Grayscale8);
+    if (page_.isNull()) {
+      error = QStringLiteral("no memory for a page of %1x%2 pixels").arg(size_.width()).arg(size_.height());
+      return false;
+    }
+    page_.fill(Qt::white);
+    if (!painter.begin(&page_)) {
+      error = QStringLiteral("cannot paint on a page of %1x%2 pixels").arg(size_.width()).arg(size_.height());
+      return false;
+    }
+    return true;
+  }
+
+  bool End(QPainter& painter, QString& error) override {
+    painter.end();
+    const QString path = dir_.filePath(QStringLiteral("page-%1.png").arg(files_.size() + 1, 3, 10, QChar('0')));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !page_.save(&file, "PNG") || !file.commit()) {
+      error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+      return false;
+    }
+    page_ = QImage();
+    files_.push_back(ToString(path));
+    return true;
+  }
+
+  bool Finish(QPainter&, QString&) override { return true; }
+  std::vector<std::string> Files() const override { return files_; }
+
+ private:
+  QDir dir_;
+  QSize size_;
+  QImage page_;
+  QString setup_error_;
+  std::vector<std::string> files_;
+};
+
+class PrinterTarget final : public QtPrinter::Target {
+ public:
+  PrinterTarget(QPrinter& printer, PrinterJobs jobs) : printer_(printer), jobs_(jobs) {
+    printer_.setFullPage(false);
+    if (!printer_.isValid())
+      setup_error_ = QStringLiteral("the printer %1 is not available").arg(printer_.printerName());
+  }
+
+  QString SetupError() const override { return setup_error_; }
+  QSize PageSize() const override { return QSize(printer_.width(), printer_.height()); }
+
+  bool Begin(QPainter& painter, QString& error) override {
+    if (painter.isActive()) {  // one job: the next document is the next page
+      if (!printer_.newPage()) return Failed(error, QStringLiteral("cannot start a new page"));
+      return true;
+    }
+    if (!painter.begin(&printer_)) return Failed(error, QStringLiteral("cannot start a print job"));
+    return true;
+  }
+
+  bool End(QPainter& painter, QString& error) override {
+    if (jobs_ == PrinterJobs::AllInOne) return true;
+    painter.end();
+    return Checked(error);
+  }
+
+  bool Finish(QPainter& painter, QString& error) override {
+    if (painter.isActive()) painter.end();
+    return Checked(error);
+  }
+
+  void Abandon(QPainter& painter) override {
+    if (painter.isActive()) {
+      printer_.abort();
+      painter.end();
+    }
+  }
+
+ private:
+  bool Checked(QString& error) {
+    if (printer_.printerState() == QPrinter::Error) return Failed(error, QStringLiteral("the job failed"));
+    if (printer_.printerState() == QPrinter::Aborted) return Failed(error, QStringLiteral("the job was cancelled"));
+    return true;
+  }
+
+  bool Failed(QString& error, const QString& what) {
+    const QString name = printer_.printerName().isEmpty() ? printer_.outputFileName() : printer_.printerName();
+    error = QStringLiteral("printer %1: %2").arg(name, what);
+    return false;
+  }
+
+  QPrinter& printer_;
+  PrinterJobs jobs_;
+  QString setup_error_;
+};
+
+}  // namespace
+
+struct QtPrinter::State {
+  std::unique_ptr<Target> target;
+  QPainter painter;
+  std::string error;
+  bool in_document = false;
+  bool finished = false;
+  int documents = 0;
+  // The canvas's settings outlive a document, as the pen and font of one canvas do.
+  std::int32_t pen_width = 1;
+  std::int32_t font_height = 0;  // 0: the default size
+  QPoint position;
+};
+
+QtPrinter::QtPrinter(std::unique_ptr<Target> target) : state_(std::make_unique<State>()) {
+  state_->target = std::move(target);
+  const QString setup_error = state_->target->SetupError();
+  if (!setup_error.isEmpty()) state_->error = ToString(setup_error);
+}
+
+QtPrinter::~QtPrinter() {
+  if (!state_->finished) state_->target->Abandon(state_->painter);
+}
+
+std::unique_ptr<QtPrinter> QtPrinter::ForPdfFile(const std::string& path, const PageSetup& page) {
+  return std::unique_ptr<QtPrinter>(new QtPrinter(std::make_unique<PdfTarget>(path, page)));
+}
+
+std::unique_ptr<QtPrinter> QtPrinter::ForPngDirectory(const std::string& directory, std::int32_t width,
+                                                      std::int32_t height) {
+  return std::unique_ptr<QtPrinter>(new QtPrinter(std::make_unique<PngTarget>(directory, QSize(width, height))));
+}
+
+std::unique_ptr<QtPrinter> QtPrinter::ForPrinter(QPrinter& printer, PrinterJobs jobs) {
+  return std::unique_ptr<QtPrinter>(new QtPrinter(std::make_unique<PrinterTarget>(printer, jobs)));
+}
+
+void QtPrinter::Fail(const std::string& message) {
+  if (state_->error.empty()) state_->error = message;
+  state_->in_document = false;
+  state_->target->Abandon(state_->painter);
+}
+
+bool QtPrinter::Drawing() const { return state_->in_document && state_->error.empty(); }
+
+void QtPrinter::ApplyPen() {
+  state_->painter.setPen(QPen(Qt::black, state_->pen_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+}
+
+void QtPrinter::ApplyFont() {
+  QFont font = DefaultFont();
+  const std::int32_t h = state_->font_height;
+  if (h < 0) {
+    font.setPixelSize(-h);  // a negative height is the character height (the em)
+  } else if (h > 0) {
+    // A positive height is the height of the text line, ascent plus descent, as a canvas font
+    // height is; find the em size that gives it in this face.
+    QFont probe = font;
+    probe.setPixelSize(1000);
+    const QFontMetricsF m(probe, state_->painter.device());
+    const qreal line = m.ascent() + m.descent();
+    font.setPixelSize(std::max(1, qRound(h * 1000.0 / (line > 0 ? line : 1000.0))));
+  }
+  state_->painter.setFont(font);
+}
+
+void QtPrinter::BeginDoc() {
+  State& s = *state_;
+  if (!s.error.empty() || s.finished || s.in_document) return;
+  QString error;
+  if (!s.target->Begin(s.painter, error)) return Fail(ToString(error));
+  s.in_document = true;
+  ++s.documents;
+  s.painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  s.painter.setRenderHint(QPainter::Antialiasing);
+  // Text is written on the canvas's white ground, like a canvas with its default solid brush.
+  s.painter.setBackground(Qt::white);
+  s.painter.setBackgroundMode(Qt::OpaqueMode);
+  ApplyPen();
+  ApplyFont();
+}
+
+void QtPrinter::EndDoc() {
+  State& s = *state_;
+  if (!Drawing()) return;
+  s.in_document = false;
+  QString error;
+  if (!s.target->End(s.painter, error)) Fail(ToString(error));
+}
+
+std::int32_t QtPrinter::PageWidth() { return state_->target->PageSize().width(); }
+std::int32_t QtPrinter::PageHeight() { return state_->target->PageSize().height(); }
+
+void QtPrinter::StretchDraw(const Rect& r, Picture picture) {
+  if (!Drawing() || !Paintable(r)) return;
+  const QImage& image = PictureImage(picture);
+  // The same QImage object every time, so a PDF embeds the picture once.
+  if (!image.isNull()) state_->painter.drawImage(ToQRect(r), image);
+}
+
+void QtPrinter::SetPenWidth(std::int32_t width) {
+  state_->pen_width = width;
+  if (Drawing()) ApplyPen();
+}
+
+void QtPrinter::MoveTo(std::int32_t x, std::int32_t y) { state_->position = ToQPoint(x, y); }
+
+void QtPrinter::LineTo(std::int32_t x, std::int32_t y) {
+  const QPoint to = ToQPoint(x, y);
+  if (Drawing()) state_->painter.drawLine(state_->position, to);
+  state_->position = to;
+}
+
+void QtPrinter::SetFontHeight(std::int32_t height) {
+  state_->font_height = height;
+  if (Drawing()) ApplyFont();
+}
+
+void QtPrinter::TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) {
+  if (!Drawing()) return;
+  // Qt places text by its baseline; the canvas gives the top of the text line.
+  const qreal ascent = state_->painter.fontMetrics().ascent();
+  state_->painter.drawText(QPointF(x, y + ascent), ToQString(utf8));
+}
+
+std::string QtPrinter::Error() const { return state_->error; }
+
+bool QtPrinter::Finish() {
+  State& s = *state_;
+  if (s.finished) return s.error.empty();
+  if (s.in_document) EndDoc();
+  s.finished = true;
+  if (!s.error.empty()) return false;
+  QString error;
+  if (!s.target->Finish(s.painter, error)) {
+    s.error = ToString(error);
+    s.target->Abandon(s.painter);
+    return false;
+  }
+  return true;
+}
+
+int QtPrinter::Documents() const { return state_->documents; }
+
+std::vector<std::string> QtPrinter::Files() const { return state_->target->Files(); }
+
+}  // namespace dotdrill::qt

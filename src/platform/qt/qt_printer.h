@@ -1,0 +1,88 @@
+// The Qt canvas backend: a dotdrill::Printer that paints the worksheets with QPainter into a PDF
+// file, a directory of PNG previews, or a QPrinter (a real printer through the system's print
+// service, or Qt's print preview). It owns its output file or page image; a QPrinter is borrowed.
+//
+// Device pixels are those of the target's printable area, origin at its top-left corner: a PDF
+// page has zero margins, so there the printable area is the whole page; a QPrinter is switched to
+// fullPage off, so there it is the area the printer can print on. Glyph pictures come from the
+// embedded artwork (picture_images.h), each one QImage for the whole process, so a PDF file
+// embeds each picture once however often it is drawn.
+//
+// Failures of the device (file cannot be created, painter cannot begin, printer error) are
+// recorded in Error(), the first one winning; after a failure every further call draws nothing.
+// Output is complete only after Finish(). Single-threaded; use it on the GUI thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/printer.h"
+#include "platform/qt/page_setup.h"
+
+class QPrinter;
+
+namespace dotdrill::qt {
+
+// How the documents of a run go to a QPrinter.
+enum class PrinterJobs {
+  OnePerDocument,  // each BeginDoc .. EndDoc is a print job of its own, as the worksheets expect
+  AllInOne,        // every document is one page of a single job (what Qt's print preview needs)
+};
+
+class QtPrinter final : public Printer {
+ public:
+  // All documents of the run into one PDF file at `path`, one page per document, in order. The
+  // file is written under a temporary name in the same directory and renamed to `path` by
+  // Finish(); on a failure, or when no document was printed, `path` is left untouched.
+  static std::unique_ptr<QtPrinter> ForPdfFile(const std::string& path, const PageSetup& page);
+
+  // One PNG per document in `directory` (created when missing): page-001.png, page-002.png ...,
+  // `width` x `height` pixels, white background, 8-bit grey.
+  static std::unique_ptr<QtPrinter> ForPngDirectory(const std::string& directory, std::int32_t width,
+                                                    std::int32_t height);
+
+  // The documents go to `printer`, which must outlive the returned object; its page size,
+  // resolution and destination are whatever the caller or the print dialog set. Sets fullPage off.
+  static std::unique_ptr<QtPrinter> ForPrinter(QPrinter& printer, PrinterJobs jobs);
+
+  // Without Finish(), an unfinished PDF is discarded and an open print job is ended.
+  ~QtPrinter() override;
+
+  void BeginDoc() override;
+  void EndDoc() override;
+  std::int32_t PageWidth() override;
+  std::int32_t PageHeight() override;
+  void StretchDraw(const Rect& r, Picture picture) override;
+  void SetPenWidth(std::int32_t width) override;
+  void MoveTo(std::int32_t x, std::int32_t y) override;
+  void LineTo(std::int32_t x, std::int32_t y) override;
+  void SetFontHeight(std::int32_t height) override;
+  void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override;
+  std::string Error() const override;
+
+  // Ends the output: ends an open document, closes and renames the PDF, ends a one-job print.
+  // Returns true when everything was written (Error() is empty). Later calls return the same.
+  bool Finish();
+
+  // Documents begun so far.
+  int Documents() const;
+  // The files written so far: the PNG pages, or the PDF once Finish() has succeeded.
+  std::vector<std::string> Files() const;
+
+  class Target;  // the device side, one per kind of output (internal)
+
+ private:
+  struct State;
+  explicit QtPrinter(std::unique_ptr<Target> target);
+  void Fail(const std::string& message);
+  bool Drawing() const;
+  void ApplyPen();
+  void ApplyFont();
+
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace dotdrill::qt

@@ -1,0 +1,269 @@
+// `dotdrill print`: its usage errors, unwritable outputs and sheet printers that are not built
+// yet, each one line on stderr with exit status 2 and no file left behind; and, with stand-in
+// sheet printers, the request it sets and the PDF, PNG and trace outputs it writes.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/print_command.h"
+#include "control/drill_context.h"
+#include "qt/qt_test_app.h"
+
+namespace dotdrill {
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+// What the stand-in sheet printer saw when the print control called it.
+struct Seen {
+  int calls = 0;
+  RequestState request;
+  std::int32_t page_width = 0, page_height = 0;
+};
+
+// Sheet printers that print, per sheet, one document with a digit (and a second one when the
+// answers go on a separate sheet), the way the real ones open and close documents.
+SheetPrinterTable StandInPrinters(Seen& seen) {
+  SheetPrinterTable table;
+  for (auto& entry : table) {
+    entry = [&seen](DrillContext& ctx) {
+      ++seen.calls;
+      seen.request = ctx.request;
+      seen.page_width = ctx.printer->PageWidth();
+      seen.page_height = ctx.printer->PageHeight();
+      for (std::int32_t s = 0; s < ctx.request.SpinEdit4; ++s) {
+        ctx.printer->BeginDoc();
+        ctx.printer->StretchDraw({10, 10, 111, 152}, Picture::Digit1);
+        if (ctx.request.CheckBox13) {
+          ctx.printer->EndDoc();
+          ctx.printer->BeginDoc();
+          ctx.printer->StretchDraw({10, 10, 111, 152}, Picture::Digit2);
+        }
+        ctx.printer->EndDoc();
+      }
+    };
+  }
+  return table;
+}
+
+int PdfPages(const QString& path) {
+  QProcess p;
+  p.start("pdfinfo", {path});
+  p.waitForFinished(60000);
+  const auto m = QRegularExpression(R"(Pages:\s+(\d+))").match(QString::fromUtf8(p.readAllStandardOutput()));
+  return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+class PrintCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    previous_dir_ = QDir::currentPath();
+    QDir::setCurrent(dir_.path());  // relative outputs and the default output land here
+  }
+  void TearDown() override { QDir::setCurrent(previous_dir_); }
+
+  Outcome Run(std::vector<std::string> args, const SheetPrinterTable& printers = BuiltSheetPrinters()) {
+    std::ostringstream out, err;
+    const int status = Print(args, out, err, printers);
+    return {status, out.str(), err.str()};
+  }
+  QStringList Entries() const {
+    return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+  }
+  void MakeBlocker() {
+    QFile blocker(dir_.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  }
+
+  QTemporaryDir dir_;
+  QString previous_dir_;
+};
+
+void ExpectOneLineError(const Outcome& o, const std::string& words) {
+  EXPECT_EQ(o.status, kExitUsage);
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(o.err.rfind("dotdrill: ", 0), 0u) << o.err;
+  EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
+  EXPECT_NE(o.err.find(words), std::string::npos) << o.err;
+}
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* words;
+};
+
+class PrintUsageTest : public PrintCommandTest, public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(PrintUsageTest, IsOneLineWithStatusTwoAndWritesNothing) {
+  Seen seen;
+  ExpectOneLineError(Run(GetParam().args, StandInPrinters(seen)), GetParam().words);
+  EXPECT_EQ(seen.calls, 0);
+  EXPECT_EQ(Entries(), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Print, PrintUsageTest,
+    ::testing::Values(
+        UsageCase{"NoCategory", {"--count", "10"}, "needs --category"},
+        UsageCase{"NoCount", {"--category", "1"}, "needs --count"},
+        UsageCase{"UnknownCategory", {"--category", "99", "--count", "10"}, "there is no category 99"},
+        UsageCase{"CategoryNotYetAvailable", {"--category", "13", "--count", "10"}, "category 13 is not yet available"},
+        UsageCase{"CountWithoutGrid", {"--category", "1", "--count", "7"}, "has no count 7"},
+        UsageCase{"CountWithoutGridInColumnForm", {"--category", "1", "--count", "6"}, "column form has no grid of 6"},
+        UsageCase{"NoSheets", {"--category", "1", "--count", "10", "--sheets", "0"}, "at least 1 sheet"},
+        UsageCase{"NegativeSheets", {"--category", "1", "--count", "10", "--sheets", "-2"}, "at least 1 sheet"},
+        UsageCase{"UnknownForm", {"--category", "1", "--count", "10", "--form", "diagonal"}, "--form is column"},
+        UsageCase{"UnknownPaper", {"--category", "1", "--count", "10", "--paper", "A5"}, "--paper is A4"},
+        UsageCase{"ZeroDpi", {"--category", "1", "--count", "10", "--dpi", "0"}, "--dpi needs"},
+        UsageCase{"BadPage", {"--category", "1", "--count", "10", "--page", "4000x", "--trace", "t"}, "--page needs"},
+        UsageCase{"PageWithoutTrace", {"--category", "1", "--count", "10", "--page", "400x600"}, "add --trace"},
+        UsageCase{"TwoOutputs", {"--category", "1", "--count", "10", "--output", "a.pdf", "--png", "p"}, "one output"},
+        UsageCase{"PageWithPrinter", {"--category", "1", "--count", "10", "--page", "9x9", "--printer", "x"}, "--page cannot"},
+        UsageCase{"UnknownLimit", {"--category", "1", "--count", "10", "--limit", "tiny"}, "unknown limit 'tiny'"},
+        UsageCase{"UnknownArgument", {"--category", "1", "--count", "10", "--colour"}, "unknown argument '--colour'"},
+        UsageCase{"MissingValue", {"--category", "1", "--count"}, "--count needs a value"},
+        UsageCase{"NoSuchPrinter", {"--category", "1", "--count", "10", "--printer", "no-such-printer"},
+                  "no printer named 'no-such-printer'"}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PrintCommandTest, UnwritableOutputIsReportedAndLeavesNothing) {
+  MakeBlocker();  // a regular file where a directory is needed: unwritable even for root
+  const std::vector<std::string> request = {"--category", "1", "--count", "10"};
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--output", "blocker/sheets.pdf"}, "cannot write blocker/sheets.pdf"},
+      {{"--png", "blocker/pages"}, "cannot create the directory"},
+      {{"--page", "400x600", "--trace", "blocker/trace.txt"}, "cannot write blocker/trace.txt"},
+      {{"--trace", "blocker/trace.txt"}, "cannot write blocker/trace.txt"},
+  };
+  for (const auto& [output, words] : cases) {
+    SCOPED_TRACE(output.front() + " " + output[1]);
+    Seen seen;
+    std::vector<std::string> args = request;
+    args.insert(args.end(), output.begin(), output.end());
+    ExpectOneLineError(Run(args, StandInPrinters(seen)), words);
+    EXPECT_EQ(seen.calls, 0) << "nothing is generated or printed for an output that cannot be written";
+    EXPECT_EQ(Entries(), QStringList{"blocker"});
+  }
+}
+
+TEST_F(PrintCommandTest, SheetPrinterNotBuiltYetIsReportedAndLeavesNothing) {
+  // The sheet printers of this build; the addition ones are not there yet.
+  const std::vector<std::string> cases[] = {
+      {"--category", "1", "--count", "10"},  // the default output
+      {"--category", "1", "--count", "10", "--output", "sheets.pdf", "--trace", "trace.txt"},
+      {"--category", "1", "--count", "10", "--form", "horizontal", "--png", "pages"},
+      {"--category", "1", "--count", "10", "--page", "4000x6000", "--trace", "trace.txt"},
+      // Counts no button offers but a grid exists for: accepted, and they reach the printer.
+      {"--category", "1", "--count", "30"},
+      {"--category", "1", "--count", "6", "--form", "collection"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const Outcome o = Run(args);
+    ExpectOneLineError(o, "sheet printer for the");
+    EXPECT_NE(o.err.find("not built yet; nothing was printed"), std::string::npos) << o.err;
+    const QStringList left = Entries();
+    // A PNG directory may have been created; it must stay empty.
+    EXPECT_TRUE(left.isEmpty() || (left == QStringList{"pages"} && QDir("pages").isEmpty())) << left.join(",").toStdString();
+  }
+}
+
+TEST_F(PrintCommandTest, SetsTheRequestFromTheOptions) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    bool column, horizontal, collection, answers, answer_sheet;
+    std::int32_t sheets, size;
+  };
+  const Case cases[] = {
+      {"defaults", {}, true, false, false, false, false, 1, 10},
+      {"horizontal with answers", {"--form", "horizontal", "--answers"}, false, true, false, true, false, 1, 10},
+      {"collection, answer sheet, 3 sheets", {"--form", "collection", "--answer-sheet", "--sheets", "3"},
+       false, false, true, false, true, 3, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Seen seen;
+    std::vector<std::string> args = {"--category", "1", "--count", "10", "--page", "800x1200", "--trace", "t.txt"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Outcome o = Run(args, StandInPrinters(seen));
+    ASSERT_EQ(o.status, kExitOk) << o.err;
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_EQ(seen.request.CheckBox1, c.column);
+    EXPECT_EQ(seen.request.CheckBox2, c.horizontal);
+    EXPECT_EQ(seen.request.CheckBox3, c.collection);
+    EXPECT_EQ(seen.request.CheckBox12, c.answers);
+    EXPECT_EQ(seen.request.CheckBox13, c.answer_sheet);
+    EXPECT_EQ(seen.request.SpinEdit4, c.sheets);
+    EXPECT_EQ(seen.request.SheetSize, c.size);
+    EXPECT_EQ(seen.page_width, 800);
+    EXPECT_EQ(seen.page_height, 1200);
+  }
+}
+
+TEST_F(PrintCommandTest, WritesOnePdfPagePerDocumentToTheDefaultOrNamedFile) {
+  Seen seen;
+  Outcome o = Run({"--category", "1", "--count", "10", "--sheets", "3", "--answer-sheet"}, StandInPrinters(seen));
+  ASSERT_EQ(o.status, kExitOk) << o.err;
+  EXPECT_EQ(o.out, std::string("printed 6 documents to ") + kDefaultPrintOutput + "\n");
+  EXPECT_EQ(PdfPages(kDefaultPrintOutput), 6);
+  // A4 portrait at 600 dpi unless asked otherwise.
+  EXPECT_EQ(seen.page_width, 4960);
+  EXPECT_EQ(seen.page_height, 7015);
+
+  o = Run({"--category", "1", "--count", "15", "--sheets", "2", "--output", "b5.pdf", "--paper", "b5", "--landscape",
+           "--dpi", "300", "--trace", "b5.txt"},
+          StandInPrinters(seen));
+  ASSERT_EQ(o.status, kExitOk) << o.err;
+  EXPECT_EQ(PdfPages("b5.pdf"), 2);
+  EXPECT_EQ(seen.page_width, 3035);  // JIS B5 sideways: 257 mm at 300 dpi
+  EXPECT_EQ(seen.page_height, 2149);
+  QFile trace("b5.txt");
+  ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(trace.readAll()), "begin\ndraw digit1 10 10 111 152\nend\n"
+                                                 "begin\ndraw digit1 10 10 111 152\nend\n");
+  EXPECT_EQ(Entries(), QStringList({"b5.pdf", "b5.txt", kDefaultPrintOutput}));
+}
+
+TEST_F(PrintCommandTest, WritesPngPagesOrOnlyTheTrace) {
+  Seen seen;
+  Outcome o = Run({"--category", "1", "--count", "20", "--sheets", "2", "--png", "pages", "--page", "300x400"},
+                  StandInPrinters(seen));
+  ASSERT_EQ(o.status, kExitOk) << o.err;
+  EXPECT_EQ(QDir("pages").entryList(QDir::Files), QStringList({"page-001.png", "page-002.png"}));
+  EXPECT_EQ(QImage("pages/page-002.png").size(), QSize(300, 400));
+
+  o = Run({"--category", "1", "--count", "20", "--page", "300x400", "--trace", "only.txt"}, StandInPrinters(seen));
+  ASSERT_EQ(o.status, kExitOk) << o.err;
+  EXPECT_EQ(o.out, "wrote the trace of 1 document to only.txt\n");
+  EXPECT_EQ(Entries(), QStringList({"only.txt", "pages"})) << "no PDF when only the trace is asked for";
+}
+
+TEST_F(PrintCommandTest, CommandLineOffersPrintWithItsDefaultOutput) {
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCommandLine({"--help"}, out, err), kExitOk);
+  EXPECT_NE(out.str().find("print"), std::string::npos);
+  out.str("");
+  EXPECT_EQ(RunCommandLine({"print", "--help"}, out, err), kExitOk);
+  EXPECT_NE(out.str().find(kDefaultPrintOutput), std::string::npos);
+  EXPECT_EQ(Entries(), QStringList{});
+}
+
+}  // namespace
+}  // namespace dotdrill

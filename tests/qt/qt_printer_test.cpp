@@ -1,0 +1,334 @@
+// The Qt canvas backend against real output: PDF files checked with poppler's pdfinfo and
+// pdftoppm, PNG pages checked pixel by pixel, a QPrinter writing a PDF, device failures, and the
+// embedded pictures.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/qt/picture_images.h"
+#include "platform/qt/qt_printer.h"
+#include "qt/qt_test_app.h"
+
+namespace dotdrill::qt {
+namespace {
+
+// Runs a poppler tool and returns its standard output; fails the test when it does not succeed.
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
+    return {};
+  }
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct PdfInfo {
+  int pages = -1;
+  double width_pt = 0, height_pt = 0;
+};
+
+PdfInfo ReadPdfInfo(const QString& path) {
+  const QString text = RunTool("pdfinfo", {path});
+  PdfInfo info;
+  const auto pages = QRegularExpression(R"(Pages:\s+(\d+))").match(text);
+  if (pages.hasMatch()) info.pages = pages.captured(1).toInt();
+  const auto size = QRegularExpression(R"(Page size:\s+([\d.]+) x ([\d.]+) pts)").match(text);
+  if (size.hasMatch()) {
+    info.width_pt = size.captured(1).toDouble();
+    info.height_pt = size.captured(2).toDouble();
+  }
+  return info;
+}
+
+// Page `page` of a PDF rendered in grey at `dpi` by pdftoppm.
+QImage RenderPdfPage(const QString& path, int page, int dpi, const QString& scratch_dir) {
+  const QString prefix = QDir(scratch_dir).filePath("render");
+  RunTool("pdftoppm", {"-gray", "-r", QString::number(dpi), "-f", QString::number(page), "-l",
+                       QString::number(page), "-singlefile", path, prefix});
+  return QImage(prefix + ".pgm").convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The darkest pixel inside `area` of a grey image (255 when the area is all white).
+int Darkest(const QImage& image, const QRect& area) {
+  int darkest = 255;
+  const QRect a = area & image.rect();
+  for (int y = a.top(); y <= a.bottom(); ++y)
+    for (int x = a.left(); x <= a.right(); ++x) darkest = std::min<int>(darkest, image.constScanLine(y)[x]);
+  return darkest;
+}
+
+// Pixels darker than mid-grey outside `keep` (a list of areas where ink is expected).
+int InkOutside(const QImage& image, const std::vector<QRect>& keep) {
+  int count = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      bool kept = false;
+      for (const QRect& k : keep) kept = kept || k.contains(x, y);
+      if (!kept && image.constScanLine(y)[x] < 128) ++count;
+    }
+  return count;
+}
+
+qint64 PdfSizeWithDraws(const QString& path, int draws) {
+  auto pdf = QtPrinter::ForPdfFile(path.toStdString(), PageSetup{});
+  pdf->BeginDoc();
+  for (int i = 0; i < draws; ++i) {
+    const std::int32_t x = 100 + (i % 20) * 200, y = 100 + (i / 20) * 250;
+    pdf->StretchDraw({x, y, x + 101, y + 142}, Picture::Digit7);
+  }
+  pdf->EndDoc();
+  EXPECT_TRUE(pdf->Finish()) << pdf->Error();
+  return QFileInfo(path).size();
+}
+
+int CountOf(const QByteArray& haystack, const QByteArray& needle) {
+  int n = 0;
+  for (qsizetype at = haystack.indexOf(needle); at >= 0; at = haystack.indexOf(needle, at + 1)) ++n;
+  return n;
+}
+
+class QtPrinterTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+  QStringList Entries() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::NoDotAndDotDot); }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(QtPrinterTest, PdfHoldsOnePagePerDocumentAtTheChosenPaper) {
+  struct Case {
+    const char* name;
+    PageSetup setup;
+    double width_pt, height_pt;
+  };
+  const Case cases[] = {
+      {"A4 portrait", {Paper::A4, false, 600, {}}, 595.28, 841.89},
+      {"B5 landscape", {Paper::B5, true, 300, {}}, 728.50, 515.91},
+      {"Letter portrait", {Paper::Letter, false, 600, {}}, 612.0, 792.0},
+      {"3000x4000 pixels", {Paper::A3, true, 600, QSize(3000, 4000)}, 360.0, 480.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = Path(QString(c.name).replace(' ', '-') + ".pdf");
+    auto pdf = QtPrinter::ForPdfFile(path.toStdString(), c.setup);
+    ASSERT_EQ(pdf->Error(), "");
+    // The printable area is the whole page in device pixels at the chosen resolution.
+    EXPECT_NEAR(pdf->PageWidth(), c.width_pt / 72.0 * c.setup.dpi, 1.0);
+    EXPECT_NEAR(pdf->PageHeight(), c.height_pt / 72.0 * c.setup.dpi, 1.0);
+    for (int doc = 0; doc < 3; ++doc) {
+      pdf->BeginDoc();
+      pdf->StretchDraw({100, 100, 201, 242}, DigitPicture(doc));
+      pdf->SetPenWidth(5);
+      pdf->MoveTo(100, 300);
+      pdf->LineTo(600, 300);
+      pdf->SetFontHeight(60);
+      pdf->TextOut(100, 400, "小数第一位までの商を求める");
+      pdf->EndDoc();
+    }
+    EXPECT_FALSE(QFile::exists(path)) << "the PDF is written only by Finish";
+    ASSERT_TRUE(pdf->Finish()) << pdf->Error();
+    EXPECT_EQ(pdf->Documents(), 3);
+    EXPECT_EQ(pdf->Files(), std::vector<std::string>{path.toStdString()});
+    const PdfInfo info = ReadPdfInfo(path);
+    EXPECT_EQ(info.pages, 3);
+    EXPECT_NEAR(info.width_pt, c.width_pt, 0.5);
+    EXPECT_NEAR(info.height_pt, c.height_pt, 0.5);
+  }
+}
+
+TEST_F(QtPrinterTest, PdfPagesShowWhatWasDrawnWhereItWasDrawn) {
+  const QString path = Path("sheets.pdf");
+  PageSetup setup;  // A4 at 600 dpi
+  auto pdf = QtPrinter::ForPdfFile(path.toStdString(), setup);
+  pdf->BeginDoc();
+  pdf->StretchDraw({600, 600, 1200, 1446}, Picture::Digit8);  // 1 x 1.41 inch
+  pdf->EndDoc();
+  pdf->BeginDoc();
+  pdf->SetPenWidth(30);
+  pdf->MoveTo(600, 3000);
+  pdf->LineTo(3000, 3000);
+  pdf->EndDoc();
+  ASSERT_TRUE(pdf->Finish()) << pdf->Error();
+
+  // At 60 dpi one output pixel is ten device pixels.
+  const QImage page1 = RenderPdfPage(path, 1, 60, dir_.path());
+  ASSERT_FALSE(page1.isNull());
+  EXPECT_LT(Darkest(page1, QRect(60, 60, 60, 85)), 80) << "the 8 is on page 1";
+  EXPECT_EQ(InkOutside(page1, {QRect(59, 59, 62, 87)}), 0);
+  const QImage page2 = RenderPdfPage(path, 2, 60, dir_.path());
+  EXPECT_LT(Darkest(page2, QRect(100, 299, 100, 3)), 80) << "the line is on page 2";
+  EXPECT_EQ(InkOutside(page2, {QRect(55, 296, 250, 8)}), 0);
+}
+
+TEST_F(QtPrinterTest, PdfEmbedsEachPictureOncePerFile) {
+  const qint64 empty = PdfSizeWithDraws(Path("none.pdf"), 0);
+  const qint64 one = PdfSizeWithDraws(Path("one.pdf"), 1);
+  const qint64 many = PdfSizeWithDraws(Path("many.pdf"), 500);
+  const qint64 picture = one - empty;
+  const double per_draw = double(many - one) / 499;
+  RecordProperty("picture_bytes", int(picture));
+  RecordProperty("bytes_per_draw", int(per_draw));
+  ASSERT_GT(picture, 500) << "one draw embeds the picture";
+  EXPECT_LT(per_draw, picture / 10.0) << "each further draw must only refer to the embedded picture";
+
+  QFile file(Path("many.pdf"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(CountOf(file.readAll(), "/Subtype /Image"), 1);
+}
+
+TEST_F(QtPrinterTest, PngGivesOneWhitePagePerDocumentWithTheInkWhereDrawn) {
+  const QString out = Path("previews");
+  auto png = QtPrinter::ForPngDirectory(out.toStdString(), 200, 300);
+  EXPECT_EQ(png->PageWidth(), 200);
+  EXPECT_EQ(png->PageHeight(), 300);
+  png->BeginDoc();
+  png->StretchDraw({20, 20, 80, 120}, Picture::Digit8);
+  png->StretchDraw({150, 150, 120, 200}, Picture::Digit8);  // inverted: nothing
+  png->StretchDraw({150, 150, 190, 150}, Picture::Digit8);  // empty: nothing
+  png->EndDoc();
+  png->BeginDoc();
+  png->SetPenWidth(4);
+  png->MoveTo(10, 250);
+  png->LineTo(190, 250);
+  png->SetFontHeight(30);
+  png->TextOut(20, 150, "商");
+  png->EndDoc();
+  ASSERT_TRUE(png->Finish()) << png->Error();
+
+  const QStringList files = QDir(out).entryList(QDir::Files);
+  ASSERT_EQ(files, QStringList({"page-001.png", "page-002.png"}));
+  EXPECT_EQ(png->Files().size(), 2u);
+  const QImage page1(QDir(out).filePath("page-001.png"));
+  const QImage page2(QDir(out).filePath("page-002.png"));
+  ASSERT_EQ(page1.size(), QSize(200, 300));
+  ASSERT_EQ(page2.size(), QSize(200, 300));
+  const QImage p1 = page1.convertToFormat(QImage::Format_Grayscale8);
+  const QImage p2 = page2.convertToFormat(QImage::Format_Grayscale8);
+
+  EXPECT_LT(Darkest(p1, QRect(20, 20, 60, 100)), 60) << "the 8";
+  EXPECT_EQ(Darkest(p1, QRect(0, 0, 200, 20)), 255) << "white above the picture";
+  EXPECT_EQ(Darkest(p1, QRect(0, 120, 200, 180)), 255) << "white below, where the empty and inverted rectangles were";
+  EXPECT_EQ(Darkest(p1, QRect(80, 0, 120, 300)), 255) << "white to its right";
+
+  EXPECT_LT(Darkest(p2, QRect(10, 248, 180, 4)), 60) << "the line";
+  EXPECT_LT(Darkest(p2, QRect(20, 150, 40, 34)), 100) << "the text below and right of its top-left corner";
+  EXPECT_EQ(Darkest(p2, QRect(0, 0, 200, 149)), 255) << "nothing above the text's top";
+  EXPECT_EQ(InkOutside(p2, {QRect(18, 148, 50, 40), QRect(6, 246, 188, 8)}), 0);
+}
+
+TEST_F(QtPrinterTest, QPrinterTakesAllDocumentsAsPagesOfOneJobOnItsPrintableArea) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(Path("preview.pdf"));
+  printer.setPageSize(QPageSize(QPageSize::A4));
+  printer.setFullPage(true);  // the backend must switch this off
+  auto backend = QtPrinter::ForPrinter(printer, PrinterJobs::AllInOne);
+  EXPECT_FALSE(printer.fullPage());
+  const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
+  EXPECT_EQ(backend->PageWidth(), printer.width());
+  EXPECT_LE(backend->PageWidth(), paper.width());
+  for (int doc = 0; doc < 2; ++doc) {
+    backend->BeginDoc();
+    backend->StretchDraw({0, 0, 300, 420}, Picture::Circled1);
+    backend->EndDoc();
+  }
+  ASSERT_TRUE(backend->Finish()) << backend->Error();
+  EXPECT_EQ(ReadPdfInfo(Path("preview.pdf")).pages, 2);
+}
+
+TEST_F(QtPrinterTest, QPrinterStartsOneJobPerDocument) {
+  // A printer that writes a PDF file replaces the file with each job: after two documents the
+  // file holds the last one only, which is how one job per document shows here.
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(Path("job.pdf"));
+  auto backend = QtPrinter::ForPrinter(printer, PrinterJobs::OnePerDocument);
+  for (int doc = 0; doc < 2; ++doc) {
+    backend->BeginDoc();
+    backend->StretchDraw({0, 0, 300, 420}, CircledPicture(2));
+    backend->EndDoc();
+    EXPECT_EQ(ReadPdfInfo(Path("job.pdf")).pages, 1) << "the job of document " << doc + 1 << " is complete";
+  }
+  EXPECT_TRUE(backend->Finish()) << backend->Error();
+  EXPECT_EQ(backend->Documents(), 2);
+}
+
+TEST_F(QtPrinterTest, UnwritableOutputIsAnErrorAndLeavesNoFile) {
+  // A regular file where a directory should be: unwritable even for root.
+  QFile blocker(Path("not-a-directory"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  const std::string pdf_path = Path("not-a-directory/sheets.pdf").toStdString();
+  const std::string png_dir = Path("not-a-directory/previews").toStdString();
+
+  std::vector<std::unique_ptr<QtPrinter>> targets;
+  targets.push_back(QtPrinter::ForPdfFile(pdf_path, PageSetup{}));
+  targets.push_back(QtPrinter::ForPngDirectory(png_dir, 100, 100));
+  for (auto& target : targets) {
+    EXPECT_NE(target->Error(), "");
+    target->BeginDoc();
+    target->StretchDraw({0, 0, 50, 50}, Picture::Digit1);
+    target->EndDoc();
+    EXPECT_EQ(target->Documents(), 0) << "drawing after a failure is ignored";
+    EXPECT_FALSE(target->Finish());
+    EXPECT_TRUE(target->Files().empty());
+  }
+  EXPECT_EQ(Entries(), QStringList{"not-a-directory"});
+}
+
+TEST_F(QtPrinterTest, UnfinishedOrEmptyPdfLeavesNothingBehind) {
+  {
+    auto pdf = QtPrinter::ForPdfFile(Path("dropped.pdf").toStdString(), PageSetup{});
+    pdf->BeginDoc();
+    pdf->StretchDraw({0, 0, 101, 142}, Picture::Digit3);
+    pdf->EndDoc();
+  }  // destroyed without Finish
+  {
+    auto pdf = QtPrinter::ForPdfFile(Path("empty.pdf").toStdString(), PageSetup{});
+    EXPECT_TRUE(pdf->Finish());
+    EXPECT_TRUE(pdf->Files().empty());
+  }
+  EXPECT_EQ(Entries(), QStringList{}) << "neither the files nor their temporary copies remain";
+}
+
+// Every picture decodes from the embedded artwork at its stored size, with ink on white.
+TEST(PictureImages, EveryPictureHasItsStoredSize) {
+  auto stored_size = [](Picture p) {
+    switch (p) {
+      case Picture::Point: return QSize(34, 142);
+      case Picture::LParen:
+      case Picture::RParen: return QSize(35, 113);
+      case Picture::Name: return QSize(264, 106);
+      case Picture::Cup: return QSize(319, 345);
+      case Picture::Ellipsis: return QSize(61, 142);
+      default: return QSize(101, 142);  // digits, signs and circled numbers
+    }
+  };
+  for (int i = 1; i < kPictureCount; ++i) {
+    const Picture p = static_cast<Picture>(i);
+    SCOPED_TRACE(std::string(PictureName(p)));
+    const QImage& image = PictureImage(p);
+    ASSERT_FALSE(image.isNull()) << PictureResourcePath(p).toStdString();
+    EXPECT_EQ(image.size(), stored_size(p));
+    EXPECT_TRUE(image.isGrayscale());
+    EXPECT_LT(Darkest(image, image.rect()), 80) << "dark strokes";
+    EXPECT_GT(image.pixelColor(0, 0).value(), 235) << "white margins";
+    EXPECT_EQ(&PictureImage(p), &image) << "decoded once: the same image every time";
+  }
+  EXPECT_TRUE(PictureImage(Picture::None).isNull());
+}
+
+}  // namespace
+}  // namespace dotdrill::qt
