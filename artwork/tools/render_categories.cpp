@@ -30,6 +30,8 @@ constexpr const char* kSemiBoldFontFile = "/usr/share/fonts/truetype/klee/KleeOn
 // Category pictures are drawn at twice the size the window shows them.
 constexpr int kCategoryWidth = 320;
 constexpr int kCategoryHeight = 96;
+// The division pictures carry sentences of up to three lines and are drawn taller.
+constexpr int kDivisionHeight = 128;
 constexpr int kHeadingWidth = 360;
 constexpr int kHeadingHeight = 56;
 
@@ -191,7 +193,10 @@ void DrawLines(QPainter& p, const std::vector<std::vector<Run>>& lines, const QF
 
 QImage RenderPicture(const Picture& pic, const QString& family, const QString& heading_family) {
   const bool heading = pic.kind == Kind::Heading;
-  const QSize size = heading ? QSize(kHeadingWidth, kHeadingHeight) : QSize(kCategoryWidth, kCategoryHeight);
+  const bool division = pic.number >= 45 && pic.number <= 50;
+  const QSize size = heading    ? QSize(kHeadingWidth, kHeadingHeight)
+                     : division ? QSize(kCategoryWidth, kDivisionHeight)
+                                : QSize(kCategoryWidth, kCategoryHeight);
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::white);
   QPainter p(&image);
@@ -213,7 +218,7 @@ QImage RenderPicture(const Picture& pic, const QString& family, const QString& h
   std::vector<std::vector<Run>> lines;
   for (const QString& line : QString::fromUtf8(pic.text).split(u'\n')) lines.push_back(ParseLine(line));
   const QRectF area = frame.adjusted(12, 6, -12, -6);
-  const int max_px = heading ? 40 : (pic.kind == Kind::Shape ? 52 : 56);
+  const int max_px = heading ? 40 : (pic.kind == Kind::Shape ? 52 : (division ? 40 : 56));
   const QFont font = FitFont(heading ? heading_family : family, lines, area.size(), max_px);
   DrawLines(p, lines, font, area);
   return image;
