@@ -117,6 +117,7 @@ Form1::Form1(WindowServices services, std::optional<std::uint64_t> seed, QWidget
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(QStringLiteral("dotdrill 小数の計算プリント"));
   setWindowIcon(QIcon(QStringLiteral(":/dotdrill.png")));
+  printer_.setDocName(QStringLiteral("dotdrill"));
 
   auto* content = new QWidget;
   auto* columns = new QHBoxLayout(content);
@@ -484,6 +485,7 @@ std::optional<Form1::Output> Form1::OpenOutput() {
   out.pdf->setOutputFormat(QPrinter::PdfFormat);
   out.pdf->setPageLayout(printer_.pageLayout());
   out.pdf->setOutputFileName(file);
+  out.pdf->setDocName(QStringLiteral("dotdrill"));
   out.printer = out.pdf.get();
   out.kind = OutputKind::PagesOfOneOutput;
   out.file = file;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -469,6 +470,23 @@ TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[1].level, Notice::Level::Warning);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Run by tests/scripts/print_service_test.sh, which sets up a CUPS printer, names it in
+// DOTDRILL_TEST_PRINTER and checks the jobs that arrive; skipped without it.
+TEST_F(WindowTest, PrintsOneJobPerSheetOnTheSystemPrinter) {
+  const QString name = qEnvironmentVariable("DOTDRILL_TEST_PRINTER");
+  if (name.isEmpty()) GTEST_SKIP() << "set DOTDRILL_TEST_PRINTER to a print queue (print_service_test.sh does)";
+  ASSERT_FALSE(QPrinterInfo::printerInfo(name).isNull()) << "no print queue " << name.toStdString();
+  WindowServices s = Services();
+  s.make_device = QtDeviceFactory();
+  s.printers_installed = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
+  Form1 w(std::move(s), 5);
+  w.ChosenPrinter().setPrinterName(name);
+  Find<QSpinBox>(w, "SpinEdit4")->setValue(2);
+  Find(w, "BitBtn5")->click();
+  EXPECT_TRUE(notices.empty()) << notices[0].text.toStdString();
+  ASSERT_EQ(calls.size(), 1u);
 }
 
 }  // namespace
