@@ -32,8 +32,8 @@ constexpr int kCategoryWidth = 320;
 constexpr int kCategoryHeight = 96;
 // The division pictures carry sentences of up to three lines and are drawn taller.
 constexpr int kDivisionHeight = 128;
-constexpr int kHeadingWidth = 360;
-constexpr int kHeadingHeight = 56;
+constexpr int kHeadingWidth = 300;
+constexpr int kHeadingHeight = 48;
 
 enum class Kind { Shape, Words, Heading };
 
@@ -217,7 +217,7 @@ QImage RenderPicture(const Picture& pic, const QString& family, const QString& h
 
   std::vector<std::vector<Run>> lines;
   for (const QString& line : QString::fromUtf8(pic.text).split(u'\n')) lines.push_back(ParseLine(line));
-  const QRectF area = frame.adjusted(12, 6, -12, -6);
+  const QRectF area = heading ? frame.adjusted(8, 1, -8, -1) : frame.adjusted(12, 6, -12, -6);
   const int max_px = heading ? 40 : (pic.kind == Kind::Shape ? 52 : (division ? 40 : 56));
   const QFont font = FitFont(heading ? heading_family : family, lines, area.size(), max_px);
   DrawLines(p, lines, font, area);
