@@ -284,6 +284,8 @@ struct FormRow {
   int rows, cols;          // the grid of 20 problems
 };
 
+void PrintTo(const FormRow& row, std::ostream* os) { *os << row.name; }
+
 class WindowFormTest : public WindowTest, public ::testing::WithParamInterface<FormRow> {};
 
 TEST_P(WindowFormTest, SelectorSetsFormColoursDivisionButtonsAndRoute) {
