@@ -28,6 +28,7 @@ $(BUILD_DIR)/CMakeCache.txt:
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# Starts the window; ARGS=... runs the command line instead (make run ARGS="list").
 run: build
 	./$(BUILD_DIR)/dotdrill $(ARGS)
 

@@ -1,0 +1,578 @@
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "platform/document_recorder.h"
+
+// The pictures are compiled into the static Qt library, whose resource registration the linker
+// would otherwise drop; Q_INIT_RESOURCE has to be called outside any namespace.
+static void LoadCategoryPictures() { Q_INIT_RESOURCE(categories); }
+
+namespace dotdrill {
+namespace {
+
+// The category pictures are drawn at a little over twice the size the window shows them.
+constexpr int kPictureWidth = 144;
+constexpr int kCellsPerLine = 7;
+
+const QColor kNavy(0x00, 0x00, 0x80);
+const QColor kGreen(0x00, 0x80, 0x00);
+const QColor kRed(0xff, 0x00, 0x00);
+const QColor kGray(0x80, 0x80, 0x80);
+
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// What a category's picture shows, for messages: the shape or words without remarks.
+QString Shows(const Category& category) {
+  QString shows = Utf8(category.shows);
+  const qsizetype remark = shows.indexOf(QStringLiteral(" ("));
+  return remark < 0 ? shows : shows.left(remark);
+}
+
+QPixmap Artwork(int image) { return QPixmap(QStringLiteral(":/categories/image%1.png").arg(image)); }
+
+void SetCaptionColour(QAbstractButton* button, const QColor& colour) {
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::ButtonText, colour);
+  button->setPalette(palette);
+}
+
+// A heading picture: no click of its own.
+QLabel* Heading(int image, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(QStringLiteral("Image%1").arg(image));
+  const QPixmap art = Artwork(image);
+  label->setPixmap(art.scaledToHeight(24, Qt::SmoothTransformation));
+  label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+  return label;
+}
+
+// The heading picture of each row.
+int HeadingImage(CategoryRow row) {
+  switch (row) {
+    case CategoryRow::Addition: return 28;
+    case CategoryRow::Subtraction: return 29;
+    case CategoryRow::Mixed: return 30;
+    case CategoryRow::Multiplication: return 41;
+    case CategoryRow::Division: return 44;
+  }
+  return 28;
+}
+
+// The busy cursor while a click runs; restored before any message is shown.
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyCursor() { Release(); }
+  void Release() {
+    if (active_) QApplication::restoreOverrideCursor();
+    active_ = false;
+  }
+
+ private:
+  bool active_ = true;
+};
+
+}  // namespace
+
+void UseJapaneseFont() {
+  const QString family = QStringLiteral("Noto Sans CJK JP");
+  if (!QFontDatabase::families().contains(family)) return;
+  QFont font(family);
+  font.setPointSizeF(QApplication::font().pointSizeF());
+  QApplication::setFont(font);
+}
+
+struct Form1::Output {
+  QPrinter* printer = nullptr;
+  std::unique_ptr<QPrinter> pdf;  // the PDF file's own printer, when no printer is installed
+  OutputKind kind = OutputKind::JobPerDocument;
+  QString file;                   // the PDF file, when the sheets go into one
+};
+
+Form1::Form1(WindowServices services, std::optional<std::uint64_t> seed, QWidget* parent)
+    : QMainWindow(parent),
+      services_(std::move(services)),
+      random_(seed ? std::make_unique<RandomSource>(*seed) : std::make_unique<RandomSource>()),
+      ctx_(std::make_unique<DrillContext>(*random_)) {
+  LoadCategoryPictures();
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QStringLiteral("dotdrill 小数の計算プリント"));
+  setWindowIcon(QIcon(QStringLiteral(":/dotdrill.png")));
+  printer_.setDocName(QStringLiteral("dotdrill"));
+
+  auto* content = new QWidget;
+  auto* columns = new QHBoxLayout(content);
+  columns->setContentsMargins(8, 6, 8, 6);
+  columns->setSpacing(12);
+  columns->addWidget(BuildCategories(), 0, Qt::AlignTop);
+  auto* rule = new QFrame(content);
+  rule->setFrameShape(QFrame::VLine);
+  rule->setFrameShadow(QFrame::Sunken);
+  columns->addWidget(rule);
+  columns->addWidget(BuildSidePanel(), 0, Qt::AlignTop);
+
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidget(content);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  setCentralWidget(scroll);
+  statusBar()->showMessage(QStringLiteral("問題の種類の下の数（1枚の問題数）を押すと印刷します。"));
+
+  FormCreate();
+}
+
+Form1::~Form1() = default;
+
+void Form1::FormCreate() {
+  const QSize wanted = centralWidget()->sizeHint() + QSize(0, statusBar()->sizeHint().height());
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
+  // The frame of the window manager is not known yet; leave room for it.
+  resize(std::min(wanted.width() + 24, area.width() - 8), std::min(wanted.height() + 8, area.height() - 40));
+  setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), area));
+  ctx_->store.ZeroAll();
+}
+
+QWidget* Form1::BuildCategories() {
+  auto* panel = new QWidget;
+  auto* grid = new QGridLayout(panel);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setHorizontalSpacing(6);
+  grid->setVerticalSpacing(2);
+
+  // Each line of cells has a heading row above it. A row's categories flow on at seven a line;
+  // the two mixed categories continue the addition row's last line, which has room for them.
+  constexpr CategoryRow kOrder[] = {CategoryRow::Addition, CategoryRow::Mixed, CategoryRow::Subtraction,
+                                    CategoryRow::Multiplication, CategoryRow::Division};
+  int line = -1;
+  int column = kCellsPerLine;
+  for (CategoryRow row : kOrder) {
+    std::vector<const Category*> cells;
+    for (const Category& c : Categories())
+      if (c.row == row) cells.push_back(&c);
+    if (row != CategoryRow::Mixed || column + static_cast<int>(cells.size()) > kCellsPerLine) {
+      ++line;
+      column = 0;
+    }
+    grid->addWidget(Heading(HeadingImage(row), panel), 2 * line, column, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
+    for (const Category* c : cells) {
+      if (column == kCellsPerLine) {
+        ++line;
+        column = 0;
+      }
+      grid->addWidget(BuildCategoryCell(*c), 2 * line + 1, column++, Qt::AlignLeft | Qt::AlignTop);
+    }
+  }
+  return panel;
+}
+
+QWidget* Form1::BuildCategoryCell(const Category& category) {
+  auto* cell = new QWidget;
+  auto* box = new QVBoxLayout(cell);
+  box->setContentsMargins(0, 0, 0, 2);
+  box->setSpacing(0);
+
+  auto* picture = new QToolButton(cell);
+  picture->setObjectName(QStringLiteral("Image%1").arg(category.number));
+  const QPixmap art = Artwork(category.number);
+  picture->setIcon(QIcon(art));
+  picture->setIconSize(QSize(kPictureWidth, art.height() * kPictureWidth / std::max(1, art.width())));
+  picture->setAutoRaise(true);
+  picture->setFocusPolicy(Qt::StrongFocus);
+  QString tip = QStringLiteral("%1：クリックすると問題をつくります（印刷はしません）").arg(Shows(category));
+  if (!category.Available()) tip = QStringLiteral("%1：まだ使えません（準備中）").arg(Shows(category));
+  picture->setToolTip(tip);
+  picture->setAccessibleName(Shows(category));
+  connect(picture, &QToolButton::clicked, this, [this, &category] { PictureClick(category); });
+  box->addWidget(picture, 0, Qt::AlignLeft);
+
+  auto* counts = new QHBoxLayout;
+  counts->setSpacing(3);
+  counts->setContentsMargins(4, 0, 0, 0);
+  for (const CountButton& button : category.buttons) {
+    auto* b = new QPushButton(QString::number(button.count), cell);
+    b->setObjectName(QStringLiteral("BitBtn%1").arg(button.bitbtn));
+    b->setFixedSize(34, 21);
+    QFont font = b->font();
+    font.setBold(true);
+    b->setFont(font);
+    SetCaptionColour(b, category.navy ? kNavy : kGreen);
+    b->setToolTip(QStringLiteral("1枚に%1問で印刷します").arg(button.count));
+    b->setAccessibleName(QStringLiteral("%1 %2問").arg(Shows(category)).arg(button.count));
+    connect(b, &QPushButton::clicked, this, [this, &category, &button] { CountButtonClick(category, button); });
+    if (OnlyWithCollection(category, button)) {
+      collection_only_.push_back(b);
+      b->setVisible(false);
+    }
+    counts->addWidget(b);
+  }
+  counts->addStretch(1);
+  box->addLayout(counts);
+  return cell;
+}
+
+QWidget* Form1::BuildSidePanel() {
+  auto* panel = new QWidget;
+  auto* box = new QVBoxLayout(panel);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(6);
+
+  // The form selectors, one panel; their check boxes carry the selection and stay hidden.
+  auto* forms = new QFrame(panel);
+  forms->setObjectName(QStringLiteral("Panel1"));
+  forms->setFrameShape(QFrame::StyledPanel);
+  auto* forms_box = new QVBoxLayout(forms);
+  forms_box->setContentsMargins(6, 6, 6, 6);
+  forms_box->setSpacing(4);
+  struct Selector {
+    int bitbtn;
+    const char* caption;
+    const char* hint;
+    int checkbox;
+    void (Form1::*click)();
+  };
+  const Selector selectors[] = {
+      {37, "筆算", "クリックすると筆算形式でプリントします", 1, &Form1::BitBtn37Click},
+      {38, "横書", "クリックすると横書きを筆算に直すプリントをつくります", 2, &Form1::BitBtn38Click},
+      {129, "問題集", nullptr, 3, &Form1::BitBtn129Click},
+  };
+  for (int i = 0; i < 3; ++i) {
+    const Selector& s = selectors[i];
+    auto* b = new QPushButton(QString::fromUtf8(s.caption), forms);
+    b->setObjectName(QStringLiteral("BitBtn%1").arg(s.bitbtn));
+    if (s.hint) b->setToolTip(QString::fromUtf8(s.hint));
+    QFont font = b->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    b->setFont(font);
+    b->setMinimumHeight(30);
+    connect(b, &QPushButton::clicked, this, s.click);
+    forms_box->addWidget(b);
+    form_buttons_[i] = b;
+
+    auto* check = new QCheckBox(forms);
+    check->setObjectName(QStringLiteral("CheckBox%1").arg(s.checkbox));
+    check->setVisible(false);
+    form_boxes_[i] = check;
+  }
+  box->addWidget(forms);
+
+  // Answers: 答えつき and 答え別紙, independent of each other.
+  auto* answers = new QGridLayout;
+  answers->setHorizontalSpacing(8);
+  struct AnswerBox {
+    int checkbox;
+    const char* label;
+    const char* caption;
+    bool RequestState::*member;
+  };
+  const AnswerBox answer_boxes[] = {
+      {12, "答えつき", "答え", &RequestState::CheckBox12},
+      {13, "答え別紙", "答え別紙", &RequestState::CheckBox13},
+  };
+  for (int i = 0; i < 2; ++i) {
+    const AnswerBox& a = answer_boxes[i];
+    auto* label = new QLabel(QString::fromUtf8(a.label), panel);
+    auto* check = new QCheckBox(QString::fromUtf8(a.caption), panel);
+    check->setObjectName(QStringLiteral("CheckBox%1").arg(a.checkbox));
+    check->setChecked(ctx_->request.*a.member);
+    label->setBuddy(check);
+    connect(check, &QCheckBox::toggled, this, [this, member = a.member](bool on) { ctx_->request.*member = on; });
+    answers->addWidget(label, i, 0);
+    answers->addWidget(check, i, 1);
+  }
+
+  // 枚数: the number of sheets.
+  auto* sheets_label = new QLabel(QStringLiteral("枚数"), panel);
+  sheets_label->setObjectName(QStringLiteral("Label1"));
+  sheets_ = new QSpinBox(panel);
+  sheets_->setObjectName(QStringLiteral("SpinEdit4"));
+  sheets_->setRange(0, 999);
+  sheets_->setValue(ctx_->request.SpinEdit4);
+  sheets_label->setBuddy(sheets_);
+  connect(sheets_, &QSpinBox::valueChanged, this, [this](int value) { ctx_->request.SpinEdit4 = value; });
+  answers->addWidget(sheets_label, 2, 0);
+  answers->addWidget(sheets_, 2, 1);
+  box->addLayout(answers);
+
+  // The printer.
+  auto* setup = new QPushButton(QStringLiteral("プリンタ設定"), panel);
+  setup->setObjectName(QStringLiteral("BitBtn1"));
+  setup->setToolTip(QStringLiteral("プリンタと用紙を選びます"));
+  connect(setup, &QPushButton::clicked, this, &Form1::BitBtn1Click);
+  box->addWidget(setup);
+  auto* portrait = new QLabel(QStringLiteral("用紙の向きは縦に"), panel);
+  portrait->setObjectName(QStringLiteral("Label6"));
+  box->addWidget(portrait);
+  preview_ = new QCheckBox(QStringLiteral("印刷前に確認"), panel);
+  preview_->setObjectName(QStringLiteral("CheckBoxPreview"));
+  preview_->setToolTip(QStringLiteral("印刷する前に用紙を画面で確かめます"));
+  box->addWidget(preview_);
+
+  // The division limits under their heading, top to bottom.
+  box->addSpacing(6);
+  box->addWidget(Heading(51, panel));
+  struct Limit {
+    int checkbox;
+    const char* caption;
+    bool RequestState::*member;
+  };
+  const Limit limits[] = {
+      {4, "除数小数第一位に制限", &RequestState::CheckBox4}, {8, "除数整数に制限", &RequestState::CheckBox8},
+      {6, "除数１０未満に制限", &RequestState::CheckBox6},   {5, "商小数第一位に制限", &RequestState::CheckBox5},
+      {7, "商１０未満に制限", &RequestState::CheckBox7},
+  };
+  for (const Limit& l : limits) {
+    auto* check = new QCheckBox(QString::fromUtf8(l.caption), panel);
+    check->setObjectName(QStringLiteral("CheckBox%1").arg(l.checkbox));
+    check->setChecked(ctx_->request.*l.member);
+    connect(check, &QCheckBox::toggled, this, [this, member = l.member](bool on) { ctx_->request.*member = on; });
+    box->addWidget(check);
+  }
+
+  // The grid and lines per problem, set by the print control and the generators; hidden.
+  const char* grid_labels[] = {"たて", "よこ", nullptr};
+  for (int i = 0; i < 3; ++i) {
+    grid_[i] = new QSpinBox(panel);
+    grid_[i]->setObjectName(QStringLiteral("SpinEdit%1").arg(i + 1));
+    grid_[i]->setRange(-1000000, 1000000);
+    grid_[i]->setVisible(false);
+    if (grid_labels[i]) {
+      auto* label = new QLabel(QString::fromUtf8(grid_labels[i]), panel);
+      label->setBuddy(grid_[i]);
+      label->setVisible(false);
+    }
+  }
+  ShowGrid();
+  SelectForm(Form::Column);
+  box->addStretch(1);
+  return panel;
+}
+
+void Form1::ShowGrid() {
+  grid_[0]->setValue(ctx_->request.SpinEdit1);
+  grid_[1]->setValue(ctx_->request.SpinEdit2);
+  grid_[2]->setValue(ctx_->request.SpinEdit3);
+}
+
+void Form1::SelectForm(Form form) {
+  const int selected = static_cast<int>(form);
+  for (int i = 0; i < 3; ++i) {
+    form_boxes_[i]->setChecked(i == selected);
+    SetCaptionColour(form_buttons_[i], i == selected ? kRed : kGray);
+  }
+  ctx_->request.CheckBox1 = form == Form::Column;
+  ctx_->request.CheckBox2 = form == Form::Horizontal;
+  ctx_->request.CheckBox3 = form == Form::Collection;
+  for (QAbstractButton* b : collection_only_) b->setVisible(form == Form::Collection);
+}
+
+void Form1::BitBtn37Click() { SelectForm(Form::Column); }
+void Form1::BitBtn38Click() { SelectForm(Form::Horizontal); }
+void Form1::BitBtn129Click() { SelectForm(Form::Collection); }
+
+void Form1::BitBtn1Click() { services_.setup_printer(this, printer_); }
+
+void Form1::Tell(Notice::Level level, const QString& text) {
+  statusBar()->showMessage(text.section(u'\n', 0, 0));
+  services_.tell(this, Notice{level, QStringLiteral("dotdrill"), text});
+}
+
+bool Form1::TellResult(const Category& category, ChainResult result) {
+  switch (result) {
+    case ChainResult::Printed:
+      return false;
+    case ChainResult::NotAvailable:
+      Tell(Notice::Level::Information,
+           QStringLiteral("「%1」（%2）はまだ使えません。\nこの種類の問題は準備中です。")
+               .arg(Shows(category), Utf8(RowHeading(category.row))));
+      return true;
+    case ChainResult::NoProblems:
+      Tell(Notice::Level::Information,
+           category.row == CategoryRow::Division
+               ? QStringLiteral("「%1」では条件に合う問題が一つもできなかったので、何も印刷しませんでした。\n"
+                                "小数÷小数の制限を減らしてみてください。").arg(Shows(category))
+               : QStringLiteral("「%1」では問題が一つもできなかったので、何も印刷しませんでした。").arg(Shows(category)));
+      return true;
+    case ChainResult::NotBuilt: {
+      const QString form = ctx_->request.CheckBox1 ? QStringLiteral("筆算")
+                           : ctx_->request.CheckBox2 ? QStringLiteral("横書")
+                                                     : QStringLiteral("問題集");
+      Tell(Notice::Level::Information,
+           QStringLiteral("%1の「%2」の用紙はまだ印刷できません（準備中）。\n何も印刷しませんでした。")
+               .arg(Utf8(RowHeading(category.row)), form));
+      return true;
+    }
+    case ChainResult::NothingRouted:
+      Tell(Notice::Level::Information, QStringLiteral("問題の種類が決まっていないので、何も印刷しませんでした。"));
+      return true;
+  }
+  return false;
+}
+
+void Form1::PictureClick(const Category& category) {
+  bool made = false;
+  {
+    BusyCursor busy;
+    made = CategoryClick(*ctx_, category);
+    ShowGrid();
+  }
+  if (!made) {
+    TellResult(category, ChainResult::NotAvailable);
+    return;
+  }
+  statusBar()->showMessage(QStringLiteral("「%1」の問題を %2 問つくりました。")
+                               .arg(Shows(category))
+                               .arg(ctx_->store.MondaiCount));
+  repaint();
+}
+
+void Form1::CountButtonClick(const Category& category, const CountButton& button) {
+  if (!category.Available()) {
+    TellResult(category, ChainResult::NotAvailable);
+    return;
+  }
+  if (preview_->isChecked()) {
+    PrintWithPreview(category, button.count);
+  } else {
+    PrintDirect(category, button.count);
+  }
+  repaint();
+}
+
+std::optional<Form1::Output> Form1::OpenOutput() {
+  Output out;
+  if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty()) {
+    // The user chose printing into a file in the printer setup: one file for all sheets.
+    out.printer = &printer_;
+    out.kind = OutputKind::PagesOfOneOutput;
+    out.file = printer_.outputFileName();
+    return out;
+  }
+  if (services_.printers_installed()) {
+    out.printer = &printer_;
+    out.kind = OutputKind::JobPerDocument;
+    return out;
+  }
+  const QString suggested = QDir::home().filePath(
+      QStringLiteral("dotdrill-%1.pdf").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"))));
+  QString file = services_.choose_pdf_file(this, suggested);
+  if (file.isEmpty()) {
+    statusBar()->showMessage(QStringLiteral("印刷を取りやめました。"));
+    return std::nullopt;
+  }
+  if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");
+  out.pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  out.pdf->setOutputFormat(QPrinter::PdfFormat);
+  out.pdf->setPageLayout(printer_.pageLayout());
+  out.pdf->setOutputFileName(file);
+  out.pdf->setDocName(QStringLiteral("dotdrill"));
+  out.printer = out.pdf.get();
+  out.kind = OutputKind::PagesOfOneOutput;
+  out.file = file;
+  return out;
+}
+
+ChainResult Form1::RunChain(const Category& category, std::int32_t count, Printer& device) {
+  ctx_->printer = &device;
+  const ChainResult result = dotdrill::CountButtonClick(*ctx_, category, count, services_.sheet_printers);
+  ctx_->printer = nullptr;
+  ShowGrid();
+  return result;
+}
+
+void Form1::PrintDirect(const Category& category, std::int32_t count) {
+  std::optional<Output> output = OpenOutput();
+  if (!output) return;
+  BusyCursor busy;
+  std::unique_ptr<Printer> device = services_.make_device(*output->printer, output->kind);
+  const ChainResult result = RunChain(category, count, *device);
+  if (result != ChainResult::Printed) {
+    device.reset();
+    busy.Release();
+    TellResult(category, result);
+    return;
+  }
+  busy.Release();
+  Finish(*output, std::move(device));
+}
+
+void Form1::PrintWithPreview(const Category& category, std::int32_t count) {
+  // The documents are made once, for the page of the printer they will go to, shown, and then
+  // handed to that printer unchanged.
+  std::optional<DocumentRecorder> documents;
+  {
+    BusyCursor busy;
+    QPrinter& page = printer_;
+    const auto probe = services_.make_device(page, OutputKind::JobPerDocument);
+    documents.emplace(probe->PageWidth(), probe->PageHeight());
+    const ChainResult result = RunChain(category, count, *documents);
+    busy.Release();
+    if (TellResult(category, result)) return;
+  }
+  if (documents->Documents() == 0) {
+    Tell(Notice::Level::Information, QStringLiteral("枚数が0なので、印刷する用紙はありません。"));
+    return;
+  }
+  if (!services_.preview(this, printer_, *documents)) {
+    statusBar()->showMessage(QStringLiteral("印刷を取りやめました。"));
+    return;
+  }
+  std::optional<Output> output = OpenOutput();
+  if (!output) return;
+  BusyCursor busy;
+  std::unique_ptr<Printer> device = services_.make_device(*output->printer, output->kind);
+  documents->PlayAll(*device);
+  busy.Release();
+  Finish(*output, std::move(device));
+}
+
+void Form1::Finish(Output& output, std::unique_ptr<Printer> device) {
+  const std::string error = device->Error();
+  device.reset();  // ends the output: the last page of a PDF file is written here
+  if (!error.empty()) {
+    Tell(Notice::Level::Warning,
+         QStringLiteral("印刷できませんでした。\n"
+                        "プリンタの電源・用紙・つなぎ方を確かめるか、「プリンタ設定」で別のプリンタを選んでから、"
+                        "もう一度押してください。\n\n（%1）")
+             .arg(QString::fromStdString(error)));
+    return;
+  }
+  if (!output.file.isEmpty()) {
+    const QFileInfo info(output.file);
+    if (ctx_->request.SpinEdit4 <= 0) {
+      statusBar()->showMessage(QStringLiteral("枚数が0なので、何も保存しませんでした。"));
+    } else if (!info.exists() || info.size() == 0) {
+      Tell(Notice::Level::Warning,
+           QStringLiteral("PDFファイルに保存できませんでした。\n%1\n保存先の場所と空き容量を確かめてください。")
+               .arg(QDir::toNativeSeparators(output.file)));
+    } else {
+      Tell(Notice::Level::Information,
+           QStringLiteral("プリンタの代わりに、PDFファイルに保存しました。\n%1")
+               .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+    }
+    return;
+  }
+  statusBar()->showMessage(QStringLiteral("%1 枚をプリンタに送りました。").arg(std::max(0, ctx_->request.SpinEdit4)));
+}
+
+}  // namespace dotdrill

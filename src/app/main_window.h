@@ -1,0 +1,87 @@
+// The main window Form1: every category picture with its count buttons, the form selectors,
+// the answer boxes, the sheet count, the printer setup and the division limits. It owns the
+// drill context of the session and binds its controls to the request state; the request chain
+// and the print control in the core do the work. Single-threaded (the GUI thread).
+#pragma once
+
+#include <QMainWindow>
+#include <QPrinter>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "app/window_services.h"
+#include "control/drill_context.h"
+#include "control/request_chain.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QGridLayout;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+
+namespace dotdrill {
+
+// Sets the application font to a Japanese face when the system has one, so that kanji take
+// their Japanese shapes. Call once after the QApplication exists.
+void UseJapaneseFont();
+
+class Form1 final : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Without a seed the random source is seeded from the clock.
+  explicit Form1(WindowServices services = DefaultWindowServices(),
+                 std::optional<std::uint64_t> seed = std::nullopt, QWidget* parent = nullptr);
+  ~Form1() override;
+
+  DrillContext& Context() { return *ctx_; }
+  // The printer chosen in the printer setup; every run prints on it.
+  QPrinter& ChosenPrinter() { return printer_; }
+
+  // The clicks, as the controls run them.
+  void BitBtn1Click();    // プリンタ設定
+  void BitBtn37Click();   // 筆算
+  void BitBtn38Click();   // 横書
+  void BitBtn129Click();  // 問題集
+  void PictureClick(const Category& category);
+  void CountButtonClick(const Category& category, const CountButton& button);
+
+ private:
+  enum class Form { Column, Horizontal, Collection };
+
+  // FormCreate: centres the window and zeroes the store.
+  void FormCreate();
+  QWidget* BuildCategories();
+  QWidget* BuildCategoryCell(const Category& category);
+  QWidget* BuildSidePanel();
+  void SelectForm(Form form);
+  void ShowGrid();
+
+  // One print run of the chain on a device for the chosen output; reports what happened.
+  struct Output;
+  std::optional<Output> OpenOutput();
+  ChainResult RunChain(const Category& category, std::int32_t count, Printer& device);
+  void PrintDirect(const Category& category, std::int32_t count);
+  void PrintWithPreview(const Category& category, std::int32_t count);
+  void Finish(Output& output, std::unique_ptr<Printer> device);
+  // Words a chain result other than Printed; false when there is nothing to say.
+  bool TellResult(const Category& category, ChainResult result);
+  void Tell(Notice::Level level, const QString& text);
+
+  WindowServices services_;
+  std::unique_ptr<RandomSource> random_;
+  std::unique_ptr<DrillContext> ctx_;
+  QPrinter printer_{QPrinter::HighResolution};
+
+  QPushButton* form_buttons_[3] = {};
+  QCheckBox* form_boxes_[3] = {};
+  QCheckBox* preview_ = nullptr;
+  QSpinBox* sheets_ = nullptr;
+  QSpinBox* grid_[3] = {};  // SpinEdit1..3, hidden
+  std::vector<QAbstractButton*> collection_only_;
+};
+
+}  // namespace dotdrill

@@ -1,0 +1,495 @@
+// The main window on Qt's offscreen platform: its controls and initial values, what each click
+// reaches in the core, and how it reports results and failures. The printer, the dialogs and the
+// message boxes are injected; the sheet printers are a stand-in that walks the grid like the
+// real frame (one document per sheet, one problem per cell, a second document for 答え別紙).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "control/category_table.h"
+#include "platform/document_recorder.h"
+#include "platform/recording_printer.h"
+
+namespace dotdrill {
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "window_test";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  static const bool font = (UseJapaneseFont(), true);
+  (void)font;
+  return app;
+}
+
+// What a stand-in sheet printer saw when the print control called it.
+struct PrinterCall {
+  SheetPrinterId id;
+  RequestState request;
+  std::int32_t stored;
+  bool busy_cursor;
+};
+
+// A device that fails the way a refused job does: it takes the calls, then reports an error.
+class RefusingPrinter final : public Printer {
+ public:
+  void BeginDoc() override { ++begun; }
+  void EndDoc() override {}
+  std::int32_t PageWidth() override { return 2000; }
+  std::int32_t PageHeight() override { return 2800; }
+  void StretchDraw(const Rect&, Picture) override {}
+  void SetPenWidth(std::int32_t) override {}
+  void MoveTo(std::int32_t, std::int32_t) override {}
+  void LineTo(std::int32_t, std::int32_t) override {}
+  void SetFontHeight(std::int32_t) override {}
+  void TextOut(std::int32_t, std::int32_t, std::string_view) override {}
+  std::string Error() const override { return begun > 0 ? "job refused by the printer" : ""; }
+  int begun = 0;
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest() : sink(2000, 2800) { App(); }
+
+  // The services of a window with one printer installed, answering every dialog as set below.
+  WindowServices Services() {
+    WindowServices s;
+    s.make_device = [this](QPrinter& target, OutputKind kind) -> std::unique_ptr<Printer> {
+      kinds.push_back(kind);
+      targets.push_back(&target);
+      if (refuse) return std::make_unique<RefusingPrinter>();
+      return std::make_unique<RecordingPrinter>(static_cast<Printer&>(sink));  // forwards to `sink`
+    };
+    s.printers_installed = [this] { return printers_installed; };
+    s.choose_pdf_file = [this](QWidget*, const QString& suggested) {
+      suggested_files.push_back(suggested);
+      return pdf_answer;
+    };
+    s.setup_printer = [this](QWidget*, QPrinter& printer) { setup_printers.push_back(&printer); };
+    s.preview = [this](QWidget*, QPrinter&, const DocumentRecorder& documents) {
+      previewed.push_back(documents.Documents());
+      return preview_answer;
+    };
+    s.tell = [this](QWidget*, const Notice& n) { notices.push_back(n); };
+    for (int id = 0; id < kSheetPrinterCount; ++id) {
+      s.sheet_printers[id] = [this, id](DrillContext& ctx) { StandInSheetPrinter(static_cast<SheetPrinterId>(id), ctx); };
+    }
+    return s;
+  }
+
+  void StandInSheetPrinter(SheetPrinterId id, DrillContext& ctx) {
+    calls.push_back({id, ctx.request, ctx.store.MondaiCount,
+                     QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor});
+    Printer& p = *ctx.printer;
+    const RequestState& r = ctx.request;
+    ctx.store.MondaiIndex = 0;
+    for (int s = 1; s <= r.SpinEdit4; ++s) {
+      p.BeginDoc();
+      for (int j = 1; j <= r.SpinEdit1; ++j) {
+        for (int k = 1; k <= r.SpinEdit2; ++k) {
+          ctx.store.NextProblem();
+          const std::int32_t answer = ctx.store.Current().Answer;
+          p.StretchDraw({k * 100, j * 100, k * 100 + 50, j * 100 + 70}, DigitPicture(answer % 10));
+        }
+      }
+      if (r.CheckBox13) {
+        p.EndDoc();
+        p.BeginDoc();
+      }
+      p.EndDoc();
+    }
+  }
+
+  std::unique_ptr<Form1> MakeWindow() { return std::make_unique<Form1>(Services(), 20240401); }
+
+  template <class W = QAbstractButton>
+  W* Find(Form1& w, const QString& name) {
+    W* widget = w.findChild<W*>(name);
+    EXPECT_NE(widget, nullptr) << name.toStdString();
+    return widget;
+  }
+
+  int Count(std::string_view prefix) const {
+    int n = 0;
+    for (const auto& line : sink.Lines()) n += line.rfind(prefix, 0) == 0;
+    return n;
+  }
+
+  RecordingPrinter sink;
+  std::vector<OutputKind> kinds;
+  std::vector<QPrinter*> targets;
+  std::vector<PrinterCall> calls;
+  std::vector<Notice> notices;
+  std::vector<QString> suggested_files;
+  std::vector<QPrinter*> setup_printers;
+  std::vector<int> previewed;
+  bool printers_installed = true;
+  bool refuse = false;
+  bool preview_answer = true;
+  QString pdf_answer;
+};
+
+const QColor kNavy(0x00, 0x00, 0x80), kGreen(0x00, 0x80, 0x00), kRed(0xff, 0x00, 0x00), kGray(0x80, 0x80, 0x80);
+
+QColor Caption(QAbstractButton* b) { return b->palette().color(QPalette::ButtonText); }
+
+TEST_F(WindowTest, StartsWithColumnFormNoAnswersOneSheetAndEveryControl) {
+  auto w = MakeWindow();
+  const RequestState& r = w->Context().request;
+  EXPECT_TRUE(r.CheckBox1);
+  EXPECT_FALSE(r.CheckBox2 || r.CheckBox3 || r.CheckBox12 || r.CheckBox13);
+  EXPECT_EQ(r.SpinEdit4, 1);
+  EXPECT_EQ(w->Context().store.MondaiCount, 0);
+
+  EXPECT_TRUE(Find<QCheckBox>(*w, "CheckBox1")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(*w, "CheckBox2")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(*w, "CheckBox3")->isChecked());
+  EXPECT_TRUE(Find<QCheckBox>(*w, "CheckBox1")->isHidden());
+  EXPECT_FALSE(Find<QCheckBox>(*w, "CheckBox12")->isChecked());
+  EXPECT_EQ(Find<QCheckBox>(*w, "CheckBox12")->text(), "答え");
+  EXPECT_FALSE(Find<QCheckBox>(*w, "CheckBox13")->isChecked());
+  EXPECT_EQ(Find<QCheckBox>(*w, "CheckBox13")->text(), "答え別紙");
+  EXPECT_EQ(Find<QSpinBox>(*w, "SpinEdit4")->value(), 1);
+  EXPECT_EQ(Find<QLabel>(*w, "Label1")->text(), "枚数");
+  EXPECT_EQ(Find(*w, "BitBtn1")->text(), "プリンタ設定");
+  EXPECT_EQ(Find<QLabel>(*w, "Label6")->text(), "用紙の向きは縦に");
+  EXPECT_FALSE(Find<QCheckBox>(*w, "CheckBoxPreview")->isChecked());
+
+  struct Selector { const char* name; const char* caption; const char* hint; QColor colour; };
+  for (const Selector& s : {Selector{"BitBtn37", "筆算", "クリックすると筆算形式でプリントします", kRed},
+                            Selector{"BitBtn38", "横書", "クリックすると横書きを筆算に直すプリントをつくります", kGray},
+                            Selector{"BitBtn129", "問題集", "", kGray}}) {
+    SCOPED_TRACE(s.name);
+    QAbstractButton* b = Find(*w, s.name);
+    EXPECT_EQ(b->text(), s.caption);
+    EXPECT_EQ(b->toolTip(), s.hint);
+    EXPECT_EQ(Caption(b), s.colour);
+  }
+
+  for (const auto& [box, caption] : {std::pair{"CheckBox4", "除数小数第一位に制限"}, {"CheckBox5", "商小数第一位に制限"},
+                                     {"CheckBox6", "除数１０未満に制限"}, {"CheckBox7", "商１０未満に制限"},
+                                     {"CheckBox8", "除数整数に制限"}}) {
+    QCheckBox* c = Find<QCheckBox>(*w, box);
+    EXPECT_EQ(c->text(), caption);
+    EXPECT_FALSE(c->isChecked());
+  }
+  for (int heading : {28, 29, 30, 41, 44, 51}) {
+    QLabel* label = Find<QLabel>(*w, QStringLiteral("Image%1").arg(heading));
+    EXPECT_FALSE(label->pixmap().isNull()) << heading;
+  }
+
+  int pictures = 0, buttons = 0;
+  for (const Category& c : Categories()) {
+    SCOPED_TRACE(c.number);
+    QToolButton* picture = Find<QToolButton>(*w, QStringLiteral("Image%1").arg(c.number));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->icon().isNull());
+    ++pictures;
+    for (const CountButton& b : c.buttons) {
+      QAbstractButton* button = Find(*w, QStringLiteral("BitBtn%1").arg(b.bitbtn));
+      ASSERT_NE(button, nullptr);
+      EXPECT_EQ(button->text(), QString::number(b.count));
+      EXPECT_EQ(Caption(button), c.navy ? kNavy : kGreen);
+      EXPECT_EQ(button->isHidden(), OnlyWithCollection(c, b));
+      ++buttons;
+    }
+  }
+  EXPECT_EQ(pictures, 45);
+  EXPECT_EQ(buttons, 142);
+  for (int hidden : {132, 135, 138, 141, 144, 147}) EXPECT_TRUE(Find(*w, QStringLiteral("BitBtn%1").arg(hidden))->isHidden());
+}
+
+TEST_F(WindowTest, FitsA1366By768Screen) {
+  auto w = MakeWindow();
+  const QSize content = w->findChild<QScrollArea*>()->widget()->sizeHint();
+  const int status = w->findChild<QStatusBar*>()->sizeHint().height();
+  // Room for the window frame (title bar 30, borders 24) and a task bar of 32.
+  EXPECT_LE(content.width(), 1366 - 24);
+  EXPECT_LE(content.height() + status, 768 - 30 - 32);
+
+  // DOTDRILL_WINDOW_SCREENSHOT=path saves the window at that size (docs/images/window.png).
+  const QString shot = qEnvironmentVariable("DOTDRILL_WINDOW_SCREENSHOT");
+  if (!shot.isEmpty()) {
+    w->resize(content.width() + 24, content.height() + status + 8);
+    w->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->grab().save(shot));
+  }
+}
+
+TEST_F(WindowTest, PictureClickFillsTheStoreAndPrintsNothing) {
+  auto w = MakeWindow();
+  Find(*w, "Image1")->click();
+  EXPECT_EQ(w->Context().store.MondaiCount, 7164);
+  EXPECT_EQ(w->Context().request.OpFamily, kFamilyAddSub);
+  EXPECT_EQ(w->Context().request.SheetSize, 0);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(kinds.empty());
+  EXPECT_TRUE(notices.empty());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  // A count button of another category regenerates the store for that category.
+  Find(*w, "BitBtn5")->click();
+  EXPECT_EQ(w->Context().store.MondaiCount, 36);
+}
+
+TEST_F(WindowTest, CountButtonRunsGeneratorAndPrintControlOntoThePrinter) {
+  auto w = MakeWindow();
+  Find(*w, "BitBtn5")->click();  // category 2, 10 problems a sheet
+
+  ASSERT_EQ(calls.size(), 1u);
+  const PrinterCall& call = calls[0];
+  EXPECT_EQ(call.id, SheetPrinterId::Button2Click);
+  EXPECT_EQ(call.request.SheetSize, 10);
+  EXPECT_EQ(call.request.SpinEdit1, 5);
+  EXPECT_EQ(call.request.SpinEdit2, 2);
+  EXPECT_EQ(call.request.OpFamily, kFamilyAddSub);
+  EXPECT_EQ(call.stored, 36);
+  EXPECT_TRUE(call.busy_cursor);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  ASSERT_EQ(kinds.size(), 1u);
+  EXPECT_EQ(kinds[0], OutputKind::JobPerDocument);
+  EXPECT_EQ(targets[0], &w->ChosenPrinter());
+  EXPECT_EQ(sink.Documents(), 1);
+  EXPECT_EQ(Count("draw digit"), 10);
+  EXPECT_TRUE(notices.empty());
+  EXPECT_EQ(Find<QSpinBox>(*w, "SpinEdit1")->value(), 5);
+  EXPECT_EQ(Find<QSpinBox>(*w, "SpinEdit2")->value(), 2);
+}
+
+struct FormRow {
+  const char* name;
+  const char* selector;
+  bool box1, box2, box3;
+  SheetPrinterId printer;  // for an addition category
+  int rows, cols;          // the grid of 20 problems
+};
+
+void PrintTo(const FormRow& row, std::ostream* os) { *os << row.name; }
+
+class WindowFormTest : public WindowTest, public ::testing::WithParamInterface<FormRow> {};
+
+TEST_P(WindowFormTest, SelectorSetsFormColoursDivisionButtonsAndRoute) {
+  const FormRow& row = GetParam();
+  auto w = MakeWindow();
+  // Start from another form, so that every selector has something to undo.
+  Find(*w, row.box3 ? "BitBtn38" : "BitBtn129")->click();
+  Find(*w, row.selector)->click();
+
+  EXPECT_EQ(Find<QCheckBox>(*w, "CheckBox1")->isChecked(), row.box1);
+  EXPECT_EQ(Find<QCheckBox>(*w, "CheckBox2")->isChecked(), row.box2);
+  EXPECT_EQ(Find<QCheckBox>(*w, "CheckBox3")->isChecked(), row.box3);
+  const RequestState& r = w->Context().request;
+  EXPECT_EQ(r.CheckBox1, row.box1);
+  EXPECT_EQ(r.CheckBox2, row.box2);
+  EXPECT_EQ(r.CheckBox3, row.box3);
+  for (const char* selector : {"BitBtn37", "BitBtn38", "BitBtn129"})
+    EXPECT_EQ(Caption(Find(*w, selector)), std::string(selector) == row.selector ? kRed : kGray) << selector;
+  for (int b : {132, 135, 138, 141, 144, 147})
+    EXPECT_EQ(Find(*w, QStringLiteral("BitBtn%1").arg(b))->isHidden(), !row.box3) << b;
+
+  Find(*w, "BitBtn7")->click();  // category 2, 20 problems
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].id, row.printer);
+  EXPECT_EQ(calls[0].request.SpinEdit1, row.rows);
+  EXPECT_EQ(calls[0].request.SpinEdit2, row.cols);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, WindowFormTest,
+    ::testing::Values(FormRow{"Column", "BitBtn37", true, false, false, SheetPrinterId::Button2Click, 5, 4},
+                      FormRow{"Horizontal", "BitBtn38", false, true, false, SheetPrinterId::Button4Click, 5, 4},
+                      FormRow{"Collection", "BitBtn129", false, false, true, SheetPrinterId::Button16Click, 10, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, AnswerBoxesAndSheetCountReachTheRequest) {
+  auto w = MakeWindow();
+  Find<QCheckBox>(*w, "CheckBox12")->setChecked(true);
+  Find<QCheckBox>(*w, "CheckBox13")->setChecked(true);
+  Find<QSpinBox>(*w, "SpinEdit4")->setValue(2);
+  Find(*w, "BitBtn6")->click();  // category 2, 15 problems
+
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_TRUE(calls[0].request.CheckBox12);
+  EXPECT_TRUE(calls[0].request.CheckBox13);
+  EXPECT_EQ(calls[0].request.SpinEdit4, 2);
+  EXPECT_EQ(sink.Documents(), 4);  // problems and answers, twice
+  EXPECT_EQ(Count("draw digit"), 30);
+
+  Find<QCheckBox>(*w, "CheckBox12")->setChecked(false);
+  EXPECT_FALSE(w->Context().request.CheckBox12);
+  EXPECT_TRUE(w->Context().request.CheckBox13);
+}
+
+TEST_F(WindowTest, FailingPrinterIsReportedAndTheWindowKeepsWorking) {
+  auto w = MakeWindow();
+  refuse = true;
+  Find(*w, "BitBtn5")->click();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].level, Notice::Level::Warning);
+  EXPECT_TRUE(notices[0].text.contains("印刷できませんでした")) << notices[0].text.toStdString();
+  EXPECT_TRUE(notices[0].text.contains("job refused by the printer"));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  refuse = false;
+  Find(*w, "BitBtn7")->click();
+  EXPECT_EQ(notices.size(), 1u);
+  EXPECT_EQ(sink.Documents(), 1);
+  EXPECT_EQ(Count("draw digit"), 20);
+}
+
+TEST_F(WindowTest, CategoryWithoutProblemsPrintsNothingAndSaysWhy) {
+  auto w = MakeWindow();
+  const Category empty{1, CategoryRow::Addition, "0.□ + 0.□ = 0.□",
+                       [](DrillContext& ctx) {
+                         ctx.request.OpFamily = kFamilyAddSub;
+                         ctx.store.MondaiCount = 0;
+                       },
+                       {{10, 2}}, false};
+  w->CountButtonClick(empty, empty.buttons[0]);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(sink.Documents(), 0);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].text.contains("何も印刷しませんでした")) << notices[0].text.toStdString();
+}
+
+TEST_F(WindowTest, CategoryNotYetAvailableSaysSo) {
+  auto w = MakeWindow();
+  const Category* later = FindCategory(13);
+  ASSERT_NE(later, nullptr);
+  ASSERT_FALSE(later->Available()) << "pick a category that has no generator on this branch";
+  for (const char* control : {"Image13", "BitBtn43"}) {
+    SCOPED_TRACE(control);
+    notices.clear();
+    Find(*w, control)->click();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices[0].text.contains("まだ使えません")) << notices[0].text.toStdString();
+    EXPECT_TRUE(notices[0].text.contains("0.□")) << notices[0].text.toStdString();
+  }
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(sink.Documents(), 0);
+  EXPECT_EQ(w->Context().store.MondaiCount, 0);
+}
+
+TEST_F(WindowTest, SheetPrinterNotBuiltYetSaysSo) {
+  WindowServices s = Services();
+  s.sheet_printers[static_cast<int>(SheetPrinterId::Button4Click)] = nullptr;
+  Form1 w(std::move(s), 7);
+  Find(w, "BitBtn38")->click();
+  Find(w, "BitBtn5")->click();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].text.contains("横書")) << notices[0].text.toStdString();
+  EXPECT_TRUE(notices[0].text.contains("まだ印刷できません"));
+  EXPECT_EQ(sink.Documents(), 0);
+}
+
+TEST_F(WindowTest, PreviewShowsTheDocumentsBeforeAnythingIsPrinted) {
+  auto w = MakeWindow();
+  Find<QCheckBox>(*w, "CheckBoxPreview")->setChecked(true);
+  Find<QSpinBox>(*w, "SpinEdit4")->setValue(3);
+
+  preview_answer = false;
+  Find(*w, "BitBtn5")->click();
+  ASSERT_EQ(previewed.size(), 1u);
+  EXPECT_EQ(previewed[0], 3);
+  EXPECT_EQ(sink.Documents(), 0);
+  EXPECT_TRUE(notices.empty());
+
+  preview_answer = true;
+  Find(*w, "BitBtn5")->click();
+  EXPECT_EQ(previewed.size(), 2u);
+  EXPECT_EQ(sink.Documents(), 3);
+  EXPECT_EQ(Count("draw digit"), 30);
+  EXPECT_EQ(kinds.back(), OutputKind::JobPerDocument);
+}
+
+TEST_F(WindowTest, PrinterSetupOpensOnTheChosenPrinter) {
+  auto w = MakeWindow();
+  Find(*w, "BitBtn1")->click();
+  ASSERT_EQ(setup_printers.size(), 1u);
+  EXPECT_EQ(setup_printers[0], &w->ChosenPrinter());
+}
+
+int PdfPages(const QString& file) {
+  QProcess pdfinfo;
+  pdfinfo.start("pdfinfo", {file});
+  if (!pdfinfo.waitForFinished(10000)) return -1;
+  for (const QString& line : QString::fromUtf8(pdfinfo.readAllStandardOutput()).split('\n'))
+    if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+  return -1;
+}
+
+TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  printers_installed = false;
+  WindowServices s = Services();
+  s.make_device = QtDeviceFactory();  // a real PDF file
+  Form1 w(std::move(s), 11);
+  Find<QSpinBox>(w, "SpinEdit4")->setValue(2);
+  Find<QCheckBox>(w, "CheckBox13")->setChecked(true);
+
+  pdf_answer = dir.filePath("sheets");  // the suffix is added
+  Find(w, "BitBtn5")->click();
+  ASSERT_EQ(suggested_files.size(), 1u);
+  EXPECT_TRUE(suggested_files[0].endsWith(".pdf"));
+  const QString file = dir.filePath("sheets.pdf");
+  ASSERT_TRUE(QFile::exists(file));
+  EXPECT_EQ(PdfPages(file), 4);  // two sheets, each with its answer sheet
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].level, Notice::Level::Information);
+  EXPECT_TRUE(notices[0].text.contains(file)) << notices[0].text.toStdString();
+
+  // Cancelling the file dialog prints nothing and says nothing.
+  pdf_answer.clear();
+  calls.clear();
+  Find(w, "BitBtn5")->click();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(notices.size(), 1u);
+
+  // A file that cannot be written is a clear failure, and the window stays usable.
+  pdf_answer = dir.filePath("no/such/folder/sheets.pdf");
+  Find(w, "BitBtn5")->click();
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[1].level, Notice::Level::Warning);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Run by tests/scripts/print_service_test.sh, which sets up a CUPS printer, names it in
+// DOTDRILL_TEST_PRINTER and checks the jobs that arrive; skipped without it.
+TEST_F(WindowTest, PrintsOneJobPerSheetOnTheSystemPrinter) {
+  const QString name = qEnvironmentVariable("DOTDRILL_TEST_PRINTER");
+  if (name.isEmpty()) GTEST_SKIP() << "set DOTDRILL_TEST_PRINTER to a print queue (print_service_test.sh does)";
+  ASSERT_FALSE(QPrinterInfo::printerInfo(name).isNull()) << "no print queue " << name.toStdString();
+  WindowServices s = Services();
+  s.make_device = QtDeviceFactory();
+  s.printers_installed = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
+  Form1 w(std::move(s), 5);
+  w.ChosenPrinter().setPrinterName(name);
+  Find<QSpinBox>(w, "SpinEdit4")->setValue(2);
+  Find(w, "BitBtn5")->click();
+  EXPECT_TRUE(notices.empty()) << notices[0].text.toStdString();
+  ASSERT_EQ(calls.size(), 1u);
+}
+
+}  // namespace
+}  // namespace dotdrill
