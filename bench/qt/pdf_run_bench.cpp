@@ -1,0 +1,49 @@
+// A full print run into a PDF file: 10 sheets of 30 problems of the first addition category,
+// with answers, on A4 at 600 dpi. Reports the size of the file written.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QFileInfo>
+#include <memory>
+
+#include "control/category_table.h"
+#include "control/request_chain.h"
+#include "platform/qt/qt_printer.h"
+
+namespace {
+
+QGuiApplication& App() {
+  static int argc = 1;
+  static char name[] = "pdf_run_bench";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QGuiApplication app(argc, argv);
+  return app;
+}
+
+void BM_TenSheetsOfThirtyToPdf(benchmark::State& state) {
+  App();
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("run.pdf").toStdString();
+  dotdrill::RandomSource random(7);
+  auto ctx = std::make_unique<dotdrill::DrillContext>(random);
+  const dotdrill::Category* category = dotdrill::FindCategory(1);
+  qint64 bytes = 0;
+  for (auto _ : state) {
+    auto pdf = dotdrill::qt::QtPrinter::ForPdfFile(path, dotdrill::qt::PageSetup{});
+    ctx->printer = pdf.get();
+    ctx->request.SpinEdit4 = 10;
+    ctx->request.CheckBox12 = true;
+    const auto result = dotdrill::CountButtonClick(*ctx, *category, 30);
+    if (result != dotdrill::ChainResult::Printed || !pdf->Finish()) {
+      state.SkipWithError("the run did not print");
+      break;
+    }
+    bytes = QFileInfo(QString::fromStdString(path)).size();
+  }
+  state.counters["pdf_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_TenSheetsOfThirtyToPdf)->Unit(benchmark::kMillisecond);
+
+}  // namespace
