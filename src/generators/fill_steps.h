@@ -18,6 +18,11 @@ void AddRecord(DrillContext& ctx, const TMondai& problem);
 // Steps 5 and 6: shuffle, MondaiIndex := 0.
 void EndFill(DrillContext& ctx);
 
+// An operand from its integer, tenths and hundredths digits, in hundredths.
+constexpr std::int32_t Value(int whole, int tenths, int hundredths = 0) {
+  return 100 * whole + 10 * tenths + hundredths;
+}
+
 // The answer of an addition or subtraction.
 constexpr std::int32_t AddSubAnswer(std::int32_t operand1, std::int32_t operand2, std::int32_t opcode) {
   return opcode == kAdd ? operand1 + operand2 : operand1 - operand2;

@@ -1,6 +1,7 @@
 #include "generators/mixed_addsub.h"
 
 #include "generators/addition.h"
+#include "generators/fill_steps.h"
 #include "generators/mix_categories.h"
 #include "generators/subtraction.h"
 
@@ -46,7 +47,7 @@ void Image27Click(DrillContext& ctx) {
     }
     s.MondaiIndex = slot;
     s.Button11Click();
-    m.Answer = m.OpCode == kAdd ? m.Operand1 + m.Operand2 : m.Operand1 - m.Operand2;
+    m.Answer = AddSubAnswer(m.Operand1, m.Operand2, m.OpCode);
     s.MondaiCount = slot;
   }
 }

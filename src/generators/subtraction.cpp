@@ -6,11 +6,6 @@
 namespace dotdrill {
 namespace {
 
-// Operand from its integer, tenths and hundredths digits, in hundredths.
-constexpr std::int32_t Value(int whole, int tenths, int hundredths = 0) {
-  return 100 * whole + 10 * tenths + hundredths;
-}
-
 void BeginSubtraction(DrillContext& ctx) { BeginFill(ctx, kFamilyAddSub, 4); }
 
 void Subtract(DrillContext& ctx, std::int32_t minuend, std::int32_t subtrahend) {
