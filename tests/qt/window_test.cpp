@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -22,11 +23,13 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/print_preview.h"
 #include "control/category_table.h"
 #include "control/request_chain.h"
 #include "platform/document_recorder.h"
@@ -515,6 +518,34 @@ TEST_F(WindowTest, PreviewShowsTheDocumentsBeforeAnythingIsPrinted) {
   EXPECT_EQ(finished, 1) << "only the output that printed is finished";
 }
 
+// The preview dialog with the real device: every recorded document is one page of it.
+TEST_F(WindowTest, PreviewDialogShowsOnePagePerDocument) {
+  RandomSource random(3);
+  auto ctx = std::make_unique<DrillContext>(random);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  DocumentRecorder documents(printer.width(), printer.height());
+  ctx->printer = &documents;
+  ctx->request.SpinEdit4 = 3;
+  ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(2), 10), ChainResult::Printed);
+  ASSERT_EQ(documents.Documents(), 3);
+
+  int pages = -1;
+  QTimer::singleShot(0, [&pages] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QDialog*>(top);
+      if (!dialog || !dialog->isVisible()) continue;
+      if (auto* view = dialog->findChild<QPrintPreviewWidget*>(QStringLiteral("PrintPreview"))) {
+        view->updatePreview();
+        pages = view->pageCount();
+      }
+      dialog->reject();
+    }
+  });
+  EXPECT_FALSE(ShowPrintPreview(nullptr, printer, documents, QtDeviceFactory()));
+  EXPECT_EQ(pages, 3);
+}
+
 TEST_F(WindowTest, PrinterSetupOpensOnTheChosenPrinter) {
   auto w = MakeWindow();
   Find(*w, "BitBtn1")->click();
@@ -529,6 +560,15 @@ int PdfPages(const QString& file) {
   for (const QString& line : QString::fromUtf8(pdfinfo.readAllStandardOutput()).split('\n'))
     if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
   return -1;
+}
+
+// The pictures placed on the pages of a PDF file (one entry per placement), or -1.
+int PdfImages(const QString& file) {
+  QProcess pdfimages;
+  pdfimages.start("pdfimages", {"-list", file});
+  if (!pdfimages.waitForFinished(10000) || pdfimages.exitCode() != 0) return -1;
+  const QStringList lines = QString::fromUtf8(pdfimages.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  return std::max<int>(0, lines.size() - 2);  // after two heading lines
 }
 
 TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
@@ -548,6 +588,8 @@ TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
   const QString file = dir.filePath("sheets.pdf");
   ASSERT_TRUE(QFile::exists(file));
   EXPECT_EQ(PdfPages(file), 4);  // two sheets, each with its answer sheet
+  // The glyphs are the handwritten pictures: the header alone places nine on each sheet.
+  EXPECT_GE(PdfImages(file), 2 * 9);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].level, Notice::Level::Information);
   EXPECT_TRUE(notices[0].text.contains(file)) << notices[0].text.toStdString();
