@@ -610,7 +610,8 @@ TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
 }
 
 // Run by tests/scripts/print_service_test.sh, which sets up a CUPS printer, names it in
-// DOTDRILL_TEST_PRINTER and checks the jobs that arrive; skipped without it.
+// DOTDRILL_TEST_PRINTER and checks the jobs that arrive (CTest does not list it on its own);
+// skipped when run by hand without a printer named.
 TEST_F(WindowTest, PrintsOneJobPerSheetOnTheSystemPrinter) {
   const QString name = qEnvironmentVariable("DOTDRILL_TEST_PRINTER");
   if (name.isEmpty()) GTEST_SKIP() << "set DOTDRILL_TEST_PRINTER to a print queue (print_service_test.sh does)";
@@ -624,6 +625,7 @@ TEST_F(WindowTest, PrintsOneJobPerSheetOnTheSystemPrinter) {
   Find(w, "BitBtn5")->click();
   EXPECT_TRUE(notices.empty()) << notices[0].text.toStdString();
   ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].id, SheetPrinterId::Button2Click);
 }
 
 }  // namespace
