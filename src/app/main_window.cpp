@@ -11,6 +11,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -473,11 +475,15 @@ Form1::Output Form1::PlanOutput() {
     out.kind = OutputKind::JobPerDocument;
     return out;
   }
-  // No printer: a PDF file of the chosen paper; its name is asked for when it is needed.
+  // No printer: a PDF file of the chosen paper; its name is asked for when it is needed. The
+  // file has no margins, so the sheets use the whole page.
+  QPageLayout page = printer_.pageLayout();
+  page.setMinimumMargins(QMarginsF());
+  page.setMargins(QMarginsF());
   out.pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
   out.pdf->setOutputFormat(QPrinter::PdfFormat);
   out.pdf->setResolution(printer_.resolution());
-  out.pdf->setPageLayout(printer_.pageLayout());
+  out.pdf->setPageLayout(page);
   out.pdf->setDocName(QStringLiteral("dotdrill"));
   out.printer = out.pdf.get();
   out.kind = OutputKind::PdfFile;
@@ -543,7 +549,7 @@ void Form1::PrintWithPreview(const Category& category, std::int32_t count) {
     Tell(Notice::Level::Information, QStringLiteral("枚数が0なので、印刷する用紙はありません。"));
     return;
   }
-  if (!services_.preview(this, printer_, *documents)) {
+  if (!services_.preview(this, *output.printer, *documents)) {
     statusBar()->showMessage(QStringLiteral("印刷を取りやめました。"));
     return;
   }
