@@ -11,6 +11,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -103,9 +105,9 @@ void UseJapaneseFont() {
 
 struct Form1::Output {
   QPrinter* printer = nullptr;
-  std::unique_ptr<QPrinter> pdf;  // the PDF file's own printer, when no printer is installed
+  std::unique_ptr<QPrinter> pdf;  // names the PDF file and its page, when no printer is installed
   OutputKind kind = OutputKind::JobPerDocument;
-  QString file;                   // the PDF file, when the sheets go into one
+  QString file;                   // the file, when the sheets go into one
 };
 
 Form1::Form1(WindowServices services, std::optional<std::uint64_t> seed, QWidget* parent)
@@ -459,7 +461,7 @@ void Form1::CountButtonClick(const Category& category, const CountButton& button
   repaint();
 }
 
-std::optional<Form1::Output> Form1::OpenOutput() {
+Form1::Output Form1::PlanOutput() {
   Output out;
   if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty()) {
     // The user chose printing into a file in the printer setup: one file for all sheets.
@@ -473,23 +475,34 @@ std::optional<Form1::Output> Form1::OpenOutput() {
     out.kind = OutputKind::JobPerDocument;
     return out;
   }
+  // No printer: a PDF file of the chosen paper; its name is asked for when it is needed. The
+  // file has no margins, so the sheets use the whole page.
+  QPageLayout page = printer_.pageLayout();
+  page.setMinimumMargins(QMarginsF());
+  page.setMargins(QMarginsF());
+  out.pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  out.pdf->setOutputFormat(QPrinter::PdfFormat);
+  out.pdf->setResolution(printer_.resolution());
+  out.pdf->setPageLayout(page);
+  out.pdf->setDocName(QStringLiteral("dotdrill"));
+  out.printer = out.pdf.get();
+  out.kind = OutputKind::PdfFile;
+  return out;
+}
+
+bool Form1::ChooseFile(Output& output) {
+  if (output.kind != OutputKind::PdfFile) return true;
   const QString suggested = QDir::home().filePath(
       QStringLiteral("dotdrill-%1.pdf").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"))));
   QString file = services_.choose_pdf_file(this, suggested);
   if (file.isEmpty()) {
     statusBar()->showMessage(QStringLiteral("印刷を取りやめました。"));
-    return std::nullopt;
+    return false;
   }
   if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");
-  out.pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  out.pdf->setOutputFormat(QPrinter::PdfFormat);
-  out.pdf->setPageLayout(printer_.pageLayout());
-  out.pdf->setOutputFileName(file);
-  out.pdf->setDocName(QStringLiteral("dotdrill"));
-  out.printer = out.pdf.get();
-  out.kind = OutputKind::PagesOfOneOutput;
-  out.file = file;
-  return out;
+  output.pdf->setOutputFileName(file);
+  output.file = file;
+  return true;
 }
 
 ChainResult Form1::RunChain(const Category& category, std::int32_t count, Printer& device) {
@@ -501,30 +514,33 @@ ChainResult Form1::RunChain(const Category& category, std::int32_t count, Printe
 }
 
 void Form1::PrintDirect(const Category& category, std::int32_t count) {
-  std::optional<Output> output = OpenOutput();
-  if (!output) return;
+  Output output = PlanOutput();
+  if (!ChooseFile(output)) return;
   BusyCursor busy;
-  std::unique_ptr<Printer> device = services_.make_device(*output->printer, output->kind);
-  const ChainResult result = RunChain(category, count, *device);
+  RunDevice device = services_.make_device(*output.printer, output.kind);
+  const ChainResult result = RunChain(category, count, *device.canvas);
   if (result != ChainResult::Printed) {
-    device.reset();
+    device = {};  // unfinished: nothing is left behind
     busy.Release();
     TellResult(category, result);
     return;
   }
   busy.Release();
-  Finish(*output, std::move(device));
+  Finish(output, std::move(device));
 }
 
 void Form1::PrintWithPreview(const Category& category, std::int32_t count) {
-  // The documents are made once, for the page of the printer they will go to, shown, and then
-  // handed to that printer unchanged.
+  // The documents are made once, for the page of the output they will go to, shown, and then
+  // handed to that output unchanged.
+  Output output = PlanOutput();
   std::optional<DocumentRecorder> documents;
   {
     BusyCursor busy;
-    QPrinter& page = printer_;
-    const auto probe = services_.make_device(page, OutputKind::JobPerDocument);
-    documents.emplace(probe->PageWidth(), probe->PageHeight());
+    {
+      // Asked for its page only, and dropped unfinished: it prints nothing.
+      const RunDevice probe = services_.make_device(*output.printer, output.kind);
+      documents.emplace(probe.canvas->PageWidth(), probe.canvas->PageHeight());
+    }
     const ChainResult result = RunChain(category, count, *documents);
     busy.Release();
     if (TellResult(category, result)) return;
@@ -533,22 +549,24 @@ void Form1::PrintWithPreview(const Category& category, std::int32_t count) {
     Tell(Notice::Level::Information, QStringLiteral("枚数が0なので、印刷する用紙はありません。"));
     return;
   }
-  if (!services_.preview(this, printer_, *documents)) {
+  if (!services_.preview(this, *output.printer, *documents)) {
     statusBar()->showMessage(QStringLiteral("印刷を取りやめました。"));
     return;
   }
-  std::optional<Output> output = OpenOutput();
-  if (!output) return;
+  if (!ChooseFile(output)) return;
   BusyCursor busy;
-  std::unique_ptr<Printer> device = services_.make_device(*output->printer, output->kind);
-  documents->PlayAll(*device);
+  RunDevice device = services_.make_device(*output.printer, output.kind);
+  documents->PlayAll(*device.canvas);
   busy.Release();
-  Finish(*output, std::move(device));
+  Finish(output, std::move(device));
 }
 
-void Form1::Finish(Output& output, std::unique_ptr<Printer> device) {
-  const std::string error = device->Error();
-  device.reset();  // ends the output: the last page of a PDF file is written here
+void Form1::Finish(const Output& output, RunDevice device) {
+  // Ends the output: the PDF file is written, the last job handed to the print service.
+  const bool finished = device.Finish();
+  std::string error = device.canvas->Error();
+  if (!finished && error.empty()) error = "the output could not be finished";
+  device = {};
   if (!error.empty()) {
     Tell(Notice::Level::Warning,
          QStringLiteral("印刷できませんでした。\n"

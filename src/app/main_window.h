@@ -62,11 +62,15 @@ class Form1 final : public QMainWindow {
 
   // One print run of the chain on a device for the chosen output; reports what happened.
   struct Output;
-  std::optional<Output> OpenOutput();
+  // Where the documents of a click go, without asking anything yet.
+  Output PlanOutput();
+  // Asks for the file when the output is a PDF file of the program's own; false when the user
+  // cancelled.
+  bool ChooseFile(Output& output);
   ChainResult RunChain(const Category& category, std::int32_t count, Printer& device);
   void PrintDirect(const Category& category, std::int32_t count);
   void PrintWithPreview(const Category& category, std::int32_t count);
-  void Finish(Output& output, std::unique_ptr<Printer> device);
+  void Finish(const Output& output, RunDevice device);
   // Words a chain result other than Printed; false when there is nothing to say.
   bool TellResult(const Category& category, ChainResult result);
   void Tell(Notice::Level level, const QString& text);

@@ -32,8 +32,10 @@ bool ShowPrintPreview(QWidget* parent, const QPrinter& printer, const DocumentRe
   auto* view = new QPrintPreviewWidget(&sheet, &dialog);
   view->setObjectName(QStringLiteral("PrintPreview"));
   QObject::connect(view, &QPrintPreviewWidget::paintRequested, &dialog, [&](QPrinter* target) {
-    auto device = make_device(*target, OutputKind::PagesOfOneOutput);
-    documents.PlayAll(*device);
+    // Every document a page of the preview's one output; the pages are there once it is finished.
+    const RunDevice device = make_device(*target, OutputKind::PagesOfOneOutput);
+    documents.PlayAll(*device.canvas);
+    device.Finish();
   });
   view->fitInView();
   layout->addWidget(view, 1);

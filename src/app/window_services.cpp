@@ -2,22 +2,53 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "app/interim_qt_printer.h"
 #include "app/print_preview.h"
+#include "platform/qt/page_setup.h"
+#include "platform/qt/qt_printer.h"
 
 namespace dotdrill {
+namespace {
+
+// The page of the PDF file that stands in for `printer`: its paper and orientation where the
+// file can name them, otherwise its exact size, at its resolution. The file has no margins, so
+// the sheets may use the whole page.
+qt::PageSetup PdfPageOf(const QPrinter& printer) {
+  const QPageLayout layout = printer.pageLayout();
+  qt::PageSetup page;
+  page.dpi = printer.resolution();
+  page.landscape = layout.orientation() == QPageLayout::Landscape;
+  for (qt::Paper paper : {qt::Paper::A4, qt::Paper::B5, qt::Paper::B4, qt::Paper::A3, qt::Paper::Letter}) {
+    page.paper = paper;
+    if (page.Layout().pageSize().isEquivalentTo(layout.pageSize())) return page;
+  }
+  page.pixels = layout.fullRectPixels(page.dpi).size();
+  return page;
+}
+
+}  // namespace
 
 DeviceFactory QtDeviceFactory() {
-  // Swap point for the Qt canvas backend (src/platform/qt/qt_printer.h) once it is on this
-  // branch: the interim device below draws the same operations with plain Qt text glyphs.
-  return [](QPrinter& target, OutputKind kind) -> std::unique_ptr<Printer> {
-    return std::make_unique<InterimQtPrinter>(target, kind == OutputKind::JobPerDocument
-                                                          ? InterimQtPrinter::Mode::JobPerDocument
-                                                          : InterimQtPrinter::Mode::PagesOfOneOutput);
+  return [](QPrinter& target, OutputKind kind) -> RunDevice {
+    std::unique_ptr<qt::QtPrinter> device;
+    switch (kind) {
+      case OutputKind::JobPerDocument:
+        device = qt::QtPrinter::ForPrinter(target, qt::PrinterJobs::OnePerDocument);
+        break;
+      case OutputKind::PagesOfOneOutput:
+        device = qt::QtPrinter::ForPrinter(target, qt::PrinterJobs::AllInOne);
+        break;
+      case OutputKind::PdfFile:
+        device = qt::QtPrinter::ForPdfFile(target.outputFileName().toStdString(), PdfPageOf(target));
+        break;
+    }
+    qt::QtPrinter* finishing = device.get();
+    return RunDevice{std::move(device), [finishing] { return finishing->Finish(); }};
   };
 }
 

@@ -18,13 +18,29 @@ namespace dotdrill {
 
 class DocumentRecorder;
 
-// How the documents of a run reach the QPrinter: each document its own print job (a printer),
-// or every document a page of one output (a PDF file, a preview).
-enum class OutputKind { JobPerDocument, PagesOfOneOutput };
+// Where the documents of a run go.
+enum class OutputKind {
+  JobPerDocument,    // the QPrinter is a printer: every document is a print job of its own
+  PagesOfOneOutput,  // every document is the next page of the QPrinter's one output: the file chosen
+                     // in the printer setup, or the print preview
+  PdfFile,           // a PDF file of the program's own, when no printer is installed: the QPrinter
+                     // names the file and gives its paper and resolution, and is not drawn on
+};
 
-// Makes the drawing device for one run on `target`; the device finishes its output when it is
-// destroyed. `target` outlives the device.
-using DeviceFactory = std::function<std::unique_ptr<Printer>(QPrinter& target, OutputKind kind)>;
+// The drawing device of one run, and the end of its output.
+struct RunDevice {
+  std::unique_ptr<Printer> canvas;
+  // Ends the output after the last document: writes the PDF file, closes a one-output job.
+  // Returns false on a failure, which canvas->Error() then names. Unset when the device needs
+  // no ending. A device dropped without it leaves nothing behind: an unfinished PDF is
+  // discarded and an open print job is cancelled.
+  std::function<bool()> finish;
+
+  bool Finish() const { return !finish || finish(); }
+};
+
+// Makes the drawing device for one run on `target`, which outlives the device.
+using DeviceFactory = std::function<RunDevice(QPrinter& target, OutputKind kind)>;
 
 // A message for the user; the window words it, a service shows it.
 struct Notice {
@@ -53,7 +69,9 @@ struct WindowServices {
 // and the sheet printers this build has.
 WindowServices DefaultWindowServices();
 
-// The real device factory on its own.
+// The real device factory on its own: the Qt canvas backend, one print job per document on a
+// printer, one job of pages for a file chosen in the printer setup or the preview, and a PDF
+// file of the chosen printer's paper and resolution when no printer is installed.
 DeviceFactory QtDeviceFactory();
 
 }  // namespace dotdrill

@@ -1,6 +1,7 @@
-// `dotdrill print`: its usage errors, unwritable outputs and sheet printers that are not built
-// yet, each one line on stderr with exit status 2 and no file left behind; and, with stand-in
-// sheet printers, the request it sets and the PDF, PNG and trace outputs it writes.
+// `dotdrill print`: its usage errors, unwritable outputs, categories and sheet printers that are
+// not built yet, each one line on stderr with exit status 2 and no file left behind; the real
+// sheets of this build in a PDF file; and, with stand-in sheet printers, the request it sets and
+// the PDF, PNG and trace outputs it writes.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,6 +18,7 @@
 
 #include "app/command_line.h"
 #include "app/print_command.h"
+#include "control/category_table.h"
 #include "control/drill_context.h"
 #include "qt/qt_test_app.h"
 
@@ -108,6 +110,8 @@ struct UsageCase {
   const char* words;
 };
 
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
 class PrintUsageTest : public PrintCommandTest, public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(PrintUsageTest, IsOneLineWithStatusTwoAndWritesNothing) {
@@ -123,7 +127,6 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoCategory", {"--count", "10"}, "needs --category"},
         UsageCase{"NoCount", {"--category", "1"}, "needs --count"},
         UsageCase{"UnknownCategory", {"--category", "99", "--count", "10"}, "there is no category 99"},
-        UsageCase{"CategoryNotYetAvailable", {"--category", "13", "--count", "10"}, "category 13 is not yet available"},
         UsageCase{"CountWithoutGrid", {"--category", "1", "--count", "7"}, "has no count 7"},
         UsageCase{"CountWithoutGridInColumnForm", {"--category", "1", "--count", "6"}, "column form has no grid of 6"},
         UsageCase{"NoSheets", {"--category", "1", "--count", "10", "--sheets", "0"}, "at least 1 sheet"},
@@ -162,15 +165,30 @@ TEST_F(PrintCommandTest, UnwritableOutputIsReportedAndLeavesNothing) {
   }
 }
 
+TEST_F(PrintCommandTest, CategoryNotYetAvailableIsReportedAndLeavesNothing) {
+  const Category* later = nullptr;
+  for (const Category& c : Categories())
+    if (!later && !c.Available()) later = &c;
+  if (!later) GTEST_SKIP() << "every category has its generator";
+  const std::string number = std::to_string(later->number);
+  Seen seen;
+  ExpectOneLineError(Run({"--category", number, "--count", std::to_string(later->buttons.front().count)},
+                         StandInPrinters(seen)),
+                     "category " + number + " is not yet available");
+  EXPECT_EQ(seen.calls, 0);
+  EXPECT_EQ(Entries(), QStringList{});
+}
+
 TEST_F(PrintCommandTest, SheetPrinterNotBuiltYetIsReportedAndLeavesNothing) {
-  // The sheet printers of this build; the addition ones are not there yet.
+  // The sheet printers of this build: the problem collection is not there yet.
+  ASSERT_FALSE(BuiltSheetPrinters()[static_cast<int>(SheetPrinterId::Button16Click)])
+      << "pick a sheet printer that is not built on this branch";
   const std::vector<std::string> cases[] = {
-      {"--category", "1", "--count", "10"},  // the default output
-      {"--category", "1", "--count", "10", "--output", "sheets.pdf", "--trace", "trace.txt"},
-      {"--category", "1", "--count", "10", "--form", "horizontal", "--png", "pages"},
-      {"--category", "1", "--count", "10", "--page", "4000x6000", "--trace", "trace.txt"},
-      // Counts no button offers but a grid exists for: accepted, and they reach the printer.
-      {"--category", "1", "--count", "30"},
+      {"--category", "1", "--count", "10", "--form", "collection"},  // the default output
+      {"--category", "1", "--count", "10", "--form", "collection", "--output", "sheets.pdf", "--trace", "trace.txt"},
+      {"--category", "13", "--count", "10", "--form", "collection", "--png", "pages"},
+      {"--category", "1", "--count", "10", "--form", "collection", "--page", "4000x6000", "--trace", "trace.txt"},
+      // A count no button offers but a grid exists for: accepted, and it reaches the printer.
       {"--category", "1", "--count", "6", "--form", "collection"},
   };
   for (const auto& args : cases) {
@@ -181,6 +199,62 @@ TEST_F(PrintCommandTest, SheetPrinterNotBuiltYetIsReportedAndLeavesNothing) {
     const QStringList left = Entries();
     // A PNG directory may have been created; it must stay empty.
     EXPECT_TRUE(left.isEmpty() || (left == QStringList{"pages"} && QDir("pages").isEmpty())) << left.join(",").toStdString();
+  }
+}
+
+// The pictures placed on the pages of a PDF file (one entry per placement), or -1.
+int PdfImages(const QString& path) {
+  QProcess p;
+  p.start("pdfimages", {"-list", path});
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) return -1;
+  const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  return std::max<int>(0, int(lines.size()) - 2);  // after two heading lines
+}
+
+int CountLines(const QString& text, const QString& prefix) {
+  int n = 0;
+  for (const QString& line : text.split('\n')) n += line.startsWith(prefix);
+  return n;
+}
+
+// The sheet printers of this build, end to end: one PDF page per document, the glyphs as the
+// handwritten pictures, and the trace of the same run beside it.
+TEST_F(PrintCommandTest, PrintsTheBuiltSheetsIntoAPdfFile) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;
+    int documents;
+    int problems;  // per sheet
+  };
+  const Case cases[] = {
+      {"column, 2 sheets", {"--category", "2", "--count", "10", "--sheets", "2"}, 2, 10},
+      {"column with answer sheets", {"--category", "14", "--count", "15", "--answer-sheet", "--sheets", "2"}, 4, 15},
+      {"horizontal with answers", {"--category", "1", "--count", "20", "--form", "horizontal", "--answers"}, 1, 20},
+      // A count no button of category 1 offers, with a grid in the column form.
+      {"column, 30 problems", {"--category", "1", "--count", "30"}, 1, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"--output", "sheets.pdf", "--trace", "trace.txt", "--seed", "5"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const Outcome o = Run(args);
+    ASSERT_EQ(o.status, kExitOk) << o.err;
+    const std::string counted = std::to_string(c.documents) + (c.documents == 1 ? " document" : " documents");
+    EXPECT_NE(o.out.find("printed " + counted + " to sheets.pdf"), std::string::npos) << o.out;
+    EXPECT_EQ(PdfPages("sheets.pdf"), c.documents);
+    const int sheets = c.documents == 1 ? 1 : 2;
+    // Each sheet's header places the word 名前 and two parentheses, three times each.
+    EXPECT_GE(PdfImages("sheets.pdf"), sheets * 9);
+
+    QFile trace("trace.txt");
+    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(trace.readAll());
+    EXPECT_EQ(CountLines(text, "begin"), c.documents);
+    EXPECT_EQ(CountLines(text, "draw name "), sheets * 3);
+    EXPECT_EQ(CountLines(text, "problem "), sheets * c.problems);
+    EXPECT_EQ(Entries(), QStringList({"sheets.pdf", "trace.txt"}));
+    QFile::remove("sheets.pdf");
+    QFile::remove("trace.txt");
   }
 }
 

@@ -1,15 +1,19 @@
 // The main window on Qt's offscreen platform: its controls and initial values, what each click
 // reaches in the core, and how it reports results and failures. The printer, the dialogs and the
-// message boxes are injected; the sheet printers are a stand-in that walks the grid like the
-// real frame (one document per sheet, one problem per cell, a second document for 答え別紙).
+// message boxes are injected. The sheet printers are the real ones of this build, watched on the
+// way in; a printer that is not built yet is stood in for by a walk over the grid like the
+// frame's (one document per sheet, one problem per cell, a second document for 答え別紙), so
+// that the route to it can be checked too.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
@@ -17,15 +21,20 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/print_preview.h"
 #include "control/category_table.h"
+#include "control/request_chain.h"
 #include "platform/document_recorder.h"
 #include "platform/recording_printer.h"
+#include "store/random_source.h"
 
 namespace dotdrill {
 namespace {
@@ -40,7 +49,7 @@ QApplication& App() {
   return app;
 }
 
-// What a stand-in sheet printer saw when the print control called it.
+// What a sheet printer saw when the print control called it.
 struct PrinterCall {
   SheetPrinterId id;
   RequestState request;
@@ -72,11 +81,16 @@ class WindowTest : public ::testing::Test {
   // The services of a window with one printer installed, answering every dialog as set below.
   WindowServices Services() {
     WindowServices s;
-    s.make_device = [this](QPrinter& target, OutputKind kind) -> std::unique_ptr<Printer> {
+    s.make_device = [this](QPrinter& target, OutputKind kind) -> RunDevice {
       kinds.push_back(kind);
       targets.push_back(&target);
-      if (refuse) return std::make_unique<RefusingPrinter>();
-      return std::make_unique<RecordingPrinter>(static_cast<Printer&>(sink));  // forwards to `sink`
+      if (refuse) {
+        auto device = std::make_unique<RefusingPrinter>();
+        Printer* p = device.get();
+        return {std::move(device), [this, p] { ++finished; return p->Error().empty(); }};
+      }
+      // Forwards to `sink`.
+      return {std::make_unique<RecordingPrinter>(static_cast<Printer&>(sink)), [this] { ++finished; return true; }};
     };
     s.printers_installed = [this] { return printers_installed; };
     s.choose_pdf_file = [this](QWidget*, const QString& suggested) {
@@ -90,14 +104,20 @@ class WindowTest : public ::testing::Test {
     };
     s.tell = [this](QWidget*, const Notice& n) { notices.push_back(n); };
     for (int id = 0; id < kSheetPrinterCount; ++id) {
-      s.sheet_printers[id] = [this, id](DrillContext& ctx) { StandInSheetPrinter(static_cast<SheetPrinterId>(id), ctx); };
+      s.sheet_printers[id] = [this, id, built = BuiltSheetPrinters()[id]](DrillContext& ctx) {
+        calls.push_back({static_cast<SheetPrinterId>(id), ctx.request, ctx.store.MondaiCount,
+                         QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor});
+        if (built) {
+          built(ctx);
+        } else {
+          StandInSheetPrinter(ctx);
+        }
+      };
     }
     return s;
   }
 
-  void StandInSheetPrinter(SheetPrinterId id, DrillContext& ctx) {
-    calls.push_back({id, ctx.request, ctx.store.MondaiCount,
-                     QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor});
+  static void StandInSheetPrinter(DrillContext& ctx) {
     Printer& p = *ctx.printer;
     const RequestState& r = ctx.request;
     ctx.store.MondaiIndex = 0;
@@ -127,16 +147,29 @@ class WindowTest : public ::testing::Test {
     return widget;
   }
 
-  int Count(std::string_view prefix) const {
+  int Count(std::string_view prefix) const { return CountLines(sink.Lines(), prefix); }
+
+  static int CountLines(const std::vector<std::string>& lines, std::string_view prefix) {
     int n = 0;
-    for (const auto& line : sink.Lines()) n += line.rfind(prefix, 0) == 0;
+    for (const auto& line : lines) n += line.rfind(prefix, 0) == 0;
     return n;
+  }
+
+  // The documents `sink` received, each the lines between its begin and end.
+  std::vector<std::vector<std::string>> Documents() const {
+    std::vector<std::vector<std::string>> documents;
+    for (const auto& line : sink.Lines()) {
+      if (line == "begin") documents.emplace_back();
+      else if (line != "end" && !documents.empty()) documents.back().push_back(line);
+    }
+    return documents;
   }
 
   RecordingPrinter sink;
   std::vector<OutputKind> kinds;
   std::vector<QPrinter*> targets;
   std::vector<PrinterCall> calls;
+  int finished = 0;
   std::vector<Notice> notices;
   std::vector<QString> suggested_files;
   std::vector<QPrinter*> setup_printers;
@@ -146,6 +179,18 @@ class WindowTest : public ::testing::Test {
   bool preview_answer = true;
   QString pdf_answer;
 };
+
+// The printer calls of a count-button click run by the core alone, on the page the fixture's
+// devices have: what the window, given the same seed, must hand to its printer.
+std::vector<std::string> CoreRun(std::uint64_t seed, int category, std::int32_t count, bool answer_sheet) {
+  RandomSource random(seed);
+  auto ctx = std::make_unique<DrillContext>(random);
+  RecordingPrinter recorder(2000, 2800);
+  ctx->printer = &recorder;
+  ctx->request.CheckBox13 = answer_sheet;
+  EXPECT_EQ(CountButtonClick(*ctx, *FindCategory(category), count), ChainResult::Printed);
+  return recorder.Lines();
+}
 
 const QColor kNavy(0x00, 0x00, 0x80), kGreen(0x00, 0x80, 0x00), kRed(0xff, 0x00, 0x00), kGray(0x80, 0x80, 0x80);
 
@@ -269,12 +314,53 @@ TEST_F(WindowTest, CountButtonRunsGeneratorAndPrintControlOntoThePrinter) {
   ASSERT_EQ(kinds.size(), 1u);
   EXPECT_EQ(kinds[0], OutputKind::JobPerDocument);
   EXPECT_EQ(targets[0], &w->ChosenPrinter());
-  EXPECT_EQ(sink.Documents(), 1);
-  EXPECT_EQ(Count("draw digit"), 10);
+  EXPECT_EQ(finished, 1) << "the output is finished once the run is over";
   EXPECT_TRUE(notices.empty());
   EXPECT_EQ(Find<QSpinBox>(*w, "SpinEdit1")->value(), 5);
   EXPECT_EQ(Find<QSpinBox>(*w, "SpinEdit2")->value(), 2);
 }
+
+struct SheetRow {
+  const char* name;
+  bool answer_sheet;  // 答え別紙
+};
+
+void PrintTo(const SheetRow& row, std::ostream* os) { *os << row.name; }
+
+class WindowSheetTest : public WindowTest, public ::testing::WithParamInterface<SheetRow> {};
+
+// A count button prints the real column sheet: one document per sheet with the header and one
+// addition per cell, and with 答え別紙 a second document with the answers alone; exactly what
+// the core prints from the same seed.
+TEST_P(WindowSheetTest, CountButtonPrintsTheColumnSheet) {
+  const bool answer_sheet = GetParam().answer_sheet;
+  auto w = MakeWindow();
+  Find<QCheckBox>(*w, "CheckBox13")->setChecked(answer_sheet);
+  Find(*w, "BitBtn5")->click();  // category 2, 10 problems a sheet
+
+  const auto documents = Documents();
+  ASSERT_EQ(documents.size(), answer_sheet ? 2u : 1u);
+  const auto& sheet = documents[0];
+  ASSERT_GE(sheet.size(), 9u);
+  for (int i = 0; i < 3; ++i) {  // the header, each picture three times
+    EXPECT_EQ(sheet[i].rfind("draw name ", 0), 0u) << sheet[i];
+    EXPECT_EQ(sheet[3 + i].rfind("draw lparen ", 0), 0u) << sheet[3 + i];
+    EXPECT_EQ(sheet[6 + i].rfind("draw rparen ", 0), 0u) << sheet[6 + i];
+  }
+  EXPECT_EQ(CountLines(sheet, "draw plus "), 10 * 3) << "one addition per cell";
+  EXPECT_EQ(CountLines(sheet, "lineto "), 10) << "one rule per addition";
+  if (answer_sheet) {
+    EXPECT_EQ(CountLines(documents[1], "draw name "), 0) << "the answer sheet has no header";
+    EXPECT_GT(CountLines(documents[1], "draw digit"), 0);
+    EXPECT_EQ(CountLines(documents[1], "draw plus "), 0);
+  }
+  EXPECT_EQ(sink.Lines(), CoreRun(20240401, 2, 10, answer_sheet));
+  EXPECT_EQ(finished, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, WindowSheetTest,
+                         ::testing::Values(SheetRow{"NoAnswers", false}, SheetRow{"AnswerSheet", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct FormRow {
   const char* name;
@@ -333,7 +419,8 @@ TEST_F(WindowTest, AnswerBoxesAndSheetCountReachTheRequest) {
   EXPECT_TRUE(calls[0].request.CheckBox13);
   EXPECT_EQ(calls[0].request.SpinEdit4, 2);
   EXPECT_EQ(sink.Documents(), 4);  // problems and answers, twice
-  EXPECT_EQ(Count("draw digit"), 30);
+  EXPECT_EQ(Count("draw plus "), 2 * 15 * 3);
+  EXPECT_EQ(Count("draw name "), 2 * 3);
 
   Find<QCheckBox>(*w, "CheckBox12")->setChecked(false);
   EXPECT_FALSE(w->Context().request.CheckBox12);
@@ -354,7 +441,7 @@ TEST_F(WindowTest, FailingPrinterIsReportedAndTheWindowKeepsWorking) {
   Find(*w, "BitBtn7")->click();
   EXPECT_EQ(notices.size(), 1u);
   EXPECT_EQ(sink.Documents(), 1);
-  EXPECT_EQ(Count("draw digit"), 20);
+  EXPECT_EQ(Count("draw plus "), 20 * 3);
 }
 
 TEST_F(WindowTest, CategoryWithoutProblemsPrintsNothingAndSaysWhy) {
@@ -373,17 +460,20 @@ TEST_F(WindowTest, CategoryWithoutProblemsPrintsNothingAndSaysWhy) {
 }
 
 TEST_F(WindowTest, CategoryNotYetAvailableSaysSo) {
+  const Category* later = nullptr;
+  for (const Category& c : Categories())
+    if (!later && !c.Available()) later = &c;
+  if (!later) GTEST_SKIP() << "every category has its generator";
+  const std::string shows(later->shows.substr(0, later->shows.find(" (")));
   auto w = MakeWindow();
-  const Category* later = FindCategory(13);
-  ASSERT_NE(later, nullptr);
-  ASSERT_FALSE(later->Available()) << "pick a category that has no generator on this branch";
-  for (const char* control : {"Image13", "BitBtn43"}) {
-    SCOPED_TRACE(control);
+  for (const QString& control : {QStringLiteral("Image%1").arg(later->number),
+                                 QStringLiteral("BitBtn%1").arg(later->buttons.front().bitbtn)}) {
+    SCOPED_TRACE(control.toStdString());
     notices.clear();
     Find(*w, control)->click();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_TRUE(notices[0].text.contains("まだ使えません")) << notices[0].text.toStdString();
-    EXPECT_TRUE(notices[0].text.contains("0.□")) << notices[0].text.toStdString();
+    EXPECT_TRUE(notices[0].text.contains(QString::fromStdString(shows))) << notices[0].text.toStdString();
   }
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(sink.Documents(), 0);
@@ -391,15 +481,19 @@ TEST_F(WindowTest, CategoryNotYetAvailableSaysSo) {
 }
 
 TEST_F(WindowTest, SheetPrinterNotBuiltYetSaysSo) {
+  const SheetPrinterId collection = SheetPrinterId::Button16Click;
+  ASSERT_FALSE(BuiltSheetPrinters()[static_cast<int>(collection)])
+      << "pick a sheet printer that is not built on this branch";
   WindowServices s = Services();
-  s.sheet_printers[static_cast<int>(SheetPrinterId::Button4Click)] = nullptr;
+  s.sheet_printers = BuiltSheetPrinters();
   Form1 w(std::move(s), 7);
-  Find(w, "BitBtn38")->click();
+  Find(w, "BitBtn129")->click();  // 問題集
   Find(w, "BitBtn5")->click();
   ASSERT_EQ(notices.size(), 1u);
-  EXPECT_TRUE(notices[0].text.contains("横書")) << notices[0].text.toStdString();
+  EXPECT_TRUE(notices[0].text.contains("問題集")) << notices[0].text.toStdString();
   EXPECT_TRUE(notices[0].text.contains("まだ印刷できません"));
   EXPECT_EQ(sink.Documents(), 0);
+  EXPECT_EQ(finished, 0) << "an output with nothing on it is not finished";
 }
 
 TEST_F(WindowTest, PreviewShowsTheDocumentsBeforeAnythingIsPrinted) {
@@ -418,8 +512,38 @@ TEST_F(WindowTest, PreviewShowsTheDocumentsBeforeAnythingIsPrinted) {
   Find(*w, "BitBtn5")->click();
   EXPECT_EQ(previewed.size(), 2u);
   EXPECT_EQ(sink.Documents(), 3);
-  EXPECT_EQ(Count("draw digit"), 30);
+  EXPECT_EQ(Count("draw plus "), 3 * 10 * 3);
+  EXPECT_EQ(Count("draw name "), 3 * 3);
   EXPECT_EQ(kinds.back(), OutputKind::JobPerDocument);
+  EXPECT_EQ(finished, 1) << "only the output that printed is finished";
+}
+
+// The preview dialog with the real device: every recorded document is one page of it.
+TEST_F(WindowTest, PreviewDialogShowsOnePagePerDocument) {
+  RandomSource random(3);
+  auto ctx = std::make_unique<DrillContext>(random);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  DocumentRecorder documents(printer.width(), printer.height());
+  ctx->printer = &documents;
+  ctx->request.SpinEdit4 = 3;
+  ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(2), 10), ChainResult::Printed);
+  ASSERT_EQ(documents.Documents(), 3);
+
+  int pages = -1;
+  QTimer::singleShot(0, [&pages] {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* dialog = qobject_cast<QDialog*>(top);
+      if (!dialog || !dialog->isVisible()) continue;
+      if (auto* view = dialog->findChild<QPrintPreviewWidget*>(QStringLiteral("PrintPreview"))) {
+        view->updatePreview();
+        pages = view->pageCount();
+      }
+      dialog->reject();
+    }
+  });
+  EXPECT_FALSE(ShowPrintPreview(nullptr, printer, documents, QtDeviceFactory()));
+  EXPECT_EQ(pages, 3);
 }
 
 TEST_F(WindowTest, PrinterSetupOpensOnTheChosenPrinter) {
@@ -436,6 +560,15 @@ int PdfPages(const QString& file) {
   for (const QString& line : QString::fromUtf8(pdfinfo.readAllStandardOutput()).split('\n'))
     if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
   return -1;
+}
+
+// The pictures placed on the pages of a PDF file (one entry per placement), or -1.
+int PdfImages(const QString& file) {
+  QProcess pdfimages;
+  pdfimages.start("pdfimages", {"-list", file});
+  if (!pdfimages.waitForFinished(10000) || pdfimages.exitCode() != 0) return -1;
+  const QStringList lines = QString::fromUtf8(pdfimages.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+  return std::max<int>(0, lines.size() - 2);  // after two heading lines
 }
 
 TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
@@ -455,6 +588,8 @@ TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
   const QString file = dir.filePath("sheets.pdf");
   ASSERT_TRUE(QFile::exists(file));
   EXPECT_EQ(PdfPages(file), 4);  // two sheets, each with its answer sheet
+  // The glyphs are the handwritten pictures: the header alone places nine on each sheet.
+  EXPECT_GE(PdfImages(file), 2 * 9);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].level, Notice::Level::Information);
   EXPECT_TRUE(notices[0].text.contains(file)) << notices[0].text.toStdString();
@@ -475,7 +610,8 @@ TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
 }
 
 // Run by tests/scripts/print_service_test.sh, which sets up a CUPS printer, names it in
-// DOTDRILL_TEST_PRINTER and checks the jobs that arrive; skipped without it.
+// DOTDRILL_TEST_PRINTER and checks the jobs that arrive (CTest does not list it on its own);
+// skipped when run by hand without a printer named.
 TEST_F(WindowTest, PrintsOneJobPerSheetOnTheSystemPrinter) {
   const QString name = qEnvironmentVariable("DOTDRILL_TEST_PRINTER");
   if (name.isEmpty()) GTEST_SKIP() << "set DOTDRILL_TEST_PRINTER to a print queue (print_service_test.sh does)";
@@ -489,6 +625,7 @@ TEST_F(WindowTest, PrintsOneJobPerSheetOnTheSystemPrinter) {
   Find(w, "BitBtn5")->click();
   EXPECT_TRUE(notices.empty()) << notices[0].text.toStdString();
   ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].id, SheetPrinterId::Button2Click);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# `dotdrill print` as a user runs it, without a display: a usage error and a sheet printer that
-# is not built yet are one line on stderr with status 2 and leave no file; --help succeeds.
+# `dotdrill print` as a user runs it, without a display: a sheet prints into the default PDF file
+# with its handwritten glyph pictures and nothing on stderr; a usage error and a sheet printer
+# that is not built yet are one line on stderr with status 2 and leave no file; --help succeeds.
 set -u
 dotdrill="$1"
 work=$(mktemp -d)
@@ -29,11 +30,26 @@ expect() {
   fi
 }
 
-expect 2 "not built yet" print --category 1 --count 10
-expect 2 "not built yet" print --category 1 --count 10 --output sheets.pdf --trace trace.txt
+# The problem collection of the addition/subtraction family is not built yet.
+expect 2 "not built yet" print --category 1 --count 10 --form collection
+expect 2 "not built yet" print --category 1 --count 10 --form collection --output sheets.pdf --trace trace.txt
 expect 2 "there is no category 0" print --category 0 --count 10
 expect 2 "at least 1 sheet" print --category 1 --count 10 --sheets 0
 expect 2 "cannot write nowhere/sheets.pdf" print --category 1 --count 10 --output nowhere/sheets.pdf
+
+# A real sheet: one page in dotdrill-sheets.pdf, its glyphs the pictures embedded in the program.
+"$dotdrill" print --category 1 --count 10 >out.txt 2>err.txt
+status=$?
+pages=$(pdfinfo dotdrill-sheets.pdf 2>/dev/null | awk '/^Pages:/ {print $2}')
+# pdfimages -list: two heading lines, then one line per picture placed on a page.
+pictures=$(pdfimages -list dotdrill-sheets.pdf 2>/dev/null | tail -n +3 | wc -l)
+if [ "$status" -ne 0 ] || [ -s err.txt ] || [ "$(cat out.txt)" != "printed 1 document to dotdrill-sheets.pdf" ] ||
+  [ "$pages" != 1 ] || [ "$pictures" -lt 9 ]; then
+  echo "FAIL: dotdrill print --category 1 --count 10 -> status $status, ${pages:-no} pages, $pictures pictures"
+  echo "stdout:"; cat out.txt; echo "stderr:"; cat err.txt
+  failures=$((failures + 1))
+fi
+rm -rf ./*
 
 if ! "$dotdrill" print --help | grep -q "dotdrill-sheets.pdf"; then
   echo "FAIL: print --help does not name the default output"

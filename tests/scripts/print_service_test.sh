@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Prints through the system's print service (CUPS) into a virtual PDF printer and checks what
-# arrived: one completed print job per sheet, each a PDF of one page. Covers the command line
-# (`dotdrill print`) and, when the window test is built beside it, the window's printing path.
+# arrived: one completed print job per sheet, each a PDF of one page that carries the handwritten
+# glyph pictures. Covers the command line (`dotdrill print`) and, when the window test is built
+# beside it, the window's printing path.
 #
 #   bash tests/scripts/print_service_test.sh path/to/dotdrill
 #
@@ -9,7 +10,6 @@
 # printer-driver-cups-pdf. Starts cupsd when it is not running and stops it again afterwards;
 # adds the printer dotdrill-pdf for the run and removes it if it was not there before.
 # A machine that cannot run the print service fails this test loudly; it never passes in silence.
-# Exit status 77 (reported by CTest as skipped) means this dotdrill has no `print` command yet.
 set -uo pipefail
 
 DOTDRILL=${1:?usage: print_service_test.sh path/to/dotdrill}
@@ -25,7 +25,7 @@ fail() {
 }
 
 [ "$(id -u)" = 0 ] || fail "the print service test must run as root (it starts cupsd and adds a printer)"
-for tool in cupsd lpadmin lpstat lpinfo pdfinfo; do
+for tool in cupsd lpadmin lpstat lpinfo pdfinfo pdfimages; do
   command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] ||
     fail "$tool is missing: install cups, cups-client, cups-bsd, printer-driver-cups-pdf and poppler-utils (make deps)"
 done
@@ -81,7 +81,8 @@ echo "cups-pdf output directory: $OUT"
 completed_jobs() { lpstat -W completed -o "$PRINTER" 2>/dev/null | awk '{print $1}' | sort; }
 
 # Runs "$@", then waits until `want` new print jobs have completed and as many new PDFs are in
-# the output directory, and checks that each PDF is one sheet: one page.
+# the output directory, and checks that each PDF is one sheet: one page, with at least the nine
+# pictures of its header (名前 and the two parentheses, each drawn three times).
 check_run() {
   local what=$1 want=$2
   shift 2
@@ -104,11 +105,14 @@ check_run() {
   [ "$jobs" -eq "$want" ] ||
     fail "$what: expected $want completed print jobs, found $jobs (lpstat -o: $(lpstat -o "$PRINTER" 2>&1))"
   [ "${#pdfs[@]}" -eq "$want" ] || fail "$what: expected $want PDFs in $OUT, found ${#pdfs[@]}"
-  local pdf pages
+  local pdf pages pictures
   for pdf in "${pdfs[@]}"; do
     pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ {print $2}')
-    echo "$pdf: ${pages:-?} page(s)"
+    # pdfimages -list: two heading lines, then one line per picture placed on a page.
+    pictures=$(pdfimages -list "$pdf" 2>/dev/null | tail -n +3 | wc -l)
+    echo "$pdf: ${pages:-?} page(s), $pictures picture(s)"
     [ "$pages" = 1 ] || fail "$what: $pdf has ${pages:-no readable} pages, expected 1 (one sheet per print job)"
+    [ "$pictures" -ge 9 ] || fail "$what: $pdf has $pictures pictures, expected the glyph pictures of a sheet"
   done
 }
 
@@ -120,13 +124,6 @@ else
 fi
 
 # The command line.
-if "$DOTDRILL" print --help >/dev/null 2>"$WORK/help.err"; then
-  check_run "command line" 2 "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 2
-else
-  echo "########################################################################" >&2
-  echo "SKIPPED: this dotdrill has no 'print' command: $(cat "$WORK/help.err")" >&2
-  echo "########################################################################" >&2
-  exit 77
-fi
+check_run "command line" 2 "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 2
 
 echo "PASS: the print service took one job per sheet, each a one-page PDF"
