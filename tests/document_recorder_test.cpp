@@ -4,6 +4,7 @@
 
 #include "platform/document_recorder.h"
 #include "platform/recording_printer.h"
+#include "failing_printer.h"
 
 namespace dotdrill {
 namespace {
@@ -46,28 +47,11 @@ TEST(DocumentRecorder, PlaysBackExactlyWhatTheRunDrew) {
   EXPECT_EQ(second.Lines().back(), "end");
 }
 
-// A device that fails at its first document.
-class BrokenPrinter final : public Printer {
- public:
-  void BeginDoc() override { ++begun; }
-  void EndDoc() override {}
-  std::int32_t PageWidth() override { return 1; }
-  std::int32_t PageHeight() override { return 1; }
-  void StretchDraw(const Rect&, Picture) override {}
-  void SetPenWidth(std::int32_t) override {}
-  void MoveTo(std::int32_t, std::int32_t) override {}
-  void LineTo(std::int32_t, std::int32_t) override {}
-  void SetFontHeight(std::int32_t) override {}
-  void TextOut(std::int32_t, std::int32_t, std::string_view) override {}
-  std::string Error() const override { return begun ? "out of paper" : ""; }
-  int begun = 0;
-};
-
 TEST(DocumentRecorder, StopsPlayingOnceTheDeviceFails) {
   DocumentRecorder recorder(100, 100);
   Draw(recorder);
   Draw(recorder);
-  BrokenPrinter broken;
+  testing::FailingPrinter broken(1, 1, "out of paper");
   recorder.PlayAll(broken);
   EXPECT_EQ(broken.begun, 1);
 }

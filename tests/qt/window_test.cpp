@@ -30,6 +30,7 @@
 
 #include "app/main_window.h"
 #include "app/print_preview.h"
+#include "failing_printer.h"
 #include "control/category_table.h"
 #include "control/request_chain.h"
 #include "platform/document_recorder.h"
@@ -57,23 +58,6 @@ struct PrinterCall {
   bool busy_cursor;
 };
 
-// A device that fails the way a refused job does: it takes the calls, then reports an error.
-class RefusingPrinter final : public Printer {
- public:
-  void BeginDoc() override { ++begun; }
-  void EndDoc() override {}
-  std::int32_t PageWidth() override { return 2000; }
-  std::int32_t PageHeight() override { return 2800; }
-  void StretchDraw(const Rect&, Picture) override {}
-  void SetPenWidth(std::int32_t) override {}
-  void MoveTo(std::int32_t, std::int32_t) override {}
-  void LineTo(std::int32_t, std::int32_t) override {}
-  void SetFontHeight(std::int32_t) override {}
-  void TextOut(std::int32_t, std::int32_t, std::string_view) override {}
-  std::string Error() const override { return begun > 0 ? "job refused by the printer" : ""; }
-  int begun = 0;
-};
-
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest() : sink(2000, 2800) { App(); }
@@ -85,7 +69,7 @@ class WindowTest : public ::testing::Test {
       kinds.push_back(kind);
       targets.push_back(&target);
       if (refuse) {
-        auto device = std::make_unique<RefusingPrinter>();
+        auto device = std::make_unique<testing::FailingPrinter>(2000, 2800, "job refused by the printer");
         Printer* p = device.get();
         return {std::move(device), [this, p] { ++finished; return p->Error().empty(); }};
       }
