@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "control/drill_context.h"
+#include "context/drill_context.h"
 #include "generators/addition.h"
 #include "platform/recording_printer.h"
 #include "printers/addsub_column_sheet.h"
@@ -17,9 +17,9 @@ void BM_AddSubSheet(benchmark::State& state) {
   dotdrill::RandomSource random(1);
   auto ctx = std::make_unique<dotdrill::DrillContext>(random);
   dotdrill::Image1Click(*ctx);  // 7164 problems
-  ctx->request.SpinEdit1 = 5;
-  ctx->request.SpinEdit2 = 4;
-  ctx->request.CheckBox12 = true;
+  ctx->request.rows = 5;
+  ctx->request.columns = 4;
+  ctx->request.answers_on_sheet = true;
   for (auto _ : state) {
     dotdrill::RecordingPrinter printer(4800, 6800);
     ctx->printer = &printer;
@@ -31,7 +31,7 @@ void BM_AddSubSheet(benchmark::State& state) {
   ctx->trace = nullptr;
 }
 
-BENCHMARK(BM_AddSubSheet<dotdrill::Button2Click>)->Name("ColumnSheet");
-BENCHMARK(BM_AddSubSheet<dotdrill::Button4Click>)->Name("HorizontalSheet");
+BENCHMARK(BM_AddSubSheet<dotdrill::PrintAddSubColumnSheet>)->Name("ColumnSheet");
+BENCHMARK(BM_AddSubSheet<dotdrill::PrintAddSubHorizontalSheet>)->Name("HorizontalSheet");
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "control/drill_context.h"
+#include "context/drill_context.h"
 #include "generators/mixed_addsub.h"
 #include "generators/subtraction.h"
 
@@ -15,9 +15,9 @@ void RunGenerator(benchmark::State& state, dotdrill::Generator generate) {
   auto ctx = std::make_unique<dotdrill::DrillContext>(random);
   for (auto _ : state) {
     generate(*ctx);
-    benchmark::DoNotOptimize(ctx->store.mondai.data());
+    benchmark::DoNotOptimize(ctx->store.problems.data());
   }
-  state.counters["problems"] = ctx->store.MondaiCount;
+  state.counters["problems"] = ctx->store.count;
 }
 
 void BM_Image26Click(benchmark::State& state) { RunGenerator(state, dotdrill::Image26Click); }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "addition_shapes.h"
-#include "control/drill_context.h"
+#include "context/drill_context.h"
 #include "generators/addition.h"
 
 namespace dotdrill {
@@ -55,48 +55,48 @@ TEST_P(AdditionCategory, HoldsExactlyItsProblemsShuffledWithTheLastOneLast) {
   RandomSource random(1000 + c.number);
   DrillContext ctx(random);
   // What an earlier request may have left: a full store and the request of another family.
-  std::fill(ctx.store.mondai.begin() + 1, ctx.store.mondai.end(), TMondai{1, 2, 3, 4, 5, 6, 7, 8, 9});
-  ctx.store.MondaiCount = 17;
-  ctx.store.MondaiIndex = 5;
-  ctx.request.OpFamily = kFamilyDivide;
-  ctx.request.SpinEdit3 = 3;
+  std::fill(ctx.store.problems.begin() + 1, ctx.store.problems.end(), Problem{1, 2, 3, 4, 5, 6, 7, 8, 9});
+  ctx.store.count = 17;
+  ctx.store.cursor = 5;
+  ctx.request.family = kFamilyDivide;
+  ctx.request.lines_per_problem = 3;
 
   c.generate(ctx);
 
   const ProblemStore& s = ctx.store;
-  ASSERT_EQ(s.MondaiCount, c.count);
-  EXPECT_EQ(s.MondaiIndex, 0);
-  EXPECT_EQ(s.StockIndex, 0);
-  EXPECT_EQ(ctx.request.OpFamily, kFamilyAddSub);
-  EXPECT_EQ(ctx.request.SpinEdit3, 4);
+  ASSERT_EQ(s.count, c.count);
+  EXPECT_EQ(s.cursor, 0);
+  EXPECT_EQ(s.stock_index, 0);
+  EXPECT_EQ(ctx.request.family, kFamilyAddSub);
+  EXPECT_EQ(ctx.request.lines_per_problem, 4);
 
   std::vector<std::uint64_t> pairs;
   std::vector<std::array<int, 6>> order;
   pairs.reserve(c.count);
   order.reserve(c.count);
   for (std::int32_t k = 1; k <= c.count; ++k) {
-    const TMondai& m = s.mondai[k];
-    const TMondai expected{m.Operand1, m.Operand2, kAdd, m.Operand1 + m.Operand2, c.int_digits,
+    const Problem& m = s.problems[k];
+    const Problem expected{m.operand1, m.operand2, kAdd, m.operand1 + m.operand2, c.int_digits,
                            c.frac_digits, c.digit_count, 0, c.horiz_length};
     ASSERT_EQ(m, expected) << "record " << k;
-    ASSERT_EQ(AdditionShape(m.Operand1, m.Operand2), c.number)
-        << "record " << k << ": " << m.Operand1 << " + " << m.Operand2 << " is not of this category";
-    pairs.push_back((static_cast<std::uint64_t>(m.Operand1) << 32) | static_cast<std::uint32_t>(m.Operand2));
-    order.push_back(LoopKey(c.number, m.Operand1, m.Operand2));
+    ASSERT_EQ(AdditionShape(m.operand1, m.operand2), c.number)
+        << "record " << k << ": " << m.operand1 << " + " << m.operand2 << " is not of this category";
+    pairs.push_back((static_cast<std::uint64_t>(m.operand1) << 32) | static_cast<std::uint32_t>(m.operand2));
+    order.push_back(LoopKey(c.number, m.operand1, m.operand2));
   }
   // Distinct problems of the category's shape, as many as the shape has: all of them.
   std::sort(pairs.begin(), pairs.end());
   EXPECT_EQ(std::adjacent_find(pairs.begin(), pairs.end()), pairs.end()) << "a problem occurs twice";
 
   // Shuffled, except that the problem written last keeps the last place.
-  EXPECT_EQ(s.mondai[c.count].Operand1, c.last_a);
-  EXPECT_EQ(s.mondai[c.count].Operand2, c.last_b);
+  EXPECT_EQ(s.problems[c.count].operand1, c.last_a);
+  EXPECT_EQ(s.problems[c.count].operand2, c.last_b);
   EXPECT_FALSE(std::is_sorted(order.begin(), order.end() - 1)) << "the store is in enumeration order";
 
   // The store was cleared before the problems were written.
-  const TMondai zero{};
+  const Problem zero{};
   for (std::int32_t k = c.count + 1; k <= ProblemStore::kCapacity; ++k) {
-    if (s.mondai[k] != zero) {
+    if (s.problems[k] != zero) {
       ADD_FAILURE() << "record " << k << " beyond the count was not cleared";
       break;
     }
@@ -116,15 +116,15 @@ INSTANTIATE_TEST_SUITE_P(
                       AdditionCase{"Image10Click", Image10Click, 10, 9000, 1, 2, 3, 28, 999, 901}),
     [](const ::testing::TestParamInfo<AdditionCase>& info) { return std::string(info.param.name); });
 
-// The problems of a category, as (Operand1, Operand2) pairs with their answers.
+// The problems of a category, as (operand1, operand2) pairs with their answers.
 std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> ProblemsOf(Generator generate) {
   RandomSource random(3);
   DrillContext ctx(random);
   generate(ctx);
   std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> problems;
-  for (std::int32_t k = 1; k <= ctx.store.MondaiCount; ++k) {
-    const TMondai& m = ctx.store.mondai[k];
-    problems[{m.Operand1, m.Operand2}] = m.Answer;
+  for (std::int32_t k = 1; k <= ctx.store.count; ++k) {
+    const Problem& m = ctx.store.problems[k];
+    problems[{m.operand1, m.operand2}] = m.answer;
   }
   return problems;
 }
@@ -242,10 +242,10 @@ TEST_F(LargeIntegerAddition, HundredProblemsInDrawingOrder) {
   Image12Click(ctx);
 
   const ProblemStore& s = ctx.store;
-  EXPECT_EQ(s.MondaiCount, 100);
-  EXPECT_EQ(s.MondaiIndex, 100);
-  EXPECT_EQ(ctx.request.OpFamily, kFamilyAddSub);
-  EXPECT_EQ(ctx.request.SpinEdit3, 4);
+  EXPECT_EQ(s.count, 100);
+  EXPECT_EQ(s.cursor, 100);
+  EXPECT_EQ(ctx.request.family, kFamilyAddSub);
+  EXPECT_EQ(ctx.request.lines_per_problem, 4);
 
   // The same draws, replayed: a slot's operands are redrawn together until both are usable,
   // each redraw starting from the values just drawn.
@@ -257,20 +257,20 @@ TEST_F(LargeIntegerAddition, HundredProblemsInDrawingOrder) {
       a = DrawLargeOperand(replay, a);
       b = DrawLargeOperand(replay, b);
     } while ((a % 100 == 0 && b % 100 == 0) || a < 2 || b < 2);
-    const TMondai& m = s.mondai[slot];
-    EXPECT_EQ(m.Operand1, a);
-    EXPECT_EQ(m.Operand2, b);
+    const Problem& m = s.problems[slot];
+    EXPECT_EQ(m.operand1, a);
+    EXPECT_EQ(m.operand2, b);
 
-    EXPECT_FALSE(m.Operand1 % 100 == 0 && m.Operand2 % 100 == 0) << "two whole operands";
-    EXPECT_GE(m.Operand1, 2);
-    EXPECT_GE(m.Operand2, 2);
-    EXPECT_EQ(m.OpCode, kAdd);
-    EXPECT_EQ(m.Answer, m.Operand1 + m.Operand2);
-    EXPECT_GE(m.IntDigits, 1);
-    EXPECT_LE(m.IntDigits, 3);
-    EXPECT_GE(m.FracDigits, 1);
-    EXPECT_LE(m.FracDigits, 2);
-    TMondai recomputed = m;
+    EXPECT_FALSE(m.operand1 % 100 == 0 && m.operand2 % 100 == 0) << "two whole operands";
+    EXPECT_GE(m.operand1, 2);
+    EXPECT_GE(m.operand2, 2);
+    EXPECT_EQ(m.op_code, kAdd);
+    EXPECT_EQ(m.answer, m.operand1 + m.operand2);
+    EXPECT_GE(m.int_digits, 1);
+    EXPECT_LE(m.int_digits, 3);
+    EXPECT_GE(m.frac_digits, 1);
+    EXPECT_LE(m.frac_digits, 2);
+    Problem recomputed = m;
     ComputeLengths(recomputed);
     EXPECT_EQ(recomputed, m) << "layout fields not those of the final operands";
   }
@@ -284,15 +284,15 @@ TEST_F(LargeIntegerAddition, IgnoresAndKeepsWhatAnEarlierCategoryLeft) {
   RandomSource random(1);
   DrillContext dirty(random);
   Image4Click(dirty);  // 900 problems, whose operands a kept draw could pick up
-  const std::vector<TMondai> beyond(dirty.store.mondai.begin() + 101, dirty.store.mondai.begin() + 901);
+  const std::vector<Problem> beyond(dirty.store.problems.begin() + 101, dirty.store.problems.begin() + 901);
   random = RandomSource(kSeed);
   Image12Click(dirty);
 
   for (std::int32_t slot = 1; slot <= 100; ++slot)
-    EXPECT_EQ(dirty.store.mondai[slot], clean.store.mondai[slot]) << "slot " << slot;
-  EXPECT_EQ(dirty.store.MondaiCount, 100);
+    EXPECT_EQ(dirty.store.problems[slot], clean.store.problems[slot]) << "slot " << slot;
+  EXPECT_EQ(dirty.store.count, 100);
   // Slots beyond 100 are neither cleared nor shuffled.
-  EXPECT_EQ(std::vector<TMondai>(dirty.store.mondai.begin() + 101, dirty.store.mondai.begin() + 901), beyond);
+  EXPECT_EQ(std::vector<Problem>(dirty.store.problems.begin() + 101, dirty.store.problems.begin() + 901), beyond);
 }
 
 }  // namespace

@@ -26,13 +26,13 @@ class AnswerFormatTest : public ::testing::TestWithParam<AnswerCase> {};
 TEST_P(AnswerFormatTest, DrawsTheAnswerOnFixedColumns) {
   test::SheetRun run;
   DrillContext& ctx = run.ctx();
-  ctx.glyphs.Button1Click();
+  ctx.glyphs.Load();
   LayoutState& g = ctx.layout;
-  g.PenX = 1000;
-  g.PenY = 2000;
-  g.AnswerPitch = 100;
-  g.SmallGlyphWidth = 60;
-  g.SmallGlyphHeight = 90;
+  g.pen_x = 1000;
+  g.pen_y = 2000;
+  g.answer_pitch = 100;
+  g.small_glyph_width = 60;
+  g.small_glyph_height = 90;
   DrawAddSubAnswer(ctx, GetParam().answer);
   EXPECT_EQ(test::Pictures(run.Lines()), GetParam().pictures);
 }

@@ -19,7 +19,7 @@ using test::Pictures;
 using test::SheetRun;
 using test::Strokes;
 
-// 0.5 + 0.3 first, then nineteen more problems of DigitCount 2 (1.1 + 0.2 and so on), so that
+// 0.5 + 0.3 first, then nineteen more problems of digit_count 2 (1.1 + 0.2 and so on), so that
 // every problem of the sheet gets the same glyph size and no reshuffle happens.
 std::vector<test::AddSub> WorkedExampleStore() {
   std::vector<test::AddSub> problems = {{50, 30}};
@@ -29,9 +29,9 @@ std::vector<test::AddSub> WorkedExampleStore() {
 
 class ColumnSheetTest : public ::testing::Test {
  protected:
-  ColumnSheetTest() { run_.request().CheckBox12 = true; }
+  ColumnSheetTest() { run_.request().answers_on_sheet = true; }
   std::vector<std::vector<std::string>> Run() {
-    Button2Click(run_.ctx());
+    PrintAddSubColumnSheet(run_.ctx());
     return Documents(run_.Lines());
   }
   SheetRun run_;
@@ -41,15 +41,15 @@ TEST_F(ColumnSheetTest, WorkedExample) {
   run_.Fill(WorkedExampleStore());
   const auto docs = Run();
   ASSERT_EQ(docs.size(), 1u);
-  EXPECT_EQ(run_.request().SpinEdit3, 3);  // the prelude's three lines a cell
+  EXPECT_EQ(run_.request().lines_per_problem, 3);  // the prelude's three lines a cell
 
-  // CellX 300 + 300 div 3 for MaxDigitCount 2; P 281, the glyph capped to 119 x 168, P 238.
+  // cell_x 300 + 300 div 3 for max_digit_count 2; P 281, the glyph capped to 119 x 168, P 238.
   EXPECT_EQ(Strokes(CellLines(docs[0], 1)), (std::vector<std::string>{
                                                 "digit0 638 900 757 1068",
-                                                "point 816 900 855 1068",  // GlyphWidth div 3
+                                                "point 816 900 855 1068",  // glyph_width div 3
                                                 "digit5 895 900 1014 1068",
                                                 "digit0 638 1092 757 1260",
-                                                "point 816 1092 845 1260",  // GlyphWidth div 4
+                                                "point 816 1092 845 1260",  // glyph_width div 4
                                                 "digit3 895 1092 1014 1260",
                                                 "plus 400 1092 519 1260",
                                                 "pen 7",
@@ -58,12 +58,12 @@ TEST_F(ColumnSheetTest, WorkedExample) {
                                             }));
 
   const LayoutState& g = run_.layout();
-  EXPECT_EQ(g.GlyphHeight, 130);
-  EXPECT_EQ(g.SmallGlyphWidth, 73);
-  EXPECT_EQ(g.SmallGlyphHeight, 104);
-  EXPECT_EQ(g.AnswerPitch, 107);
+  EXPECT_EQ(g.glyph_height, 130);
+  EXPECT_EQ(g.small_glyph_width, 73);
+  EXPECT_EQ(g.small_glyph_height, 104);
+  EXPECT_EQ(g.answer_pitch, 107);
   // The answers follow the last cell's rule; the first is 0.8, the second 1.1 + 0.2 = 1.3 one
-  // CellWidth to the right.
+  // cell_width to the right.
   const auto answers = Pictures(test::LinesAfterLast(docs[0], "lineto"));
   ASSERT_GE(answers.size(), 4u);
   EXPECT_EQ(answers[0], "digit0 514 5889 587 5993");
@@ -82,8 +82,8 @@ void PrintTo(const DigitRuleCase& c, std::ostream* os) { *os << c.name; }
 
 class ColumnDigitRuleTest : public ColumnSheetTest, public ::testing::WithParamInterface<DigitRuleCase> {};
 
-// Each store holds the one problem, so MaxDigitCount is its DigitCount and CellX is 300 for all
-// but DigitCount 2.
+// Each store holds the one problem, so max_digit_count is its digit_count and cell_x is 300 for all
+// but digit_count 2.
 TEST_P(ColumnDigitRuleTest, DrawsBothRowsOnSharedColumns) {
   run_.Fill({GetParam().problem});
   const auto docs = Run();
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "point 940 900 979 1068", "digit5 993 900 1112 1068", "digit5 780 1092 899 1260",
                        "point 940 1092 969 1260", "digit5 993 1092 1112 1260", "plus 300 1092 419 1260", "pen 7",
                        "moveto 300 1284", "lineto 1112 1284"}},
-        // 1234.56 + 1.5: DigitCount 6 narrows the geometry's glyph (LineHeight 187); all four
+        // 1234.56 + 1.5: digit_count 6 narrows the geometry's glyph (line_height 187); all four
         // integer places are drawn.
         DigitRuleCase{"four_integer_places",
                       {123456, 150},
@@ -162,10 +162,10 @@ void PrintTo(const ShiftCase& c, std::ostream* os) { *os << c.name; }
 
 class ColumnShiftTest : public ColumnSheetTest, public ::testing::WithParamInterface<ShiftCase> {};
 
-// The sign stands at CellX.
+// The sign stands at cell_x.
 TEST_P(ColumnShiftTest, ShiftsCellsForTwoColumnsAndNarrowProblems) {
   const ShiftCase& c = GetParam();
-  run_.request().SpinEdit2 = c.cols;
+  run_.request().columns = c.cols;
   run_.Fill({c.problem});
   const auto docs = Run();
   auto sign_x = [&](int cell) {
@@ -180,8 +180,8 @@ TEST_P(ColumnShiftTest, ShiftsCellsForTwoColumnsAndNarrowProblems) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ColumnShiftTest,
     ::testing::Values(
-        // Two columns (ColPitch 2250): LeftMargin + LeftMargin div 3, plus another third for
-        // DigitCount 2.
+        // Two columns (col_pitch 2250): left_margin + left_margin div 3, plus another third for
+        // digit_count 2.
         ShiftCase{"two_columns_digit_count_2", 2, {50, 30}, 300 + 400 + 100, 2550 + 400 + 100},
         ShiftCase{"two_columns_digit_count_3", 2, {325, 400}, 300 + 400, 2550 + 400},
         ShiftCase{"four_columns_digit_count_2", 4, {50, 30}, 300 + 100, 1425 + 100},
@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ColumnSheetTest, SecondSheetHeaderUsesTheLastProblemsGlyphWidth) {
   run_.Fill(WorkedExampleStore());
-  run_.request().SpinEdit4 = 2;
+  run_.request().sheets = 2;
   const auto docs = Run();
   ASSERT_EQ(docs.size(), 2u);
   EXPECT_EQ(Pictures(test::HeaderLines(docs[0]))[2], "rparen 4364 300 4417 600");  // geometry: 136
@@ -198,18 +198,18 @@ TEST_F(ColumnSheetTest, SecondSheetHeaderUsesTheLastProblemsGlyphWidth) {
 }
 
 TEST_F(ColumnSheetTest, AnswersOnlyOnTheSeparateSheetGetASensibleSize) {
-  run_.request().CheckBox12 = false;
-  run_.request().CheckBox13 = true;
+  run_.request().answers_on_sheet = false;
+  run_.request().separate_answer_sheet = true;
   run_.Fill(WorkedExampleStore());
   const auto docs = Run();
   ASSERT_EQ(docs.size(), 2u);
-  // The whole page holds problems (LineHeight 253, glyph 157 x 221), and the answers are sized
+  // The whole page holds problems (line_height 253, glyph 157 x 221), and the answers are sized
   // from the cell width alone: 107 x 150 at pitch 107, from the top margin.
   const LayoutState& g = run_.layout();
-  EXPECT_EQ(g.SmallGlyphWidth, 107);
-  EXPECT_EQ(g.SmallGlyphHeight, 150);
-  EXPECT_EQ(g.AnswerPitch, 107);
-  EXPECT_EQ(g.GlyphHeight, 221);
+  EXPECT_EQ(g.small_glyph_width, 107);
+  EXPECT_EQ(g.small_glyph_height, 150);
+  EXPECT_EQ(g.answer_pitch, 107);
+  EXPECT_EQ(g.glyph_height, 221);
   const auto answers = Pictures(docs[1]);
   ASSERT_GE(answers.size(), 3u);
   EXPECT_EQ(answers[0], "digit0 514 900 621 1050");
@@ -220,13 +220,13 @@ TEST_F(ColumnSheetTest, AnswersOnlyOnTheSeparateSheetGetASensibleSize) {
 TEST(ColumnSheetPrintControl, ColumnFormRoutesToTheColumnSheet) {
   SheetRun run;
   run.Fill(WorkedExampleStore());
-  run.request().SheetSize = 10;
-  run.request().CheckBox1 = true;
-  EXPECT_EQ(Button5Click(run.ctx()), PrintControlResult::Printed);
+  run.request().problems_per_sheet = 10;
+  run.request().column_form = true;
+  EXPECT_EQ(PrintSheets(run.ctx(), BuiltSheetPrinters()), PrintControlResult::Printed);
   EXPECT_EQ(run.printer().Documents(), 1);
   // Ten problems in 5 rows of 2, and the column sheet's own three lines a cell.
   EXPECT_EQ(test::ProblemsTaken(run.Lines()).size(), 10u);
-  EXPECT_EQ(run.request().SpinEdit3, 3);
+  EXPECT_EQ(run.request().lines_per_problem, 3);
   EXPECT_EQ(Pictures(CellLines(Documents(run.Lines())[0], 1))[0].substr(0, 6), "digit0");
 }
 

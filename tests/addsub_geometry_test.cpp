@@ -15,15 +15,15 @@ class GeometryTest : public ::testing::Test {
  protected:
   void Geometry(std::int32_t rows, std::int32_t cols, std::int32_t lines, bool answers) {
     RequestState& r = run_.request();
-    r.SpinEdit1 = rows;
-    r.SpinEdit2 = cols;
-    r.SpinEdit3 = lines;
-    r.CheckBox12 = answers;
-    Button3Click(run_.ctx());
+    r.rows = rows;
+    r.columns = cols;
+    r.lines_per_problem = lines;
+    r.answers_on_sheet = answers;
+    AddSubGeometry(run_.ctx());
   }
-  // Stores `digit_count` at record `index` directly; the geometry reads only DigitCount.
+  // Stores `digit_count` at record `index` directly; the geometry reads only digit_count.
   void SetDigitCount(std::int32_t index, std::int32_t digit_count) {
-    run_.ctx().store.mondai[index].DigitCount = digit_count;
+    run_.ctx().store.problems[index].digit_count = digit_count;
   }
   const LayoutState& g() const { return run_.layout(); }
 
@@ -31,32 +31,32 @@ class GeometryTest : public ::testing::Test {
 };
 
 TEST_F(GeometryTest, WorkedExample) {
-  run_.Fill({{50, 30}, {120, 40}, {550, 70}});  // DigitCount 2 at most
+  run_.Fill({{50, 30}, {120, 40}, {550, 70}});  // digit_count 2 at most
   Geometry(5, 4, 3, true);
-  EXPECT_EQ(g().PrintHeight, 5889);  // (6800 div 15)*13, not 6800*13/15 = 5893
-  EXPECT_EQ(g().PageWidth, 4800);
-  EXPECT_EQ(g().LeftMargin, 300);
-  EXPECT_EQ(g().TopMargin, 900);
-  EXPECT_EQ(g().RowCount, 5);
-  EXPECT_EQ(g().ColCount, 4);
-  EXPECT_EQ(g().ColGap, 450);
-  EXPECT_EQ(g().CellHeight, 577);
-  EXPECT_EQ(g().CellWidth, 750);
-  EXPECT_EQ(g().RowPitch, 937);
-  EXPECT_EQ(g().ColPitch, 1125);
-  EXPECT_EQ(g().LineHeight, 192);
-  EXPECT_EQ(g().GlyphHeight, 192);
-  EXPECT_EQ(g().GlyphWidth, 136);
-  EXPECT_EQ(g().HeaderGlyphHeight, 225);
-  EXPECT_EQ(g().HeaderGlyphWidth, 160);
-  EXPECT_EQ(g().MaxDigitCount, 2);
+  EXPECT_EQ(g().print_height, 5889);  // (6800 div 15)*13, not 6800*13/15 = 5893
+  EXPECT_EQ(g().page_width, 4800);
+  EXPECT_EQ(g().left_margin, 300);
+  EXPECT_EQ(g().top_margin, 900);
+  EXPECT_EQ(g().row_count, 5);
+  EXPECT_EQ(g().col_count, 4);
+  EXPECT_EQ(g().col_gap, 450);
+  EXPECT_EQ(g().cell_height, 577);
+  EXPECT_EQ(g().cell_width, 750);
+  EXPECT_EQ(g().row_pitch, 937);
+  EXPECT_EQ(g().col_pitch, 1125);
+  EXPECT_EQ(g().line_height, 192);
+  EXPECT_EQ(g().glyph_height, 192);
+  EXPECT_EQ(g().glyph_width, 136);
+  EXPECT_EQ(g().header_glyph_height, 225);
+  EXPECT_EQ(g().header_glyph_width, 160);
+  EXPECT_EQ(g().max_digit_count, 2);
 }
 
 TEST_F(GeometryTest, WithoutAnswersTheWholePageHoldsProblems) {
   Geometry(5, 4, 3, false);
-  EXPECT_EQ(g().PrintHeight, 6800);
-  EXPECT_EQ(g().CellHeight, (6800 - 300 - 900 - 4 * 450) / 5);
-  EXPECT_EQ(g().RowPitch, (6800 - 300 - 900) / 5);
+  EXPECT_EQ(g().print_height, 6800);
+  EXPECT_EQ(g().cell_height, (6800 - 300 - 900 - 4 * 450) / 5);
+  EXPECT_EQ(g().row_pitch, (6800 - 300 - 900) / 5);
 }
 
 struct ColGapCase {
@@ -71,7 +71,7 @@ class ColGapTest : public GeometryTest, public ::testing::WithParamInterface<Col
 
 TEST_P(ColGapTest, FollowsTheColumnCount) {
   Geometry(5, GetParam().cols, 3, true);
-  EXPECT_EQ(g().ColGap, GetParam().gap);  // LeftMargin is 300
+  EXPECT_EQ(g().col_gap, GetParam().gap);  // left_margin is 300
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ColGapTest,
@@ -85,65 +85,65 @@ INSTANTIATE_TEST_SUITE_P(Table, ColGapTest,
 
 TEST_F(GeometryTest, WideFlatCellIsCutToOneAndAHalfItsHeight) {
   Geometry(10, 2, 3, false);
-  EXPECT_EQ(g().CellHeight, 155);  // (6800 - 1200 - 9*450) div 10
-  EXPECT_EQ(g().CellWidth, 232);   // 1950 computed, cut to 155 div 2 + 155
-  EXPECT_EQ(g().ColPitch, 2250);   // the pitch is not cut
+  EXPECT_EQ(g().cell_height, 155);  // (6800 - 1200 - 9*450) div 10
+  EXPECT_EQ(g().cell_width, 232);   // 1950 computed, cut to 155 div 2 + 155
+  EXPECT_EQ(g().col_pitch, 2250);   // the pitch is not cut
 }
 
 TEST_F(GeometryTest, TallNarrowCellKeepsItsWidth) {
   Geometry(5, 10, 3, false);
-  EXPECT_EQ(g().CellHeight, 1060);
-  EXPECT_EQ(g().CellWidth, 367);  // (4800 - 300 - 9*75 - 150) div 10
+  EXPECT_EQ(g().cell_height, 1060);
+  EXPECT_EQ(g().cell_width, 367);  // (4800 - 300 - 9*75 - 150) div 10
 }
 
 TEST_F(GeometryTest, MaxDigitCountReadsTheFirstHundredRecordsCappedAtSix) {
   run_.Fill({{50, 30}});
-  SetDigitCount(100, 5);  // beyond MondaiCount, read all the same
+  SetDigitCount(100, 5);  // beyond count, read all the same
   SetDigitCount(101, 6);  // beyond the hundred, never read
   Geometry(5, 4, 3, true);
-  EXPECT_EQ(g().MaxDigitCount, 5);
+  EXPECT_EQ(g().max_digit_count, 5);
 
   SetDigitCount(40, 9);
   Geometry(5, 4, 3, true);
-  EXPECT_EQ(g().MaxDigitCount, 6);
+  EXPECT_EQ(g().max_digit_count, 6);
   // The widest problem narrows the glyph: 750 div 7 = 107 < 136, and the line follows it.
-  EXPECT_EQ(g().GlyphWidth, 107);
-  EXPECT_EQ(g().GlyphHeight, 150);
-  EXPECT_EQ(g().LineHeight, 187);  // lowered from 192 to (150*10) div 8
+  EXPECT_EQ(g().glyph_width, 107);
+  EXPECT_EQ(g().glyph_height, 150);
+  EXPECT_EQ(g().line_height, 187);  // lowered from 192 to (150*10) div 8
 }
 
 TEST_F(GeometryTest, ZeroedStoreComparesTheWholeCellWidthWithTheGlyph) {
   Geometry(5, 4, 3, true);
-  EXPECT_EQ(g().MaxDigitCount, 0);
-  EXPECT_EQ(g().GlyphWidth, 136);  // 750 div 1 is no limit
+  EXPECT_EQ(g().max_digit_count, 0);
+  EXPECT_EQ(g().glyph_width, 136);  // 750 div 1 is no limit
 
   // A cell narrower than one glyph is the only case where a zeroed store narrows it.
   Geometry(1, 20, 1, false);
-  EXPECT_EQ(g().MaxDigitCount, 0);
-  EXPECT_EQ(g().GlyphWidth, g().CellWidth);
-  EXPECT_EQ(g().GlyphHeight, (g().CellWidth * 142) / 101);
+  EXPECT_EQ(g().max_digit_count, 0);
+  EXPECT_EQ(g().glyph_width, g().cell_width);
+  EXPECT_EQ(g().glyph_height, (g().cell_width * 142) / 101);
 }
 
 TEST_F(GeometryTest, LineHeightIsOnlyEverLowered) {
   // Glyph not narrowed: (192*10) div 8 = 240 is above the line, which stays.
   Geometry(5, 4, 3, true);
-  EXPECT_EQ(g().LineHeight, 192);
+  EXPECT_EQ(g().line_height, 192);
   // One line a cell: the line is the whole cell height, and the glyph narrowed by the store's
   // widest problem brings it down to a quarter above the glyph.
   SetDigitCount(1, 4);
   Geometry(5, 4, 1, true);
-  EXPECT_EQ(g().GlyphWidth, 150);
-  EXPECT_EQ(g().GlyphHeight, 210);
-  EXPECT_EQ(g().LineHeight, 262);  // from 577
+  EXPECT_EQ(g().glyph_width, 150);
+  EXPECT_EQ(g().glyph_height, 210);
+  EXPECT_EQ(g().line_height, 262);  // from 577
 }
 
 TEST_F(GeometryTest, RecomputesEverythingOnEachCall) {
   Geometry(5, 4, 3, true);
-  run_.ctx().layout.GlyphWidth = 1;
-  run_.ctx().layout.LineHeight = 1;
+  run_.ctx().layout.glyph_width = 1;
+  run_.ctx().layout.line_height = 1;
   Geometry(5, 4, 3, true);
-  EXPECT_EQ(g().GlyphWidth, 136);
-  EXPECT_EQ(g().LineHeight, 192);
+  EXPECT_EQ(g().glyph_width, 136);
+  EXPECT_EQ(g().line_height, 192);
 }
 
 }  // namespace

@@ -27,12 +27,12 @@ std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<st
 }
 
 // 5 rows of 4, answers on the sheet, and the 4 lines a cell of every addition category:
-// LineHeight 144, CellWidth 750, CellHeight 577.
+// line_height 144, cell_width 750, cell_height 577.
 class HorizontalSheetTest : public ::testing::Test {
  protected:
-  HorizontalSheetTest() { run_.request().CheckBox12 = true; }
+  HorizontalSheetTest() { run_.request().answers_on_sheet = true; }
   std::vector<std::vector<std::string>> Run() {
-    Button4Click(run_.ctx());
+    PrintAddSubHorizontalSheet(run_.ctx());
     return Documents(run_.Lines());
   }
   SheetRun run_;
@@ -53,13 +53,13 @@ TEST_P(HorizontalLineTest, WritesTheProblemLineAndTheWorkArea) {
   const auto docs = Run();
   ASSERT_EQ(docs.size(), 1u);
   EXPECT_EQ(Strokes(CellLines(docs[0], 1)), GetParam().strokes);
-  EXPECT_EQ(run_.request().SpinEdit3, 4);  // left as the category set it
+  EXPECT_EQ(run_.request().lines_per_problem, 4);  // left as the category set it
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HorizontalLineTest,
     ::testing::Values(
-        // The worked example: HorizLength 22, P 102, small glyphs 83 x 116.
+        // The worked example: horiz_length 22, P 102, small glyphs 83 x 116.
         LineCase{"worked_example",
                  {50, 30},
                  Concat({"digit0 402 900 485 1016", "point 504 900 531 1016", "digit5 538 900 621 1016",
@@ -116,8 +116,8 @@ class HorizontalGridTest : public HorizontalSheetTest, public ::testing::WithPar
 
 TEST_P(HorizontalGridTest, PlacesTheWorkAreaForTheGrid) {
   const GridCase& c = GetParam();
-  run_.request().SpinEdit1 = c.rows;
-  run_.request().SpinEdit2 = c.cols;
+  run_.request().rows = c.rows;
+  run_.request().columns = c.cols;
   run_.Fill({{50, 30}});
   const auto docs = Run();
   ASSERT_EQ(docs.size(), 1u);
@@ -131,10 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, HorizontalGridTest,
     ::testing::Values(
         GridCase{"five_by_four", 5, 4, kWorkArea},
-        // Ten a sheet: shifted right by LeftMargin, raised by CellHeight div 10; the cell is
+        // Ten a sheet: shifted right by left_margin, raised by cell_height div 10; the cell is
         // cut to 865 wide, so the sign is 96 x 134.
         GridCase{"five_by_two", 5, 2, {"plus 600 1227 696 1361", "pen 5", "moveto 600 1361", "lineto 1465 1361"}},
-        // Two rows: CellHeight 2119, raised by a quarter of it.
+        // Two rows: cell_height 2119, raised by a quarter of it.
         GridCase{"two_rows", 2, 4, {"plus 300 1783 383 1899", "pen 5", "moveto 300 1899", "lineto 1050 1899"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -144,11 +144,11 @@ TEST_F(HorizontalSheetTest, WorkedExampleAnswers) {
   ASSERT_EQ(docs.size(), 1u);
   // Sized from the line's small glyphs (83 x 116): nine tenths give 73 x 104 at pitch 107.
   const LayoutState& g = run_.layout();
-  EXPECT_EQ(g.GlyphHeight, 116);
-  EXPECT_EQ(g.GlyphWidth, 83);
-  EXPECT_EQ(g.SmallGlyphWidth, 73);
-  EXPECT_EQ(g.SmallGlyphHeight, 104);
-  EXPECT_EQ(g.AnswerPitch, 107);
+  EXPECT_EQ(g.glyph_height, 116);
+  EXPECT_EQ(g.glyph_width, 83);
+  EXPECT_EQ(g.small_glyph_width, 73);
+  EXPECT_EQ(g.small_glyph_height, 104);
+  EXPECT_EQ(g.answer_pitch, 107);
   const auto answers = Pictures(test::LinesAfterLast(docs[0], "lineto"));
   ASSERT_GE(answers.size(), 3u);
   EXPECT_EQ(answers[0], "digit0 514 5889 587 5993");
@@ -157,15 +157,15 @@ TEST_F(HorizontalSheetTest, WorkedExampleAnswers) {
 }
 
 TEST_F(HorizontalSheetTest, AnswersOnlyOnTheSeparateSheetGetASensibleSize) {
-  run_.request().CheckBox12 = false;
-  run_.request().CheckBox13 = true;
+  run_.request().answers_on_sheet = false;
+  run_.request().separate_answer_sheet = true;
   run_.Fill({{50, 30}, {120, 40}});
   const auto docs = Run();
   ASSERT_EQ(docs.size(), 2u);
   const LayoutState& g = run_.layout();
-  EXPECT_EQ(g.SmallGlyphWidth, 73);
-  EXPECT_EQ(g.SmallGlyphHeight, 104);
-  EXPECT_EQ(g.AnswerPitch, 107);
+  EXPECT_EQ(g.small_glyph_width, 73);
+  EXPECT_EQ(g.small_glyph_height, 104);
+  EXPECT_EQ(g.answer_pitch, 107);
   const auto answers = Pictures(docs[1]);
   ASSERT_GE(answers.size(), 3u);
   EXPECT_EQ(answers[0], "digit0 514 900 587 1004");
@@ -183,10 +183,10 @@ void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
 
 class HorizontalHeaderTest : public HorizontalSheetTest, public ::testing::WithParamInterface<HeaderCase> {};
 
-// 10.5 - 2.25 narrows the small glyphs to 78 while the large sign stays CellWidth div 9 = 83.
+// 10.5 - 2.25 narrows the small glyphs to 78 while the large sign stays cell_width div 9 = 83.
 TEST_P(HorizontalHeaderTest, SecondSheetHeaderUsesTheGlyphWidthThePreviousSheetLeft) {
-  run_.request().CheckBox12 = GetParam().answers;
-  run_.request().SpinEdit4 = 2;
+  run_.request().answers_on_sheet = GetParam().answers;
+  run_.request().sheets = 2;
   run_.Fill({{1050, 225, kSubtract}});
   const auto docs = Run();
   ASSERT_EQ(docs.size(), 2u);
@@ -201,10 +201,10 @@ INSTANTIATE_TEST_SUITE_P(Table, HorizontalHeaderTest,
 TEST(HorizontalSheetPrintControl, HorizontalFormRoutesToTheHorizontalSheet) {
   SheetRun run;
   run.Fill({{50, 30}});
-  run.request().SheetSize = 20;
-  run.request().CheckBox1 = false;
-  run.request().CheckBox2 = true;
-  EXPECT_EQ(Button5Click(run.ctx()), PrintControlResult::Printed);
+  run.request().problems_per_sheet = 20;
+  run.request().column_form = false;
+  run.request().horizontal_form = true;
+  EXPECT_EQ(PrintSheets(run.ctx(), BuiltSheetPrinters()), PrintControlResult::Printed);
   EXPECT_EQ(run.printer().Documents(), 1);
   EXPECT_EQ(test::ProblemsTaken(run.Lines()).size(), 20u);
   // The rule across the full cell width is the horizontal sheet's work area.

@@ -51,8 +51,8 @@ class AddSubSheetGoldenTest : public ::testing::TestWithParam<GoldenCase> {};
 // sheet.
 TEST_P(AddSubSheetGoldenTest, WholeRunMatchesTheGoldenTrace) {
   test::SheetRun run;
-  run.request().CheckBox12 = true;
-  run.request().SpinEdit4 = 2;
+  run.request().answers_on_sheet = true;
+  run.request().sheets = 2;
   run.Fill(MixedStore());
   GetParam().print(run.ctx());
 
@@ -71,7 +71,7 @@ TEST_P(AddSubSheetGoldenTest, WholeRunMatchesTheGoldenTrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AddSubSheetGoldenTest,
-                         ::testing::Values(GoldenCase{"column", Button2Click}, GoldenCase{"horizontal", Button4Click}),
+                         ::testing::Values(GoldenCase{"column", PrintAddSubColumnSheet}, GoldenCase{"horizontal", PrintAddSubHorizontalSheet}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,39 +14,39 @@
 #include <tuple>
 #include <vector>
 
-#include "control/drill_context.h"
+#include "context/drill_context.h"
 #include "generators/mix_categories.h"
 
 namespace dotdrill {
 
 // Lets a failing expectation show a problem as its nine fields.
-inline void PrintTo(const TMondai& m, std::ostream* os) {
-  *os << "{" << m.Operand1 << ", " << m.Operand2 << ", op " << m.OpCode << ", = " << m.Answer << ", int "
-      << m.IntDigits << ", frac " << m.FracDigits << ", digits " << m.DigitCount << ", extra " << m.Extra
-      << ", horiz " << m.HorizLength << "}";
+inline void PrintTo(const Problem& m, std::ostream* os) {
+  *os << "{" << m.operand1 << ", " << m.operand2 << ", op " << m.op_code << ", = " << m.answer << ", int "
+      << m.int_digits << ", frac " << m.frac_digits << ", digits " << m.digit_count << ", extra " << m.extra
+      << ", horiz " << m.horiz_length << "}";
 }
 
 }  // namespace dotdrill
 
 namespace dotdrill::testing {
 
-// The problems 1..MondaiCount and the cursors and request values a generator left behind.
+// The problems 1..count and the cursors and request values a generator left behind.
 struct GeneratedStore {
-  std::vector<TMondai> problems;
-  std::int32_t MondaiIndex = 0;
-  std::int32_t StockIndex = 0;
-  std::int32_t OpFamily = 0;
-  std::int32_t SpinEdit3 = 0;
+  std::vector<Problem> problems;
+  std::int32_t cursor = 0;
+  std::int32_t stock_index = 0;
+  std::int32_t family = 0;
+  std::int32_t lines_per_problem = 0;
 };
 
 inline GeneratedStore Snapshot(DrillContext& ctx) {
   const ProblemStore& s = ctx.store;
   GeneratedStore g;
-  g.problems.assign(s.mondai.begin() + 1, s.mondai.begin() + 1 + s.MondaiCount);
-  g.MondaiIndex = s.MondaiIndex;
-  g.StockIndex = s.StockIndex;
-  g.OpFamily = ctx.request.OpFamily;
-  g.SpinEdit3 = ctx.request.SpinEdit3;
+  g.problems.assign(s.problems.begin() + 1, s.problems.begin() + 1 + s.count);
+  g.cursor = s.cursor;
+  g.stock_index = s.stock_index;
+  g.family = ctx.request.family;
+  g.lines_per_problem = ctx.request.lines_per_problem;
   return g;
 }
 
@@ -66,35 +66,35 @@ inline const GeneratedStore& Generated(Generator generate) {
 
 // Fills the first `slots` records with a problem no category writes, as an earlier category
 // could have left them, so that a test sees whether a generator reads or keeps any of it.
-inline const TMondai kLeftover{123457, 7, kDivide, 9, 9, 9, 9, 55, 99};
+inline const Problem kLeftover{123457, 7, kDivide, 9, 9, 9, 9, 55, 99};
 inline void FillWithLeftovers(DrillContext& ctx, std::int32_t slots) {
-  std::fill(ctx.store.mondai.begin() + 1, ctx.store.mondai.begin() + 1 + slots, kLeftover);
+  std::fill(ctx.store.problems.begin() + 1, ctx.store.problems.begin() + 1 + slots, kLeftover);
 }
 
 // Runs `generate` on a fresh store seeded with `seed`, after filling its first `leftover_slots`
 // records with leftovers; `after_last`, when given, receives the record after the last problem.
 inline GeneratedStore RunFresh(Generator generate, std::uint64_t seed, std::int32_t leftover_slots = 0,
-                               TMondai* after_last = nullptr) {
+                               Problem* after_last = nullptr) {
   RandomSource random(seed);
   auto ctx = std::make_unique<DrillContext>(random);
   FillWithLeftovers(*ctx, leftover_slots);
   generate(*ctx);
-  if (after_last != nullptr) *after_last = ctx->store.mondai[ctx->store.MondaiCount + 1];
+  if (after_last != nullptr) *after_last = ctx->store.problems[ctx->store.count + 1];
   return Snapshot(*ctx);
 }
 
 // The layout fields the length computation gives a problem with these operands.
-inline TMondai WithComputedLengths(TMondai m) {
-  m.IntDigits = m.FracDigits = m.DigitCount = m.HorizLength = 0;
+inline Problem WithComputedLengths(Problem m) {
+  m.int_digits = m.frac_digits = m.digit_count = m.horiz_length = 0;
   ComputeLengths(m);
   return m;
 }
 
-inline auto Key(const TMondai& m) { return std::make_tuple(m.Operand1, m.Operand2, m.OpCode); }
+inline auto Key(const Problem& m) { return std::make_tuple(m.operand1, m.operand2, m.op_code); }
 
-inline std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> SortedKeys(const std::vector<TMondai>& v) {
+inline std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> SortedKeys(const std::vector<Problem>& v) {
   std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> keys;
-  for (const TMondai& m : v) keys.push_back(Key(m));
+  for (const Problem& m : v) keys.push_back(Key(m));
   std::sort(keys.begin(), keys.end());
   return keys;
 }
@@ -112,36 +112,36 @@ inline void ExpectMixedBuild(Generator mixed, std::initializer_list<Generator> s
 
   RandomSource replay_random(seed);
   auto replay_ctx = std::make_unique<DrillContext>(replay_random);
-  std::vector<TMondai> expected;
+  std::vector<Problem> expected;
   for (Generator source : sources) {
     source(*replay_ctx);
-    ASSERT_GE(replay_ctx->store.MondaiCount, kMixPerCategory);
-    const auto first = replay_ctx->store.mondai.begin() + 1;
+    ASSERT_GE(replay_ctx->store.count, kMixPerCategory);
+    const auto first = replay_ctx->store.problems.begin() + 1;
     expected.insert(expected.end(), first, first + kMixPerCategory);
   }
 
   const std::int32_t sources_count = static_cast<std::int32_t>(sources.size());
   ASSERT_EQ(built.problems.size(), static_cast<std::size_t>(kMixPerCategory * sources_count));
-  EXPECT_EQ(built.MondaiIndex, 37);
-  EXPECT_EQ(built.StockIndex, 0);
-  EXPECT_EQ(built.OpFamily, kFamilyAddSub);
-  EXPECT_EQ(built.SpinEdit3, 4);
+  EXPECT_EQ(built.cursor, 37);
+  EXPECT_EQ(built.stock_index, 0);
+  EXPECT_EQ(built.family, kFamilyAddSub);
+  EXPECT_EQ(built.lines_per_problem, 4);
 
   // The same problems, each kept with the layout fields its own category gave it.
-  std::vector<TMondai> sorted_built = built.problems;
-  std::vector<TMondai> sorted_expected = expected;
-  auto by_fields = [](const TMondai& x, const TMondai& y) { return x.Fields() < y.Fields(); };
+  std::vector<Problem> sorted_built = built.problems;
+  std::vector<Problem> sorted_expected = expected;
+  auto by_fields = [](const Problem& x, const Problem& y) { return x.Fields() < y.Fields(); };
   std::sort(sorted_built.begin(), sorted_built.end(), by_fields);
   std::sort(sorted_expected.begin(), sorted_expected.end(), by_fields);
   EXPECT_EQ(sorted_built, sorted_expected);
   EXPECT_NE(built.problems, expected) << "the sources' problems were not shuffled together";
 
   std::int32_t adds = 0, subs = 0;
-  for (const TMondai& m : built.problems) {
-    if (m.OpCode == kAdd) ++adds;
-    if (m.OpCode == kSubtract) {
+  for (const Problem& m : built.problems) {
+    if (m.op_code == kAdd) ++adds;
+    if (m.op_code == kSubtract) {
       ++subs;
-      EXPECT_GE(m.Answer, 0);
+      EXPECT_GE(m.answer, 0);
     }
     EXPECT_EQ(m, WithComputedLengths(m));
   }

@@ -1,4 +1,4 @@
-// The glyph tables: what Button1Click puts in every slot, and that loading again changes nothing.
+// The glyph tables: what Load puts in every slot, and that loading again changes nothing.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,45 +11,45 @@ namespace {
 
 TEST(GlyphTables, EmptyUntilLoaded) {
   GlyphTables t;
-  for (Picture p : t.Glyphs) EXPECT_EQ(p, Picture::None);
-  for (Picture p : t.CircledNumbers) EXPECT_EQ(p, Picture::None);
-  EXPECT_EQ(t.GlyphSlot, Picture::None);
+  for (Picture p : t.pictures) EXPECT_EQ(p, Picture::None);
+  for (Picture p : t.circled_numbers) EXPECT_EQ(p, Picture::None);
+  EXPECT_EQ(t.glyph_slot, Picture::None);
 }
 
 TEST(GlyphTables, EverySlotHoldsItsPicture) {
   GlyphTables t;
-  t.Button1Click();
+  t.Load();
   const char* const glyphs[21] = {"digit0", "digit1", "digit2", "digit3",   "digit4", "digit5", "digit6",
                                   "digit7", "digit8", "digit9", "point",    "plus",   "minus",  "times",
                                   "divide", "equals", "ellipsis", "rparen", "cup",    "cup",    "cup"};
-  for (int slot = 0; slot <= 20; ++slot) EXPECT_EQ(PictureName(t.Glyphs[slot]), glyphs[slot]) << "Glyphs[" << slot << "]";
-  EXPECT_EQ(t.CircledNumbers[0], Picture::None);
+  for (int slot = 0; slot <= 20; ++slot) EXPECT_EQ(PictureName(t.pictures[slot]), glyphs[slot]) << "Glyphs[" << slot << "]";
+  EXPECT_EQ(t.circled_numbers[0], Picture::None);
   for (int k = 1; k <= 30; ++k)
-    EXPECT_EQ(PictureName(t.CircledNumbers[k]), "circled" + std::to_string(k)) << "CircledNumbers[" << k << "]";
+    EXPECT_EQ(PictureName(t.circled_numbers[k]), "circled" + std::to_string(k)) << "circled_numbers[" << k << "]";
   // The header's scratch slot is loaded at the moment of use, not here.
-  EXPECT_EQ(t.GlyphSlot, Picture::None);
+  EXPECT_EQ(t.glyph_slot, Picture::None);
 }
 
 TEST(GlyphTables, OpCodeSelectsTheOperatorSign) {
   GlyphTables t;
-  t.Button1Click();
-  EXPECT_EQ(t.Glyphs[kAdd], Picture::Plus);
-  EXPECT_EQ(t.Glyphs[kSubtract], Picture::Minus);
-  EXPECT_EQ(t.Glyphs[kMultiply], Picture::Times);
-  EXPECT_EQ(t.Glyphs[kDivide], Picture::Divide);
-  EXPECT_EQ(t.Glyphs[18], t.Glyphs[19]);
-  EXPECT_EQ(t.Glyphs[19], t.Glyphs[20]);
+  t.Load();
+  EXPECT_EQ(t.pictures[kAdd], Picture::Plus);
+  EXPECT_EQ(t.pictures[kSubtract], Picture::Minus);
+  EXPECT_EQ(t.pictures[kMultiply], Picture::Times);
+  EXPECT_EQ(t.pictures[kDivide], Picture::Divide);
+  EXPECT_EQ(t.pictures[18], t.pictures[19]);
+  EXPECT_EQ(t.pictures[19], t.pictures[20]);
 }
 
 TEST(GlyphTables, LoadingTwiceLeavesTheTablesAsAfterTheFirst) {
   GlyphTables t;
-  t.Button1Click();
+  t.Load();
   const GlyphTables first = t;
-  t.GlyphSlot = Picture::LParen;  // what a header may leave; not the loader's business
-  t.Button1Click();
-  EXPECT_EQ(t.Glyphs, first.Glyphs);
-  EXPECT_EQ(t.CircledNumbers, first.CircledNumbers);
-  EXPECT_EQ(t.GlyphSlot, Picture::LParen);
+  t.glyph_slot = Picture::LParen;  // what a header may leave; not the loader's business
+  t.Load();
+  EXPECT_EQ(t.pictures, first.pictures);
+  EXPECT_EQ(t.circled_numbers, first.circled_numbers);
+  EXPECT_EQ(t.glyph_slot, Picture::LParen);
 }
 
 }  // namespace

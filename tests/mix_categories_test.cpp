@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "addition_shapes.h"
-#include "control/drill_context.h"
+#include "context/drill_context.h"
 #include "generators/addition.h"
 
 namespace dotdrill {
@@ -24,7 +24,7 @@ struct MixCase {
 // Failure messages name the case instead of dumping its bytes.
 void PrintTo(const MixCase& c, std::ostream* os) { *os << c.name; }
 
-bool ByFields(const TMondai& x, const TMondai& y) { return x.Fields() < y.Fields(); }
+bool ByFields(const Problem& x, const Problem& y) { return x.Fields() < y.Fields(); }
 
 class MixedCategory : public ::testing::TestWithParam<MixCase> {};
 
@@ -40,24 +40,24 @@ TEST_P(MixedCategory, TakesTheFirstThirtySixOfEachSource) {
   c.mixed(ctx);
 
   const ProblemStore& s = ctx.store;
-  ASSERT_EQ(s.MondaiCount, expected_count);
-  EXPECT_EQ(s.StockIndex, 0);
-  EXPECT_EQ(s.MondaiIndex, 37);
-  EXPECT_EQ(ctx.request.OpFamily, kFamilyAddSub);
-  EXPECT_EQ(ctx.request.SpinEdit3, 4);
+  ASSERT_EQ(s.count, expected_count);
+  EXPECT_EQ(s.stock_index, 0);
+  EXPECT_EQ(s.cursor, 37);
+  EXPECT_EQ(ctx.request.family, kFamilyAddSub);
+  EXPECT_EQ(ctx.request.lines_per_problem, 4);
 
   // The sources run again with the same draws: their first 36 problems are the mixed category.
   RandomSource replay_random(kSeed);
   DrillContext replay(replay_random);
-  std::vector<TMondai> staged;
+  std::vector<Problem> staged;
   for (const auto& [number, generate] : c.sources) {
     generate(replay);
-    staged.insert(staged.end(), replay.store.mondai.begin() + 1, replay.store.mondai.begin() + 37);
+    staged.insert(staged.end(), replay.store.problems.begin() + 1, replay.store.problems.begin() + 37);
   }
-  std::vector<TMondai> stored(s.mondai.begin() + 1, s.mondai.begin() + 1 + expected_count);
+  std::vector<Problem> stored(s.problems.begin() + 1, s.problems.begin() + 1 + expected_count);
   // The last staged problem stays last through the final shuffle.
   EXPECT_EQ(stored.back(), staged.back());
-  std::vector<TMondai> stored_sorted = stored;
+  std::vector<Problem> stored_sorted = stored;
   std::sort(stored_sorted.begin(), stored_sorted.end(), ByFields);
   std::sort(staged.begin(), staged.end(), ByFields);
   EXPECT_EQ(stored_sorted, staged);
@@ -65,11 +65,11 @@ TEST_P(MixedCategory, TakesTheFirstThirtySixOfEachSource) {
   // 36 from each source, recognised by the source's shape, with the layout fields it computed.
   std::map<int, int> per_source;
   std::vector<int> source_order;
-  for (const TMondai& m : stored) {
-    const int shape = test::AdditionShape(m.Operand1, m.Operand2);
+  for (const Problem& m : stored) {
+    const int shape = test::AdditionShape(m.operand1, m.operand2);
     ++per_source[shape];
     source_order.push_back(shape);
-    TMondai recomputed = m;
+    Problem recomputed = m;
     ComputeLengths(recomputed);
     EXPECT_EQ(recomputed, m);
   }
@@ -80,8 +80,8 @@ TEST_P(MixedCategory, TakesTheFirstThirtySixOfEachSource) {
   EXPECT_FALSE(std::is_sorted(source_order.begin(), source_order.end() - 1));
 
   // The store was cleared before the copy: nothing of the earlier 900 problems is left.
-  const TMondai zero{};
-  for (std::int32_t k = expected_count + 1; k <= 1000; ++k) ASSERT_EQ(s.mondai[k], zero) << "record " << k;
+  const Problem zero{};
+  for (std::int32_t k = expected_count + 1; k <= 1000; ++k) ASSERT_EQ(s.problems[k], zero) << "record " << k;
 }
 
 INSTANTIATE_TEST_SUITE_P(

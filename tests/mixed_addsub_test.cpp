@@ -27,7 +27,7 @@ constexpr std::int32_t kLargestDrawn = 100 + 898 + 39999;
 // Image27Click: 1000 problems drawn at random, each an addition or a subtraction.
 class LargeMixed : public ::testing::Test {
  protected:
-  static GeneratedStore Run(std::uint64_t seed, std::int32_t leftover_slots = 0, TMondai* after_last = nullptr) {
+  static GeneratedStore Run(std::uint64_t seed, std::int32_t leftover_slots = 0, Problem* after_last = nullptr) {
     return testing::RunFresh(Image27Click, seed, leftover_slots, after_last);
   }
 };
@@ -35,29 +35,29 @@ class LargeMixed : public ::testing::Test {
 TEST_F(LargeMixed, ProblemsAreRightAndLaidOutByTheLengthComputation) {
   const GeneratedStore g = Run(41);
   ASSERT_EQ(g.problems.size(), 1000u);
-  EXPECT_EQ(g.MondaiIndex, 1000);
-  EXPECT_EQ(g.OpFamily, kFamilyAddSub);
-  EXPECT_EQ(g.SpinEdit3, 4);
+  EXPECT_EQ(g.cursor, 1000);
+  EXPECT_EQ(g.family, kFamilyAddSub);
+  EXPECT_EQ(g.lines_per_problem, 4);
   int additions = 0, subtractions = 0, four_digit_integers = 0;
-  for (const TMondai& m : g.problems) {
+  for (const Problem& m : g.problems) {
     SCOPED_TRACE(::testing::PrintToString(m));
-    ASSERT_TRUE(m.OpCode == kAdd || m.OpCode == kSubtract);
+    ASSERT_TRUE(m.op_code == kAdd || m.op_code == kSubtract);
     // The first operand as drawn: for a subtraction it became the difference.
-    std::int32_t drawn = m.Operand1;
-    if (m.OpCode == kAdd) {
+    std::int32_t drawn = m.operand1;
+    if (m.op_code == kAdd) {
       ++additions;
-      ASSERT_EQ(m.Answer, m.Operand1 + m.Operand2);
+      ASSERT_EQ(m.answer, m.operand1 + m.operand2);
     } else {
       ++subtractions;
-      ASSERT_EQ(m.Answer, m.Operand1 - m.Operand2);
-      ASSERT_GE(m.Operand1, m.Operand2 + 2);
-      drawn = m.Answer;
+      ASSERT_EQ(m.answer, m.operand1 - m.operand2);
+      ASSERT_GE(m.operand1, m.operand2 + 2);
+      drawn = m.answer;
     }
     ASSERT_GE(drawn, 2);
-    ASSERT_GE(m.Operand2, 2);
-    ASSERT_FALSE(drawn % 100 == 0 && m.Operand2 % 100 == 0) << "both operands whole";
+    ASSERT_GE(m.operand2, 2);
+    ASSERT_FALSE(drawn % 100 == 0 && m.operand2 % 100 == 0) << "both operands whole";
     ASSERT_EQ(m, testing::WithComputedLengths(m));
-    if (m.Operand1 >= 100000) ++four_digit_integers;
+    if (m.operand1 >= 100000) ++four_digit_integers;
   }
   EXPECT_GT(additions, 430);
   EXPECT_GT(subtractions, 430);
@@ -74,17 +74,17 @@ TEST(GrowingOperands, StayWithinTheBoundOfTheirAttempts) {
   for (std::uint64_t seed = 1; seed <= 20; ++seed) {
     RandomSource random(seed);
     for (std::int32_t s = 1; s <= 1000; ++s) {
-      TMondai m;
+      Problem m;
       const std::int32_t n = DrawGrowingOperands(random, s, m);
       SCOPED_TRACE("seed " + std::to_string(seed) + " slot " + std::to_string(s) + " attempts " +
                    std::to_string(n));
       ASSERT_GE(n, 1);
       if (n > 1) ++repeated_slots;
-      ASSERT_LE(m.Operand1, kLargestDrawn + n * (100 * s - 1));
-      ASSERT_LE(m.Operand2, kLargestDrawn + n * (80 * s - 1));
-      ASSERT_GE(m.Operand1, 2);
-      ASSERT_GE(m.Operand2, 2);
-      ASSERT_FALSE(m.Operand1 % 100 == 0 && m.Operand2 % 100 == 0);
+      ASSERT_LE(m.operand1, kLargestDrawn + n * (100 * s - 1));
+      ASSERT_LE(m.operand2, kLargestDrawn + n * (80 * s - 1));
+      ASSERT_GE(m.operand1, 2);
+      ASSERT_GE(m.operand2, 2);
+      ASSERT_FALSE(m.operand1 % 100 == 0 && m.operand2 % 100 == 0);
     }
   }
   EXPECT_GT(repeated_slots, 0) << "no slot needed a second attempt; the bound with n > 1 went untested";
@@ -98,9 +98,9 @@ TEST(GrowingOperands, ARepeatBuildsOnTheValuesJustComputed) {
   for (std::uint64_t seed = 1; seed <= 5000 && !passed_one_attempt_bound; ++seed) {
     RandomSource random(seed);
     for (std::int32_t s = 1; s <= 1000 && !passed_one_attempt_bound; ++s) {
-      TMondai m;
+      Problem m;
       DrawGrowingOperands(random, s, m);
-      passed_one_attempt_bound = m.Operand1 >= 100 * s + kLargestDrawn || m.Operand2 >= 80 * s + kLargestDrawn;
+      passed_one_attempt_bound = m.operand1 >= 100 * s + kLargestDrawn || m.operand2 >= 80 * s + kLargestDrawn;
     }
   }
   EXPECT_TRUE(passed_one_attempt_bound);
@@ -114,7 +114,7 @@ TEST_F(LargeMixed, SeedReproducesTheStoreAndAnotherSeedDoesNot) {
 
 // Whatever an earlier category left in slots 1 to 1000 changes nothing; slot 1001 keeps it.
 TEST_F(LargeMixed, DoesNotDependOnWhatAnEarlierCategoryLeft) {
-  TMondai after_last;
+  Problem after_last;
   const GeneratedStore clean = Run(61);
   const GeneratedStore over_leftovers = Run(61, 1001, &after_last);
   EXPECT_EQ(over_leftovers.problems, clean.problems);

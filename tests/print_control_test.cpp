@@ -30,13 +30,13 @@ const std::map<std::pair<int, int>, Grid> kCollectionGrids = {
 };
 // The printer of each family (1, 2, 3) and form.
 const std::map<std::pair<int, Form>, SheetPrinterId> kRoutes = {
-    {{1, Form::Column}, SheetPrinterId::Button2Click},   {{1, Form::Horizontal}, SheetPrinterId::Button4Click},
-    {{1, Form::Collection}, SheetPrinterId::Button16Click}, {{2, Form::Column}, SheetPrinterId::Button13Click},
-    {{2, Form::Horizontal}, SheetPrinterId::Button14Click}, {{2, Form::Collection}, SheetPrinterId::Button16Click},
-    {{3, Form::Column}, SheetPrinterId::Button18Click},  {{3, Form::Horizontal}, SheetPrinterId::Button19Click},
-    {{3, Form::Collection}, SheetPrinterId::Button21Click},
+    {{1, Form::Column}, SheetPrinterId::AddSubColumn},   {{1, Form::Horizontal}, SheetPrinterId::AddSubHorizontal},
+    {{1, Form::Collection}, SheetPrinterId::Collection}, {{2, Form::Column}, SheetPrinterId::MultiplyColumn},
+    {{2, Form::Horizontal}, SheetPrinterId::MultiplyHorizontal}, {{2, Form::Collection}, SheetPrinterId::Collection},
+    {{3, Form::Column}, SheetPrinterId::DivideColumn},  {{3, Form::Horizontal}, SheetPrinterId::DivideHorizontal},
+    {{3, Form::Collection}, SheetPrinterId::DivideCollection},
 };
-constexpr Grid kPreviousGrid{7, 9};  // what an earlier print left in SpinEdit1 and SpinEdit2
+constexpr Grid kPreviousGrid{7, 9};  // what an earlier print left in rows and columns
 
 struct Call {
   SheetPrinterId printer;
@@ -55,18 +55,18 @@ class PrintControlTest : public ::testing::Test {
     SheetPrinterTable table;
     for (int i = 0; i < kSheetPrinterCount; ++i)
       table[i] = [this, i](DrillContext& c) {
-        calls.push_back({static_cast<SheetPrinterId>(i), c.request.SpinEdit1, c.request.SpinEdit2});
+        calls.push_back({static_cast<SheetPrinterId>(i), c.request.rows, c.request.columns});
       };
     return table;
   }
   void Request(std::int32_t family, std::int32_t count, bool column, bool horizontal, bool collection) {
-    ctx.request.OpFamily = family;
-    ctx.request.SheetSize = count;
-    ctx.request.CheckBox1 = column;
-    ctx.request.CheckBox2 = horizontal;
-    ctx.request.CheckBox3 = collection;
-    ctx.request.SpinEdit1 = kPreviousGrid.rows;
-    ctx.request.SpinEdit2 = kPreviousGrid.cols;
+    ctx.request.family = family;
+    ctx.request.problems_per_sheet = count;
+    ctx.request.column_form = column;
+    ctx.request.horizontal_form = horizontal;
+    ctx.request.collection_form = collection;
+    ctx.request.rows = kPreviousGrid.rows;
+    ctx.request.columns = kPreviousGrid.cols;
   }
 
   RandomSource random{1};
@@ -90,11 +90,11 @@ TEST_P(PrintControlGrid, CallsTheFormsPrinterWithItsGrid) {
   if (form == Form::Collection)
     if (auto it = kCollectionGrids.find({family, count}); it != kCollectionGrids.end()) expected = it->second;
 
-  EXPECT_EQ(Button5Click(ctx, Recording()), PrintControlResult::Printed);
+  EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::Printed);
   const std::vector<Call> expected_calls = {{kRoutes.at({family, form}), expected.rows, expected.cols}};
   EXPECT_EQ(calls, expected_calls);
-  EXPECT_EQ(ctx.request.SpinEdit1, expected.rows);
-  EXPECT_EQ(ctx.request.SpinEdit2, expected.cols);
+  EXPECT_EQ(ctx.request.rows, expected.rows);
+  EXPECT_EQ(ctx.request.columns, expected.cols);
 }
 
 std::string GridCaseName(const ::testing::TestParamInfo<std::tuple<int, Form, int>>& info) {
@@ -132,45 +132,45 @@ TEST(PrintControlTables, LookupsMatchTheRulesAndHaveNoOtherEntries) {
 
 TEST_F(PrintControlTest, WithoutAFamilyNothingHappens) {
   for (std::int32_t family : {kFamilyNone, 4, -1}) {
-    SCOPED_TRACE("OpFamily " + std::to_string(family));
+    SCOPED_TRACE("family " + std::to_string(family));
     Request(family, 30, true, false, true);
-    EXPECT_EQ(Button5Click(ctx, Recording()), PrintControlResult::NoFamily);
+    EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::NoFamily);
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(ctx.request.SpinEdit1, kPreviousGrid.rows);
-    EXPECT_EQ(ctx.request.SpinEdit2, kPreviousGrid.cols);
+    EXPECT_EQ(ctx.request.rows, kPreviousGrid.rows);
+    EXPECT_EQ(ctx.request.columns, kPreviousGrid.cols);
   }
 }
 
 TEST_F(PrintControlTest, ColumnAndCollectionBothCheckedSeeTheirOwnGrids) {
   Request(kFamilyAddSub, 30, true, false, true);
-  EXPECT_EQ(Button5Click(ctx, Recording()), PrintControlResult::Printed);
-  const std::vector<Call> expected = {{SheetPrinterId::Button2Click, 6, 5}, {SheetPrinterId::Button16Click, 15, 2}};
+  EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::Printed);
+  const std::vector<Call> expected = {{SheetPrinterId::AddSubColumn, 6, 5}, {SheetPrinterId::Collection, 15, 2}};
   EXPECT_EQ(calls, expected);
-  EXPECT_EQ(ctx.request.SpinEdit1, 15);
-  EXPECT_EQ(ctx.request.SpinEdit2, 2);
+  EXPECT_EQ(ctx.request.rows, 15);
+  EXPECT_EQ(ctx.request.columns, 2);
 }
 
 TEST_F(PrintControlTest, ColumnPrintsBeforeHorizontal) {
   Request(kFamilyMultiply, 12, true, true, false);
-  EXPECT_EQ(Button5Click(ctx, Recording()), PrintControlResult::Printed);
-  const std::vector<Call> expected = {{SheetPrinterId::Button13Click, 4, 3}, {SheetPrinterId::Button14Click, 4, 3}};
+  EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::Printed);
+  const std::vector<Call> expected = {{SheetPrinterId::MultiplyColumn, 4, 3}, {SheetPrinterId::MultiplyHorizontal, 4, 3}};
   EXPECT_EQ(calls, expected);
 }
 
 TEST_F(PrintControlTest, NoFormCheckedSetsTheGridButPrintsNothing) {
   Request(kFamilyDivide, 9, false, false, false);
-  Button5Click(ctx, Recording());
+  PrintSheets(ctx, Recording());
   EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(ctx.request.SpinEdit1, 3);
-  EXPECT_EQ(ctx.request.SpinEdit2, 3);
+  EXPECT_EQ(ctx.request.rows, 3);
+  EXPECT_EQ(ctx.request.columns, 3);
 }
 
 TEST_F(PrintControlTest, AMissingPrinterIsReportedAndTheOthersStillRun) {
   SheetPrinterTable printers = Recording();
-  printers[static_cast<int>(SheetPrinterId::Button2Click)] = nullptr;
+  printers[static_cast<int>(SheetPrinterId::AddSubColumn)] = nullptr;
   Request(kFamilyAddSub, 30, true, false, true);
-  EXPECT_EQ(Button5Click(ctx, printers), PrintControlResult::NotBuilt);
-  const std::vector<Call> expected = {{SheetPrinterId::Button16Click, 15, 2}};
+  EXPECT_EQ(PrintSheets(ctx, printers), PrintControlResult::NotBuilt);
+  const std::vector<Call> expected = {{SheetPrinterId::Collection, 15, 2}};
   EXPECT_EQ(calls, expected);
 }
 

@@ -23,8 +23,8 @@ class RequestChainTest : public ::testing::Test {
     SheetPrinterTable table;
     for (int i = 0; i < kSheetPrinterCount; ++i)
       table[i] = [this, i](DrillContext& c) {
-        seen.push_back({static_cast<SheetPrinterId>(i), c.request.SheetSize, c.request.SpinEdit1, c.request.SpinEdit2,
-                        c.store.MondaiCount, c.request.OpFamily});
+        seen.push_back({static_cast<SheetPrinterId>(i), c.request.problems_per_sheet, c.request.rows, c.request.columns,
+                        c.store.count, c.request.family});
       };
     return table;
   }
@@ -44,16 +44,16 @@ TEST_F(RequestChainTest, CountButtonGeneratesThenPrints) {
     std::int32_t rows, cols, problems;
   };
   const Click clicks[] = {
-      {"BitBtn5: 0.□ + 0.□ = 1.□, 10", 2, 10, false, SheetPrinterId::Button2Click, 5, 2, 36},
-      {"BitBtn17: 総合, 30", 5, 30, false, SheetPrinterId::Button2Click, 6, 5, 144},
-      {"BitBtn41: 含整数部分大, 20, collection", 12, 20, true, SheetPrinterId::Button16Click, 10, 2, 100},
-      {"BitBtn9: 0.□ + 0.□ = □, 15", 4, 15, false, SheetPrinterId::Button2Click, 5, 3, 900},
+      {"BitBtn5: 0.□ + 0.□ = 1.□, 10", 2, 10, false, SheetPrinterId::AddSubColumn, 5, 2, 36},
+      {"BitBtn17: 総合, 30", 5, 30, false, SheetPrinterId::AddSubColumn, 6, 5, 144},
+      {"BitBtn41: 含整数部分大, 20, collection", 12, 20, true, SheetPrinterId::Collection, 10, 2, 100},
+      {"BitBtn9: 0.□ + 0.□ = □, 15", 4, 15, false, SheetPrinterId::AddSubColumn, 5, 3, 900},
   };
   for (const Click& click : clicks) {
     SCOPED_TRACE(click.what);
     seen.clear();
-    ctx.request.CheckBox1 = !click.collection;
-    ctx.request.CheckBox3 = click.collection;
+    ctx.request.column_form = !click.collection;
+    ctx.request.collection_form = click.collection;
     EXPECT_EQ(CountButtonClick(ctx, *FindCategory(click.category), click.count, Recording()), ChainResult::Printed);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].printer, click.printer);
@@ -63,26 +63,26 @@ TEST_F(RequestChainTest, CountButtonGeneratesThenPrints) {
     EXPECT_EQ(seen[0].family, kFamilyAddSub);
     EXPECT_EQ(seen[0].rows, click.rows);
     EXPECT_EQ(seen[0].cols, click.cols);
-    EXPECT_EQ(ctx.request.SheetSize, click.count);
+    EXPECT_EQ(ctx.request.problems_per_sheet, click.count);
   }
 }
 
 TEST_F(RequestChainTest, PictureClickRunsTheGeneratorAlone) {
-  ctx.request.SheetSize = 15;
+  ctx.request.problems_per_sheet = 15;
   ASSERT_TRUE(CategoryClick(ctx, *FindCategory(2)));
-  EXPECT_EQ(ctx.store.MondaiCount, 36);
-  EXPECT_EQ(ctx.request.OpFamily, kFamilyAddSub);
-  EXPECT_EQ(ctx.request.SheetSize, 15);
-  EXPECT_EQ(ctx.request.SpinEdit1, 5);  // the print control did not run
-  EXPECT_EQ(ctx.request.SpinEdit2, 4);
+  EXPECT_EQ(ctx.store.count, 36);
+  EXPECT_EQ(ctx.request.family, kFamilyAddSub);
+  EXPECT_EQ(ctx.request.problems_per_sheet, 15);
+  EXPECT_EQ(ctx.request.rows, 5);  // the print control did not run
+  EXPECT_EQ(ctx.request.columns, 4);
 }
 
 TEST_F(RequestChainTest, CategoryNotYetAvailableChangesNothing) {
   ASSERT_EQ(CountButtonClick(ctx, *FindCategory(2), 20, Recording()), ChainResult::Printed);
   seen.clear();
-  const std::vector<TMondai> store_before(ctx.store.mondai.begin(), ctx.store.mondai.begin() + 40);
+  const std::vector<Problem> store_before(ctx.store.problems.begin(), ctx.store.problems.begin() + 40);
   const RequestState request_before = ctx.request;
-  const std::int32_t count_before = ctx.store.MondaiCount, index_before = ctx.store.MondaiIndex;
+  const std::int32_t count_before = ctx.store.count, index_before = ctx.store.cursor;
 
   int tried = 0;
   for (const Category& category : Categories()) {
@@ -92,26 +92,26 @@ TEST_F(RequestChainTest, CategoryNotYetAvailableChangesNothing) {
     EXPECT_EQ(CountButtonClick(ctx, category, category.buttons[0].count, Recording()), ChainResult::NotAvailable);
     EXPECT_FALSE(CategoryClick(ctx, category));
     EXPECT_TRUE(seen.empty());
-    EXPECT_EQ(std::vector<TMondai>(ctx.store.mondai.begin(), ctx.store.mondai.begin() + 40), store_before);
-    EXPECT_EQ(ctx.store.MondaiCount, count_before);
-    EXPECT_EQ(ctx.store.MondaiIndex, index_before);
-    EXPECT_EQ(ctx.request.SheetSize, request_before.SheetSize);
-    EXPECT_EQ(ctx.request.OpFamily, request_before.OpFamily);
-    EXPECT_EQ(ctx.request.SpinEdit1, request_before.SpinEdit1);
-    EXPECT_EQ(ctx.request.SpinEdit2, request_before.SpinEdit2);
-    EXPECT_EQ(ctx.request.SpinEdit3, request_before.SpinEdit3);
+    EXPECT_EQ(std::vector<Problem>(ctx.store.problems.begin(), ctx.store.problems.begin() + 40), store_before);
+    EXPECT_EQ(ctx.store.count, count_before);
+    EXPECT_EQ(ctx.store.cursor, index_before);
+    EXPECT_EQ(ctx.request.problems_per_sheet, request_before.problems_per_sheet);
+    EXPECT_EQ(ctx.request.family, request_before.family);
+    EXPECT_EQ(ctx.request.rows, request_before.rows);
+    EXPECT_EQ(ctx.request.columns, request_before.columns);
+    EXPECT_EQ(ctx.request.lines_per_problem, request_before.lines_per_problem);
   }
   if (tried == 0) GTEST_SKIP() << "every category is available";
 }
 
 TEST_F(RequestChainTest, MissingSheetPrinterIsReported) {
   SheetPrinterTable printers = Recording();
-  printers[static_cast<int>(SheetPrinterId::Button4Click)] = nullptr;
-  ctx.request.CheckBox1 = false;
-  ctx.request.CheckBox2 = true;
+  printers[static_cast<int>(SheetPrinterId::AddSubHorizontal)] = nullptr;
+  ctx.request.column_form = false;
+  ctx.request.horizontal_form = true;
   EXPECT_EQ(CountButtonClick(ctx, *FindCategory(1), 10, printers), ChainResult::NotBuilt);
   EXPECT_TRUE(seen.empty());
-  EXPECT_EQ(ctx.store.MondaiCount, 7164);  // the generator ran all the same
+  EXPECT_EQ(ctx.store.count, 7164);  // the generator ran all the same
 }
 
 }  // namespace

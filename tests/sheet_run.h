@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "control/drill_context.h"
+#include "context/drill_context.h"
 #include "generators/fill_steps.h"
 #include "platform/recording_printer.h"
 
@@ -34,11 +34,11 @@ class SheetRun {
     ctx_->printer = &printer_;
     ctx_->trace = &printer_;
     RequestState& r = ctx_->request;
-    r.OpFamily = kFamilyAddSub;
-    r.SpinEdit1 = 5;
-    r.SpinEdit2 = 4;
-    r.SpinEdit3 = 4;
-    r.SpinEdit4 = 1;
+    r.family = kFamilyAddSub;
+    r.rows = 5;
+    r.columns = 4;
+    r.lines_per_problem = 4;
+    r.sheets = 1;
   }
 
   DrillContext& ctx() { return *ctx_; }
@@ -49,9 +49,9 @@ class SheetRun {
   // Fills the store with `problems` in this order, unshuffled, so that the first cell of the
   // first sheet takes problems[0].
   void Fill(const std::vector<AddSub>& problems) {
-    BeginFill(*ctx_, kFamilyAddSub, ctx_->request.SpinEdit3);
+    BeginFill(*ctx_, kFamilyAddSub, ctx_->request.lines_per_problem);
     for (const AddSub& p : problems) AddAddSub(*ctx_, p.operand1, p.operand2, p.opcode);
-    ctx_->store.MondaiIndex = 0;
+    ctx_->store.cursor = 0;
   }
 
   const std::vector<std::string>& Lines() const { return printer_.Lines(); }
@@ -155,7 +155,7 @@ inline std::vector<std::int32_t> Numbers(const std::string& line) {
   return out;
 }
 
-// The problem lines of the trace as (index, Operand1) pairs, in order.
+// The problem lines of the trace as (index, operand1) pairs, in order.
 inline std::vector<std::pair<std::int32_t, std::int32_t>> ProblemsTaken(const std::vector<std::string>& lines) {
   std::vector<std::pair<std::int32_t, std::int32_t>> out;
   for (const std::string& line : lines) {

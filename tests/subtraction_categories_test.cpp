@@ -74,19 +74,19 @@ TEST_P(EnumeratedSubtraction, CountCursorAndLayoutFields) {
   const Enumerated& row = GetParam();
   const GeneratedStore& g = store();
   ASSERT_EQ(static_cast<std::int32_t>(g.problems.size()), row.count);
-  EXPECT_EQ(g.MondaiIndex, 0);
-  EXPECT_EQ(g.OpFamily, kFamilyAddSub);
-  EXPECT_EQ(g.SpinEdit3, 4);
-  for (const TMondai& m : g.problems) {
+  EXPECT_EQ(g.cursor, 0);
+  EXPECT_EQ(g.family, kFamilyAddSub);
+  EXPECT_EQ(g.lines_per_problem, 4);
+  for (const Problem& m : g.problems) {
     SCOPED_TRACE(::testing::PrintToString(m));
-    ASSERT_EQ(m.OpCode, kSubtract);
-    ASSERT_EQ(m.Answer, m.Operand1 - m.Operand2);
-    ASSERT_GE(m.Answer, 0);
-    ASSERT_EQ(m.IntDigits, 1);
-    ASSERT_EQ(m.FracDigits, row.frac_digits);
-    ASSERT_EQ(m.DigitCount, row.digit_count);
-    ASSERT_EQ(m.HorizLength, row.horiz_length);
-    ASSERT_EQ(m.Extra, 0);
+    ASSERT_EQ(m.op_code, kSubtract);
+    ASSERT_EQ(m.answer, m.operand1 - m.operand2);
+    ASSERT_GE(m.answer, 0);
+    ASSERT_EQ(m.int_digits, 1);
+    ASSERT_EQ(m.frac_digits, row.frac_digits);
+    ASSERT_EQ(m.digit_count, row.digit_count);
+    ASSERT_EQ(m.horiz_length, row.horiz_length);
+    ASSERT_EQ(m.extra, 0);
   }
 }
 
@@ -104,17 +104,17 @@ TEST_P(EnumeratedSubtraction, HoldsExactlyTheShape) {
 // The loops run in their written order: the last problem they write keeps the last place.
 TEST_P(EnumeratedSubtraction, LastProblemWrittenStaysLast) {
   const Enumerated& row = GetParam();
-  const TMondai& last = store().problems.back();
-  EXPECT_EQ(last.Operand1, row.last_minuend);
-  EXPECT_EQ(last.Operand2, row.last_subtrahend);
+  const Problem& last = store().problems.back();
+  EXPECT_EQ(last.operand1, row.last_minuend);
+  EXPECT_EQ(last.operand2, row.last_subtrahend);
 }
 
 INSTANTIATE_TEST_SUITE_P(Categories, EnumeratedSubtraction, ::testing::ValuesIn(kEnumerated),
                          [](const ::testing::TestParamInfo<Enumerated>& info) { return std::string(info.param.name); });
 
-const TMondai* Find(const GeneratedStore& g, std::int32_t minuend, std::int32_t subtrahend) {
+const Problem* Find(const GeneratedStore& g, std::int32_t minuend, std::int32_t subtrahend) {
   auto it = std::find_if(g.problems.begin(), g.problems.end(),
-                         [&](const TMondai& m) { return m.Operand1 == minuend && m.Operand2 == subtrahend; });
+                         [&](const Problem& m) { return m.operand1 == minuend && m.operand2 == subtrahend; });
   return it == g.problems.end() ? nullptr : &*it;
 }
 
@@ -143,10 +143,10 @@ TEST(SubtractionCategories, NamedProblemsAreInOrOut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const TMondai* m = Find(Generated(c.generate), c.minuend, c.subtrahend);
+    const Problem* m = Find(Generated(c.generate), c.minuend, c.subtrahend);
     EXPECT_EQ(m != nullptr, c.present);
     if (m != nullptr) {
-      EXPECT_EQ(m->Answer, c.minuend - c.subtrahend);
+      EXPECT_EQ(m->answer, c.minuend - c.subtrahend);
     }
   }
 }
@@ -154,24 +154,24 @@ TEST(SubtractionCategories, NamedProblemsAreInOrOut) {
 TEST(SubtractionCategories, Image14SpansFrom1Point1To1Point8) {
   const GeneratedStore& g = Generated(Image14Click);
   ASSERT_EQ(g.problems.size(), 36u);
-  for (const TMondai& m : g.problems) {
-    EXPECT_GE(m.Operand1, 110);
-    EXPECT_LE(m.Operand1, 180);
-    EXPECT_GT(m.Answer, 0);
-    EXPECT_LT(m.Answer, 100);  // every answer is 0.□
+  for (const Problem& m : g.problems) {
+    EXPECT_GE(m.operand1, 110);
+    EXPECT_LE(m.operand1, 180);
+    EXPECT_GT(m.answer, 0);
+    EXPECT_LT(m.answer, 100);  // every answer is 0.□
   }
 }
 
 TEST(SubtractionCategories, EqualOperandsGiveZeroOnlyWhereAllowed) {
   auto zeros = [](Generator generate) {
     const auto& p = Generated(generate).problems;
-    return std::count_if(p.begin(), p.end(), [](const TMondai& m) { return m.Answer == 0; });
+    return std::count_if(p.begin(), p.end(), [](const Problem& m) { return m.answer == 0; });
   };
   EXPECT_EQ(zeros(Image16Click), 90);
   EXPECT_EQ(zeros(Image19Click), 900);
   EXPECT_EQ(zeros(Image13Click), 0);
   const auto& image23 = Generated(Image23Click).problems;
-  EXPECT_TRUE(std::none_of(image23.begin(), image23.end(), [](const TMondai& m) { return m.Operand1 == 0; }));
+  EXPECT_TRUE(std::none_of(image23.begin(), image23.end(), [](const Problem& m) { return m.operand1 == 0; }));
 }
 
 TEST(SubtractionMixed, Image18TakesThirtySixFromEachOfFiveCategories) {
@@ -189,7 +189,7 @@ TEST(SubtractionMixed, Image24TakesThirtySixFromEachOfTenCategories) {
 // Image25Click: up to 1000 problems drawn at random, written in order from slot 1.
 class LargeSubtraction : public ::testing::Test {
  protected:
-  static GeneratedStore Run(std::uint64_t seed, std::int32_t leftover_slots = 0, TMondai* after_last = nullptr) {
+  static GeneratedStore Run(std::uint64_t seed, std::int32_t leftover_slots = 0, Problem* after_last = nullptr) {
     return testing::RunFresh(Image25Click, seed, leftover_slots, after_last);
   }
 };
@@ -199,19 +199,19 @@ TEST_F(LargeSubtraction, ProblemsAreRightAndLaidOutByTheLengthComputation) {
   const std::int32_t count = static_cast<std::int32_t>(g.problems.size());
   ASSERT_GT(count, 0);
   ASSERT_LE(count, 1000);
-  EXPECT_EQ(g.MondaiIndex, count);
-  EXPECT_EQ(g.OpFamily, kFamilyAddSub);
-  EXPECT_EQ(g.SpinEdit3, 4);
+  EXPECT_EQ(g.cursor, count);
+  EXPECT_EQ(g.family, kFamilyAddSub);
+  EXPECT_EQ(g.lines_per_problem, 4);
   int four_digit_integers = 0;
-  for (const TMondai& m : g.problems) {
+  for (const Problem& m : g.problems) {
     SCOPED_TRACE(::testing::PrintToString(m));
-    ASSERT_EQ(m.OpCode, kSubtract);
-    ASSERT_EQ(m.Answer, m.Operand1 - m.Operand2);
-    ASSERT_GE(m.Answer, 1);
-    ASSERT_GE(m.Operand2, 1);
+    ASSERT_EQ(m.op_code, kSubtract);
+    ASSERT_EQ(m.answer, m.operand1 - m.operand2);
+    ASSERT_GE(m.answer, 1);
+    ASSERT_GE(m.operand2, 1);
     ASSERT_EQ(m, WithComputedLengths(m));
-    if (m.Operand1 >= 100000) {
-      ASSERT_EQ(m.IntDigits, 4);
+    if (m.operand1 >= 100000) {
+      ASSERT_EQ(m.int_digits, 4);
       ++four_digit_integers;
     }
   }
@@ -227,11 +227,11 @@ TEST_F(LargeSubtraction, ProblemsStayInTheOrderWritten) {
   const std::int32_t skipped = 1000 - count;
   constexpr std::int32_t kLargestWorkingValue = 100 + 898 + 39999;
   for (std::int32_t n = 1; n <= count; ++n) {
-    const TMondai& m = g.problems[n - 1];
+    const Problem& m = g.problems[n - 1];
     const std::int32_t latest_attempt = n + skipped;
     SCOPED_TRACE("slot " + std::to_string(n));
-    ASSERT_LE(m.Answer, 100 * latest_attempt - 1 + kLargestWorkingValue);
-    ASSERT_LE(m.Operand2, 80 * latest_attempt - 1 + kLargestWorkingValue);
+    ASSERT_LE(m.answer, 100 * latest_attempt - 1 + kLargestWorkingValue);
+    ASSERT_LE(m.operand2, 80 * latest_attempt - 1 + kLargestWorkingValue);
   }
 }
 
@@ -247,7 +247,7 @@ TEST_F(LargeSubtraction, OnlyOneDrawInFourGivesALargeWorkingValue) {
   for (int run = 0; run < kRuns; ++run) {
     Image25Click(*ctx);
     for (int slot = 1; slot <= kSlots; ++slot)
-      if (ctx->store.mondai[slot].Answer >= 1600) ++large;
+      if (ctx->store.problems[slot].answer >= 1600) ++large;
   }
   EXPECT_GT(large, kRuns * kSlots * 17 / 100);
   EXPECT_LT(large, kRuns * kSlots * 37 / 100);
@@ -260,7 +260,7 @@ TEST_F(LargeSubtraction, SeedReproducesTheStoreAndAnotherSeedDoesNot) {
 }
 
 TEST_F(LargeSubtraction, OverwritesItsSlotsWholeAndLeavesTheRest) {
-  TMondai after_last;
+  Problem after_last;
   const GeneratedStore clean = Run(31);
   const GeneratedStore over_leftovers = Run(31, 1001, &after_last);
   EXPECT_EQ(over_leftovers.problems, clean.problems);

@@ -28,29 +28,29 @@ class ProbeSheet final : public WorksheetHooks {
  public:
   void Prelude(DrillContext& ctx) override {
     log.push_back("prelude");
-    tables_loaded_in_prelude = ctx.glyphs.Glyphs[0] != Picture::None;
+    tables_loaded_in_prelude = ctx.glyphs.pictures[0] != Picture::None;
   }
   void Geometry(DrillContext& ctx) override {
     log.push_back("geometry");
-    Button3Click(ctx);
+    AddSubGeometry(ctx);
   }
-  std::int32_t HeaderTop(const DrillContext& ctx) const override { return ctx.layout.LeftMargin + header_drop; }
+  std::int32_t HeaderTop(const DrillContext& ctx) const override { return ctx.layout.left_margin + header_drop; }
   void HeaderExtras(DrillContext&) override { log.push_back("header"); }
   WalkOrder Walk() const override { return walk; }
   void ShiftCell(DrillContext& ctx, const Cell&) override {
     log.push_back("shift");
-    ctx.layout.CellX += cell_shift;
+    ctx.layout.cell_x += cell_shift;
   }
-  void DrawProblem(DrillContext& ctx, const TMondai& problem, const Cell& cell) override {
+  void DrawProblem(DrillContext& ctx, const Problem& problem, const Cell& cell) override {
     log.push_back("draw");
     cells.push_back(cell);
-    cell_origins.emplace_back(ctx.layout.CellX, ctx.layout.CellY);
-    DrawGlyph3(ctx, PictureRect(ctx.layout.CellX, ctx.layout.CellY, 10, 10), ctx.glyphs.Glyphs[problem.Operand1 % 10]);
-    if (glyph_width_left > 0) ctx.layout.GlyphWidth = glyph_width_left;
+    cell_origins.emplace_back(ctx.layout.cell_x, ctx.layout.cell_y);
+    DrawGlyph3(ctx, PictureRect(ctx.layout.cell_x, ctx.layout.cell_y, 10, 10), ctx.glyphs.pictures[problem.operand1 % 10]);
+    if (glyph_width_left > 0) ctx.layout.glyph_width = glyph_width_left;
   }
-  void Captured(DrillContext& ctx, const TMondai& problem, const Cell& cell) override {
+  void Captured(DrillContext& ctx, const Problem& problem, const Cell& cell) override {
     log.push_back("captured");
-    captured_in_step = ctx.store.SheetAnswers[cell.number] == problem.Answer;
+    captured_in_step = ctx.store.sheet_answers[cell.number] == problem.answer;
   }
   void AfterWalk(DrillContext&) override { log.push_back("after-walk"); }
   void BeforeAnswerSizing(DrillContext&) override { log.push_back("before-sizing"); }
@@ -59,7 +59,7 @@ class ProbeSheet final : public WorksheetHooks {
   void AfterAnswerSizing(DrillContext&) override { log.push_back("after-sizing"); }
   void DrawAnswer(DrillContext& ctx, std::int32_t n) override {
     log.push_back("answer");
-    answers.push_back({n, ctx.layout.PenX, ctx.layout.PenY, ctx.store.SheetAnswers[n]});
+    answers.push_back({n, ctx.layout.pen_x, ctx.layout.pen_y, ctx.store.sheet_answers[n]});
   }
   void EndRun(DrillContext&) override { log.push_back("end-run"); }
 
@@ -88,9 +88,9 @@ std::vector<test::AddSub> Numbered(int count) {
 
 class FrameTest : public ::testing::Test {
  protected:
-  // Three lines a cell, as the column sheet has: GlyphWidth 136 and GlyphHeight 192 from the
+  // Three lines a cell, as the column sheet has: glyph_width 136 and glyph_height 192 from the
   // geometry, which the probe does not change.
-  FrameTest() { run_.request().SpinEdit3 = 3; }
+  FrameTest() { run_.request().lines_per_problem = 3; }
   void Run() { RunWorksheet(run_.ctx(), probe_); }
   SheetRun run_;
   ProbeSheet probe_;
@@ -98,9 +98,9 @@ class FrameTest : public ::testing::Test {
 
 TEST_F(FrameTest, HooksRunInTheOrderOfARun) {
   run_.Fill(Numbered(3));
-  run_.request().SpinEdit1 = 1;
-  run_.request().SpinEdit2 = 2;
-  run_.request().CheckBox12 = true;
+  run_.request().rows = 1;
+  run_.request().columns = 2;
+  run_.request().answers_on_sheet = true;
   Run();
   const std::vector<std::string> expected = {
       "prelude", "geometry", "header",  "shift",         "draw",          "captured",
@@ -123,12 +123,12 @@ TEST_F(FrameTest, RunStartTracesThePageAndTheFrontOfTheStoreBeforeTheGeometry) {
   EXPECT_EQ(lines[100], "record 100 0 0 0 0 0 0 0 0 0");
   EXPECT_EQ(lines[101], "count 3");
   EXPECT_EQ(lines[102], "begin");
-  EXPECT_EQ(run_.ctx().store.MondaiIndex, 2);  // 20 cells through 3 problems: 1, 2, 3, 1, ... ends at 2
+  EXPECT_EQ(run_.ctx().store.cursor, 2);  // 20 cells through 3 problems: 1, 2, 3, 1, ... ends at 2
 }
 
 TEST_F(FrameTest, SheetsContinueThroughTheStoreAndReshuffleMidSheet) {
   run_.Fill(Numbered(30));
-  run_.request().SpinEdit4 = 2;
+  run_.request().sheets = 2;
   Run();
   const auto docs = Documents(run_.Lines());
   ASSERT_EQ(docs.size(), 2u);
@@ -142,9 +142,9 @@ TEST_F(FrameTest, SheetsContinueThroughTheStoreAndReshuffleMidSheet) {
   ASSERT_EQ(second.size(), 20u);
   for (std::int32_t i = 0; i < 10; ++i) EXPECT_EQ(second[i], std::make_pair(21 + i, (21 + i) * 100));
   const ProblemStore& store = run_.ctx().store;
-  for (std::int32_t i = 0; i < 10; ++i) EXPECT_EQ(second[10 + i], std::make_pair(i + 1, store.mondai[i + 1].Operand1));
+  for (std::int32_t i = 0; i < 10; ++i) EXPECT_EQ(second[10 + i], std::make_pair(i + 1, store.problems[i + 1].operand1));
   std::vector<std::int32_t> new_order;
-  for (std::int32_t i = 1; i <= 10; ++i) new_order.push_back(store.mondai[i].Operand1);
+  for (std::int32_t i = 1; i <= 10; ++i) new_order.push_back(store.problems[i].operand1);
   EXPECT_NE(new_order, std::vector<std::int32_t>({100, 200, 300, 400, 500, 600, 700, 800, 900, 1000}));
 
   const auto shuffle = std::find(docs[1].begin(), docs[1].end(), "shuffle");
@@ -169,9 +169,9 @@ class DocumentCountTest : public FrameTest, public ::testing::WithParamInterface
 TEST_P(DocumentCountTest, OneDocumentPerSheetAndOneMorePerAnswerSheet) {
   const DocumentCase& c = GetParam();
   run_.Fill(Numbered(30));
-  run_.request().SpinEdit4 = c.sheets;
-  run_.request().CheckBox12 = c.answers_on_sheet;
-  run_.request().CheckBox13 = c.answer_sheet;
+  run_.request().sheets = c.sheets;
+  run_.request().answers_on_sheet = c.answers_on_sheet;
+  run_.request().separate_answer_sheet = c.answer_sheet;
   Run();
   EXPECT_EQ(run_.printer().Documents(), c.documents);
   const auto docs = Documents(run_.Lines());
@@ -207,25 +207,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FrameTest, HeaderIsTheNameAndAPairOfParenthesesToTheRightMargin) {
   run_.Fill(Numbered(30));
-  run_.request().CheckBox12 = true;
-  run_.request().SpinEdit4 = 2;
+  run_.request().answers_on_sheet = true;
+  run_.request().sheets = 2;
   probe_.glyph_width_left = 100;
   Run();
   const auto docs = Documents(run_.Lines());
   ASSERT_EQ(docs.size(), 2u);
-  // PenX from 4800 div 3; 名前 three header glyphs wide and 3/4 of one high; parentheses 53 x 300.
+  // pen_x from 4800 div 3; 名前 three header glyphs wide and 3/4 of one high; parentheses 53 x 300.
   EXPECT_EQ(Pictures(HeaderLines(docs[0])), (std::vector<std::string>{
                                                 "name 1600 356 2080 525",
                                                 "lparen 2120 300 2173 600",
                                                 "rparen 4364 300 4417 600",  // 4800 - 300 - 136
                                             }));
-  // The second sheet's closing parenthesis stands where the GlyphWidth left by sheet 1 puts it.
+  // The second sheet's closing parenthesis stands where the glyph_width left by sheet 1 puts it.
   EXPECT_EQ(Pictures(HeaderLines(docs[1])), (std::vector<std::string>{
                                                 "name 1600 356 2080 525",
                                                 "lparen 2120 300 2173 600",
                                                 "rparen 4400 300 4453 600",  // 4800 - 300 - 100
                                             }));
-  EXPECT_EQ(run_.ctx().glyphs.GlyphSlot, Picture::RParen);
+  EXPECT_EQ(run_.ctx().glyphs.glyph_slot, Picture::RParen);
 }
 
 TEST_F(FrameTest, HeaderTopComesFromThePrinter) {
@@ -237,7 +237,7 @@ TEST_F(FrameTest, HeaderTopComesFromThePrinter) {
 
 TEST_F(FrameTest, CellsFollowThePitchesAndThePrintersShift) {
   run_.Fill(Numbered(30));
-  run_.request().CheckBox12 = true;
+  run_.request().answers_on_sheet = true;
   probe_.cell_shift = 7;
   Run();
   ASSERT_EQ(probe_.cells.size(), 20u);
@@ -250,8 +250,8 @@ TEST_F(FrameTest, CellsFollowThePitchesAndThePrintersShift) {
 
 TEST_F(FrameTest, ColumnsOuterWalkGoesDownEachColumnFirst) {
   run_.Fill(Numbered(30));
-  run_.request().SpinEdit1 = 3;
-  run_.request().SpinEdit2 = 2;
+  run_.request().rows = 3;
+  run_.request().columns = 2;
   probe_.walk = WalkOrder::ColumnsOuter;
   Run();
   ASSERT_EQ(probe_.cells.size(), 6u);
@@ -265,12 +265,12 @@ TEST_F(FrameTest, ColumnsOuterWalkGoesDownEachColumnFirst) {
 
 TEST_F(FrameTest, AnswerGridPacksColumnsCellWidthApartUnderThePrintArea) {
   run_.Fill(Numbered(30));
-  run_.request().CheckBox12 = true;
+  run_.request().answers_on_sheet = true;
   Run();
   ASSERT_EQ(probe_.answers.size(), 20u);
-  // The probe leaves GlyphHeight at the geometry's 192; the page fit lowers it to
+  // The probe leaves glyph_height at the geometry's 192; the page fit lowers it to
   // (6800 - 5889) div 7 = 130, the distance between answer rows.
-  EXPECT_EQ(run_.layout().GlyphHeight, 130);
+  EXPECT_EQ(run_.layout().glyph_height, 130);
   const AnswerPlace& row2_col3 = probe_.answers[6];
   EXPECT_EQ(row2_col3.n, 7);
   EXPECT_EQ(row2_col3.answer, 705);  // the seventh problem taken: 7.00 + 0.05
@@ -281,12 +281,12 @@ TEST_F(FrameTest, AnswerGridPacksColumnsCellWidthApartUnderThePrintArea) {
 
 TEST_F(FrameTest, AnswerSheetGridStartsAtTheTopMargin) {
   run_.Fill(Numbered(30));
-  run_.request().CheckBox12 = true;
-  run_.request().CheckBox13 = true;
+  run_.request().answers_on_sheet = true;
+  run_.request().separate_answer_sheet = true;
   Run();
   ASSERT_EQ(probe_.answers.size(), 20u);
   EXPECT_EQ(probe_.answers[6].x, 1800);
-  EXPECT_EQ(probe_.answers[6].y, 900 + run_.layout().GlyphHeight);
+  EXPECT_EQ(probe_.answers[6].y, 900 + run_.layout().glyph_height);
 }
 
 // The answer sizing on its own, with the layout values a printer leaves.
@@ -304,20 +304,20 @@ class SizingTest : public FrameTest, public ::testing::WithParamInterface<Sizing
 
 TEST_P(SizingTest, SizesTheAnswersOfTheSheet) {
   const SizingCase& c = GetParam();
-  run_.request().CheckBox12 = c.answers_on_sheet;
-  run_.request().CheckBox13 = c.answer_sheet;
+  run_.request().answers_on_sheet = c.answers_on_sheet;
+  run_.request().separate_answer_sheet = c.answer_sheet;
   probe_.rule = c.rule;
   LayoutState& g = run_.ctx().layout;
-  g.RowCount = c.rows;
-  g.CellWidth = c.cell_width;
-  g.PrintHeight = c.print_height;
-  g.GlyphHeight = c.glyph_height;
-  g.GlyphWidth = c.glyph_width;
+  g.row_count = c.rows;
+  g.cell_width = c.cell_width;
+  g.print_height = c.print_height;
+  g.glyph_height = c.glyph_height;
+  g.glyph_width = c.glyph_width;
   SizeAnswers(run_.ctx(), probe_);
-  EXPECT_EQ(g.GlyphHeight, c.want_glyph_height);
-  EXPECT_EQ(g.SmallGlyphWidth, c.want_small_width);
-  EXPECT_EQ(g.SmallGlyphHeight, c.want_small_height);
-  EXPECT_EQ(g.AnswerPitch, c.want_pitch);
+  EXPECT_EQ(g.glyph_height, c.want_glyph_height);
+  EXPECT_EQ(g.small_glyph_width, c.want_small_width);
+  EXPECT_EQ(g.small_glyph_height, c.want_small_height);
+  EXPECT_EQ(g.answer_pitch, c.want_pitch);
   EXPECT_EQ(probe_.log, (std::vector<std::string>{"before-sizing", "after-fit", "after-sizing"}));
 }
 
@@ -331,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A division column sheet: eight tenths and the width limit, no fit needed.
         SizingCase{"eight_tenths_width_limit", true, false, {8, 8}, 3, 1894, 5889, 168, 120, 168, 95, 134, 142},
         SizingCase{"width_limit_applies", true, false, {8, 8}, 3, 1894, 5889, 168, 100, 168, 80, 134, 120},
-        // Answers only on the separate sheet: PrintHeight is the page, and the fit is skipped.
+        // Answers only on the separate sheet: print_height is the page, and the fit is skipped.
         SizingCase{"answer_sheet_only", false, true, {}, 5, 750, 6800, 168, 119, 168, 107, 150, 107},
         // Both boxes: the fit still applies, as the problem page keeps its answer band.
         SizingCase{"both_boxes", true, true, {}, 5, 750, 5889, 168, 119, 130, 73, 104, 107}),
@@ -339,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FrameTest, EveryPictureOfASheetIsDrawnThreeTimes) {
   run_.Fill(Numbered(30));
-  run_.request().CheckBox12 = true;
+  run_.request().answers_on_sheet = true;
   Run();
   // Pictures() fails the test for any picture not drawn exactly three times in a row.
   EXPECT_EQ(Pictures(run_.Lines()).size(), 3u + 20u);

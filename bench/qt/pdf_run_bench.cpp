@@ -33,9 +33,9 @@ void BM_TenSheetsOfThirtyToPdf(benchmark::State& state) {
   for (auto _ : state) {
     auto pdf = dotdrill::qt::QtPrinter::ForPdfFile(path, dotdrill::qt::PageSetup{});
     ctx->printer = pdf.get();
-    ctx->request.SpinEdit4 = 10;
-    ctx->request.CheckBox12 = true;
-    const auto result = dotdrill::CountButtonClick(*ctx, *category, 30);
+    ctx->request.sheets = 10;
+    ctx->request.answers_on_sheet = true;
+    const auto result = dotdrill::CountButtonClick(*ctx, *category, 30, dotdrill::BuiltSheetPrinters());
     if (result != dotdrill::ChainResult::Printed || !pdf->Finish()) {
       state.SkipWithError("the run did not print");
       break;

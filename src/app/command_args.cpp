@@ -24,9 +24,9 @@ std::optional<std::int64_t> ParseInt(std::string_view text) {
 
 bool SetLimit(RequestState& r, std::string_view name) {
   const std::pair<std::string_view, bool RequestState::*> limits[] = {
-      {"divisor-tenths", &RequestState::CheckBox4},    {"quotient-tenths", &RequestState::CheckBox5},
-      {"divisor-under-10", &RequestState::CheckBox6},  {"quotient-under-10", &RequestState::CheckBox7},
-      {"divisor-whole", &RequestState::CheckBox8},
+      {"divisor-tenths", &RequestState::limit_divisor_tenths},    {"quotient-tenths", &RequestState::limit_quotient_tenths},
+      {"divisor-under-10", &RequestState::limit_divisor_below_ten},  {"quotient-under-10", &RequestState::limit_quotient_below_ten},
+      {"divisor-whole", &RequestState::limit_divisor_whole},
   };
   for (const auto& [limit_name, member] : limits) {
     if (limit_name == name) {

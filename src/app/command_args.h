@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/request_state.h"
+#include "context/request_state.h"
 
 namespace dotdrill {
 

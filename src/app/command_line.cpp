@@ -11,7 +11,7 @@
 #include "app/command_args.h"
 #include "app/print_command.h"
 #include "control/category_table.h"
-#include "control/drill_context.h"
+#include "context/drill_context.h"
 
 namespace dotdrill {
 namespace {
@@ -40,7 +40,7 @@ constexpr std::string_view kGenerateHelp =
     "\n"
     "Runs the generator of category N on a fresh state, as a click on its picture, and writes\n"
     "the store: count, index, stock, family, lines, divmode, remainder, then one line\n"
-    "`record i Operand1 Operand2 OpCode Answer IntDigits FracDigits DigitCount Extra HorizLength`\n"
+    "`record i operand1 operand2 op_code answer int_digits frac_digits digit_count extra horiz_length`\n"
     "for each stored problem, in store order.\n"
     "\n"
     "  --category N   the category picture's number (see `dotdrill list`)\n"
@@ -111,24 +111,24 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
   const ProblemStore& s = ctx->store;
   const RequestState& r = ctx->request;
   std::string text;
-  text.reserve(64 * static_cast<std::size_t>(s.MondaiCount) + 128);
+  text.reserve(64 * static_cast<std::size_t>(s.count) + 128);
   auto line = [&text](std::string_view key, std::int32_t value) {
     text += key;
     text += ' ';
     text += std::to_string(value);
     text += '\n';
   };
-  line("count", s.MondaiCount);
-  line("index", s.MondaiIndex);
-  line("stock", s.StockIndex);
-  line("family", r.OpFamily);
-  line("lines", r.SpinEdit3);
-  line("divmode", r.DivMode);
-  line("remainder", r.RemainderMode);
-  for (std::int32_t i = 1; i <= s.MondaiCount; ++i) {
+  line("count", s.count);
+  line("index", s.cursor);
+  line("stock", s.stock_index);
+  line("family", r.family);
+  line("lines", r.lines_per_problem);
+  line("divmode", r.division_mode);
+  line("remainder", r.remainder_mode);
+  for (std::int32_t i = 1; i <= s.count; ++i) {
     text += "record ";
     text += std::to_string(i);
-    for (std::int32_t v : s.mondai[i].Fields()) {
+    for (std::int32_t v : s.problems[i].Fields()) {
       text += ' ';
       text += std::to_string(v);
     }

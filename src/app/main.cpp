@@ -14,7 +14,7 @@ int RunWindow(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("dotdrill"));
   QApplication::setApplicationDisplayName(QStringLiteral("dotdrill"));
   dotdrill::UseJapaneseFont();
-  dotdrill::Form1 window;
+  dotdrill::MainWindow window;
   window.show();
   return app.exec();
 }

@@ -103,20 +103,20 @@ void UseJapaneseFont() {
   QApplication::setFont(font);
 }
 
-struct Form1::Output {
+struct MainWindow::Output {
   QPrinter* printer = nullptr;
   std::unique_ptr<QPrinter> pdf;  // names the PDF file and its page, when no printer is installed
   OutputKind kind = OutputKind::JobPerDocument;
   QString file;                   // the file, when the sheets go into one
 };
 
-Form1::Form1(WindowServices services, std::optional<std::uint64_t> seed, QWidget* parent)
+MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> seed, QWidget* parent)
     : QMainWindow(parent),
       services_(std::move(services)),
       random_(seed ? std::make_unique<RandomSource>(*seed) : std::make_unique<RandomSource>()),
       ctx_(std::make_unique<DrillContext>(*random_)) {
   LoadCategoryPictures();
-  setObjectName(QStringLiteral("Form1"));
+  setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(QStringLiteral("dotdrill 小数の計算プリント"));
   setWindowIcon(QIcon(QStringLiteral(":/dotdrill.png")));
   printer_.setDocName(QStringLiteral("dotdrill"));
@@ -142,9 +142,9 @@ Form1::Form1(WindowServices services, std::optional<std::uint64_t> seed, QWidget
   FormCreate();
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::FormCreate() {
+void MainWindow::FormCreate() {
   const QSize wanted = centralWidget()->sizeHint() + QSize(0, statusBar()->sizeHint().height());
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
@@ -154,7 +154,7 @@ void Form1::FormCreate() {
   ctx_->store.ZeroAll();
 }
 
-QWidget* Form1::BuildCategories() {
+QWidget* MainWindow::BuildCategories() {
   auto* panel = new QWidget;
   auto* grid = new QGridLayout(panel);
   grid->setContentsMargins(0, 0, 0, 0);
@@ -187,7 +187,7 @@ QWidget* Form1::BuildCategories() {
   return panel;
 }
 
-QWidget* Form1::BuildCategoryCell(const Category& category) {
+QWidget* MainWindow::BuildCategoryCell(const Category& category) {
   auto* cell = new QWidget;
   auto* box = new QVBoxLayout(cell);
   box->setContentsMargins(0, 0, 0, 2);
@@ -232,7 +232,7 @@ QWidget* Form1::BuildCategoryCell(const Category& category) {
   return cell;
 }
 
-QWidget* Form1::BuildSidePanel() {
+QWidget* MainWindow::BuildSidePanel() {
   auto* panel = new QWidget;
   auto* box = new QVBoxLayout(panel);
   box->setContentsMargins(0, 0, 0, 0);
@@ -249,13 +249,13 @@ QWidget* Form1::BuildSidePanel() {
     int bitbtn;
     const char* caption;
     const char* hint;
-    int checkbox;
-    void (Form1::*click)();
+    const char* box;  // the hidden check box that holds the choice
+    void (MainWindow::*click)();
   };
   const Selector selectors[] = {
-      {37, "筆算", "クリックすると筆算形式でプリントします", 1, &Form1::BitBtn37Click},
-      {38, "横書", "クリックすると横書きを筆算に直すプリントをつくります", 2, &Form1::BitBtn38Click},
-      {129, "問題集", nullptr, 3, &Form1::BitBtn129Click},
+      {37, "筆算", "クリックすると筆算形式でプリントします", "column_form", &MainWindow::ColumnFormClick},
+      {38, "横書", "クリックすると横書きを筆算に直すプリントをつくります", "horizontal_form", &MainWindow::HorizontalFormClick},
+      {129, "問題集", nullptr, "collection_form", &MainWindow::CollectionFormClick},
   };
   for (int i = 0; i < 3; ++i) {
     const Selector& s = selectors[i];
@@ -272,7 +272,7 @@ QWidget* Form1::BuildSidePanel() {
     form_buttons_[i] = b;
 
     auto* check = new QCheckBox(forms);
-    check->setObjectName(QStringLiteral("CheckBox%1").arg(s.checkbox));
+    check->setObjectName(QString::fromUtf8(s.box));
     check->setVisible(false);
     form_boxes_[i] = check;
   }
@@ -282,20 +282,20 @@ QWidget* Form1::BuildSidePanel() {
   auto* answers = new QGridLayout;
   answers->setHorizontalSpacing(8);
   struct AnswerBox {
-    int checkbox;
+    const char* name;
     const char* label;
     const char* caption;
     bool RequestState::*member;
   };
   const AnswerBox answer_boxes[] = {
-      {12, "答えつき", "答え", &RequestState::CheckBox12},
-      {13, "答え別紙", "答え別紙", &RequestState::CheckBox13},
+      {"answers_on_sheet", "答えつき", "答え", &RequestState::answers_on_sheet},
+      {"separate_answer_sheet", "答え別紙", "答え別紙", &RequestState::separate_answer_sheet},
   };
   for (int i = 0; i < 2; ++i) {
     const AnswerBox& a = answer_boxes[i];
     auto* label = new QLabel(QString::fromUtf8(a.label), panel);
     auto* check = new QCheckBox(QString::fromUtf8(a.caption), panel);
-    check->setObjectName(QStringLiteral("CheckBox%1").arg(a.checkbox));
+    check->setObjectName(QString::fromUtf8(a.name));
     check->setChecked(ctx_->request.*a.member);
     label->setBuddy(check);
     connect(check, &QCheckBox::toggled, this, [this, member = a.member](bool on) { ctx_->request.*member = on; });
@@ -307,11 +307,11 @@ QWidget* Form1::BuildSidePanel() {
   auto* sheets_label = new QLabel(QStringLiteral("枚数"), panel);
   sheets_label->setObjectName(QStringLiteral("Label1"));
   sheets_ = new QSpinBox(panel);
-  sheets_->setObjectName(QStringLiteral("SpinEdit4"));
+  sheets_->setObjectName(QStringLiteral("sheets"));
   sheets_->setRange(0, 999);
-  sheets_->setValue(ctx_->request.SpinEdit4);
+  sheets_->setValue(ctx_->request.sheets);
   sheets_label->setBuddy(sheets_);
-  connect(sheets_, &QSpinBox::valueChanged, this, [this](int value) { ctx_->request.SpinEdit4 = value; });
+  connect(sheets_, &QSpinBox::valueChanged, this, [this](int value) { ctx_->request.sheets = value; });
   answers->addWidget(sheets_label, 2, 0);
   answers->addWidget(sheets_, 2, 1);
   box->addLayout(answers);
@@ -320,13 +320,13 @@ QWidget* Form1::BuildSidePanel() {
   auto* setup = new QPushButton(QStringLiteral("プリンタ設定"), panel);
   setup->setObjectName(QStringLiteral("BitBtn1"));
   setup->setToolTip(QStringLiteral("プリンタと用紙を選びます"));
-  connect(setup, &QPushButton::clicked, this, &Form1::BitBtn1Click);
+  connect(setup, &QPushButton::clicked, this, &MainWindow::PrinterSetupClick);
   box->addWidget(setup);
   auto* portrait = new QLabel(QStringLiteral("用紙の向きは縦に"), panel);
   portrait->setObjectName(QStringLiteral("Label6"));
   box->addWidget(portrait);
   preview_ = new QCheckBox(QStringLiteral("印刷前に確認"), panel);
-  preview_->setObjectName(QStringLiteral("CheckBoxPreview"));
+  preview_->setObjectName(QStringLiteral("preview"));
   preview_->setToolTip(QStringLiteral("印刷する前に用紙を画面で確かめます"));
   box->addWidget(preview_);
 
@@ -334,18 +334,18 @@ QWidget* Form1::BuildSidePanel() {
   box->addSpacing(6);
   box->addWidget(Heading(51, panel));
   struct Limit {
-    int checkbox;
+    const char* name;
     const char* caption;
     bool RequestState::*member;
   };
   const Limit limits[] = {
-      {4, "除数小数第一位に制限", &RequestState::CheckBox4}, {8, "除数整数に制限", &RequestState::CheckBox8},
-      {6, "除数１０未満に制限", &RequestState::CheckBox6},   {5, "商小数第一位に制限", &RequestState::CheckBox5},
-      {7, "商１０未満に制限", &RequestState::CheckBox7},
+      {"limit_divisor_tenths", "除数小数第一位に制限", &RequestState::limit_divisor_tenths}, {"limit_divisor_whole", "除数整数に制限", &RequestState::limit_divisor_whole},
+      {"limit_divisor_below_ten", "除数１０未満に制限", &RequestState::limit_divisor_below_ten},   {"limit_quotient_tenths", "商小数第一位に制限", &RequestState::limit_quotient_tenths},
+      {"limit_quotient_below_ten", "商１０未満に制限", &RequestState::limit_quotient_below_ten},
   };
   for (const Limit& l : limits) {
     auto* check = new QCheckBox(QString::fromUtf8(l.caption), panel);
-    check->setObjectName(QStringLiteral("CheckBox%1").arg(l.checkbox));
+    check->setObjectName(QString::fromUtf8(l.name));
     check->setChecked(ctx_->request.*l.member);
     connect(check, &QCheckBox::toggled, this, [this, member = l.member](bool on) { ctx_->request.*member = on; });
     box->addWidget(check);
@@ -353,9 +353,10 @@ QWidget* Form1::BuildSidePanel() {
 
   // The grid and lines per problem, set by the print control and the generators; hidden.
   const char* grid_labels[] = {"たて", "よこ", nullptr};
+  const char* grid_names[] = {"rows", "columns", "lines_per_problem"};
   for (int i = 0; i < 3; ++i) {
     grid_[i] = new QSpinBox(panel);
-    grid_[i]->setObjectName(QStringLiteral("SpinEdit%1").arg(i + 1));
+    grid_[i]->setObjectName(QString::fromUtf8(grid_names[i]));
     grid_[i]->setRange(-1000000, 1000000);
     grid_[i]->setVisible(false);
     if (grid_labels[i]) {
@@ -370,36 +371,36 @@ QWidget* Form1::BuildSidePanel() {
   return panel;
 }
 
-void Form1::ShowGrid() {
-  grid_[0]->setValue(ctx_->request.SpinEdit1);
-  grid_[1]->setValue(ctx_->request.SpinEdit2);
-  grid_[2]->setValue(ctx_->request.SpinEdit3);
+void MainWindow::ShowGrid() {
+  grid_[0]->setValue(ctx_->request.rows);
+  grid_[1]->setValue(ctx_->request.columns);
+  grid_[2]->setValue(ctx_->request.lines_per_problem);
 }
 
-void Form1::SelectForm(Form form) {
+void MainWindow::SelectForm(Form form) {
   const int selected = static_cast<int>(form);
   for (int i = 0; i < 3; ++i) {
     form_boxes_[i]->setChecked(i == selected);
     SetCaptionColour(form_buttons_[i], i == selected ? kRed : kGray);
   }
-  ctx_->request.CheckBox1 = form == Form::Column;
-  ctx_->request.CheckBox2 = form == Form::Horizontal;
-  ctx_->request.CheckBox3 = form == Form::Collection;
+  ctx_->request.column_form = form == Form::Column;
+  ctx_->request.horizontal_form = form == Form::Horizontal;
+  ctx_->request.collection_form = form == Form::Collection;
   for (QAbstractButton* b : collection_only_) b->setVisible(form == Form::Collection);
 }
 
-void Form1::BitBtn37Click() { SelectForm(Form::Column); }
-void Form1::BitBtn38Click() { SelectForm(Form::Horizontal); }
-void Form1::BitBtn129Click() { SelectForm(Form::Collection); }
+void MainWindow::ColumnFormClick() { SelectForm(Form::Column); }
+void MainWindow::HorizontalFormClick() { SelectForm(Form::Horizontal); }
+void MainWindow::CollectionFormClick() { SelectForm(Form::Collection); }
 
-void Form1::BitBtn1Click() { services_.setup_printer(this, printer_); }
+void MainWindow::PrinterSetupClick() { services_.setup_printer(this, printer_); }
 
-void Form1::Tell(Notice::Level level, const QString& text) {
+void MainWindow::Tell(Notice::Level level, const QString& text) {
   statusBar()->showMessage(text.section(u'\n', 0, 0));
   services_.tell(this, Notice{level, QStringLiteral("dotdrill"), text});
 }
 
-bool Form1::TellResult(const Category& category, ChainResult result) {
+bool MainWindow::TellResult(const Category& category, ChainResult result) {
   switch (result) {
     case ChainResult::Printed:
       return false;
@@ -416,8 +417,8 @@ bool Form1::TellResult(const Category& category, ChainResult result) {
                : QStringLiteral("「%1」では問題が一つもできなかったので、何も印刷しませんでした。").arg(Shows(category)));
       return true;
     case ChainResult::NotBuilt: {
-      const QString form = ctx_->request.CheckBox1 ? QStringLiteral("筆算")
-                           : ctx_->request.CheckBox2 ? QStringLiteral("横書")
+      const QString form = ctx_->request.column_form ? QStringLiteral("筆算")
+                           : ctx_->request.horizontal_form ? QStringLiteral("横書")
                                                      : QStringLiteral("問題集");
       Tell(Notice::Level::Information,
            QStringLiteral("%1の「%2」の用紙はまだ印刷できません（準備中）。\n何も印刷しませんでした。")
@@ -431,7 +432,7 @@ bool Form1::TellResult(const Category& category, ChainResult result) {
   return false;
 }
 
-void Form1::PictureClick(const Category& category) {
+void MainWindow::PictureClick(const Category& category) {
   bool made = false;
   {
     BusyCursor busy;
@@ -444,11 +445,11 @@ void Form1::PictureClick(const Category& category) {
   }
   statusBar()->showMessage(QStringLiteral("「%1」の問題を %2 問つくりました。")
                                .arg(Shows(category))
-                               .arg(ctx_->store.MondaiCount));
+                               .arg(ctx_->store.count));
   repaint();
 }
 
-void Form1::CountButtonClick(const Category& category, const CountButton& button) {
+void MainWindow::CountButtonClick(const Category& category, const CountButton& button) {
   if (!category.Available()) {
     TellResult(category, ChainResult::NotAvailable);
     return;
@@ -461,7 +462,7 @@ void Form1::CountButtonClick(const Category& category, const CountButton& button
   repaint();
 }
 
-Form1::Output Form1::PlanOutput() {
+MainWindow::Output MainWindow::PlanOutput() {
   Output out;
   if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty()) {
     // The user chose printing into a file in the printer setup: one file for all sheets.
@@ -490,7 +491,7 @@ Form1::Output Form1::PlanOutput() {
   return out;
 }
 
-bool Form1::ChooseFile(Output& output) {
+bool MainWindow::ChooseFile(Output& output) {
   if (output.kind != OutputKind::PdfFile) return true;
   const QString suggested = QDir::home().filePath(
       QStringLiteral("dotdrill-%1.pdf").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"))));
@@ -505,15 +506,17 @@ bool Form1::ChooseFile(Output& output) {
   return true;
 }
 
-ChainResult Form1::RunChain(const Category& category, std::int32_t count, Printer& device) {
-  ctx_->printer = &device;
-  const ChainResult result = dotdrill::CountButtonClick(*ctx_, category, count, services_.sheet_printers);
-  ctx_->printer = nullptr;
+ChainResult MainWindow::RunChain(const Category& category, std::int32_t count, Printer& device) {
+  ChainResult result;
+  {
+    const DeviceBinding bound(*ctx_, device);
+    result = dotdrill::CountButtonClick(*ctx_, category, count, services_.sheet_printers);
+  }
   ShowGrid();
   return result;
 }
 
-void Form1::PrintDirect(const Category& category, std::int32_t count) {
+void MainWindow::PrintDirect(const Category& category, std::int32_t count) {
   Output output = PlanOutput();
   if (!ChooseFile(output)) return;
   BusyCursor busy;
@@ -529,7 +532,7 @@ void Form1::PrintDirect(const Category& category, std::int32_t count) {
   Finish(output, std::move(device));
 }
 
-void Form1::PrintWithPreview(const Category& category, std::int32_t count) {
+void MainWindow::PrintWithPreview(const Category& category, std::int32_t count) {
   // The documents are made once, for the page of the output they will go to, shown, and then
   // handed to that output unchanged.
   Output output = PlanOutput();
@@ -561,7 +564,7 @@ void Form1::PrintWithPreview(const Category& category, std::int32_t count) {
   Finish(output, std::move(device));
 }
 
-void Form1::Finish(const Output& output, RunDevice device) {
+void MainWindow::Finish(const Output& output, RunDevice device) {
   // Ends the output: the PDF file is written, the last job handed to the print service.
   const bool finished = device.Finish();
   std::string error = device.canvas->Error();
@@ -577,7 +580,7 @@ void Form1::Finish(const Output& output, RunDevice device) {
   }
   if (!output.file.isEmpty()) {
     const QFileInfo info(output.file);
-    if (ctx_->request.SpinEdit4 <= 0) {
+    if (ctx_->request.sheets <= 0) {
       statusBar()->showMessage(QStringLiteral("枚数が0なので、何も保存しませんでした。"));
     } else if (!info.exists() || info.size() == 0) {
       Tell(Notice::Level::Warning,
@@ -590,7 +593,7 @@ void Form1::Finish(const Output& output, RunDevice device) {
     }
     return;
   }
-  statusBar()->showMessage(QStringLiteral("%1 枚をプリンタに送りました。").arg(std::max(0, ctx_->request.SpinEdit4)));
+  statusBar()->showMessage(QStringLiteral("%1 枚をプリンタに送りました。").arg(std::max(0, ctx_->request.sheets)));
 }
 
 }  // namespace dotdrill

@@ -1,4 +1,4 @@
-// The main window Form1: every category picture with its count buttons, the form selectors,
+// The main window MainWindow: every category picture with its count buttons, the form selectors,
 // the answer boxes, the sheet count, the printer setup and the division limits. It owns the
 // drill context of the session and binds its controls to the request state; the request chain
 // and the print control in the core do the work. Single-threaded (the GUI thread).
@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "app/window_services.h"
-#include "control/drill_context.h"
+#include "context/drill_context.h"
 #include "control/request_chain.h"
 
 class QAbstractButton;
@@ -28,24 +28,24 @@ namespace dotdrill {
 // their Japanese shapes. Call once after the QApplication exists.
 void UseJapaneseFont();
 
-class Form1 final : public QMainWindow {
+class MainWindow final : public QMainWindow {
   Q_OBJECT
 
  public:
   // Without a seed the random source is seeded from the clock.
-  explicit Form1(WindowServices services = DefaultWindowServices(),
+  explicit MainWindow(WindowServices services = DefaultWindowServices(),
                  std::optional<std::uint64_t> seed = std::nullopt, QWidget* parent = nullptr);
-  ~Form1() override;
+  ~MainWindow() override;
 
   DrillContext& Context() { return *ctx_; }
   // The printer chosen in the printer setup; every run prints on it.
   QPrinter& ChosenPrinter() { return printer_; }
 
   // The clicks, as the controls run them.
-  void BitBtn1Click();    // プリンタ設定
-  void BitBtn37Click();   // 筆算
-  void BitBtn38Click();   // 横書
-  void BitBtn129Click();  // 問題集
+  void PrinterSetupClick();    // プリンタ設定
+  void ColumnFormClick();   // 筆算
+  void HorizontalFormClick();   // 横書
+  void CollectionFormClick();  // 問題集
   void PictureClick(const Category& category);
   void CountButtonClick(const Category& category, const CountButton& button);
 
@@ -84,7 +84,7 @@ class Form1 final : public QMainWindow {
   QCheckBox* form_boxes_[3] = {};
   QCheckBox* preview_ = nullptr;
   QSpinBox* sheets_ = nullptr;
-  QSpinBox* grid_[3] = {};  // SpinEdit1..3, hidden
+  QSpinBox* grid_[3] = {};  // rows, columns, lines per problem; hidden
   std::vector<QAbstractButton*> collection_only_;
 };
 

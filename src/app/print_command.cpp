@@ -16,7 +16,7 @@
 #include "app/command_args.h"
 #include "app/command_line.h"
 #include "control/category_table.h"
-#include "control/drill_context.h"
+#include "context/drill_context.h"
 #include "control/request_chain.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/recording_printer.h"
@@ -319,12 +319,12 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   auto ctx = std::make_unique<DrillContext>(*random);
   RequestState& r = ctx->request;
   r = request;
-  r.CheckBox1 = o.form == Form::Column;
-  r.CheckBox2 = o.form == Form::Horizontal;
-  r.CheckBox3 = o.form == Form::Collection;
-  r.CheckBox12 = o.answers;
-  r.CheckBox13 = o.answer_sheet;
-  r.SpinEdit4 = o.sheets;
+  r.column_form = o.form == Form::Column;
+  r.horizontal_form = o.form == Form::Horizontal;
+  r.collection_form = o.form == Form::Collection;
+  r.answers_on_sheet = o.answers;
+  r.separate_answer_sheet = o.answer_sheet;
+  r.sheets = o.sheets;
 
   const QuietQt quiet;
   const GuiApplication gui;
@@ -333,8 +333,7 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   if (o.trace && !trace_file.open(QIODevice::WriteOnly))
     return Usage(err, "cannot write " + *o.trace + ": " + trace_file.errorString().toStdString());
   if (const auto error = OpenDevices(o, devices)) return Usage(err, *error);
-  ctx->printer = &devices.Front();
-  ctx->trace = devices.recorder.get();
+  const DeviceBinding bound(*ctx, devices.Front(), devices.recorder.get());
 
   switch (CountButtonClick(*ctx, *category, *o.count, printers)) {
     case ChainResult::Printed: break;
@@ -344,7 +343,7 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
       return Usage(err, "category " + number + " has no problems within these limits; nothing was printed");
     case ChainResult::NotBuilt:
       devices.RemoveWritten();
-      return Usage(err, "the " + std::string(FamilyName(r.OpFamily)) + " sheet printer for the " +
+      return Usage(err, "the " + std::string(FamilyName(r.family)) + " sheet printer for the " +
                             std::string(FormName(o.form)) + " form is not built yet; nothing was printed");
     case ChainResult::NothingRouted:
       devices.RemoveWritten();

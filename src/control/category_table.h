@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "control/drill_context.h"
+#include "context/drill_context.h"
 
 namespace dotdrill {
 

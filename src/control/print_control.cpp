@@ -40,17 +40,17 @@ struct Route {
   SheetPrinterId column, horizontal, collection;
 };
 
-// Indexed by OpFamily - 1.
+// Indexed by family - 1.
 constexpr Route kRoutes[] = {
-    {SheetPrinterId::Button2Click, SheetPrinterId::Button4Click, SheetPrinterId::Button16Click},
-    {SheetPrinterId::Button13Click, SheetPrinterId::Button14Click, SheetPrinterId::Button16Click},
-    {SheetPrinterId::Button18Click, SheetPrinterId::Button19Click, SheetPrinterId::Button21Click},
+    {SheetPrinterId::AddSubColumn, SheetPrinterId::AddSubHorizontal, SheetPrinterId::Collection},
+    {SheetPrinterId::MultiplyColumn, SheetPrinterId::MultiplyHorizontal, SheetPrinterId::Collection},
+    {SheetPrinterId::DivideColumn, SheetPrinterId::DivideHorizontal, SheetPrinterId::DivideCollection},
 };
 
 void SetGrid(RequestState& r, std::optional<Grid> grid) {
   if (!grid) return;  // no entry: the grid of the previous print stays
-  r.SpinEdit1 = grid->rows;
-  r.SpinEdit2 = grid->cols;
+  r.rows = grid->rows;
+  r.columns = grid->cols;
 }
 
 }  // namespace
@@ -61,10 +61,10 @@ std::optional<Grid> CollectionGrid(std::int32_t family, std::int32_t count) {
   return Lookup(kCollectionGrids, family, count);
 }
 
-PrintControlResult Button5Click(DrillContext& ctx, const SheetPrinterTable& printers) {
+PrintControlResult PrintSheets(DrillContext& ctx, const SheetPrinterTable& printers) {
   RequestState& r = ctx.request;
-  if (r.OpFamily < kFamilyAddSub || r.OpFamily > kFamilyDivide) return PrintControlResult::NoFamily;
-  const Route& route = kRoutes[r.OpFamily - 1];
+  if (r.family < kFamilyAddSub || r.family > kFamilyDivide) return PrintControlResult::NoFamily;
+  const Route& route = kRoutes[r.family - 1];
   PrintControlResult result = PrintControlResult::Printed;
   auto call = [&](SheetPrinterId id) {
     const SheetPrinter& printer = printers[static_cast<int>(id)];
@@ -75,11 +75,11 @@ PrintControlResult Button5Click(DrillContext& ctx, const SheetPrinterTable& prin
     }
   };
 
-  SetGrid(r, FormGrid(r.OpFamily, r.SheetSize));
-  if (r.CheckBox1) call(route.column);
-  if (r.CheckBox2) call(route.horizontal);
-  if (r.CheckBox3) {
-    SetGrid(r, CollectionGrid(r.OpFamily, r.SheetSize));
+  SetGrid(r, FormGrid(r.family, r.problems_per_sheet));
+  if (r.column_form) call(route.column);
+  if (r.horizontal_form) call(route.horizontal);
+  if (r.collection_form) {
+    SetGrid(r, CollectionGrid(r.family, r.problems_per_sheet));
     call(route.collection);
   }
   return result;

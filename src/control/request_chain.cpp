@@ -11,11 +11,11 @@ bool CategoryClick(DrillContext& ctx, const Category& category) {
 ChainResult CountButtonClick(DrillContext& ctx, const Category& category, std::int32_t count,
                              const SheetPrinterTable& printers) {
   if (!category.Available()) return ChainResult::NotAvailable;
-  ctx.request.SheetSize = count;
+  ctx.request.problems_per_sheet = count;
   category.generate(ctx);
   // A store without problems would leave the printers nothing to place.
-  if (ctx.store.MondaiCount < 1) return ChainResult::NoProblems;
-  switch (Button5Click(ctx, printers)) {
+  if (ctx.store.count < 1) return ChainResult::NoProblems;
+  switch (PrintSheets(ctx, printers)) {
     case PrintControlResult::Printed: return ChainResult::Printed;
     case PrintControlResult::NotBuilt: return ChainResult::NotBuilt;
     case PrintControlResult::NoFamily: return ChainResult::NothingRouted;

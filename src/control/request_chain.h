@@ -20,8 +20,8 @@ enum class ChainResult {
 // Picture click: the generator alone. Returns false when the category is not available.
 bool CategoryClick(DrillContext& ctx, const Category& category);
 
-// Count button click: SheetSize := count, the generator, then the print control.
+// Count button click: problems_per_sheet := count, the generator, then the print control.
 ChainResult CountButtonClick(DrillContext& ctx, const Category& category, std::int32_t count,
-                             const SheetPrinterTable& printers = BuiltSheetPrinters());
+                             const SheetPrinterTable& printers);
 
 }  // namespace dotdrill

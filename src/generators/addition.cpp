@@ -141,24 +141,24 @@ std::int32_t DrawLargeOperand(RandomSource& random, std::int32_t current) {
 }
 
 void Image12Click(DrillContext& ctx) {
-  ctx.request.OpFamily = kFamilyAddSub;
-  ctx.request.SpinEdit3 = 4;
+  ctx.request.family = kFamilyAddSub;
+  ctx.request.lines_per_problem = 4;
   ProblemStore& s = ctx.store;
   RandomSource& random = ctx.Random();
   for (std::int32_t slot = 1; slot <= 100; ++slot) {
     // Each slot starts from a zeroed record, so that a kept value (r = 2) on the first attempt
     // is 0 and the category never depends on what an earlier category left in the store.
-    TMondai& m = s.mondai[slot];
-    m = TMondai{};
+    Problem& m = s.problems[slot];
+    m = Problem{};
     do {
-      m.Operand1 = DrawLargeOperand(random, m.Operand1);
-      m.Operand2 = DrawLargeOperand(random, m.Operand2);
-    } while ((m.Operand1 % 100 == 0 && m.Operand2 % 100 == 0) || m.Operand1 < 2 || m.Operand2 < 2);
-    m.OpCode = kAdd;
-    s.MondaiIndex = slot;
-    s.Button11Click();
-    m.Answer = m.Operand1 + m.Operand2;
-    s.MondaiCount = slot;
+      m.operand1 = DrawLargeOperand(random, m.operand1);
+      m.operand2 = DrawLargeOperand(random, m.operand2);
+    } while ((m.operand1 % 100 == 0 && m.operand2 % 100 == 0) || m.operand1 < 2 || m.operand2 < 2);
+    m.op_code = kAdd;
+    s.cursor = slot;
+    s.ComputeLengthsAtCursor();
+    m.answer = m.operand1 + m.operand2;
+    s.count = slot;
   }
 }
 

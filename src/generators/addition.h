@@ -2,7 +2,7 @@
 // categories built from them, and one category drawn at random with large integer parts.
 #pragma once
 
-#include "control/drill_context.h"
+#include "context/drill_context.h"
 
 namespace dotdrill {
 

@@ -3,34 +3,34 @@
 namespace dotdrill {
 
 void BeginFill(DrillContext& ctx, std::int32_t family, std::int32_t lines) {
-  ctx.request.OpFamily = family;
-  ctx.request.SpinEdit3 = lines;
-  ctx.store.Button9Click();
-  ctx.store.MondaiIndex = 1;
+  ctx.request.family = family;
+  ctx.request.lines_per_problem = lines;
+  ctx.store.Clear();
+  ctx.store.cursor = 1;
 }
 
 void AddAddSub(DrillContext& ctx, std::int32_t operand1, std::int32_t operand2, std::int32_t opcode) {
   ProblemStore& s = ctx.store;
-  TMondai& m = s.Current();
-  m.Operand1 = operand1;
-  m.Operand2 = operand2;
-  m.OpCode = opcode;
-  m.Answer = AddSubAnswer(operand1, operand2, opcode);
-  s.MondaiCount = s.MondaiIndex;
-  s.Button11Click();
-  ++s.MondaiIndex;
+  Problem& m = s.Current();
+  m.operand1 = operand1;
+  m.operand2 = operand2;
+  m.op_code = opcode;
+  m.answer = AddSubAnswer(operand1, operand2, opcode);
+  s.count = s.cursor;
+  s.ComputeLengthsAtCursor();
+  ++s.cursor;
 }
 
-void AddRecord(DrillContext& ctx, const TMondai& problem) {
+void AddRecord(DrillContext& ctx, const Problem& problem) {
   ProblemStore& s = ctx.store;
   s.Current() = problem;
-  s.MondaiCount = s.MondaiIndex;
-  ++s.MondaiIndex;
+  s.count = s.cursor;
+  ++s.cursor;
 }
 
 void EndFill(DrillContext& ctx) {
-  ctx.store.Button10Click();
-  ctx.store.MondaiIndex = 0;
+  ctx.store.Shuffle();
+  ctx.store.cursor = 0;
 }
 
 }  // namespace dotdrill

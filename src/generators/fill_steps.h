@@ -4,18 +4,18 @@
 
 #include <cstdint>
 
-#include "control/drill_context.h"
+#include "context/drill_context.h"
 
 namespace dotdrill {
 
-// Steps 1 to 3: OpFamily, SpinEdit3, clear, MondaiIndex := 1.
+// Steps 1 to 3: family, lines_per_problem, clear, cursor := 1.
 void BeginFill(DrillContext& ctx, std::int32_t family, std::int32_t lines);
 // Step 4 for an addition (kAdd) or subtraction (kSubtract): writes the problem at the cursor
 // with its answer, counts it, runs the length computation and advances the cursor.
 void AddAddSub(DrillContext& ctx, std::int32_t operand1, std::int32_t operand2, std::int32_t opcode);
 // Step 4 for a problem whose layout fields the category gives itself.
-void AddRecord(DrillContext& ctx, const TMondai& problem);
-// Steps 5 and 6: shuffle, MondaiIndex := 0.
+void AddRecord(DrillContext& ctx, const Problem& problem);
+// Steps 5 and 6: shuffle, cursor := 0.
 void EndFill(DrillContext& ctx);
 
 // An operand from its integer, tenths and hundredths digits, in hundredths.

@@ -4,23 +4,23 @@ namespace dotdrill {
 
 void MixCategories(DrillContext& ctx, std::initializer_list<Generator> sources) {
   ProblemStore& s = ctx.store;
-  ctx.request.OpFamily = kFamilyAddSub;
-  ctx.request.SpinEdit3 = 4;
-  s.StockIndex = 1;
+  ctx.request.family = kFamilyAddSub;
+  ctx.request.lines_per_problem = 4;
+  s.stock_index = 1;
   for (Generator generate : sources) {
     generate(ctx);
-    s.MondaiIndex = 1;
+    s.cursor = 1;
     for (int n = 0; n < kMixPerCategory; ++n) {
-      s.MondaiStock[s.StockIndex] = s.mondai[s.MondaiIndex];
-      ++s.MondaiIndex;
-      ++s.StockIndex;
+      s.stock[s.stock_index] = s.problems[s.cursor];
+      ++s.cursor;
+      ++s.stock_index;
     }
   }
-  s.MondaiCount = s.StockIndex - 1;
-  s.Button9Click();
-  for (std::int32_t k = 1; k <= s.MondaiCount; ++k) s.mondai[k] = s.MondaiStock[k];
-  s.Button10Click();
-  s.StockIndex = 0;
+  s.count = s.stock_index - 1;
+  s.Clear();
+  for (std::int32_t k = 1; k <= s.count; ++k) s.problems[k] = s.stock[k];
+  s.Shuffle();
+  s.stock_index = 0;
 }
 
 }  // namespace dotdrill

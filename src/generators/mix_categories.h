@@ -4,7 +4,7 @@
 
 #include <initializer_list>
 
-#include "control/drill_context.h"
+#include "context/drill_context.h"
 
 namespace dotdrill {
 

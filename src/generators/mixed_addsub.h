@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "control/drill_context.h"
+#include "context/drill_context.h"
 
 namespace dotdrill {
 
@@ -13,10 +13,10 @@ void Image26Click(DrillContext& ctx);  // mixed: 36 each of nine addition and te
 void Image27Click(DrillContext& ctx);  // 1000 problems drawn at random, each + or −, growing numbers
 
 // The operand draw of slot `slot` of Image27Click: each operand is drawn by DrawLargeOperand
-// from its current value in `m` and gets a growing term, [0, 100*slot) for Operand1 and
-// [0, 80*slot) for Operand2; repeated until neither operand is below 0.02 and not both are
+// from its current value in `m` and gets a growing term, [0, 100*slot) for operand1 and
+// [0, 80*slot) for operand2; repeated until neither operand is below 0.02 and not both are
 // whole. A repeat starts from the values just computed, so a kept value (r = 2) adds a further
 // growing term. Returns the number of attempts made (at least 1).
-std::int32_t DrawGrowingOperands(RandomSource& random, std::int32_t slot, TMondai& m);
+std::int32_t DrawGrowingOperands(RandomSource& random, std::int32_t slot, Problem& m);
 
 }  // namespace dotdrill

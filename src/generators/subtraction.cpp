@@ -146,11 +146,11 @@ void Image24Click(DrillContext& ctx) {
 }
 
 void Image25Click(DrillContext& ctx) {
-  ctx.request.OpFamily = kFamilyAddSub;
-  ctx.request.SpinEdit3 = 4;
+  ctx.request.family = kFamilyAddSub;
+  ctx.request.lines_per_problem = 4;
   ProblemStore& s = ctx.store;
   RandomSource& random = ctx.Random();
-  s.MondaiIndex = 0;
+  s.cursor = 0;
   std::int32_t x = 0;
   std::int32_t y = 0;
   for (std::int32_t t = 1; t <= 1000; ++t) {
@@ -161,18 +161,18 @@ void Image25Click(DrillContext& ctx) {
     y = DrawWorkingValue(random, y);
     if ((x % 100 == 0 && y % 100 == 0) || x == 0 || y == 0) continue;
 
-    ++s.MondaiIndex;
+    ++s.cursor;
     // The slot is rewritten whole: the store is not cleared, and a field this category does
     // not set must not keep what an earlier category left there.
-    TMondai& m = s.Current();
-    m = TMondai{};
-    m.Operand1 = random.Random(100 * t) + x;
-    m.Operand2 = random.Random(80 * t) + y;
-    m.OpCode = kSubtract;
-    m.Operand1 = m.Operand1 + m.Operand2;
-    m.Answer = m.Operand1 - m.Operand2;
-    s.Button11Click();
-    s.MondaiCount = s.MondaiIndex;
+    Problem& m = s.Current();
+    m = Problem{};
+    m.operand1 = random.Random(100 * t) + x;
+    m.operand2 = random.Random(80 * t) + y;
+    m.op_code = kSubtract;
+    m.operand1 = m.operand1 + m.operand2;
+    m.answer = m.operand1 - m.operand2;
+    s.ComputeLengthsAtCursor();
+    s.count = s.cursor;
   }
 }
 

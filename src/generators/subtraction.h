@@ -3,7 +3,7 @@
 // attempt number. No difference is ever negative.
 #pragma once
 
-#include "control/drill_context.h"
+#include "context/drill_context.h"
 
 namespace dotdrill {
 

@@ -22,52 +22,52 @@ std::int32_t ColGapFor(std::int32_t col_count, std::int32_t l) {
 
 }  // namespace
 
-void Button3Click(DrillContext& ctx) {
+void AddSubGeometry(DrillContext& ctx) {
   LayoutState& g = ctx.layout;
   const RequestState& r = ctx.request;
   Printer& printer = *ctx.printer;
 
   // The lowest part of the page, about 2/15 of it, is kept for the answers.
   const std::int32_t page_height = printer.PageHeight();
-  g.PrintHeight = page_height;
-  if (r.CheckBox12) g.PrintHeight = (page_height / 15) * 13;
+  g.print_height = page_height;
+  if (r.answers_on_sheet) g.print_height = (page_height / 15) * 13;
 
-  g.PageWidth = printer.PageWidth();
-  g.LeftMargin = g.PageWidth / 16;
-  g.TopMargin = g.LeftMargin * 3;
+  g.page_width = printer.PageWidth();
+  g.left_margin = g.page_width / 16;
+  g.top_margin = g.left_margin * 3;
 
-  g.RowCount = r.SpinEdit1;
-  g.ColCount = r.SpinEdit2;
-  g.ColGap = ColGapFor(g.ColCount, g.LeftMargin);
+  g.row_count = r.rows;
+  g.col_count = r.columns;
+  g.col_gap = ColGapFor(g.col_count, g.left_margin);
 
-  g.CellHeight = (g.PrintHeight - g.LeftMargin - g.TopMargin - (g.RowCount - 1) * g.ColGap) / g.RowCount;
-  g.CellWidth = (g.PageWidth - g.LeftMargin - (g.ColCount - 1) * g.ColGap - g.LeftMargin / 2) / g.ColCount;
+  g.cell_height = (g.print_height - g.left_margin - g.top_margin - (g.row_count - 1) * g.col_gap) / g.row_count;
+  g.cell_width = (g.page_width - g.left_margin - (g.col_count - 1) * g.col_gap - g.left_margin / 2) / g.col_count;
   // A cell is never wider than one and a half times its height.
-  if (g.CellHeight / 2 + g.CellHeight < g.CellWidth) g.CellWidth = g.CellHeight / 2 + g.CellHeight;
+  if (g.cell_height / 2 + g.cell_height < g.cell_width) g.cell_width = g.cell_height / 2 + g.cell_height;
 
   // The pitches share out the whole usable area; the space between cells is pitch minus size.
-  g.RowPitch = (g.PrintHeight - g.LeftMargin - g.TopMargin) / g.RowCount;
-  g.ColPitch = (g.PageWidth - g.LeftMargin) / g.ColCount;
+  g.row_pitch = (g.print_height - g.left_margin - g.top_margin) / g.row_count;
+  g.col_pitch = (g.page_width - g.left_margin) / g.col_count;
 
-  g.LineHeight = g.CellHeight / r.SpinEdit3;
-  g.GlyphHeight = g.LineHeight;
-  g.GlyphWidth = WidthForHeight(g.LineHeight);
+  g.line_height = g.cell_height / r.lines_per_problem;
+  g.glyph_height = g.line_height;
+  g.glyph_width = WidthForHeight(g.line_height);
 
-  g.HeaderGlyphHeight = (g.LeftMargin * 3) / 4;
-  g.HeaderGlyphWidth = WidthForHeight(g.HeaderGlyphHeight);
+  g.header_glyph_height = (g.left_margin * 3) / 4;
+  g.header_glyph_width = WidthForHeight(g.header_glyph_height);
 
-  g.MaxDigitCount = 0;
+  g.max_digit_count = 0;
   for (std::int32_t i = 1; i <= kSampledRecords; ++i)
-    g.MaxDigitCount = std::min(std::max(g.MaxDigitCount, ctx.store.mondai[i].DigitCount), kDigitCountCap);
+    g.max_digit_count = std::min(std::max(g.max_digit_count, ctx.store.problems[i].digit_count), kDigitCountCap);
 
   // The widest problem, with a glyph's room for the sign, has to fit the cell.
-  const std::int32_t a = g.CellWidth / (g.MaxDigitCount + 1);
-  if (a < g.GlyphWidth) {
-    g.GlyphWidth = a;
-    g.GlyphHeight = HeightForWidth(a);
+  const std::int32_t a = g.cell_width / (g.max_digit_count + 1);
+  if (a < g.glyph_width) {
+    g.glyph_width = a;
+    g.glyph_height = HeightForWidth(a);
   }
   // A line is at most a quarter taller than the glyph.
-  if ((g.GlyphHeight * 10) / 8 < g.LineHeight) g.LineHeight = (g.GlyphHeight * 10) / 8;
+  if ((g.glyph_height * 10) / 8 < g.line_height) g.line_height = (g.glyph_height * 10) / 8;
 }
 
 }  // namespace dotdrill

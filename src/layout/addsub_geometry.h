@@ -3,13 +3,13 @@
 // per problem, the answers switch and the widest problems at the front of the store.
 #pragma once
 
-#include "control/drill_context.h"
+#include "context/drill_context.h"
 
 namespace dotdrill {
 
-// Sets every value of ctx.layout from PrintHeight to MaxDigitCount afresh, in that order. Reads
-// the page size from ctx.printer, SpinEdit1..3 and CheckBox12 from ctx.request, and the
-// DigitCount of mondai[1..100] whatever they hold. SpinEdit1..3 must be at least 1. Draws nothing.
-void Button3Click(DrillContext& ctx);
+// Sets every value of ctx.layout from print_height to max_digit_count afresh, in that order. Reads
+// the page size from ctx.printer, rows, columns, lines_per_problem and answers_on_sheet from ctx.request, and the
+// digit_count of problems[1..100] whatever they hold. The three must be at least 1. Draws nothing.
+void AddSubGeometry(DrillContext& ctx);
 
 }  // namespace dotdrill

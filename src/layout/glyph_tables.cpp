@@ -3,8 +3,8 @@
 namespace dotdrill {
 namespace {
 
-// Slot 10 onwards of Glyphs; slots 0..9 are the digits. Slots 11..14 are the operator signs
-// in OpCode order, and the cup fills the last three slots.
+// Slot 10 onwards of pictures; slots 0..9 are the digits. Slots 11..14 are the operator signs
+// in op_code order, and the cup fills the last three slots.
 constexpr Picture kGlyphsFrom10[] = {
     Picture::Point, Picture::Plus,     Picture::Minus,  Picture::Times, Picture::Divide, Picture::Equals,
     Picture::Ellipsis, Picture::RParen, Picture::Cup,   Picture::Cup,   Picture::Cup,
@@ -12,10 +12,10 @@ constexpr Picture kGlyphsFrom10[] = {
 
 }  // namespace
 
-void GlyphTables::Button1Click() {
-  for (int d = 0; d <= 9; ++d) Glyphs[d] = DigitPicture(d);
-  for (int s = 10; s <= 20; ++s) Glyphs[s] = kGlyphsFrom10[s - 10];
-  for (int k = 1; k <= 30; ++k) CircledNumbers[k] = CircledPicture(k);
+void GlyphTables::Load() {
+  for (int d = 0; d <= 9; ++d) pictures[d] = DigitPicture(d);
+  for (int s = 10; s <= 20; ++s) pictures[s] = kGlyphsFrom10[s - 10];
+  for (int k = 1; k <= 30; ++k) circled_numbers[k] = CircledPicture(k);
 }
 
 }  // namespace dotdrill

@@ -9,33 +9,33 @@
 namespace dotdrill {
 
 struct LayoutState {
-  std::int32_t PrintHeight = 0;
-  std::int32_t PageWidth = 0;
-  std::int32_t LeftMargin = 0;
-  std::int32_t TopMargin = 0;
-  std::int32_t RowCount = 0;
-  std::int32_t ColCount = 0;
-  std::int32_t ColGap = 0;
-  std::int32_t CellHeight = 0;
-  std::int32_t CellWidth = 0;
-  std::int32_t RowPitch = 0;
-  std::int32_t ColPitch = 0;
-  std::int32_t LineHeight = 0;
-  std::int32_t GlyphHeight = 0;
-  std::int32_t GlyphWidth = 0;
-  std::int32_t SmallGlyphHeight = 0;
-  std::int32_t SmallGlyphWidth = 0;
-  std::int32_t HeaderGlyphHeight = 0;
-  std::int32_t HeaderGlyphWidth = 0;
-  std::int32_t CellX = 0;
-  std::int32_t CellY = 0;
-  std::int32_t PenX = 0;
-  std::int32_t PenY = 0;
-  std::int32_t MaxDigitCount = 0;
+  std::int32_t print_height = 0;
+  std::int32_t page_width = 0;
+  std::int32_t left_margin = 0;
+  std::int32_t top_margin = 0;
+  std::int32_t row_count = 0;
+  std::int32_t col_count = 0;
+  std::int32_t col_gap = 0;
+  std::int32_t cell_height = 0;
+  std::int32_t cell_width = 0;
+  std::int32_t row_pitch = 0;
+  std::int32_t col_pitch = 0;
+  std::int32_t line_height = 0;
+  std::int32_t glyph_height = 0;
+  std::int32_t glyph_width = 0;
+  std::int32_t small_glyph_height = 0;
+  std::int32_t small_glyph_width = 0;
+  std::int32_t header_glyph_height = 0;
+  std::int32_t header_glyph_width = 0;
+  std::int32_t cell_x = 0;
+  std::int32_t cell_y = 0;
+  std::int32_t pen_x = 0;
+  std::int32_t pen_y = 0;
+  std::int32_t max_digit_count = 0;
 
-  std::int32_t DigitPitch = 0;   // distance between digit columns of the problem being drawn
-  std::int32_t RuleEnd = 0;      // x of the rightmost digit that reaches the rule
-  std::int32_t AnswerPitch = 0;  // distance between answer digits, per sheet
+  std::int32_t digit_pitch = 0;   // distance between digit columns of the problem being drawn
+  std::int32_t rule_end = 0;      // x of the rightmost digit that reaches the rule
+  std::int32_t answer_pitch = 0;  // distance between answer digits, per sheet
 };
 
 // The aspect of a digit picture, 101 wide and 142 high, multiplication first.

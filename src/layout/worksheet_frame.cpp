@@ -10,18 +10,18 @@ constexpr std::int32_t kTracedRecords = 100;
 void TraceRunStart(DrillContext& ctx) {
   if (!ctx.trace) return;
   ctx.trace->RunStarted(ctx.printer->PageWidth(), ctx.printer->PageHeight());
-  for (std::int32_t i = 1; i <= kTracedRecords; ++i) ctx.trace->StoreRecord(i, ctx.store.mondai[i].Fields());
-  ctx.trace->StoreCount(ctx.store.MondaiCount);
+  for (std::int32_t i = 1; i <= kTracedRecords; ++i) ctx.trace->StoreRecord(i, ctx.store.problems[i].Fields());
+  ctx.trace->StoreCount(ctx.store.count);
 }
 
 // The cursor advance: the next problem of the store, starting over on a fresh shuffle when the
 // store is used up, also in the middle of a sheet.
-const TMondai& TakeProblem(DrillContext& ctx) {
+const Problem& TakeProblem(DrillContext& ctx) {
   ProblemStore& store = ctx.store;
   const bool shuffled = store.NextProblem();
   if (ctx.trace) {
     if (shuffled) ctx.trace->Shuffled();
-    ctx.trace->ProblemTaken(store.MondaiIndex, store.Current().Fields());
+    ctx.trace->ProblemTaken(store.cursor, store.Current().Fields());
   }
   return store.Current();
 }
@@ -30,8 +30,8 @@ const TMondai& TakeProblem(DrillContext& ctx) {
 std::int32_t WalkCells(DrillContext& ctx, WorksheetHooks& hooks) {
   LayoutState& g = ctx.layout;
   ProblemStore& store = ctx.store;
-  const std::int32_t rows = ctx.request.SpinEdit1;
-  const std::int32_t cols = ctx.request.SpinEdit2;
+  const std::int32_t rows = ctx.request.rows;
+  const std::int32_t cols = ctx.request.columns;
   const bool columns_outer = hooks.Walk() == WalkOrder::ColumnsOuter;
   const std::int32_t outer_count = columns_outer ? cols : rows;
   const std::int32_t inner_count = columns_outer ? rows : cols;
@@ -44,15 +44,15 @@ std::int32_t WalkCells(DrillContext& ctx, WorksheetHooks& hooks) {
       cell.row = columns_outer ? inner : outer;
       cell.col = columns_outer ? outer : inner;
       cell.number = ++number;
-      g.CellX = (cell.col - 1) * g.ColPitch + g.LeftMargin;
+      g.cell_x = (cell.col - 1) * g.col_pitch + g.left_margin;
       hooks.ShiftCell(ctx, cell);
-      g.CellY = (cell.row - 1) * g.RowPitch + g.TopMargin;
-      const TMondai& problem = TakeProblem(ctx);
+      g.cell_y = (cell.row - 1) * g.row_pitch + g.top_margin;
+      const Problem& problem = TakeProblem(ctx);
       hooks.DrawProblem(ctx, problem, cell);
-      // SheetAnswers holds far more than the largest grid; a larger one is drawn without answers.
+      // sheet_answers holds far more than the largest grid; a larger one is drawn without answers.
       if (cell.number <= ProblemStore::kSheetAnswerCapacity) {
         n = cell.number;
-        store.SheetAnswers[n] = problem.Answer;
+        store.sheet_answers[n] = problem.answer;
         hooks.Captured(ctx, problem, cell);
       }
     }
@@ -68,12 +68,12 @@ void PrintSheet(DrillContext& ctx, WorksheetHooks& hooks) {
   DrawHeader(ctx, hooks);
   const std::int32_t count = WalkCells(ctx, hooks);
   hooks.AfterWalk(ctx);
-  if (r.CheckBox13) {
+  if (r.separate_answer_sheet) {
     // The answers form a document of their own, right after the problems of the same sheet.
     printer.EndDoc();
     printer.BeginDoc();
   }
-  if (r.CheckBox12 || r.CheckBox13) {
+  if (r.answers_on_sheet || r.separate_answer_sheet) {
     SizeAnswers(ctx, hooks);
     hooks.DrawAnswerGrid(ctx, count);
   }
@@ -91,25 +91,25 @@ void WorksheetHooks::DrawAnswerGrid(DrillContext& ctx, std::int32_t count) { Dra
 void DrawHeader(DrillContext& ctx, WorksheetHooks& hooks) {
   LayoutState& g = ctx.layout;
   GlyphTables& glyphs = ctx.glyphs;
-  const std::int32_t hw = g.HeaderGlyphWidth;
-  const std::int32_t hh = g.HeaderGlyphHeight;
+  const std::int32_t hw = g.header_glyph_width;
+  const std::int32_t hh = g.header_glyph_height;
   // Both parentheses have the same shape: a third of a header glyph wide, a third taller.
-  auto parenthesis_at = [&](std::int32_t x) { return Rect{x, g.PenY, x + hw / 3, g.PenY + (hh * 4) / 3}; };
+  auto parenthesis_at = [&](std::int32_t x) { return Rect{x, g.pen_y, x + hw / 3, g.pen_y + (hh * 4) / 3}; };
 
-  g.PenX = g.PageWidth / 3;
-  g.PenY = hooks.HeaderTop(ctx);
-  glyphs.GlyphSlot = NameLabel;
-  DrawGlyph3(ctx, Rect{g.PenX, g.PenY + hh / 4, g.PenX + hw * 3, g.PenY + hh}, glyphs.GlyphSlot);
+  g.pen_x = g.page_width / 3;
+  g.pen_y = hooks.HeaderTop(ctx);
+  glyphs.glyph_slot = kNameLabel;
+  DrawGlyph3(ctx, Rect{g.pen_x, g.pen_y + hh / 4, g.pen_x + hw * 3, g.pen_y + hh}, glyphs.glyph_slot);
 
-  g.PenX = g.PenX + hw * 3 + hw / 4;
-  glyphs.GlyphSlot = Picture::LParen;
-  DrawGlyph3(ctx, parenthesis_at(g.PenX), glyphs.GlyphSlot);
+  g.pen_x = g.pen_x + hw * 3 + hw / 4;
+  glyphs.glyph_slot = Picture::LParen;
+  DrawGlyph3(ctx, parenthesis_at(g.pen_x), glyphs.glyph_slot);
 
-  // GlyphWidth as it stands: the geometry's value on the first sheet, afterwards whatever the
+  // glyph_width as it stands: the geometry's value on the first sheet, afterwards whatever the
   // previous sheet left, so the closing parenthesis may move from sheet to sheet.
-  g.PenX = g.PageWidth - g.LeftMargin - g.GlyphWidth;
-  glyphs.GlyphSlot = Picture::RParen;
-  DrawGlyph3(ctx, parenthesis_at(g.PenX), glyphs.GlyphSlot);
+  g.pen_x = g.page_width - g.left_margin - g.glyph_width;
+  glyphs.glyph_slot = Picture::RParen;
+  DrawGlyph3(ctx, parenthesis_at(g.pen_x), glyphs.glyph_slot);
 
   hooks.HeaderExtras(ctx);
 }
@@ -121,52 +121,52 @@ void SizeAnswers(DrillContext& ctx, WorksheetHooks& hooks) {
   const AnswerSizingRule rule = hooks.AnswerSizing();
 
   // Seven answer digits fit a cell's width.
-  g.AnswerPitch = g.CellWidth / 7;
-  g.SmallGlyphWidth = g.AnswerPitch;
-  g.SmallGlyphHeight = HeightForWidth(g.AnswerPitch);
+  g.answer_pitch = g.cell_width / 7;
+  g.small_glyph_width = g.answer_pitch;
+  g.small_glyph_height = HeightForWidth(g.answer_pitch);
 
   // Answers are smaller than the problems' digits.
-  const std::int32_t height_limit = (g.GlyphHeight * rule.height_tenths) / 10;
-  if (height_limit < g.SmallGlyphHeight) {
-    g.SmallGlyphHeight = height_limit;
-    g.SmallGlyphWidth = WidthForHeight(g.SmallGlyphHeight);
+  const std::int32_t height_limit = (g.glyph_height * rule.height_tenths) / 10;
+  if (height_limit < g.small_glyph_height) {
+    g.small_glyph_height = height_limit;
+    g.small_glyph_width = WidthForHeight(g.small_glyph_height);
   }
-  if (rule.width_limit_tenths != 0 && (g.GlyphWidth * rule.width_limit_tenths) / 10 < g.SmallGlyphWidth)
-    g.SmallGlyphWidth = (g.GlyphWidth * rule.width_limit_tenths) / 10;
+  if (rule.width_limit_tenths != 0 && (g.glyph_width * rule.width_limit_tenths) / 10 < g.small_glyph_width)
+    g.small_glyph_width = (g.glyph_width * rule.width_limit_tenths) / 10;
 
-  // Page fit: the answer block, one line per cell row plus two, has to fit between PrintHeight
-  // and the foot of the page. When the answers go only to the separate sheet, PrintHeight is
+  // Page fit: the answer block, one line per cell row plus two, has to fit between print_height
+  // and the foot of the page. When the answers go only to the separate sheet, print_height is
   // the whole page and the fit would leave them no room at all; they have a page of their own
   // then, so the fit does not apply.
-  const bool answers_only_separate = r.CheckBox13 && !r.CheckBox12;
+  const bool answers_only_separate = r.separate_answer_sheet && !r.answers_on_sheet;
   if (!answers_only_separate) {
     const std::int32_t page_height = ctx.printer->PageHeight();
-    if (page_height < (g.RowCount + 2) * g.GlyphHeight + g.PrintHeight) {
-      g.GlyphHeight = (page_height - g.PrintHeight) / (g.RowCount + 2);
-      g.SmallGlyphHeight = (g.GlyphHeight * 8) / 10;
-      g.SmallGlyphWidth = WidthForHeight(g.SmallGlyphHeight);
+    if (page_height < (g.row_count + 2) * g.glyph_height + g.print_height) {
+      g.glyph_height = (page_height - g.print_height) / (g.row_count + 2);
+      g.small_glyph_height = (g.glyph_height * 8) / 10;
+      g.small_glyph_width = WidthForHeight(g.small_glyph_height);
     }
   }
   hooks.AfterPageFit(ctx);
 
   // The gap between answer digits is at most half a digit; a digit is never wider than the pitch.
-  if (g.SmallGlyphWidth / 2 + g.SmallGlyphWidth < g.AnswerPitch) g.AnswerPitch = g.SmallGlyphWidth / 2 + g.SmallGlyphWidth;
-  if (g.SmallGlyphWidth > g.AnswerPitch) g.SmallGlyphWidth = g.AnswerPitch;
+  if (g.small_glyph_width / 2 + g.small_glyph_width < g.answer_pitch) g.answer_pitch = g.small_glyph_width / 2 + g.small_glyph_width;
+  if (g.small_glyph_width > g.answer_pitch) g.small_glyph_width = g.answer_pitch;
   hooks.AfterAnswerSizing(ctx);
 }
 
 void DrawFrameAnswerGrid(DrillContext& ctx, WorksheetHooks& hooks, std::int32_t count) {
   LayoutState& g = ctx.layout;
   const RequestState& r = ctx.request;
-  const std::int32_t top = r.CheckBox13 ? g.TopMargin : g.PrintHeight;
+  const std::int32_t top = r.separate_answer_sheet ? g.top_margin : g.print_height;
   std::int32_t n = 0;
-  for (std::int32_t j = 1; j <= r.SpinEdit1; ++j) {
-    for (std::int32_t k = 1; k <= r.SpinEdit2; ++k) {
+  for (std::int32_t j = 1; j <= r.rows; ++j) {
+    for (std::int32_t k = 1; k <= r.columns; ++k) {
       ++n;
       if (n > count) return;
-      // CellWidth, not ColPitch: the answer columns are packed closer than the cells.
-      g.PenX = (k - 1) * g.CellWidth + g.LeftMargin;
-      g.PenY = (j - 1) * g.GlyphHeight + top;
+      // cell_width, not col_pitch: the answer columns are packed closer than the cells.
+      g.pen_x = (k - 1) * g.cell_width + g.left_margin;
+      g.pen_y = (j - 1) * g.glyph_height + top;
       hooks.DrawAnswer(ctx, n);
     }
   }
@@ -174,13 +174,13 @@ void DrawFrameAnswerGrid(DrillContext& ctx, WorksheetHooks& hooks, std::int32_t 
 
 void RunWorksheet(DrillContext& ctx, WorksheetHooks& hooks) {
   hooks.Prelude(ctx);
-  ctx.glyphs.Button1Click();
+  ctx.glyphs.Load();
   TraceRunStart(ctx);
   hooks.Geometry(ctx);
   // Once per run, not per sheet: consecutive sheets continue through the store.
-  ctx.store.MondaiIndex = 0;
+  ctx.store.cursor = 0;
 
-  const std::int32_t sheets = ctx.request.SpinEdit4;
+  const std::int32_t sheets = ctx.request.sheets;
   for (std::int32_t s = 1; s <= sheets; ++s) PrintSheet(ctx, hooks);
   hooks.EndRun(ctx);
 }

@@ -1,6 +1,6 @@
 // The worksheet frame that every sheet printer runs in: run set-up, one document per sheet (two
 // with the separate answer sheet), the name header, the cell walk through the store, the capture
-// of answers into SheetAnswers, the answer sizing and the answer grid. A printer plugs in by
+// of answers into sheet_answers, the answer sizing and the answer grid. A printer plugs in by
 // implementing WorksheetHooks; the frame owns the order of the steps, the hooks own the drawing.
 //
 // All positions are printer device pixels on the current document's page, origin at the top
@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "control/drill_context.h"
+#include "context/drill_context.h"
 #include "platform/printer.h"
 #include "store/problem.h"
 
@@ -20,8 +20,8 @@ constexpr Rect PictureRect(std::int32_t x, std::int32_t y, std::int32_t w, std::
   return Rect{x, y, x + w, y + h};
 }
 
-// The slot of the decimal point in ctx.glyphs.Glyphs; the digits are slots 0 to 9 and the
-// operator signs the slots of their OpCode.
+// The slot of the decimal point in ctx.glyphs.pictures; the digits are slots 0 to 9 and the
+// operator signs the slots of their op_code.
 inline constexpr int kPointSlot = 10;
 
 // Every handwritten picture on a sheet is drawn three times into one and the same rectangle;
@@ -34,7 +34,7 @@ inline void DrawGlyph3(DrillContext& ctx, const Rect& r, Picture picture) { Draw
 enum class WalkOrder { RowsOuter, ColumnsOuter };
 
 // One cell of the walk: its row and column (from 1) and its place in walk order (from 1), which
-// is also the index of its answer in SheetAnswers.
+// is also the index of its answer in sheet_answers.
 struct Cell {
   std::int32_t row = 0;
   std::int32_t col = 0;
@@ -43,9 +43,9 @@ struct Cell {
 
 // The two constants of the answer sizing that differ between printers.
 struct AnswerSizingRule {
-  // Answer pictures are at most this many tenths of GlyphHeight high.
+  // Answer pictures are at most this many tenths of glyph_height high.
   std::int32_t height_tenths = 9;
-  // When non-zero, answer pictures are also at most this many tenths of GlyphWidth wide.
+  // When non-zero, answer pictures are also at most this many tenths of glyph_width wide.
   std::int32_t width_limit_tenths = 0;
 };
 
@@ -59,24 +59,24 @@ class WorksheetHooks {
  public:
   virtual ~WorksheetHooks() = default;
 
-  // Before the glyph tables are loaded (the column sheet sets SpinEdit3 here).
+  // Before the glyph tables are loaded (the column sheet sets lines_per_problem here).
   virtual void Prelude(DrillContext&) {}
   // The geometry routine that sets the starting layout values of the run.
   virtual void Geometry(DrillContext& ctx) = 0;
 
   // The y of the header's top (the division sheets start lower) and what the header shows
   // after the name field (the division sheets' instruction sentence).
-  virtual std::int32_t HeaderTop(const DrillContext& ctx) const { return ctx.layout.LeftMargin; }
+  virtual std::int32_t HeaderTop(const DrillContext& ctx) const { return ctx.layout.left_margin; }
   virtual void HeaderExtras(DrillContext&) {}
 
   virtual WalkOrder Walk() const { return WalkOrder::RowsOuter; }
-  // Moves CellX after the frame has set it from the column (CellY is not set yet).
+  // Moves cell_x after the frame has set it from the column (cell_y is not set yet).
   virtual void ShiftCell(DrillContext&, const Cell&) {}
-  // Draws `problem` in the cell at (CellX, CellY); the store cursor stands on it.
-  virtual void DrawProblem(DrillContext& ctx, const TMondai& problem, const Cell& cell) = 0;
-  // After the frame has put the answer in SheetAnswers[cell.number] (the division sheets keep
+  // Draws `problem` in the cell at (cell_x, cell_y); the store cursor stands on it.
+  virtual void DrawProblem(DrillContext& ctx, const Problem& problem, const Cell& cell) = 0;
+  // After the frame has put the answer in sheet_answers[cell.number] (the division sheets keep
   // their remainders in step here).
-  virtual void Captured(DrillContext&, const TMondai&, const Cell&) {}
+  virtual void Captured(DrillContext&, const Problem&, const Cell&) {}
   // After the last cell of a sheet, before its answers.
   virtual void AfterWalk(DrillContext&) {}
 
@@ -90,7 +90,7 @@ class WorksheetHooks {
   // Places the `count` answers of the sheet. The frame's grid (DrawFrameAnswerGrid) puts them
   // in the rows and columns of the problems; the problem collections place them their own way.
   virtual void DrawAnswerGrid(DrillContext& ctx, std::int32_t count);
-  // Draws SheetAnswers[n] from (PenX, PenY) in the printer's answer format.
+  // Draws sheet_answers[n] from (pen_x, pen_y) in the printer's answer format.
   virtual void DrawAnswer(DrillContext& ctx, std::int32_t n) = 0;
 
   // After the last sheet, also when no sheet was printed.
@@ -98,17 +98,17 @@ class WorksheetHooks {
 };
 
 // A whole print run of `hooks` on ctx.printer (which must be set), with trace events to
-// ctx.trace when it is set: set-up, SpinEdit4 sheets, end of run.
+// ctx.trace when it is set: set-up, the requested number of sheets, end of run.
 void RunWorksheet(DrillContext& ctx, WorksheetHooks& hooks);
 
 // The pieces of a run, for printers that replace one of them and for tests.
 // The name field: 名前 and a pair of parentheses up to the right margin.
 void DrawHeader(DrillContext& ctx, WorksheetHooks& hooks);
-// Sets AnswerPitch, SmallGlyphWidth and SmallGlyphHeight (and may lower GlyphHeight) for the
-// answers of the sheet, from the GlyphHeight the sheet left.
+// Sets answer_pitch, small_glyph_width and small_glyph_height (and may lower glyph_height) for the
+// answers of the sheet, from the glyph_height the sheet left.
 void SizeAnswers(DrillContext& ctx, WorksheetHooks& hooks);
-// The answers in the rows and columns of the problems, packed CellWidth apart, either under the
-// problem area (from PrintHeight) or at the top of the separate answer sheet (from TopMargin).
+// The answers in the rows and columns of the problems, packed cell_width apart, either under the
+// problem area (from print_height) or at the top of the separate answer sheet (from top_margin).
 void DrawFrameAnswerGrid(DrillContext& ctx, WorksheetHooks& hooks, std::int32_t count);
 
 }  // namespace dotdrill

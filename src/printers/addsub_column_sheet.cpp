@@ -13,71 +13,71 @@ constexpr std::int32_t kLinesPerCell = 3;
 
 class AddSubColumnSheet final : public WorksheetHooks {
  public:
-  void Prelude(DrillContext& ctx) override { ctx.request.SpinEdit3 = kLinesPerCell; }
-  void Geometry(DrillContext& ctx) override { Button3Click(ctx); }
+  void Prelude(DrillContext& ctx) override { ctx.request.lines_per_problem = kLinesPerCell; }
+  void Geometry(DrillContext& ctx) override { AddSubGeometry(ctx); }
 
   void ShiftCell(DrillContext& ctx, const Cell&) override {
     LayoutState& g = ctx.layout;
     // Two columns leave much room on the left; narrow problems move further into their cell.
-    if (g.ColCount == 2) g.CellX = g.CellX + g.LeftMargin + g.LeftMargin / 3;
-    if (g.MaxDigitCount == 2) g.CellX = g.CellX + g.LeftMargin / 3;
+    if (g.col_count == 2) g.cell_x = g.cell_x + g.left_margin + g.left_margin / 3;
+    if (g.max_digit_count == 2) g.cell_x = g.cell_x + g.left_margin / 3;
   }
 
-  void DrawProblem(DrillContext& ctx, const TMondai& problem, const Cell&) override {
+  void DrawProblem(DrillContext& ctx, const Problem& problem, const Cell&) override {
     LayoutState& g = ctx.layout;
-    SizeGlyphs(g, problem.DigitCount);
+    SizeGlyphs(g, problem.digit_count);
 
-    // Both rows start at the same x and share IntDigits, which aligns their columns.
-    g.PenX = g.CellX + g.DigitPitch;
-    g.PenY = g.CellY;
-    g.RuleEnd = g.PenX;
-    DrawOperand(ctx, problem.Operand1, problem.IntDigits, g.GlyphWidth / 3, /*first_row=*/true);
-    g.PenX = g.CellX + g.DigitPitch;
-    g.PenY = g.CellY + g.LineHeight;
-    DrawOperand(ctx, problem.Operand2, problem.IntDigits, g.GlyphWidth / 4, /*first_row=*/false);
+    // Both rows start at the same x and share int_digits, which aligns their columns.
+    g.pen_x = g.cell_x + g.digit_pitch;
+    g.pen_y = g.cell_y;
+    g.rule_end = g.pen_x;
+    DrawOperand(ctx, problem.operand1, problem.int_digits, g.glyph_width / 3, /*first_row=*/true);
+    g.pen_x = g.cell_x + g.digit_pitch;
+    g.pen_y = g.cell_y + g.line_height;
+    DrawOperand(ctx, problem.operand2, problem.int_digits, g.glyph_width / 4, /*first_row=*/false);
 
     // The sign at the left edge of the cell, on the second operand's line.
-    DrawGlyph3(ctx, PictureRect(g.CellX, g.CellY + g.LineHeight, g.GlyphWidth, g.GlyphHeight),
-               ctx.glyphs.Glyphs.at(problem.OpCode));
+    DrawGlyph3(ctx, PictureRect(g.cell_x, g.cell_y + g.line_height, g.glyph_width, g.glyph_height),
+               ctx.glyphs.pictures.at(problem.op_code));
 
     // The rule from under the sign to the right edge of the rightmost digit that raised it.
-    g.PenY = g.CellY + 2 * g.LineHeight;
+    g.pen_y = g.cell_y + 2 * g.line_height;
     Printer& printer = *ctx.printer;
-    printer.SetPenWidth(g.GlyphHeight / 27 + 1);
-    printer.MoveTo(g.CellX, g.PenY);
-    printer.LineTo(g.RuleEnd + g.GlyphWidth, g.PenY);
+    printer.SetPenWidth(g.glyph_height / 27 + 1);
+    printer.MoveTo(g.cell_x, g.pen_y);
+    printer.LineTo(g.rule_end + g.glyph_width, g.pen_y);
   }
 
-  void DrawAnswer(DrillContext& ctx, std::int32_t n) override { DrawAddSubAnswer(ctx, ctx.store.SheetAnswers[n]); }
+  void DrawAnswer(DrillContext& ctx, std::int32_t n) override { DrawAddSubAnswer(ctx, ctx.store.sheet_answers[n]); }
 
  private:
-  // DigitPitch and the glyph size of one problem: as wide as the cell allows for its DigitCount,
+  // digit_pitch and the glyph size of one problem: as wide as the cell allows for its digit_count,
   // at most seven eighths of a line high, and digits at most a glyph width apart.
   static void SizeGlyphs(LayoutState& g, std::int32_t digit_count) {
-    std::int32_t p = (g.CellWidth * 3) / (digit_count * 3 + 2);
-    g.GlyphWidth = p;
-    g.GlyphHeight = HeightForWidth(p);
-    if ((g.LineHeight * 7) / 8 < g.GlyphHeight) {
-      g.GlyphHeight = (g.LineHeight * 7) / 8;
-      g.GlyphWidth = WidthForHeight(g.GlyphHeight);
+    std::int32_t p = (g.cell_width * 3) / (digit_count * 3 + 2);
+    g.glyph_width = p;
+    g.glyph_height = HeightForWidth(p);
+    if ((g.line_height * 7) / 8 < g.glyph_height) {
+      g.glyph_height = (g.line_height * 7) / 8;
+      g.glyph_width = WidthForHeight(g.glyph_height);
     }
-    if (g.GlyphWidth * 2 < p) p = g.GlyphWidth * 2;
-    g.DigitPitch = p;
+    if (g.glyph_width * 2 < p) p = g.glyph_width * 2;
+    g.digit_pitch = p;
   }
 
-  // One operand row from (PenX, PenY). The integer part keeps IntDigits places, leading zeros
+  // One operand row from (pen_x, pen_y). The integer part keeps int_digits places, leading zeros
   // blank but their places reserved; the units digit is always drawn; the fraction shows the
   // point and tenths when the value is not whole, and the hundredths when they are not 0.
   static void DrawOperand(DrillContext& ctx, std::int32_t v, std::int32_t int_digits, std::int32_t point_width,
                           bool first_row) {
     LayoutState& g = ctx.layout;
-    const std::int32_t p = g.DigitPitch;
+    const std::int32_t p = g.digit_pitch;
     auto draw = [&](std::int32_t d) {
-      DrawGlyph3(ctx, PictureRect(g.PenX, g.PenY, g.GlyphWidth, g.GlyphHeight), ctx.glyphs.Glyphs[d]);
+      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, g.glyph_width, g.glyph_height), ctx.glyphs.pictures[d]);
     };
-    // The rule reaches under the rightmost digit that raises RuleEnd.
+    // The rule reaches under the rightmost digit that raises rule_end.
     auto raise = [&] {
-      if (g.PenX > g.RuleEnd) g.RuleEnd = g.PenX;
+      if (g.pen_x > g.rule_end) g.rule_end = g.pen_x;
     };
 
     if (int_digits >= 2 && int_digits <= 4) {
@@ -88,24 +88,24 @@ class AddSubColumnSheet final : public WorksheetHooks {
         const std::int32_t d = IntegerDigit(v, place);
         const bool shown = place == kUnits || (place == top ? d != 0 : Reaches(v, place));
         if (shown) draw(d);
-        g.PenX += p;
+        g.pen_x += p;
       }
     } else if (int_digits == 0 || int_digits == 1) {
       // A single integer place stands closer to the point.
       draw(IntegerDigit(v, kUnits));
       if (int_digits == 0 && first_row) raise();
-      g.PenX += (p * 3) / 4;
+      g.pen_x += (p * 3) / 4;
     }
-    // Any other IntDigits leaves the integer part blank.
+    // Any other int_digits leaves the integer part blank.
 
     if (HasFraction(v))
-      DrawGlyph3(ctx, PictureRect(g.PenX, g.PenY, point_width, g.GlyphHeight), ctx.glyphs.Glyphs[kPointSlot]);
-    g.PenX += p / 3;
+      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, point_width, g.glyph_height), ctx.glyphs.pictures[kPointSlot]);
+    g.pen_x += p / 3;
     if (HasFraction(v)) {
       draw(Tenths(v));
       raise();
     }
-    g.PenX += p;
+    g.pen_x += p;
     if (Hundredths(v) != 0) {
       draw(Hundredths(v));
       raise();
@@ -115,7 +115,7 @@ class AddSubColumnSheet final : public WorksheetHooks {
 
 }  // namespace
 
-void Button2Click(DrillContext& ctx) {
+void PrintAddSubColumnSheet(DrillContext& ctx) {
   AddSubColumnSheet sheet;
   RunWorksheet(ctx, sheet);
 }

@@ -3,11 +3,11 @@
 // with one empty line below; the answers only in the frame's answer section.
 #pragma once
 
-#include "control/drill_context.h"
+#include "context/drill_context.h"
 
 namespace dotdrill {
 
-// Prints SpinEdit4 sheets on ctx.printer in the worksheet frame. Leaves SpinEdit3 at 3.
-void Button2Click(DrillContext& ctx);
+// Prints the requested number of sheets on ctx.printer in the worksheet frame. Leaves lines_per_problem at 3.
+void PrintAddSubColumnSheet(DrillContext& ctx);
 
 }  // namespace dotdrill

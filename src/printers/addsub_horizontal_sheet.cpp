@@ -12,96 +12,96 @@ namespace {
 struct WorkAreaRaise {
   std::int32_t rows;
   std::int32_t cols;             // 0: any number of columns
-  std::int32_t cell_height_div;  // raised by CellHeight div this
+  std::int32_t cell_height_div;  // raised by cell_height div this
 };
 constexpr WorkAreaRaise kWorkAreaRaises[] = {{2, 0, 4}, {4, 2, 10}, {5, 2, 10}};
 
 class AddSubHorizontalSheet final : public WorksheetHooks {
  public:
-  void Geometry(DrillContext& ctx) override { Button3Click(ctx); }
+  void Geometry(DrillContext& ctx) override { AddSubGeometry(ctx); }
 
   void ShiftCell(DrillContext& ctx, const Cell&) override {
     LayoutState& g = ctx.layout;
-    if (g.ColCount == 2) g.CellX = g.CellX + g.LeftMargin;
+    if (g.col_count == 2) g.cell_x = g.cell_x + g.left_margin;
   }
 
-  void DrawProblem(DrillContext& ctx, const TMondai& problem, const Cell&) override {
+  void DrawProblem(DrillContext& ctx, const Problem& problem, const Cell&) override {
     LayoutState& g = ctx.layout;
-    SizeGlyphs(g, problem.HorizLength);
-    const std::int32_t p = g.DigitPitch;
-    const Picture sign = ctx.glyphs.Glyphs.at(problem.OpCode);
+    SizeGlyphs(g, problem.horiz_length);
+    const std::int32_t p = g.digit_pitch;
+    const Picture sign = ctx.glyphs.pictures.at(problem.op_code);
 
     // The problem line, written compactly with no blank places.
-    g.PenY = g.CellY;
-    g.PenX = g.CellX + p;
-    DrawOperand(ctx, problem.Operand1, g.SmallGlyphWidth / 3);
-    g.PenX += p / 2;
-    DrawGlyph3(ctx, PictureRect(g.PenX, g.PenY, g.SmallGlyphWidth, g.SmallGlyphHeight), sign);
-    g.PenX = g.PenX + p + p / 2;
-    DrawOperand(ctx, problem.Operand2, g.SmallGlyphWidth / 4);
+    g.pen_y = g.cell_y;
+    g.pen_x = g.cell_x + p;
+    DrawOperand(ctx, problem.operand1, g.small_glyph_width / 3);
+    g.pen_x += p / 2;
+    DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, g.small_glyph_width, g.small_glyph_height), sign);
+    g.pen_x = g.pen_x + p + p / 2;
+    DrawOperand(ctx, problem.operand2, g.small_glyph_width / 4);
 
     // The work area: a large sign at the cell's left edge and a rule across the whole cell.
-    g.PenX = g.CellX;
-    g.PenY = g.CellY + (g.CellHeight * 2) / 3;
+    g.pen_x = g.cell_x;
+    g.pen_y = g.cell_y + (g.cell_height * 2) / 3;
     for (const WorkAreaRaise& r : kWorkAreaRaises)
-      if (g.RowCount == r.rows && (r.cols == 0 || g.ColCount == r.cols)) g.PenY -= g.CellHeight / r.cell_height_div;
-    DrawGlyph3(ctx, PictureRect(g.CellX, g.PenY, g.GlyphWidth, g.GlyphHeight), sign);
-    g.PenY += g.GlyphHeight;
+      if (g.row_count == r.rows && (r.cols == 0 || g.col_count == r.cols)) g.pen_y -= g.cell_height / r.cell_height_div;
+    DrawGlyph3(ctx, PictureRect(g.cell_x, g.pen_y, g.glyph_width, g.glyph_height), sign);
+    g.pen_y += g.glyph_height;
     Printer& printer = *ctx.printer;
-    printer.SetPenWidth(g.GlyphHeight / 27 + 1);
-    printer.MoveTo(g.CellX, g.PenY);
-    printer.LineTo(g.CellX + g.CellWidth, g.PenY);
+    printer.SetPenWidth(g.glyph_height / 27 + 1);
+    printer.MoveTo(g.cell_x, g.pen_y);
+    printer.LineTo(g.cell_x + g.cell_width, g.pen_y);
   }
 
   // The answers are sized from the problem line's small glyphs, not the work area's sign.
   void BeforeAnswerSizing(DrillContext& ctx) override {
     LayoutState& g = ctx.layout;
-    g.GlyphHeight = g.SmallGlyphHeight;
-    g.GlyphWidth = g.SmallGlyphWidth;
+    g.glyph_height = g.small_glyph_height;
+    g.glyph_width = g.small_glyph_width;
   }
   void AfterPageFit(DrillContext& ctx) override {
     LayoutState& g = ctx.layout;
-    if (g.SmallGlyphHeight > g.GlyphHeight) g.SmallGlyphHeight = g.GlyphHeight;
-    if (g.SmallGlyphWidth > g.GlyphWidth) g.SmallGlyphWidth = g.GlyphWidth;
+    if (g.small_glyph_height > g.glyph_height) g.small_glyph_height = g.glyph_height;
+    if (g.small_glyph_width > g.glyph_width) g.small_glyph_width = g.glyph_width;
   }
 
-  void DrawAnswer(DrillContext& ctx, std::int32_t n) override { DrawAddSubAnswer(ctx, ctx.store.SheetAnswers[n]); }
+  void DrawAnswer(DrillContext& ctx, std::int32_t n) override { DrawAddSubAnswer(ctx, ctx.store.sheet_answers[n]); }
 
  private:
   // The large sign of the work area, a ninth of the cell wide; the line's small glyphs and its
-  // pitch from the problem's HorizLength, at most seven eighths of a line high, digits at most
+  // pitch from the problem's horiz_length, at most seven eighths of a line high, digits at most
   // a glyph width apart and never wider than the pitch.
   static void SizeGlyphs(LayoutState& g, std::int32_t horiz_length) {
-    g.GlyphWidth = g.CellWidth / 9;
-    g.GlyphHeight = HeightForWidth(g.GlyphWidth);
-    std::int32_t p = (g.CellWidth / horiz_length) * 3;
-    g.SmallGlyphWidth = g.CellWidth / 9;
-    g.SmallGlyphHeight = HeightForWidth(g.SmallGlyphWidth);
-    if ((g.LineHeight * 7) / 8 < g.SmallGlyphHeight) {
-      g.SmallGlyphHeight = (g.LineHeight * 7) / 8;
-      g.SmallGlyphWidth = WidthForHeight(g.SmallGlyphHeight);
+    g.glyph_width = g.cell_width / 9;
+    g.glyph_height = HeightForWidth(g.glyph_width);
+    std::int32_t p = (g.cell_width / horiz_length) * 3;
+    g.small_glyph_width = g.cell_width / 9;
+    g.small_glyph_height = HeightForWidth(g.small_glyph_width);
+    if ((g.line_height * 7) / 8 < g.small_glyph_height) {
+      g.small_glyph_height = (g.line_height * 7) / 8;
+      g.small_glyph_width = WidthForHeight(g.small_glyph_height);
     }
-    if (g.SmallGlyphWidth * 2 < p) p = g.SmallGlyphWidth * 2;
-    if (g.SmallGlyphWidth > p) g.SmallGlyphWidth = p;
-    g.DigitPitch = p;
+    if (g.small_glyph_width * 2 < p) p = g.small_glyph_width * 2;
+    if (g.small_glyph_width > p) g.small_glyph_width = p;
+    g.digit_pitch = p;
   }
 
-  // One operand from (PenX, PenY): its integer places from the highest it reaches (so no
+  // One operand from (pen_x, pen_y): its integer places from the highest it reaches (so no
   // leading zeros and no blank places), the point and tenths when it is not whole, the
-  // hundredths when they are not 0. PenX moves past what is drawn and past the point's place.
+  // hundredths when they are not 0. pen_x moves past what is drawn and past the point's place.
   static void DrawOperand(DrillContext& ctx, std::int32_t v, std::int32_t point_width) {
     LayoutState& g = ctx.layout;
-    const std::int32_t p = g.DigitPitch;
+    const std::int32_t p = g.digit_pitch;
     auto draw_and_advance = [&](std::int32_t d) {
-      DrawGlyph3(ctx, PictureRect(g.PenX, g.PenY, g.SmallGlyphWidth, g.SmallGlyphHeight), ctx.glyphs.Glyphs[d]);
-      g.PenX += p;
+      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, g.small_glyph_width, g.small_glyph_height), ctx.glyphs.pictures[d]);
+      g.pen_x += p;
     };
     for (int place = kThousands; place > kUnits; --place)
       if (Reaches(v, place)) draw_and_advance(IntegerDigit(v, place));
     draw_and_advance(IntegerDigit(v, kUnits));
     if (HasFraction(v))
-      DrawGlyph3(ctx, PictureRect(g.PenX, g.PenY, point_width, g.SmallGlyphHeight), ctx.glyphs.Glyphs[kPointSlot]);
-    g.PenX += p / 3;
+      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, point_width, g.small_glyph_height), ctx.glyphs.pictures[kPointSlot]);
+    g.pen_x += p / 3;
     if (HasFraction(v)) draw_and_advance(Tenths(v));
     if (Hundredths(v) != 0) draw_and_advance(Hundredths(v));
   }
@@ -109,7 +109,7 @@ class AddSubHorizontalSheet final : public WorksheetHooks {
 
 }  // namespace
 
-void Button4Click(DrillContext& ctx) {
+void PrintAddSubHorizontalSheet(DrillContext& ctx) {
   AddSubHorizontalSheet sheet;
   RunWorksheet(ctx, sheet);
 }

@@ -3,12 +3,12 @@
 // for rewriting it in column form; the answers only in the frame's answer section.
 #pragma once
 
-#include "control/drill_context.h"
+#include "context/drill_context.h"
 
 namespace dotdrill {
 
-// Prints SpinEdit4 sheets on ctx.printer in the worksheet frame, with the lines per problem the
-// category set (SpinEdit3 is left as it is).
-void Button4Click(DrillContext& ctx);
+// Prints the requested number of sheets on ctx.printer in the worksheet frame, with the lines per problem the
+// category set (lines_per_problem is left as it is).
+void PrintAddSubHorizontalSheet(DrillContext& ctx);
 
 }  // namespace dotdrill

@@ -1,4 +1,4 @@
-#include "control/print_control.h"
+#include "printers/sheet_printers.h"
 #include "printers/addsub_column_sheet.h"
 #include "printers/addsub_horizontal_sheet.h"
 
@@ -7,8 +7,8 @@ namespace dotdrill {
 const SheetPrinterTable& BuiltSheetPrinters() {
   static const SheetPrinterTable table = [] {
     SheetPrinterTable t;
-    t[static_cast<int>(SheetPrinterId::Button2Click)] = Button2Click;
-    t[static_cast<int>(SheetPrinterId::Button4Click)] = Button4Click;
+    t[static_cast<int>(SheetPrinterId::AddSubColumn)] = PrintAddSubColumnSheet;
+    t[static_cast<int>(SheetPrinterId::AddSubHorizontal)] = PrintAddSubHorizontalSheet;
     return t;
   }();
   return table;

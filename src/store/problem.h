@@ -8,27 +8,27 @@
 
 namespace dotdrill {
 
-// OpCode values; they are also the slots of the operator pictures in the glyph table.
+// op_code values; they are also the slots of the operator pictures in the glyph table.
 inline constexpr std::int32_t kAdd = 11;
 inline constexpr std::int32_t kSubtract = 12;
 inline constexpr std::int32_t kMultiply = 13;
 inline constexpr std::int32_t kDivide = 14;
 
-struct TMondai {
-  std::int32_t Operand1 = 0;
-  std::int32_t Operand2 = 0;
-  std::int32_t OpCode = 0;
-  std::int32_t Answer = 0;
-  std::int32_t IntDigits = 0;
-  std::int32_t FracDigits = 0;
-  std::int32_t DigitCount = 0;
-  std::int32_t Extra = 0;
-  std::int32_t HorizLength = 0;
+struct Problem {
+  std::int32_t operand1 = 0;
+  std::int32_t operand2 = 0;
+  std::int32_t op_code = 0;
+  std::int32_t answer = 0;
+  std::int32_t int_digits = 0;
+  std::int32_t frac_digits = 0;
+  std::int32_t digit_count = 0;
+  std::int32_t extra = 0;
+  std::int32_t horiz_length = 0;
 
   std::array<std::int32_t, 9> Fields() const {
-    return {Operand1, Operand2, OpCode, Answer, IntDigits, FracDigits, DigitCount, Extra, HorizLength};
+    return {operand1, operand2, op_code, answer, int_digits, frac_digits, digit_count, extra, horiz_length};
   }
-  friend bool operator==(const TMondai&, const TMondai&) = default;
+  friend bool operator==(const Problem&, const Problem&) = default;
 };
 
 }  // namespace dotdrill

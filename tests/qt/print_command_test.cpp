@@ -19,7 +19,7 @@
 #include "app/command_line.h"
 #include "app/print_command.h"
 #include "control/category_table.h"
-#include "control/drill_context.h"
+#include "context/drill_context.h"
 #include "qt/qt_test_app.h"
 
 namespace dotdrill {
@@ -47,10 +47,10 @@ SheetPrinterTable StandInPrinters(Seen& seen) {
       seen.request = ctx.request;
       seen.page_width = ctx.printer->PageWidth();
       seen.page_height = ctx.printer->PageHeight();
-      for (std::int32_t s = 0; s < ctx.request.SpinEdit4; ++s) {
+      for (std::int32_t s = 0; s < ctx.request.sheets; ++s) {
         ctx.printer->BeginDoc();
         ctx.printer->StretchDraw({10, 10, 111, 152}, Picture::Digit1);
-        if (ctx.request.CheckBox13) {
+        if (ctx.request.separate_answer_sheet) {
           ctx.printer->EndDoc();
           ctx.printer->BeginDoc();
           ctx.printer->StretchDraw({10, 10, 111, 152}, Picture::Digit2);
@@ -181,7 +181,7 @@ TEST_F(PrintCommandTest, CategoryNotYetAvailableIsReportedAndLeavesNothing) {
 
 TEST_F(PrintCommandTest, SheetPrinterNotBuiltYetIsReportedAndLeavesNothing) {
   // The sheet printers of this build: the problem collection is not there yet.
-  ASSERT_FALSE(BuiltSheetPrinters()[static_cast<int>(SheetPrinterId::Button16Click)])
+  ASSERT_FALSE(BuiltSheetPrinters()[static_cast<int>(SheetPrinterId::Collection)])
       << "pick a sheet printer that is not built on this branch";
   const std::vector<std::string> cases[] = {
       {"--category", "1", "--count", "10", "--form", "collection"},  // the default output
@@ -279,13 +279,13 @@ TEST_F(PrintCommandTest, SetsTheRequestFromTheOptions) {
     const Outcome o = Run(args, StandInPrinters(seen));
     ASSERT_EQ(o.status, kExitOk) << o.err;
     EXPECT_EQ(seen.calls, 1);
-    EXPECT_EQ(seen.request.CheckBox1, c.column);
-    EXPECT_EQ(seen.request.CheckBox2, c.horizontal);
-    EXPECT_EQ(seen.request.CheckBox3, c.collection);
-    EXPECT_EQ(seen.request.CheckBox12, c.answers);
-    EXPECT_EQ(seen.request.CheckBox13, c.answer_sheet);
-    EXPECT_EQ(seen.request.SpinEdit4, c.sheets);
-    EXPECT_EQ(seen.request.SheetSize, c.size);
+    EXPECT_EQ(seen.request.column_form, c.column);
+    EXPECT_EQ(seen.request.horizontal_form, c.horizontal);
+    EXPECT_EQ(seen.request.collection_form, c.collection);
+    EXPECT_EQ(seen.request.answers_on_sheet, c.answers);
+    EXPECT_EQ(seen.request.separate_answer_sheet, c.answer_sheet);
+    EXPECT_EQ(seen.request.sheets, c.sheets);
+    EXPECT_EQ(seen.request.problems_per_sheet, c.size);
     EXPECT_EQ(seen.page_width, 800);
     EXPECT_EQ(seen.page_height, 1200);
   }

@@ -89,7 +89,7 @@ class WindowTest : public ::testing::Test {
     s.tell = [this](QWidget*, const Notice& n) { notices.push_back(n); };
     for (int id = 0; id < kSheetPrinterCount; ++id) {
       s.sheet_printers[id] = [this, id, built = BuiltSheetPrinters()[id]](DrillContext& ctx) {
-        calls.push_back({static_cast<SheetPrinterId>(id), ctx.request, ctx.store.MondaiCount,
+        calls.push_back({static_cast<SheetPrinterId>(id), ctx.request, ctx.store.count,
                          QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor});
         if (built) {
           built(ctx);
@@ -104,17 +104,17 @@ class WindowTest : public ::testing::Test {
   static void StandInSheetPrinter(DrillContext& ctx) {
     Printer& p = *ctx.printer;
     const RequestState& r = ctx.request;
-    ctx.store.MondaiIndex = 0;
-    for (int s = 1; s <= r.SpinEdit4; ++s) {
+    ctx.store.cursor = 0;
+    for (int s = 1; s <= r.sheets; ++s) {
       p.BeginDoc();
-      for (int j = 1; j <= r.SpinEdit1; ++j) {
-        for (int k = 1; k <= r.SpinEdit2; ++k) {
+      for (int j = 1; j <= r.rows; ++j) {
+        for (int k = 1; k <= r.columns; ++k) {
           ctx.store.NextProblem();
-          const std::int32_t answer = ctx.store.Current().Answer;
+          const std::int32_t answer = ctx.store.Current().answer;
           p.StretchDraw({k * 100, j * 100, k * 100 + 50, j * 100 + 70}, DigitPicture(answer % 10));
         }
       }
-      if (r.CheckBox13) {
+      if (r.separate_answer_sheet) {
         p.EndDoc();
         p.BeginDoc();
       }
@@ -122,10 +122,10 @@ class WindowTest : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<Form1> MakeWindow() { return std::make_unique<Form1>(Services(), 20240401); }
+  std::unique_ptr<MainWindow> MakeWindow() { return std::make_unique<MainWindow>(Services(), 20240401); }
 
   template <class W = QAbstractButton>
-  W* Find(Form1& w, const QString& name) {
+  W* Find(MainWindow& w, const QString& name) {
     W* widget = w.findChild<W*>(name);
     EXPECT_NE(widget, nullptr) << name.toStdString();
     return widget;
@@ -171,8 +171,8 @@ std::vector<std::string> CoreRun(std::uint64_t seed, int category, std::int32_t 
   auto ctx = std::make_unique<DrillContext>(random);
   RecordingPrinter recorder(2000, 2800);
   ctx->printer = &recorder;
-  ctx->request.CheckBox13 = answer_sheet;
-  EXPECT_EQ(CountButtonClick(*ctx, *FindCategory(category), count), ChainResult::Printed);
+  ctx->request.separate_answer_sheet = answer_sheet;
+  EXPECT_EQ(CountButtonClick(*ctx, *FindCategory(category), count, BuiltSheetPrinters()), ChainResult::Printed);
   return recorder.Lines();
 }
 
@@ -183,24 +183,24 @@ QColor Caption(QAbstractButton* b) { return b->palette().color(QPalette::ButtonT
 TEST_F(WindowTest, StartsWithColumnFormNoAnswersOneSheetAndEveryControl) {
   auto w = MakeWindow();
   const RequestState& r = w->Context().request;
-  EXPECT_TRUE(r.CheckBox1);
-  EXPECT_FALSE(r.CheckBox2 || r.CheckBox3 || r.CheckBox12 || r.CheckBox13);
-  EXPECT_EQ(r.SpinEdit4, 1);
-  EXPECT_EQ(w->Context().store.MondaiCount, 0);
+  EXPECT_TRUE(r.column_form);
+  EXPECT_FALSE(r.horizontal_form || r.collection_form || r.answers_on_sheet || r.separate_answer_sheet);
+  EXPECT_EQ(r.sheets, 1);
+  EXPECT_EQ(w->Context().store.count, 0);
 
-  EXPECT_TRUE(Find<QCheckBox>(*w, "CheckBox1")->isChecked());
-  EXPECT_FALSE(Find<QCheckBox>(*w, "CheckBox2")->isChecked());
-  EXPECT_FALSE(Find<QCheckBox>(*w, "CheckBox3")->isChecked());
-  EXPECT_TRUE(Find<QCheckBox>(*w, "CheckBox1")->isHidden());
-  EXPECT_FALSE(Find<QCheckBox>(*w, "CheckBox12")->isChecked());
-  EXPECT_EQ(Find<QCheckBox>(*w, "CheckBox12")->text(), "答え");
-  EXPECT_FALSE(Find<QCheckBox>(*w, "CheckBox13")->isChecked());
-  EXPECT_EQ(Find<QCheckBox>(*w, "CheckBox13")->text(), "答え別紙");
-  EXPECT_EQ(Find<QSpinBox>(*w, "SpinEdit4")->value(), 1);
+  EXPECT_TRUE(Find<QCheckBox>(*w, "column_form")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(*w, "horizontal_form")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(*w, "collection_form")->isChecked());
+  EXPECT_TRUE(Find<QCheckBox>(*w, "column_form")->isHidden());
+  EXPECT_FALSE(Find<QCheckBox>(*w, "answers_on_sheet")->isChecked());
+  EXPECT_EQ(Find<QCheckBox>(*w, "answers_on_sheet")->text(), "答え");
+  EXPECT_FALSE(Find<QCheckBox>(*w, "separate_answer_sheet")->isChecked());
+  EXPECT_EQ(Find<QCheckBox>(*w, "separate_answer_sheet")->text(), "答え別紙");
+  EXPECT_EQ(Find<QSpinBox>(*w, "sheets")->value(), 1);
   EXPECT_EQ(Find<QLabel>(*w, "Label1")->text(), "枚数");
   EXPECT_EQ(Find(*w, "BitBtn1")->text(), "プリンタ設定");
   EXPECT_EQ(Find<QLabel>(*w, "Label6")->text(), "用紙の向きは縦に");
-  EXPECT_FALSE(Find<QCheckBox>(*w, "CheckBoxPreview")->isChecked());
+  EXPECT_FALSE(Find<QCheckBox>(*w, "preview")->isChecked());
 
   struct Selector { const char* name; const char* caption; const char* hint; QColor colour; };
   for (const Selector& s : {Selector{"BitBtn37", "筆算", "クリックすると筆算形式でプリントします", kRed},
@@ -213,9 +213,9 @@ TEST_F(WindowTest, StartsWithColumnFormNoAnswersOneSheetAndEveryControl) {
     EXPECT_EQ(Caption(b), s.colour);
   }
 
-  for (const auto& [box, caption] : {std::pair{"CheckBox4", "除数小数第一位に制限"}, {"CheckBox5", "商小数第一位に制限"},
-                                     {"CheckBox6", "除数１０未満に制限"}, {"CheckBox7", "商１０未満に制限"},
-                                     {"CheckBox8", "除数整数に制限"}}) {
+  for (const auto& [box, caption] : {std::pair{"limit_divisor_tenths", "除数小数第一位に制限"}, {"limit_quotient_tenths", "商小数第一位に制限"},
+                                     {"limit_divisor_below_ten", "除数１０未満に制限"}, {"limit_quotient_below_ten", "商１０未満に制限"},
+                                     {"limit_divisor_whole", "除数整数に制限"}}) {
     QCheckBox* c = Find<QCheckBox>(*w, box);
     EXPECT_EQ(c->text(), caption);
     EXPECT_FALSE(c->isChecked());
@@ -267,9 +267,9 @@ TEST_F(WindowTest, FitsA1366By768Screen) {
 TEST_F(WindowTest, PictureClickFillsTheStoreAndPrintsNothing) {
   auto w = MakeWindow();
   Find(*w, "Image1")->click();
-  EXPECT_EQ(w->Context().store.MondaiCount, 7164);
-  EXPECT_EQ(w->Context().request.OpFamily, kFamilyAddSub);
-  EXPECT_EQ(w->Context().request.SheetSize, 0);
+  EXPECT_EQ(w->Context().store.count, 7164);
+  EXPECT_EQ(w->Context().request.family, kFamilyAddSub);
+  EXPECT_EQ(w->Context().request.problems_per_sheet, 0);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(kinds.empty());
   EXPECT_TRUE(notices.empty());
@@ -277,7 +277,7 @@ TEST_F(WindowTest, PictureClickFillsTheStoreAndPrintsNothing) {
 
   // A count button of another category regenerates the store for that category.
   Find(*w, "BitBtn5")->click();
-  EXPECT_EQ(w->Context().store.MondaiCount, 36);
+  EXPECT_EQ(w->Context().store.count, 36);
 }
 
 TEST_F(WindowTest, CountButtonRunsGeneratorAndPrintControlOntoThePrinter) {
@@ -286,11 +286,11 @@ TEST_F(WindowTest, CountButtonRunsGeneratorAndPrintControlOntoThePrinter) {
 
   ASSERT_EQ(calls.size(), 1u);
   const PrinterCall& call = calls[0];
-  EXPECT_EQ(call.id, SheetPrinterId::Button2Click);
-  EXPECT_EQ(call.request.SheetSize, 10);
-  EXPECT_EQ(call.request.SpinEdit1, 5);
-  EXPECT_EQ(call.request.SpinEdit2, 2);
-  EXPECT_EQ(call.request.OpFamily, kFamilyAddSub);
+  EXPECT_EQ(call.id, SheetPrinterId::AddSubColumn);
+  EXPECT_EQ(call.request.problems_per_sheet, 10);
+  EXPECT_EQ(call.request.rows, 5);
+  EXPECT_EQ(call.request.columns, 2);
+  EXPECT_EQ(call.request.family, kFamilyAddSub);
   EXPECT_EQ(call.stored, 36);
   EXPECT_TRUE(call.busy_cursor);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -300,8 +300,8 @@ TEST_F(WindowTest, CountButtonRunsGeneratorAndPrintControlOntoThePrinter) {
   EXPECT_EQ(targets[0], &w->ChosenPrinter());
   EXPECT_EQ(finished, 1) << "the output is finished once the run is over";
   EXPECT_TRUE(notices.empty());
-  EXPECT_EQ(Find<QSpinBox>(*w, "SpinEdit1")->value(), 5);
-  EXPECT_EQ(Find<QSpinBox>(*w, "SpinEdit2")->value(), 2);
+  EXPECT_EQ(Find<QSpinBox>(*w, "rows")->value(), 5);
+  EXPECT_EQ(Find<QSpinBox>(*w, "columns")->value(), 2);
 }
 
 struct SheetRow {
@@ -319,7 +319,7 @@ class WindowSheetTest : public WindowTest, public ::testing::WithParamInterface<
 TEST_P(WindowSheetTest, CountButtonPrintsTheColumnSheet) {
   const bool answer_sheet = GetParam().answer_sheet;
   auto w = MakeWindow();
-  Find<QCheckBox>(*w, "CheckBox13")->setChecked(answer_sheet);
+  Find<QCheckBox>(*w, "separate_answer_sheet")->setChecked(answer_sheet);
   Find(*w, "BitBtn5")->click();  // category 2, 10 problems a sheet
 
   const auto documents = Documents();
@@ -365,13 +365,13 @@ TEST_P(WindowFormTest, SelectorSetsFormColoursDivisionButtonsAndRoute) {
   Find(*w, row.box3 ? "BitBtn38" : "BitBtn129")->click();
   Find(*w, row.selector)->click();
 
-  EXPECT_EQ(Find<QCheckBox>(*w, "CheckBox1")->isChecked(), row.box1);
-  EXPECT_EQ(Find<QCheckBox>(*w, "CheckBox2")->isChecked(), row.box2);
-  EXPECT_EQ(Find<QCheckBox>(*w, "CheckBox3")->isChecked(), row.box3);
+  EXPECT_EQ(Find<QCheckBox>(*w, "column_form")->isChecked(), row.box1);
+  EXPECT_EQ(Find<QCheckBox>(*w, "horizontal_form")->isChecked(), row.box2);
+  EXPECT_EQ(Find<QCheckBox>(*w, "collection_form")->isChecked(), row.box3);
   const RequestState& r = w->Context().request;
-  EXPECT_EQ(r.CheckBox1, row.box1);
-  EXPECT_EQ(r.CheckBox2, row.box2);
-  EXPECT_EQ(r.CheckBox3, row.box3);
+  EXPECT_EQ(r.column_form, row.box1);
+  EXPECT_EQ(r.horizontal_form, row.box2);
+  EXPECT_EQ(r.collection_form, row.box3);
   for (const char* selector : {"BitBtn37", "BitBtn38", "BitBtn129"})
     EXPECT_EQ(Caption(Find(*w, selector)), std::string(selector) == row.selector ? kRed : kGray) << selector;
   for (int b : {132, 135, 138, 141, 144, 147})
@@ -380,35 +380,35 @@ TEST_P(WindowFormTest, SelectorSetsFormColoursDivisionButtonsAndRoute) {
   Find(*w, "BitBtn7")->click();  // category 2, 20 problems
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].id, row.printer);
-  EXPECT_EQ(calls[0].request.SpinEdit1, row.rows);
-  EXPECT_EQ(calls[0].request.SpinEdit2, row.cols);
+  EXPECT_EQ(calls[0].request.rows, row.rows);
+  EXPECT_EQ(calls[0].request.columns, row.cols);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, WindowFormTest,
-    ::testing::Values(FormRow{"Column", "BitBtn37", true, false, false, SheetPrinterId::Button2Click, 5, 4},
-                      FormRow{"Horizontal", "BitBtn38", false, true, false, SheetPrinterId::Button4Click, 5, 4},
-                      FormRow{"Collection", "BitBtn129", false, false, true, SheetPrinterId::Button16Click, 10, 2}),
+    ::testing::Values(FormRow{"Column", "BitBtn37", true, false, false, SheetPrinterId::AddSubColumn, 5, 4},
+                      FormRow{"Horizontal", "BitBtn38", false, true, false, SheetPrinterId::AddSubHorizontal, 5, 4},
+                      FormRow{"Collection", "BitBtn129", false, false, true, SheetPrinterId::Collection, 10, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, AnswerBoxesAndSheetCountReachTheRequest) {
   auto w = MakeWindow();
-  Find<QCheckBox>(*w, "CheckBox12")->setChecked(true);
-  Find<QCheckBox>(*w, "CheckBox13")->setChecked(true);
-  Find<QSpinBox>(*w, "SpinEdit4")->setValue(2);
+  Find<QCheckBox>(*w, "answers_on_sheet")->setChecked(true);
+  Find<QCheckBox>(*w, "separate_answer_sheet")->setChecked(true);
+  Find<QSpinBox>(*w, "sheets")->setValue(2);
   Find(*w, "BitBtn6")->click();  // category 2, 15 problems
 
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_TRUE(calls[0].request.CheckBox12);
-  EXPECT_TRUE(calls[0].request.CheckBox13);
-  EXPECT_EQ(calls[0].request.SpinEdit4, 2);
+  EXPECT_TRUE(calls[0].request.answers_on_sheet);
+  EXPECT_TRUE(calls[0].request.separate_answer_sheet);
+  EXPECT_EQ(calls[0].request.sheets, 2);
   EXPECT_EQ(sink.Documents(), 4);  // problems and answers, twice
   EXPECT_EQ(Count("draw plus "), 2 * 15 * 3);
   EXPECT_EQ(Count("draw name "), 2 * 3);
 
-  Find<QCheckBox>(*w, "CheckBox12")->setChecked(false);
-  EXPECT_FALSE(w->Context().request.CheckBox12);
-  EXPECT_TRUE(w->Context().request.CheckBox13);
+  Find<QCheckBox>(*w, "answers_on_sheet")->setChecked(false);
+  EXPECT_FALSE(w->Context().request.answers_on_sheet);
+  EXPECT_TRUE(w->Context().request.separate_answer_sheet);
 }
 
 TEST_F(WindowTest, FailingPrinterIsReportedAndTheWindowKeepsWorking) {
@@ -432,8 +432,8 @@ TEST_F(WindowTest, CategoryWithoutProblemsPrintsNothingAndSaysWhy) {
   auto w = MakeWindow();
   const Category empty{1, CategoryRow::Addition, "0.□ + 0.□ = 0.□",
                        [](DrillContext& ctx) {
-                         ctx.request.OpFamily = kFamilyAddSub;
-                         ctx.store.MondaiCount = 0;
+                         ctx.request.family = kFamilyAddSub;
+                         ctx.store.count = 0;
                        },
                        {{10, 2}}, false};
   w->CountButtonClick(empty, empty.buttons[0]);
@@ -461,16 +461,16 @@ TEST_F(WindowTest, CategoryNotYetAvailableSaysSo) {
   }
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(sink.Documents(), 0);
-  EXPECT_EQ(w->Context().store.MondaiCount, 0);
+  EXPECT_EQ(w->Context().store.count, 0);
 }
 
 TEST_F(WindowTest, SheetPrinterNotBuiltYetSaysSo) {
-  const SheetPrinterId collection = SheetPrinterId::Button16Click;
+  const SheetPrinterId collection = SheetPrinterId::Collection;
   ASSERT_FALSE(BuiltSheetPrinters()[static_cast<int>(collection)])
       << "pick a sheet printer that is not built on this branch";
   WindowServices s = Services();
   s.sheet_printers = BuiltSheetPrinters();
-  Form1 w(std::move(s), 7);
+  MainWindow w(std::move(s), 7);
   Find(w, "BitBtn129")->click();  // 問題集
   Find(w, "BitBtn5")->click();
   ASSERT_EQ(notices.size(), 1u);
@@ -482,8 +482,8 @@ TEST_F(WindowTest, SheetPrinterNotBuiltYetSaysSo) {
 
 TEST_F(WindowTest, PreviewShowsTheDocumentsBeforeAnythingIsPrinted) {
   auto w = MakeWindow();
-  Find<QCheckBox>(*w, "CheckBoxPreview")->setChecked(true);
-  Find<QSpinBox>(*w, "SpinEdit4")->setValue(3);
+  Find<QCheckBox>(*w, "preview")->setChecked(true);
+  Find<QSpinBox>(*w, "sheets")->setValue(3);
 
   preview_answer = false;
   Find(*w, "BitBtn5")->click();
@@ -510,8 +510,8 @@ TEST_F(WindowTest, PreviewDialogShowsOnePagePerDocument) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   DocumentRecorder documents(printer.width(), printer.height());
   ctx->printer = &documents;
-  ctx->request.SpinEdit4 = 3;
-  ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(2), 10), ChainResult::Printed);
+  ctx->request.sheets = 3;
+  ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(2), 10, BuiltSheetPrinters()), ChainResult::Printed);
   ASSERT_EQ(documents.Documents(), 3);
 
   int pages = -1;
@@ -561,9 +561,9 @@ TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
   printers_installed = false;
   WindowServices s = Services();
   s.make_device = QtDeviceFactory();  // a real PDF file
-  Form1 w(std::move(s), 11);
-  Find<QSpinBox>(w, "SpinEdit4")->setValue(2);
-  Find<QCheckBox>(w, "CheckBox13")->setChecked(true);
+  MainWindow w(std::move(s), 11);
+  Find<QSpinBox>(w, "sheets")->setValue(2);
+  Find<QCheckBox>(w, "separate_answer_sheet")->setChecked(true);
 
   pdf_answer = dir.filePath("sheets");  // the suffix is added
   Find(w, "BitBtn5")->click();
@@ -603,13 +603,13 @@ TEST_F(WindowTest, PrintsOneJobPerSheetOnTheSystemPrinter) {
   WindowServices s = Services();
   s.make_device = QtDeviceFactory();
   s.printers_installed = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
-  Form1 w(std::move(s), 5);
+  MainWindow w(std::move(s), 5);
   w.ChosenPrinter().setPrinterName(name);
-  Find<QSpinBox>(w, "SpinEdit4")->setValue(2);
+  Find<QSpinBox>(w, "sheets")->setValue(2);
   Find(w, "BitBtn5")->click();
   EXPECT_TRUE(notices.empty()) << notices[0].text.toStdString();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].id, SheetPrinterId::Button2Click);
+  EXPECT_EQ(calls[0].id, SheetPrinterId::AddSubColumn);
 }
 
 }  // namespace

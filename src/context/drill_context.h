@@ -3,7 +3,7 @@
 // command line each own one; a test creates a fresh one. Single-threaded.
 #pragma once
 
-#include "control/request_state.h"
+#include "context/request_state.h"
 #include "layout/glyph_tables.h"
 #include "layout/layout_state.h"
 #include "platform/printer.h"
@@ -34,5 +34,25 @@ struct DrillContext {
 
 // A category generator: fills the store with the category's problems.
 using Generator = void (*)(DrillContext&);
+
+// Binds a borrowed printer, and optionally a trace, to the context for one run, and unbinds
+// both when it goes out of scope, also when the run throws, so that the context never keeps a
+// pointer to a device that is gone.
+class DeviceBinding {
+ public:
+  DeviceBinding(DrillContext& ctx, Printer& printer, RunTrace* trace = nullptr) : ctx_(ctx) {
+    ctx_.printer = &printer;
+    ctx_.trace = trace;
+  }
+  ~DeviceBinding() {
+    ctx_.printer = nullptr;
+    ctx_.trace = nullptr;
+  }
+  DeviceBinding(const DeviceBinding&) = delete;
+  DeviceBinding& operator=(const DeviceBinding&) = delete;
+
+ private:
+  DrillContext& ctx_;
+};
 
 }  // namespace dotdrill

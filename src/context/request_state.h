@@ -1,0 +1,42 @@
+// What the user asked for and what the last category set: the values of the window's controls
+// that the generators, the print control and the printers read. A plain value; the window
+// binds its widgets to it. Initial values are those of every fresh start.
+#pragma once
+
+#include <cstdint>
+
+namespace dotdrill {
+
+// family values.
+inline constexpr std::int32_t kFamilyNone = 0;
+inline constexpr std::int32_t kFamilyAddSub = 1;
+inline constexpr std::int32_t kFamilyMultiply = 2;
+inline constexpr std::int32_t kFamilyDivide = 3;
+
+struct RequestState {
+  std::int32_t problems_per_sheet = 0;   // problems per sheet, from the count button's caption
+  std::int32_t family = kFamilyNone;
+
+  std::int32_t rows = 5;   // たて: rows of problems per sheet (set by the print control)
+  std::int32_t columns = 4;   // よこ: columns of problems per sheet (set by the print control)
+  std::int32_t lines_per_problem = 3;   // lines per problem (set by the generators)
+  std::int32_t sheets = 1;   // 枚数: number of sheets
+
+  bool column_form = true;        // 筆算: column form
+  bool horizontal_form = false;       // 横書: horizontal form
+  bool collection_form = false;       // 問題集: problem collection
+
+  bool limit_divisor_tenths = false;       // 除数小数第一位に制限
+  bool limit_quotient_tenths = false;       // 商小数第一位に制限
+  bool limit_divisor_below_ten = false;       // 除数１０未満に制限
+  bool limit_quotient_below_ten = false;       // 商１０未満に制限
+  bool limit_divisor_whole = false;       // 除数整数に制限
+
+  bool answers_on_sheet = false;      // 答え: answers on the sheet
+  bool separate_answer_sheet = false;      // 答え別紙: answers on a separate sheet
+
+  std::int32_t division_mode = 0;        // division: which instruction sentence the sheet shows
+  std::int32_t remainder_mode = 0;  // division: 1 when the answers show a remainder
+};
+
+}  // namespace dotdrill

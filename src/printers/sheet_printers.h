@@ -1,0 +1,33 @@
+// The sheet-printer table: the eight sheet printers, one per operation family and sheet form,
+// indexed by SheetPrinterId. The front ends pass the table to the print control explicitly, so
+// a test can put a probe in any row.
+#pragma once
+
+#include <array>
+#include <functional>
+
+#include "context/drill_context.h"
+
+namespace dotdrill {
+
+// The eight sheet printers; the comments give the caption of each one's internal button.
+enum class SheetPrinterId {
+  AddSubColumn,        // "+-print筆算": addition/subtraction, column form
+  AddSubHorizontal,    // "+-print横書": addition/subtraction, horizontal form
+  MultiplyColumn,      // "×print筆算": multiplication, column form
+  MultiplyHorizontal,  // "×print横書": multiplication, horizontal form
+  Collection,          // "問題集print": addition, subtraction and multiplication, problem collection
+  DivideColumn,        // "÷print筆算": division, column form
+  DivideHorizontal,    // "÷print横書": division, horizontal form
+  DivideCollection,    // "÷問題集print": division, problem collection
+};
+inline constexpr int kSheetPrinterCount = 8;
+
+using SheetPrinter = std::function<void(DrillContext&)>;
+// Indexed by SheetPrinterId; an empty entry is a printer that is not built yet.
+using SheetPrinterTable = std::array<SheetPrinter, kSheetPrinterCount>;
+
+// The printers this build has.
+const SheetPrinterTable& BuiltSheetPrinters();
+
+}  // namespace dotdrill
