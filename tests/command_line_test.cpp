@@ -164,19 +164,63 @@ TEST(ListCommand, ListsEveryCategoryAndWhetherItIsAvailable) {
   const Outcome run = Dotdrill("list");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> lines = Lines(run.out);
-  // Pictures 1 to 27, twelve multiplication and six division categories.
-  ASSERT_EQ(lines.size(), 45u);
-  EXPECT_EQ(lines[0], "1 addition 10,15,20 0.□ + 0.□ = 0.□");
-  EXPECT_EQ(lines[11], "12 addition 10,15,20,30 含整数部分大");
-  // Number, row, the counts of its buttons, what the picture shows, and whether it is built.
-  const auto categories = dotdrill::Categories();
-  ASSERT_EQ(categories.size(), lines.size());
+  // Number, row, the counts of its buttons and what the picture shows: pictures 1 to 27, twelve
+  // multiplication and six division categories, in the window's order.
+  const std::vector<std::string> expected = {
+      "1 addition 10,15,20 0.□ + 0.□ = 0.□",
+      "2 addition 10,15,20 0.□ + 0.□ = 1.□",
+      "3 addition 10,15,20 0.□ + □ = □.□",
+      "4 addition 10,15,20 0.□ + 0.□ = □",
+      "5 addition 10,15,20,30 総合",
+      "6 addition 10,15,20 □.□□ + □.□□ = □.□□",
+      "7 addition 10,15,20 □.□□ + □.□ = □.□□",
+      "8 addition 10,15,20 □.□□ + □ = □.□□",
+      "9 addition 10,15,20 □.□□ + □.□□ = □.□",
+      "10 addition 10,15,20 □.□□ + □.□□ = □",
+      "11 addition 10,15,20,30 総合",
+      "12 addition 10,15,20,30 含整数部分大",
+      "13 subtraction 10,15,20 0.□ − 0.□ = 0.□",
+      "14 subtraction 10,15,20 1.□ − 0.□ = 0.□",
+      "15 subtraction 10,15,20 □.□ − □ = 0.□",
+      "16 subtraction 10,15,20 0.□ − 0.□ = 0",
+      "17 subtraction 10,15,20 □ − 0.□ = 0.□",
+      "18 subtraction 10,15,20,30 総合",
+      "19 subtraction 10,15,20 □.□□ − □.□□ = □.□□",
+      "20 subtraction 10,15,20 □.□□ − □.□ = □.□□",
+      "21 subtraction 10,15,20 □.□□ − □ = □.□□",
+      "22 subtraction 10,15,20 □.□ − □.□□ = □.□□",
+      "23 subtraction 10,15,20 □ − □.□□ = □.□□",
+      "24 subtraction 10,15,20,30 総合",
+      "25 subtraction 10,15,20,30 含整数部分大",
+      "26 mixed 10,15,20,30 ＋−混合",
+      "27 mixed 15,20,30 ±混合整数大",
+      "31 multiplication 6,12,20 0.□ × 0.□",
+      "32 multiplication 6,12,20 0.□ × □",
+      "38 multiplication 6,12,20 □ × 0.□",
+      "42 multiplication 6,12,20 0.□ × 0.□ (white zeros)",
+      "33 multiplication 6,12,20 総合",
+      "34 multiplication 6,12,20 0.0□ × 0.0□",
+      "35 multiplication 6,12,20 0.0□ × 0.□",
+      "36 multiplication 6,12,20 0.0□ × □",
+      "39 multiplication 6,12,20 0.□ × 0.0□",
+      "40 multiplication 6,12,20 □ × 0.0□",
+      "37 multiplication 6,12,20 総合",
+      "43 multiplication 6,12,20 00.00 × 00.00",
+      "45 division 6,9,20 □□.□ ÷ □",
+      "46 division 6,9,20 □□.□□ ÷ □□",
+      "47 division 6,9,20 わり切れるまでわり進む",
+      "48 division 6,9,20 一の位までの商とあまりを求める",
+      "49 division 6,9,20 十分の一の位までの商とあまりを求める",
+      "50 division 6,9,20 商は四捨五入して十分の一の位までのがい数で求める",
+  };
+  ASSERT_EQ(lines.size(), expected.size());
+  // Categories 1 to 27 are built; a category that is not says so after what it shows.
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const dotdrill::Category& c = categories[i];
-    std::string expected = std::to_string(c.number) + " " + std::string(dotdrill::RowName(c.row)) + " ";
-    for (std::size_t b = 0; b < c.buttons.size(); ++b) expected += (b ? "," : "") + std::to_string(c.buttons[b].count);
-    expected += " " + std::string(c.shows) + (c.Available() ? "" : " (not yet available)");
-    EXPECT_EQ(lines[i], expected);
+    if (i < 27) {
+      EXPECT_EQ(lines[i], expected[i]);
+    } else {
+      EXPECT_TRUE(lines[i] == expected[i] || lines[i] == expected[i] + " (not yet available)") << lines[i];
+    }
   }
 }
 

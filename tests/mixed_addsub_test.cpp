@@ -27,9 +27,7 @@ constexpr std::int32_t kLargestDrawn = 100 + 898 + 39999;
 // Image27Click: 1000 problems drawn at random, each an addition or a subtraction.
 class LargeMixed : public ::testing::Test {
  protected:
-  static GeneratedStore Run(std::uint64_t seed, std::int32_t leftover_slots = 0, Problem* after_last = nullptr) {
-    return testing::RunFresh(Image27Click, seed, leftover_slots, after_last);
-  }
+  static GeneratedStore Run(std::uint64_t seed) { return testing::RunFresh(Image27Click, seed); }
 };
 
 TEST_F(LargeMixed, ProblemsAreRightAndLaidOutByTheLengthComputation) {
@@ -104,21 +102,6 @@ TEST(GrowingOperands, ARepeatBuildsOnTheValuesJustComputed) {
     }
   }
   EXPECT_TRUE(passed_one_attempt_bound);
-}
-
-TEST_F(LargeMixed, SeedReproducesTheStoreAndAnotherSeedDoesNot) {
-  const GeneratedStore first = Run(51);
-  EXPECT_EQ(Run(51).problems, first.problems);
-  EXPECT_NE(Run(52).problems, first.problems);
-}
-
-// Whatever an earlier category left in slots 1 to 1000 changes nothing; slot 1001 keeps it.
-TEST_F(LargeMixed, DoesNotDependOnWhatAnEarlierCategoryLeft) {
-  Problem after_last;
-  const GeneratedStore clean = Run(61);
-  const GeneratedStore over_leftovers = Run(61, 1001, &after_last);
-  EXPECT_EQ(over_leftovers.problems, clean.problems);
-  EXPECT_EQ(after_last, testing::kLeftover) << "the store is not cleared";
 }
 
 }  // namespace

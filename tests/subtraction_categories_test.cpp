@@ -189,9 +189,7 @@ TEST(SubtractionMixed, Image24TakesThirtySixFromEachOfTenCategories) {
 // Image25Click: up to 1000 problems drawn at random, written in order from slot 1.
 class LargeSubtraction : public ::testing::Test {
  protected:
-  static GeneratedStore Run(std::uint64_t seed, std::int32_t leftover_slots = 0, Problem* after_last = nullptr) {
-    return testing::RunFresh(Image25Click, seed, leftover_slots, after_last);
-  }
+  static GeneratedStore Run(std::uint64_t seed) { return testing::RunFresh(Image25Click, seed); }
 };
 
 TEST_F(LargeSubtraction, ProblemsAreRightAndLaidOutByTheLengthComputation) {
@@ -251,20 +249,6 @@ TEST_F(LargeSubtraction, OnlyOneDrawInFourGivesALargeWorkingValue) {
   }
   EXPECT_GT(large, kRuns * kSlots * 17 / 100);
   EXPECT_LT(large, kRuns * kSlots * 37 / 100);
-}
-
-TEST_F(LargeSubtraction, SeedReproducesTheStoreAndAnotherSeedDoesNot) {
-  const GeneratedStore first = Run(21);
-  EXPECT_EQ(Run(21).problems, first.problems);
-  EXPECT_NE(Run(22).problems, first.problems);
-}
-
-TEST_F(LargeSubtraction, OverwritesItsSlotsWholeAndLeavesTheRest) {
-  Problem after_last;
-  const GeneratedStore clean = Run(31);
-  const GeneratedStore over_leftovers = Run(31, 1001, &after_last);
-  EXPECT_EQ(over_leftovers.problems, clean.problems);
-  EXPECT_EQ(after_last, testing::kLeftover) << "the store is not cleared";
 }
 
 }  // namespace

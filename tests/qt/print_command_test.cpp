@@ -21,9 +21,13 @@
 #include "control/category_table.h"
 #include "context/drill_context.h"
 #include "qt/qt_test_app.h"
+#include "qt/pdf_tools.h"
 
 namespace dotdrill {
 namespace {
+
+using testing::PdfImages;
+using testing::PdfPages;
 
 struct Outcome {
   int status;
@@ -60,14 +64,6 @@ SheetPrinterTable StandInPrinters(Seen& seen) {
     };
   }
   return table;
-}
-
-int PdfPages(const QString& path) {
-  QProcess p;
-  p.start("pdfinfo", {path});
-  p.waitForFinished(60000);
-  const auto m = QRegularExpression(R"(Pages:\s+(\d+))").match(QString::fromUtf8(p.readAllStandardOutput()));
-  return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 class PrintCommandTest : public ::testing::Test {
@@ -200,15 +196,6 @@ TEST_F(PrintCommandTest, SheetPrinterNotBuiltYetIsReportedAndLeavesNothing) {
     // A PNG directory may have been created; it must stay empty.
     EXPECT_TRUE(left.isEmpty() || (left == QStringList{"pages"} && QDir("pages").isEmpty())) << left.join(",").toStdString();
   }
-}
-
-// The pictures placed on the pages of a PDF file (one entry per placement), or -1.
-int PdfImages(const QString& path) {
-  QProcess p;
-  p.start("pdfimages", {"-list", path});
-  if (!p.waitForFinished(60000) || p.exitCode() != 0) return -1;
-  const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-  return std::max<int>(0, int(lines.size()) - 2);  // after two heading lines
 }
 
 int CountLines(const QString& text, const QString& prefix) {

@@ -35,10 +35,14 @@
 #include "control/request_chain.h"
 #include "platform/document_recorder.h"
 #include "platform/recording_printer.h"
+#include "qt/pdf_tools.h"
 #include "store/random_source.h"
 
 namespace dotdrill {
 namespace {
+
+using testing::PdfImages;
+using testing::PdfPages;
 
 QApplication& App() {
   static int argc = 1;
@@ -535,24 +539,6 @@ TEST_F(WindowTest, PrinterSetupOpensOnTheChosenPrinter) {
   Find(*w, "BitBtn1")->click();
   ASSERT_EQ(setup_printers.size(), 1u);
   EXPECT_EQ(setup_printers[0], &w->ChosenPrinter());
-}
-
-int PdfPages(const QString& file) {
-  QProcess pdfinfo;
-  pdfinfo.start("pdfinfo", {file});
-  if (!pdfinfo.waitForFinished(10000)) return -1;
-  for (const QString& line : QString::fromUtf8(pdfinfo.readAllStandardOutput()).split('\n'))
-    if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
-  return -1;
-}
-
-// The pictures placed on the pages of a PDF file (one entry per placement), or -1.
-int PdfImages(const QString& file) {
-  QProcess pdfimages;
-  pdfimages.start("pdfimages", {"-list", file});
-  if (!pdfimages.waitForFinished(10000) || pdfimages.exitCode() != 0) return -1;
-  const QStringList lines = QString::fromUtf8(pdfimages.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-  return std::max<int>(0, lines.size() - 2);  // after two heading lines
 }
 
 TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
