@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bound_check.h"
 #include "layout/addsub_geometry.h"
 #include "sheet_run.h"
 
@@ -21,7 +24,7 @@ using test::ProblemsTaken;
 using test::SheetRun;
 
 struct AnswerPlace {
-  std::int32_t n, x, y, answer;
+  std::int32_t n, x, y, answer, remainder;
 };
 
 class ProbeSheet final : public WorksheetHooks {
@@ -33,6 +36,12 @@ class ProbeSheet final : public WorksheetHooks {
   void Geometry(DrillContext& ctx) override {
     log.push_back("geometry");
     AddSubGeometry(ctx);
+    // As the multiplication and division geometry does on a landscape page.
+    if (exchange_grid) std::swap(ctx.request.rows, ctx.request.columns);
+  }
+  void BeginSheet(DrillContext& ctx) override {
+    log.push_back("begin-sheet");
+    ctx.layout.glyph_width = glyph_width_at_sheet_start > 0 ? glyph_width_at_sheet_start : ctx.layout.glyph_width;
   }
   std::int32_t HeaderTop(const DrillContext& ctx) const override { return ctx.layout.left_margin + header_drop; }
   void HeaderExtras(DrillContext&) override { log.push_back("header"); }
@@ -48,18 +57,25 @@ class ProbeSheet final : public WorksheetHooks {
     DrawGlyph3(ctx, PictureRect(ctx.layout.cell_x, ctx.layout.cell_y, 10, 10), ctx.glyphs.pictures[problem.operand1 % 10]);
     if (glyph_width_left > 0) ctx.layout.glyph_width = glyph_width_left;
   }
-  void Captured(DrillContext& ctx, const Problem& problem, const Cell& cell) override {
-    log.push_back("captured");
-    captured_in_step = ctx.store.sheet_answers[cell.number] == problem.answer;
+  AnswerRecord CaptureAnswer(const Problem& problem) const override {
+    log.push_back("capture");
+    return keep_remainders ? AnswerAndRemainder(problem) : AnswerOnly(problem);
   }
   void AfterWalk(DrillContext&) override { log.push_back("after-walk"); }
   void BeforeAnswerSizing(DrillContext&) override { log.push_back("before-sizing"); }
   AnswerSizingRule AnswerSizing() const override { return rule; }
   void AfterPageFit(DrillContext&) override { log.push_back("after-fit"); }
   void AfterAnswerSizing(DrillContext&) override { log.push_back("after-sizing"); }
-  void DrawAnswer(DrillContext& ctx, std::int32_t n) override {
+  void DrawAnswerGrid(DrillContext& ctx, const SheetGrid& grid, const SheetAnswers& records) override {
+    if (!own_grid) return WorksheetHooks::DrawAnswerGrid(ctx, grid, records);
+    log.push_back("own-grid");
+    for (std::int32_t n = 1; n <= records.Count(); ++n) own_grid_answers.push_back(records.At(n).answer);
+  }
+  bool HasOwnAnswerGrid() const override { return own_grid; }
+  void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override {
     log.push_back("answer");
-    answers.push_back({n, ctx.layout.pen_x, ctx.layout.pen_y, ctx.store.sheet_answers[n]});
+    const auto n = static_cast<std::int32_t>(answers.size()) + 1;
+    answers.push_back({n, ctx.layout.pen_x, ctx.layout.pen_y, record.answer, record.remainder});
   }
   void EndRun(DrillContext&) override { log.push_back("end-run"); }
 
@@ -68,15 +84,20 @@ class ProbeSheet final : public WorksheetHooks {
   std::int32_t header_drop = 0;
   std::int32_t cell_shift = 0;
   std::int32_t glyph_width_left = 0;
+  std::int32_t glyph_width_at_sheet_start = 0;
+  bool exchange_grid = false;
+  bool keep_remainders = false;
+  bool own_grid = false;
   AnswerSizingRule rule;
 
   // What the frame did.
-  std::vector<std::string> log;
   std::vector<Cell> cells;
   std::vector<std::pair<std::int32_t, std::int32_t>> cell_origins;
   std::vector<AnswerPlace> answers;
+  std::vector<std::int32_t> own_grid_answers;
   bool tables_loaded_in_prelude = true;
-  bool captured_in_step = false;
+  // CaptureAnswer is const; what it logs is the probe's own bookkeeping.
+  mutable std::vector<std::string> log;
 };
 
 // `count` additions with distinct first operands 100, 200, ...
@@ -103,12 +124,15 @@ TEST_F(FrameTest, HooksRunInTheOrderOfARun) {
   run_.request().answers_on_sheet = true;
   Run();
   const std::vector<std::string> expected = {
-      "prelude", "geometry", "header",  "shift",         "draw",          "captured",
-      "shift",   "draw",     "captured", "after-walk",   "before-sizing", "after-fit",
-      "after-sizing", "answer", "answer", "end-run"};
+      "prelude",    "geometry",      "begin-sheet", "header",       "shift",  "draw",   "capture", "shift",
+      "draw",       "capture",       "after-walk",  "before-sizing", "after-fit", "after-sizing", "answer", "answer",
+      "end-run"};
   EXPECT_EQ(probe_.log, expected);
   EXPECT_FALSE(probe_.tables_loaded_in_prelude);  // the prelude runs before the glyph tables load
-  EXPECT_TRUE(probe_.captured_in_step);
+  // The records reach DrawAnswer in walk order: 1.00 + 0.05 and 2.00 + 0.05.
+  ASSERT_EQ(probe_.answers.size(), 2u);
+  EXPECT_EQ(probe_.answers[0].answer, 105);
+  EXPECT_EQ(probe_.answers[1].answer, 205);
 }
 
 TEST_F(FrameTest, RunStartTracesThePageAndTheFrontOfTheStoreBeforeTheGeometry) {
@@ -253,6 +277,7 @@ TEST_F(FrameTest, ColumnsOuterWalkGoesDownEachColumnFirst) {
   run_.request().rows = 3;
   run_.request().columns = 2;
   probe_.walk = WalkOrder::ColumnsOuter;
+  probe_.own_grid = true;
   Run();
   ASSERT_EQ(probe_.cells.size(), 6u);
   const std::int32_t expected[][3] = {{1, 1, 1}, {2, 1, 2}, {3, 1, 3}, {1, 2, 4}, {2, 2, 5}, {3, 2, 6}};
@@ -346,6 +371,129 @@ TEST_F(FrameTest, EveryPictureOfASheetIsDrawnThreeTimes) {
   EXPECT_EQ(std::count_if(run_.Lines().begin(), run_.Lines().end(),
                           [](const std::string& l) { return test::StartsWith(l, "draw "); }),
             3 * (3 + 20));  // header and cells; the probe draws its answers nowhere
+}
+
+TEST_F(FrameTest, BeginSheetRunsOnEverySheetBeforeTheHeader) {
+  run_.Fill(Numbered(30));
+  run_.request().sheets = 2;
+  probe_.glyph_width_left = 100;          // what each sheet's last problem leaves
+  probe_.glyph_width_at_sheet_start = 120;  // what BeginSheet restores
+  Run();
+  const auto docs = Documents(run_.Lines());
+  ASSERT_EQ(docs.size(), 2u);
+  for (const auto& doc : docs) EXPECT_EQ(Pictures(HeaderLines(doc))[2], "rparen 4380 300 4433 600");  // 4800 - 300 - 120
+  EXPECT_EQ(std::count(probe_.log.begin(), probe_.log.end(), "begin-sheet"), 2);
+}
+
+TEST_F(FrameTest, GridIsReadOnceAfterTheGeometryForTheWalkAndTheAnswers) {
+  run_.Fill(Numbered(30));
+  run_.request().rows = 3;
+  run_.request().columns = 2;
+  run_.request().answers_on_sheet = true;
+  probe_.exchange_grid = true;
+  Run();
+  // The geometry made it 2 rows of 3; the exchange lasts after the run.
+  EXPECT_EQ(run_.request().rows, 2);
+  EXPECT_EQ(run_.request().columns, 3);
+  ASSERT_EQ(probe_.cells.size(), 6u);
+  EXPECT_EQ(probe_.cells[2].row, 1);
+  EXPECT_EQ(probe_.cells[2].col, 3);
+  // Every answer stands in the row and column of its cell.
+  ASSERT_EQ(probe_.answers.size(), 6u);
+  const LayoutState& g = run_.layout();
+  for (std::size_t i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(probe_.answers[i].x, (probe_.cells[i].col - 1) * g.cell_width + g.left_margin);
+    EXPECT_EQ(probe_.answers[i].y, (probe_.cells[i].row - 1) * g.glyph_height + g.print_height);
+  }
+}
+
+TEST_F(FrameTest, ColumnsOuterWalkWithoutAnAnswerGridOfItsOwnIsRefusedBeforeAnythingRuns) {
+  run_.Fill(Numbered(30));
+  probe_.walk = WalkOrder::ColumnsOuter;
+  EXPECT_THROW(Run(), std::logic_error);
+  EXPECT_TRUE(probe_.log.empty());
+  EXPECT_TRUE(run_.Lines().empty());
+}
+
+TEST_F(FrameTest, AnAnswerGridOfItsOwnGetsTheRecordsInWalkOrder) {
+  run_.Fill(Numbered(30));
+  run_.request().rows = 3;
+  run_.request().columns = 2;
+  run_.request().answers_on_sheet = true;
+  probe_.walk = WalkOrder::ColumnsOuter;
+  probe_.own_grid = true;
+  Run();
+  EXPECT_EQ(probe_.own_grid_answers, (std::vector<std::int32_t>{105, 205, 305, 405, 505, 605}));
+  EXPECT_TRUE(probe_.answers.empty());  // the frame's grid did not run
+}
+
+// Says it places its answers itself but leaves DrawAnswerGrid to the frame.
+class HalfOwnGrid final : public WorksheetHooks {
+ public:
+  void Geometry(DrillContext& ctx) override { AddSubGeometry(ctx); }
+  void DrawProblem(DrillContext&, const Problem&, const Cell&) override {}
+  bool HasOwnAnswerGrid() const override { return true; }
+  void DrawAnswer(DrillContext&, const AnswerRecord&) override {}
+};
+
+TEST_F(FrameTest, ClaimingAnOwnAnswerGridWithoutDrawingOneIsRefused) {
+  run_.Fill(Numbered(30));
+  run_.request().answers_on_sheet = true;
+  HalfOwnGrid hooks;
+  EXPECT_THROW(RunWorksheet(run_.ctx(), hooks), std::logic_error);
+}
+
+TEST_F(FrameTest, RemaindersAreCapturedInStepWithTheAnswersWhenThePrinterAsks) {
+  run_.Fill(Numbered(3));
+  for (std::int32_t i = 1; i <= 3; ++i) run_.ctx().store.problems[i].extra = i * 7;
+  run_.request().rows = 1;
+  run_.request().columns = 3;
+  run_.request().answers_on_sheet = true;
+  probe_.keep_remainders = true;
+  Run();
+  ASSERT_EQ(probe_.answers.size(), 3u);
+  for (std::int32_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(probe_.answers[i].answer, (i + 1) * 100 + 5);
+    EXPECT_EQ(probe_.answers[i].remainder, (i + 1) * 7);
+  }
+}
+
+TEST_F(FrameTest, RemaindersStayZeroByDefault) {
+  run_.Fill(Numbered(3));
+  run_.ctx().store.problems[1].extra = 7;
+  run_.request().rows = 1;
+  run_.request().columns = 1;
+  run_.request().answers_on_sheet = true;
+  Run();
+  ASSERT_EQ(probe_.answers.size(), 1u);
+  EXPECT_EQ(probe_.answers[0].remainder, 0);
+}
+
+TEST_F(FrameTest, AGridBeyondTheRecordCapacityIsDrawnWithTheFirstHundredAnswers) {
+  run_.Fill(Numbered(30));
+  run_.request().rows = 11;
+  run_.request().columns = 10;
+  run_.request().answers_on_sheet = true;
+  Run();
+  EXPECT_EQ(probe_.cells.size(), 110u);
+  EXPECT_EQ(probe_.answers.size(), 100u);
+}
+
+TEST(SheetAnswersTest, RecordsAreNumberedFromOneUpToTheCountAndTheCapacity) {
+  SheetAnswers answers;
+  EXPECT_OUT_OF_RANGE(answers.At(1));
+  answers.Append({105, 0});
+  answers.Append({205, 3});
+  EXPECT_EQ(answers.At(2), (AnswerRecord{205, 3}));
+  EXPECT_OUT_OF_RANGE(answers.At(0));
+  EXPECT_OUT_OF_RANGE(answers.At(3));  // past the count: not recorded on this sheet
+  while (!answers.Full()) answers.Append({1, 0});
+  EXPECT_EQ(answers.Count(), SheetAnswers::kCapacity);
+  EXPECT_OUT_OF_RANGE(answers.Append({1, 0}));
+  answers.Clear();
+  EXPECT_EQ(answers.Count(), 0);
+  EXPECT_OUT_OF_RANGE(answers.At(1));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "layout/worksheet_frame.h"
 
+#include <stdexcept>
+
 namespace dotdrill {
 namespace {
 
@@ -26,17 +28,16 @@ const Problem& TakeProblem(DrillContext& ctx) {
   return store.Current();
 }
 
-// Draws one problem per cell and records its answer; returns how many answers were recorded.
-std::int32_t WalkCells(DrillContext& ctx, WorksheetHooks& hooks) {
-  LayoutState& g = ctx.layout;
-  ProblemStore& store = ctx.store;
-  const std::int32_t rows = ctx.request.rows;
-  const std::int32_t cols = ctx.request.columns;
-  const bool columns_outer = hooks.Walk() == WalkOrder::ColumnsOuter;
-  const std::int32_t outer_count = columns_outer ? cols : rows;
-  const std::int32_t inner_count = columns_outer ? rows : cols;
+// The printer's grid as the geometry left it; read once per run.
+SheetGrid GridAfterGeometry(const DrillContext& ctx) { return {ctx.request.rows, ctx.request.columns}; }
 
-  std::int32_t n = 0;
+// Draws one problem per cell and records its answer.
+void WalkCells(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, SheetAnswers& answers) {
+  LayoutState& g = ctx.layout;
+  const bool columns_outer = hooks.Walk() == WalkOrder::ColumnsOuter;
+  const std::int32_t outer_count = columns_outer ? grid.columns : grid.rows;
+  const std::int32_t inner_count = columns_outer ? grid.rows : grid.columns;
+
   std::int32_t number = 0;
   for (std::int32_t outer = 1; outer <= outer_count; ++outer) {
     for (std::int32_t inner = 1; inner <= inner_count; ++inner) {
@@ -49,24 +50,21 @@ std::int32_t WalkCells(DrillContext& ctx, WorksheetHooks& hooks) {
       g.cell_y = (cell.row - 1) * g.row_pitch + g.top_margin;
       const Problem& problem = TakeProblem(ctx);
       hooks.DrawProblem(ctx, problem, cell);
-      // sheet_answers holds far more than the largest grid; a larger one is drawn without answers.
-      if (cell.number <= ProblemStore::kSheetAnswerCapacity) {
-        n = cell.number;
-        store.sheet_answers[n] = problem.answer;
-        hooks.Captured(ctx, problem, cell);
-      }
+      // The records hold far more than the largest grid; a larger one is drawn without answers.
+      if (!answers.Full()) answers.Append(hooks.CaptureAnswer(problem));
     }
   }
-  return n;
 }
 
-void PrintSheet(DrillContext& ctx, WorksheetHooks& hooks) {
+void PrintSheet(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, SheetAnswers& answers) {
   Printer& printer = *ctx.printer;
   const RequestState& r = ctx.request;
 
+  answers.Clear();
   printer.BeginDoc();
+  hooks.BeginSheet(ctx);
   DrawHeader(ctx, hooks);
-  const std::int32_t count = WalkCells(ctx, hooks);
+  WalkCells(ctx, hooks, grid, answers);
   hooks.AfterWalk(ctx);
   if (r.separate_answer_sheet) {
     // The answers form a document of their own, right after the problems of the same sheet.
@@ -75,9 +73,17 @@ void PrintSheet(DrillContext& ctx, WorksheetHooks& hooks) {
   }
   if (r.answers_on_sheet || r.separate_answer_sheet) {
     SizeAnswers(ctx, hooks);
-    hooks.DrawAnswerGrid(ctx, count);
+    hooks.DrawAnswerGrid(ctx, grid, answers);
   }
   printer.EndDoc();
+}
+
+// The frame's answer grid is rows outer; records numbered down the columns would land in the
+// wrong places, so a printer that walks that way has to bring its own grid.
+void CheckAnswerGrid(const WorksheetHooks& hooks) {
+  if (hooks.Walk() == WalkOrder::ColumnsOuter && !hooks.HasOwnAnswerGrid())
+    throw std::logic_error(
+        "worksheet frame: a printer that walks the columns outer must override DrawAnswerGrid and HasOwnAnswerGrid");
 }
 
 }  // namespace
@@ -86,7 +92,11 @@ void DrawGlyph(DrillContext& ctx, const Rect& r, Picture picture, int times) {
   for (int i = 0; i < times; ++i) ctx.printer->StretchDraw(r, picture);
 }
 
-void WorksheetHooks::DrawAnswerGrid(DrillContext& ctx, std::int32_t count) { DrawFrameAnswerGrid(ctx, *this, count); }
+void WorksheetHooks::DrawAnswerGrid(DrillContext& ctx, const SheetGrid& grid, const SheetAnswers& answers) {
+  if (HasOwnAnswerGrid())
+    throw std::logic_error("worksheet frame: a printer with HasOwnAnswerGrid must override DrawAnswerGrid");
+  DrawFrameAnswerGrid(ctx, *this, grid, answers);
+}
 
 void DrawHeader(DrillContext& ctx, WorksheetHooks& hooks) {
   LayoutState& g = ctx.layout;
@@ -155,33 +165,35 @@ void SizeAnswers(DrillContext& ctx, WorksheetHooks& hooks) {
   hooks.AfterAnswerSizing(ctx);
 }
 
-void DrawFrameAnswerGrid(DrillContext& ctx, WorksheetHooks& hooks, std::int32_t count) {
+void DrawFrameAnswerGrid(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, const SheetAnswers& answers) {
   LayoutState& g = ctx.layout;
-  const RequestState& r = ctx.request;
-  const std::int32_t top = r.separate_answer_sheet ? g.top_margin : g.print_height;
+  const std::int32_t top = ctx.request.separate_answer_sheet ? g.top_margin : g.print_height;
   std::int32_t n = 0;
-  for (std::int32_t j = 1; j <= r.rows; ++j) {
-    for (std::int32_t k = 1; k <= r.columns; ++k) {
+  for (std::int32_t j = 1; j <= grid.rows; ++j) {
+    for (std::int32_t k = 1; k <= grid.columns; ++k) {
       ++n;
-      if (n > count) return;
+      if (n > answers.Count()) return;
       // cell_width, not col_pitch: the answer columns are packed closer than the cells.
       g.pen_x = (k - 1) * g.cell_width + g.left_margin;
       g.pen_y = (j - 1) * g.glyph_height + top;
-      hooks.DrawAnswer(ctx, n);
+      hooks.DrawAnswer(ctx, answers.At(n));
     }
   }
 }
 
 void RunWorksheet(DrillContext& ctx, WorksheetHooks& hooks) {
+  CheckAnswerGrid(hooks);
   hooks.Prelude(ctx);
   ctx.glyphs.Load();
   TraceRunStart(ctx);
   hooks.Geometry(ctx);
+  const SheetGrid grid = GridAfterGeometry(ctx);
   // Once per run, not per sheet: consecutive sheets continue through the store.
   ctx.store.cursor = 0;
 
+  SheetAnswers answers;
   const std::int32_t sheets = ctx.request.sheets;
-  for (std::int32_t s = 1; s <= sheets; ++s) PrintSheet(ctx, hooks);
+  for (std::int32_t s = 1; s <= sheets; ++s) PrintSheet(ctx, hooks, grid, answers);
   hooks.EndRun(ctx);
 }
 

@@ -1,7 +1,8 @@
 // The worksheet frame that every sheet printer runs in: run set-up, one document per sheet (two
 // with the separate answer sheet), the name header, the cell walk through the store, the capture
-// of answers into sheet_answers, the answer sizing and the answer grid. A printer plugs in by
-// implementing WorksheetHooks; the frame owns the order of the steps, the hooks own the drawing.
+// of one answer record per cell (SheetAnswers), the answer sizing and the answer grid. A printer
+// plugs in by implementing WorksheetHooks; the frame owns the order of the steps and the sheet's
+// answers, the hooks own the drawing.
 //
 // All positions are printer device pixels on the current document's page, origin at the top
 // left of the printable area, y growing downwards; integer arithmetic truncates toward zero.
@@ -10,6 +11,7 @@
 #include <cstdint>
 
 #include "context/drill_context.h"
+#include "layout/sheet_answers.h"
 #include "platform/printer.h"
 #include "store/problem.h"
 
@@ -33,8 +35,17 @@ inline void DrawGlyph3(DrillContext& ctx, const Rect& r, Picture picture) { Draw
 // first (the problem collections).
 enum class WalkOrder { RowsOuter, ColumnsOuter };
 
+// The rows and columns of a run's sheets. The geometry may exchange the request's rows and columns
+// (a landscape page never has more rows than columns); the frame reads them once, right after the
+// geometry, and every step of the run (the cell walk, the answer grid, a printer's own grid) uses
+// this one value.
+struct SheetGrid {
+  std::int32_t rows = 0;
+  std::int32_t columns = 0;
+};
+
 // One cell of the walk: its row and column (from 1) and its place in walk order (from 1), which
-// is also the index of its answer in sheet_answers.
+// is also the number of its answer record in the sheet's SheetAnswers.
 struct Cell {
   std::int32_t row = 0;
   std::int32_t col = 0;
@@ -50,9 +61,10 @@ struct AnswerSizingRule {
 };
 
 // What one sheet printer supplies to the frame. The frame calls the hooks in the order of a run:
-//   Prelude, (glyph tables, trace), Geometry, then per sheet: HeaderTop, HeaderExtras, per cell
-//   ShiftCell, DrawProblem, Captured; AfterWalk; BeforeAnswerSizing, AfterPageFit,
-//   AfterAnswerSizing, DrawAnswerGrid (which calls DrawAnswer per answer); finally EndRun.
+//   Prelude, (glyph tables, trace), Geometry, (the grid is read), then per sheet: BeginSheet,
+//   HeaderTop, HeaderExtras, per cell ShiftCell, DrawProblem, CaptureAnswer; AfterWalk;
+//   BeforeAnswerSizing, AfterPageFit, AfterAnswerSizing, DrawAnswerGrid (which calls DrawAnswer
+//   per record); finally EndRun.
 // Everything a printer needs between hooks lives in ctx.layout, as the rules of the sheets read
 // values that earlier steps left there.
 class WorksheetHooks {
@@ -61,22 +73,28 @@ class WorksheetHooks {
 
   // Before the glyph tables are loaded (the column sheet sets lines_per_problem here).
   virtual void Prelude(DrillContext&) {}
-  // The geometry routine that sets the starting layout values of the run.
+  // The geometry routine that sets the starting layout values of the run. It may exchange
+  // ctx.request.rows and ctx.request.columns; the frame reads the grid after it.
   virtual void Geometry(DrillContext& ctx) = 0;
 
+  // At the start of every sheet, its document begun, before the header.
+  virtual void BeginSheet(DrillContext&) {}
   // The y of the header's top (the division sheets start lower) and what the header shows
   // after the name field (the division sheets' instruction sentence).
   virtual std::int32_t HeaderTop(const DrillContext& ctx) const { return ctx.layout.left_margin; }
   virtual void HeaderExtras(DrillContext&) {}
 
+  // The order of the cell walk. A printer that walks ColumnsOuter numbers its answer records
+  // down the columns and has to place them itself: it overrides DrawAnswerGrid and
+  // HasOwnAnswerGrid, which the frame checks as a run starts.
   virtual WalkOrder Walk() const { return WalkOrder::RowsOuter; }
   // Moves cell_x after the frame has set it from the column (cell_y is not set yet).
   virtual void ShiftCell(DrillContext&, const Cell&) {}
   // Draws `problem` in the cell at (cell_x, cell_y); the store cursor stands on it.
   virtual void DrawProblem(DrillContext& ctx, const Problem& problem, const Cell& cell) = 0;
-  // After the frame has put the answer in sheet_answers[cell.number] (the division sheets keep
-  // their remainders in step here).
-  virtual void Captured(DrillContext&, const Problem&, const Cell&) {}
+  // The answer record of a drawn problem, which the frame keeps as record cell.number. The
+  // division sheets return AnswerAndRemainder(problem).
+  virtual AnswerRecord CaptureAnswer(const Problem& problem) const { return AnswerOnly(problem); }
   // After the last cell of a sheet, before its answers.
   virtual void AfterWalk(DrillContext&) {}
 
@@ -87,18 +105,22 @@ class WorksheetHooks {
   virtual void AfterPageFit(DrillContext&) {}
   virtual void AfterAnswerSizing(DrillContext&) {}
 
-  // Places the `count` answers of the sheet. The frame's grid (DrawFrameAnswerGrid) puts them
-  // in the rows and columns of the problems; the problem collections place them their own way.
-  virtual void DrawAnswerGrid(DrillContext& ctx, std::int32_t count);
-  // Draws sheet_answers[n] from (pen_x, pen_y) in the printer's answer format.
-  virtual void DrawAnswer(DrillContext& ctx, std::int32_t n) = 0;
+  // Places the sheet's answer records. The frame's grid (DrawFrameAnswerGrid) puts them rows
+  // outer in the rows and columns of the problems; a printer with a grid of its own (the problem
+  // collections) overrides this and HasOwnAnswerGrid together.
+  virtual void DrawAnswerGrid(DrillContext& ctx, const SheetGrid& grid, const SheetAnswers& answers);
+  virtual bool HasOwnAnswerGrid() const { return false; }
+  // Draws one answer record from (pen_x, pen_y) in the printer's answer format.
+  virtual void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) = 0;
 
   // After the last sheet, also when no sheet was printed.
   virtual void EndRun(DrillContext&) {}
 };
 
 // A whole print run of `hooks` on ctx.printer (which must be set), with trace events to
-// ctx.trace when it is set: set-up, the requested number of sheets, end of run.
+// ctx.trace when it is set: set-up, the requested number of sheets, end of run. Throws
+// std::logic_error before anything is drawn when `hooks` walks ColumnsOuter without an answer
+// grid of its own.
 void RunWorksheet(DrillContext& ctx, WorksheetHooks& hooks);
 
 // The pieces of a run, for printers that replace one of them and for tests.
@@ -109,6 +131,6 @@ void DrawHeader(DrillContext& ctx, WorksheetHooks& hooks);
 void SizeAnswers(DrillContext& ctx, WorksheetHooks& hooks);
 // The answers in the rows and columns of the problems, packed cell_width apart, either under the
 // problem area (from print_height) or at the top of the separate answer sheet (from top_margin).
-void DrawFrameAnswerGrid(DrillContext& ctx, WorksheetHooks& hooks, std::int32_t count);
+void DrawFrameAnswerGrid(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, const SheetAnswers& answers);
 
 }  // namespace dotdrill

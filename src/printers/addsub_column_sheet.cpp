@@ -48,7 +48,7 @@ class AddSubColumnSheet final : public WorksheetHooks {
     printer.LineTo(g.rule_end + g.glyph_width, g.pen_y);
   }
 
-  void DrawAnswer(DrillContext& ctx, std::int32_t n) override { DrawAddSubAnswer(ctx, ctx.store.sheet_answers[n]); }
+  void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override { DrawAddSubAnswer(ctx, record.answer); }
 
  private:
   // digit_pitch and the glyph size of one problem: as wide as the cell allows for its digit_count,

@@ -65,7 +65,7 @@ class AddSubHorizontalSheet final : public WorksheetHooks {
     if (g.small_glyph_width > g.glyph_width) g.small_glyph_width = g.glyph_width;
   }
 
-  void DrawAnswer(DrillContext& ctx, std::int32_t n) override { DrawAddSubAnswer(ctx, ctx.store.sheet_answers[n]); }
+  void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override { DrawAddSubAnswer(ctx, record.answer); }
 
  private:
   // The large sign of the work area, a ninth of the cell wide; the line's small glyphs and its

@@ -61,7 +61,6 @@ bool ProblemStore::NextProblem() {
 void ProblemStore::ZeroAll() {
   std::fill(problems.begin(), problems.end(), Problem{});
   std::fill(stock.begin(), stock.end(), Problem{});
-  sheet_answers.fill(0);
 }
 
 }  // namespace dotdrill

@@ -1,10 +1,8 @@
 // Owns the problem store: the 1,000,000 records of `problems` (index 0 unused), the count and the
-// cursor, the staging area of the mixed categories and the answers of the sheet being printed;
-// with the store's own operations (clear, shuffle, length computation, read step).
+// cursor, and the staging area of the mixed categories; with the store's own operations (clear, shuffle, length computation, read step).
 // Single-threaded; the random source is borrowed and must outlive the store.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -17,7 +15,6 @@ class ProblemStore {
  public:
   static constexpr std::int32_t kCapacity = 1000000;
   static constexpr std::int32_t kStockCapacity = 1000;
-  static constexpr std::int32_t kSheetAnswerCapacity = 100;
 
   explicit ProblemStore(RandomSource& random);
 
@@ -28,8 +25,6 @@ class ProblemStore {
   // stock[1..kStockCapacity], the staging area of a mixed build.
   std::vector<Problem> stock;
   std::int32_t stock_index = 0;
-  // sheet_answers[1..kSheetAnswerCapacity], the answers of the sheet being printed.
-  std::array<std::int32_t, kSheetAnswerCapacity + 1> sheet_answers{};
 
   Problem& Current() { return problems[cursor]; }
 
@@ -43,7 +38,7 @@ class ProblemStore {
   // The read step of the printers: advances the cursor, and when it passes count starts
   // over at 1 on a fresh shuffle. Returns true when it reshuffled.
   bool NextProblem();
-  // Zeroes problems, stock and sheet_answers, in that order (at window creation).
+  // Zeroes problems and stock, in that order (at window creation).
   void ZeroAll();
 
   RandomSource& Random() { return random_; }
