@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "bound_check.h"
 #include "layout/glyph_tables.h"
 #include "store/problem.h"
 
@@ -11,8 +12,8 @@ namespace {
 
 TEST(GlyphTables, EmptyUntilLoaded) {
   GlyphTables t;
-  for (Picture p : t.pictures) EXPECT_EQ(p, Picture::None);
-  for (Picture p : t.circled_numbers) EXPECT_EQ(p, Picture::None);
+  for (int slot = 0; slot <= 20; ++slot) EXPECT_EQ(t.Glyph(slot), Picture::None);
+  for (int k = 1; k <= 30; ++k) EXPECT_EQ(t.CircledNumber(k), Picture::None);
   EXPECT_EQ(t.glyph_slot, Picture::None);
 }
 
@@ -22,10 +23,9 @@ TEST(GlyphTables, EverySlotHoldsItsPicture) {
   const char* const glyphs[21] = {"digit0", "digit1", "digit2", "digit3",   "digit4", "digit5", "digit6",
                                   "digit7", "digit8", "digit9", "point",    "plus",   "minus",  "times",
                                   "divide", "equals", "ellipsis", "rparen", "cup",    "cup",    "cup"};
-  for (int slot = 0; slot <= 20; ++slot) EXPECT_EQ(PictureName(t.pictures[slot]), glyphs[slot]) << "Glyphs[" << slot << "]";
-  EXPECT_EQ(t.circled_numbers[0], Picture::None);
+  for (int slot = 0; slot <= 20; ++slot) EXPECT_EQ(PictureName(t.Glyph(slot)), glyphs[slot]) << "Glyphs[" << slot << "]";
   for (int k = 1; k <= 30; ++k)
-    EXPECT_EQ(PictureName(t.circled_numbers[k]), "circled" + std::to_string(k)) << "circled_numbers[" << k << "]";
+    EXPECT_EQ(PictureName(t.CircledNumber(k)), "circled" + std::to_string(k)) << "circled_numbers[" << k << "]";
   // The header's scratch slot is loaded at the moment of use, not here.
   EXPECT_EQ(t.glyph_slot, Picture::None);
 }
@@ -33,12 +33,12 @@ TEST(GlyphTables, EverySlotHoldsItsPicture) {
 TEST(GlyphTables, OpCodeSelectsTheOperatorSign) {
   GlyphTables t;
   t.Load();
-  EXPECT_EQ(t.pictures[kAdd], Picture::Plus);
-  EXPECT_EQ(t.pictures[kSubtract], Picture::Minus);
-  EXPECT_EQ(t.pictures[kMultiply], Picture::Times);
-  EXPECT_EQ(t.pictures[kDivide], Picture::Divide);
-  EXPECT_EQ(t.pictures[18], t.pictures[19]);
-  EXPECT_EQ(t.pictures[19], t.pictures[20]);
+  EXPECT_EQ(t.Glyph(kAdd), Picture::Plus);
+  EXPECT_EQ(t.Glyph(kSubtract), Picture::Minus);
+  EXPECT_EQ(t.Glyph(kMultiply), Picture::Times);
+  EXPECT_EQ(t.Glyph(kDivide), Picture::Divide);
+  EXPECT_EQ(t.Glyph(18), t.Glyph(19));
+  EXPECT_EQ(t.Glyph(19), t.Glyph(20));
 }
 
 TEST(GlyphTables, LoadingTwiceLeavesTheTablesAsAfterTheFirst) {
@@ -47,9 +47,18 @@ TEST(GlyphTables, LoadingTwiceLeavesTheTablesAsAfterTheFirst) {
   const GlyphTables first = t;
   t.glyph_slot = Picture::LParen;  // what a header may leave; not the loader's business
   t.Load();
-  EXPECT_EQ(t.pictures, first.pictures);
-  EXPECT_EQ(t.circled_numbers, first.circled_numbers);
+  for (int slot = 0; slot <= 20; ++slot) EXPECT_EQ(t.Glyph(slot), first.Glyph(slot));
+  for (int k = 1; k <= 30; ++k) EXPECT_EQ(t.CircledNumber(k), first.CircledNumber(k));
   EXPECT_EQ(t.glyph_slot, Picture::LParen);
+}
+
+TEST(GlyphTables, SlotsOutsideTheTablesAreRefused) {
+  GlyphTables t;
+  t.Load();
+  EXPECT_OUT_OF_RANGE(t.Glyph(-1));
+  EXPECT_OUT_OF_RANGE(t.Glyph(21));
+  EXPECT_OUT_OF_RANGE(t.CircledNumber(0));  // the circled numbers start at 1
+  EXPECT_OUT_OF_RANGE(t.CircledNumber(31));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bound_check.h"
 #include "store/problem_store.h"
 
 namespace dotdrill {
@@ -93,6 +94,17 @@ TEST_F(StoreTest, LengthComputationActsOnTheRecordAtTheCursor) {
   store.ComputeLengthsAtCursor();
   EXPECT_EQ(store.problems[5].horiz_length, 25);
   EXPECT_EQ(store.problems[4].horiz_length, 0);
+}
+
+TEST_F(StoreTest, StockSlotsRunFromOneToTheCapacityAndZeroAllEmptiesThem) {
+  store.Stock(1) = Marked(1);
+  store.Stock(ProblemStore::kStockCapacity) = Marked(2);
+  EXPECT_EQ(store.Stock(ProblemStore::kStockCapacity), Marked(2));
+  EXPECT_OUT_OF_RANGE(store.Stock(0));
+  EXPECT_OUT_OF_RANGE(store.Stock(ProblemStore::kStockCapacity + 1));
+  store.ZeroAll();
+  EXPECT_EQ(store.Stock(1), Problem{});
+  EXPECT_EQ(store.Stock(ProblemStore::kStockCapacity), Problem{});
 }
 
 TEST_F(StoreTest, ClearZeroesEveryRecordAndKeepsTheCursors) {

@@ -31,7 +31,7 @@ class ProbeSheet final : public WorksheetHooks {
  public:
   void Prelude(DrillContext& ctx) override {
     log.push_back("prelude");
-    tables_loaded_in_prelude = ctx.glyphs.pictures[0] != Picture::None;
+    tables_loaded_in_prelude = ctx.glyphs.Glyph(0) != Picture::None;
   }
   void Geometry(DrillContext& ctx) override {
     log.push_back("geometry");
@@ -54,7 +54,7 @@ class ProbeSheet final : public WorksheetHooks {
     log.push_back("draw");
     cells.push_back(cell);
     cell_origins.emplace_back(ctx.layout.cell_x, ctx.layout.cell_y);
-    DrawGlyph3(ctx, PictureRect(ctx.layout.cell_x, ctx.layout.cell_y, 10, 10), ctx.glyphs.pictures[problem.operand1 % 10]);
+    DrawGlyph3(ctx, PictureRect(ctx.layout.cell_x, ctx.layout.cell_y, 10, 10), ctx.glyphs.Glyph(problem.operand1 % 10));
     if (glyph_width_left > 0) ctx.layout.glyph_width = glyph_width_left;
   }
   AnswerRecord CaptureAnswer(const Problem& problem) const override {

@@ -11,14 +11,14 @@ void MixCategories(DrillContext& ctx, std::initializer_list<Generator> sources) 
     generate(ctx);
     s.cursor = 1;
     for (int n = 0; n < kMixPerCategory; ++n) {
-      s.stock[s.stock_index] = s.problems[s.cursor];
+      s.Stock(s.stock_index) = s.problems[s.cursor];
       ++s.cursor;
       ++s.stock_index;
     }
   }
   s.count = s.stock_index - 1;
   s.Clear();
-  for (std::int32_t k = 1; k <= s.count; ++k) s.problems[k] = s.stock[k];
+  for (std::int32_t k = 1; k <= s.count; ++k) s.problems[k] = s.Stock(k);
   s.Shuffle();
   s.stock_index = 0;
 }

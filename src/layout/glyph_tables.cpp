@@ -13,9 +13,9 @@ constexpr Picture kGlyphsFrom10[] = {
 }  // namespace
 
 void GlyphTables::Load() {
-  for (int d = 0; d <= 9; ++d) pictures[d] = DigitPicture(d);
-  for (int s = 10; s <= 20; ++s) pictures[s] = kGlyphsFrom10[s - 10];
-  for (int k = 1; k <= 30; ++k) circled_numbers[k] = CircledPicture(k);
+  for (int d = 0; d <= 9; ++d) glyphs_[d] = DigitPicture(d);
+  for (int s = 10; s <= kLastGlyph; ++s) glyphs_[s] = kGlyphsFrom10[s - 10];
+  for (int k = 1; k <= kLastCircledNumber; ++k) circled_numbers_[k] = CircledPicture(k);
 }
 
 }  // namespace dotdrill

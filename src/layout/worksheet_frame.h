@@ -22,7 +22,7 @@ constexpr Rect PictureRect(std::int32_t x, std::int32_t y, std::int32_t w, std::
   return Rect{x, y, x + w, y + h};
 }
 
-// The slot of the decimal point in ctx.glyphs.pictures; the digits are slots 0 to 9 and the
+// The glyph slot of the decimal point (ctx.glyphs.Glyph); the digits are slots 0 to 9 and the
 // operator signs the slots of their op_code.
 inline constexpr int kPointSlot = 10;
 

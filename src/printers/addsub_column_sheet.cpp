@@ -2,8 +2,8 @@
 
 #include "layout/addsub_geometry.h"
 #include "layout/worksheet_frame.h"
-#include "printers/addsub_answer_format.h"
-#include "printers/hundredths_places.h"
+#include "printers/answer_format.h"
+#include "printers/decimal_places.h"
 
 namespace dotdrill {
 namespace {
@@ -38,7 +38,7 @@ class AddSubColumnSheet final : public WorksheetHooks {
 
     // The sign at the left edge of the cell, on the second operand's line.
     DrawGlyph3(ctx, PictureRect(g.cell_x, g.cell_y + g.line_height, g.glyph_width, g.glyph_height),
-               ctx.glyphs.pictures.at(problem.op_code));
+               ctx.glyphs.Glyph(problem.op_code));
 
     // The rule from under the sign to the right edge of the rightmost digit that raised it.
     g.pen_y = g.cell_y + 2 * g.line_height;
@@ -48,7 +48,7 @@ class AddSubColumnSheet final : public WorksheetHooks {
     printer.LineTo(g.rule_end + g.glyph_width, g.pen_y);
   }
 
-  void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override { DrawAddSubAnswer(ctx, record.answer); }
+  void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override { DrawFixedColumnAnswer(ctx, record.answer, kHundredths); }
 
  private:
   // digit_pitch and the glyph size of one problem: as wide as the cell allows for its digit_count,
@@ -73,7 +73,7 @@ class AddSubColumnSheet final : public WorksheetHooks {
     LayoutState& g = ctx.layout;
     const std::int32_t p = g.digit_pitch;
     auto draw = [&](std::int32_t d) {
-      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, g.glyph_width, g.glyph_height), ctx.glyphs.pictures[d]);
+      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, g.glyph_width, g.glyph_height), ctx.glyphs.Glyph(d));
     };
     // The rule reaches under the rightmost digit that raises rule_end.
     auto raise = [&] {
@@ -85,29 +85,29 @@ class AddSubColumnSheet final : public WorksheetHooks {
       // not 0, the ones below it once the value reaches them, the units always.
       const int top = int_digits - 1;
       for (int place = top; place >= kUnits; --place) {
-        const std::int32_t d = IntegerDigit(v, place);
-        const bool shown = place == kUnits || (place == top ? d != 0 : Reaches(v, place));
+        const std::int32_t d = IntegerDigit(v, place, kHundredths);
+        const bool shown = place == kUnits || (place == top ? d != 0 : Reaches(v, place, kHundredths));
         if (shown) draw(d);
         g.pen_x += p;
       }
     } else if (int_digits == 0 || int_digits == 1) {
       // A single integer place stands closer to the point.
-      draw(IntegerDigit(v, kUnits));
+      draw(IntegerDigit(v, kUnits, kHundredths));
       if (int_digits == 0 && first_row) raise();
       g.pen_x += (p * 3) / 4;
     }
     // Any other int_digits leaves the integer part blank.
 
-    if (HasFraction(v))
-      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, point_width, g.glyph_height), ctx.glyphs.pictures[kPointSlot]);
+    if (HasFraction(v, kHundredths))
+      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, point_width, g.glyph_height), ctx.glyphs.Glyph(kPointSlot));
     g.pen_x += p / 3;
-    if (HasFraction(v)) {
-      draw(Tenths(v));
+    if (HasFraction(v, kHundredths)) {
+      draw(FractionDigit(v, 1, kHundredths));
       raise();
     }
     g.pen_x += p;
-    if (Hundredths(v) != 0) {
-      draw(Hundredths(v));
+    if (ShowsFractionPlace(v, 2, kHundredths)) {
+      draw(FractionDigit(v, 2, kHundredths));
       raise();
     }
   }

@@ -2,8 +2,8 @@
 
 #include "layout/addsub_geometry.h"
 #include "layout/worksheet_frame.h"
-#include "printers/addsub_answer_format.h"
-#include "printers/hundredths_places.h"
+#include "printers/answer_format.h"
+#include "printers/problem_line.h"
 
 namespace dotdrill {
 namespace {
@@ -29,16 +29,12 @@ class AddSubHorizontalSheet final : public WorksheetHooks {
     LayoutState& g = ctx.layout;
     SizeGlyphs(g, problem.horiz_length);
     const std::int32_t p = g.digit_pitch;
-    const Picture sign = ctx.glyphs.pictures.at(problem.op_code);
+    const Picture sign = ctx.glyphs.Glyph(problem.op_code);
 
     // The problem line, written compactly with no blank places.
     g.pen_y = g.cell_y;
     g.pen_x = g.cell_x + p;
-    DrawOperand(ctx, problem.operand1, g.small_glyph_width / 3);
-    g.pen_x += p / 2;
-    DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, g.small_glyph_width, g.small_glyph_height), sign);
-    g.pen_x = g.pen_x + p + p / 2;
-    DrawOperand(ctx, problem.operand2, g.small_glyph_width / 4);
+    DrawProblemLine(ctx, problem, GlyphSize{g.small_glyph_width, g.small_glyph_height});
 
     // The work area: a large sign at the cell's left edge and a rule across the whole cell.
     g.pen_x = g.cell_x;
@@ -65,7 +61,7 @@ class AddSubHorizontalSheet final : public WorksheetHooks {
     if (g.small_glyph_width > g.glyph_width) g.small_glyph_width = g.glyph_width;
   }
 
-  void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override { DrawAddSubAnswer(ctx, record.answer); }
+  void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override { DrawFixedColumnAnswer(ctx, record.answer, kHundredths); }
 
  private:
   // The large sign of the work area, a ninth of the cell wide; the line's small glyphs and its
@@ -84,26 +80,6 @@ class AddSubHorizontalSheet final : public WorksheetHooks {
     if (g.small_glyph_width * 2 < p) p = g.small_glyph_width * 2;
     if (g.small_glyph_width > p) g.small_glyph_width = p;
     g.digit_pitch = p;
-  }
-
-  // One operand from (pen_x, pen_y): its integer places from the highest it reaches (so no
-  // leading zeros and no blank places), the point and tenths when it is not whole, the
-  // hundredths when they are not 0. pen_x moves past what is drawn and past the point's place.
-  static void DrawOperand(DrillContext& ctx, std::int32_t v, std::int32_t point_width) {
-    LayoutState& g = ctx.layout;
-    const std::int32_t p = g.digit_pitch;
-    auto draw_and_advance = [&](std::int32_t d) {
-      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, g.small_glyph_width, g.small_glyph_height), ctx.glyphs.pictures[d]);
-      g.pen_x += p;
-    };
-    for (int place = kThousands; place > kUnits; --place)
-      if (Reaches(v, place)) draw_and_advance(IntegerDigit(v, place));
-    draw_and_advance(IntegerDigit(v, kUnits));
-    if (HasFraction(v))
-      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, point_width, g.small_glyph_height), ctx.glyphs.pictures[kPointSlot]);
-    g.pen_x += p / 3;
-    if (HasFraction(v)) draw_and_advance(Tenths(v));
-    if (Hundredths(v) != 0) draw_and_advance(Hundredths(v));
   }
 };
 

@@ -1,11 +1,10 @@
-#include "printers/addsub_answer_format.h"
+#include "printers/answer_format.h"
 
 #include "layout/worksheet_frame.h"
-#include "printers/hundredths_places.h"
 
 namespace dotdrill {
 
-void DrawAddSubAnswer(DrillContext& ctx, std::int32_t answer) {
+void DrawFixedColumnAnswer(DrillContext& ctx, std::int32_t value, DecimalScale scale) {
   const LayoutState& g = ctx.layout;
   const std::int32_t x0 = g.pen_x;
   const std::int32_t y0 = g.pen_y;
@@ -13,18 +12,15 @@ void DrawAddSubAnswer(DrillContext& ctx, std::int32_t answer) {
   auto draw = [&](std::int32_t x, std::int32_t width, Picture picture) {
     DrawGlyph3(ctx, PictureRect(x, y0, width, g.small_glyph_height), picture);
   };
-  auto digit = [&](std::int32_t x, std::int32_t d) { draw(x, g.small_glyph_width, ctx.glyphs.pictures[d]); };
+  auto digit = [&](std::int32_t x, std::int32_t d) { draw(x, g.small_glyph_width, ctx.glyphs.Glyph(d)); };
 
-  const bool four_places = Reaches(answer, kThousands);
-  if (four_places) digit(x0 - q, IntegerDigit(answer, kThousands));
-  if (IntegerDigit(answer, kHundreds) != 0 || four_places) digit(x0, IntegerDigit(answer, kHundreds));
-  if (Reaches(answer, kTens)) digit(x0 + q, IntegerDigit(answer, kTens));
-  digit(x0 + 2 * q, IntegerDigit(answer, kUnits));
-  if (HasFraction(answer)) {
-    draw(x0 + 3 * q, g.small_glyph_width / 3, ctx.glyphs.pictures[kPointSlot]);
-    digit(x0 + 3 * q + q / 3, Tenths(answer));
-  }
-  if (Hundredths(answer) != 0) digit(x0 + 4 * q + q / 3, Hundredths(answer));
+  // The units column is the third; the thousands stand left of the grid position.
+  for (int place = kThousands; place > kUnits; --place)
+    if (Reaches(value, place, scale)) digit(x0 + (kHundreds - place) * q, IntegerDigit(value, place, scale));
+  digit(x0 + 2 * q, IntegerDigit(value, kUnits, scale));
+  if (HasFraction(value, scale)) draw(x0 + 3 * q, g.small_glyph_width / 3, ctx.glyphs.Glyph(kPointSlot));
+  for (int place = 1; place <= scale.fraction_places; ++place)
+    if (ShowsFractionPlace(value, place, scale)) digit(x0 + (2 + place) * q + q / 3, FractionDigit(value, place, scale));
 }
 
 }  // namespace dotdrill

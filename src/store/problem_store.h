@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "store/checked_index.h"
 #include "store/problem.h"
 #include "store/random_source.h"
 
@@ -22,11 +23,12 @@ class ProblemStore {
   std::vector<Problem> problems;
   std::int32_t count = 0;
   std::int32_t cursor = 0;
-  // stock[1..kStockCapacity], the staging area of a mixed build.
-  std::vector<Problem> stock;
   std::int32_t stock_index = 0;
 
   Problem& Current() { return problems[cursor]; }
+  // Slot i of the staging area of a mixed build, 1 <= i <= kStockCapacity; any other i is
+  // refused (see CheckedSlot).
+  Problem& Stock(std::int32_t i) { return CheckedSlot(stock, i, 1, kStockCapacity, "stock"); }
 
   // "mondai配列クリア": zeroes all nine fields of every record, all 1,000,000 of them.
   // The count and cursors are left as they are.
@@ -44,6 +46,8 @@ class ProblemStore {
   RandomSource& Random() { return random_; }
 
  private:
+  // stock[1..kStockCapacity], reached through Stock().
+  std::vector<Problem> stock;
   RandomSource& random_;
 };
 
