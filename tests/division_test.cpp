@@ -171,19 +171,25 @@ Generator DecimalGenerator(int category) {
   }
 }
 
-// What a decimal category left behind, run on a fresh store filled with leftovers.
+// What a decimal category left behind, run on a store filled with leftovers.
 struct DecimalRun {
   GeneratedStore g;
   Problem after_last;
   std::int32_t division_mode = 0, remainder_mode = 0;
 };
 
+// Runs a decimal category under the limits of `mask` with a source seeded with `seed`. The runs
+// of one test program share one context, so that the million records are allocated once.
 DecimalRun RunDecimal(int category, int mask, std::uint64_t seed) {
-  RandomSource random(seed);
-  auto ctx = std::make_unique<DrillContext>(random);
+  static RandomSource random(0);
+  static auto ctx = std::make_unique<DrillContext>(random);
+  random = RandomSource(seed);
   testing::FillWithLeftovers(*ctx, 20000);
-  const Limits limits = LimitsOf(mask);
+  ctx->store.count = 17;
+  ctx->store.cursor = 5;
   RequestState& r = ctx->request;
+  r = RequestState{};
+  const Limits limits = LimitsOf(mask);
   r.limit_divisor_tenths = limits.divisor_tenths;
   r.limit_quotient_tenths = limits.quotient_tenths;
   r.limit_divisor_below_ten = limits.divisor_below_ten;
@@ -279,46 +285,48 @@ void ExpectDecimalProblem(int category, const Limits& limits, const Problem& m) 
   }
 }
 
-class DecimalDivision : public ::testing::TestWithParam<std::tuple<int, int>> {};
+class DecimalDivision : public ::testing::TestWithParam<int> {};
 
+// Every combination of the five limits, each run with its own seed.
 TEST_P(DecimalDivision, EveryProblemKeepsTheLimitsAndTheArithmetic) {
-  const auto [category, mask] = GetParam();
-  const Limits limits = LimitsOf(mask);
-  const DecimalRun run = RunDecimal(category, mask, SeedOf(category, mask));
-  const GeneratedStore& g = run.g;
-
-  EXPECT_EQ(g.cursor, 0);
-  EXPECT_EQ(g.family, kFamilyDivide);
-  EXPECT_EQ(g.lines_per_problem, 6);
+  const int category = GetParam();
   const std::map<int, std::pair<std::int32_t, std::int32_t>> modes = {
       {47, {1, 0}}, {48, {2, 1}}, {49, {3, 1}}, {50, {4, 0}}};
-  EXPECT_EQ(run.division_mode, modes.at(category).first);
-  EXPECT_EQ(run.remainder_mode, modes.at(category).second);
-  EXPECT_EQ(run.after_last, Problem{}) << "the store was not cleared";
+  for (int mask = 0; mask < 32; ++mask) {
+    SCOPED_TRACE(LimitNames(mask));
+    const Limits limits = LimitsOf(mask);
+    const DecimalRun run = RunDecimal(category, mask, SeedOf(category, mask));
+    const GeneratedStore& g = run.g;
 
-  // A whole quotient times a whole divisor is a whole product: 48 keeps nothing.
-  if (category == 48 && limits.divisor_whole) {
-    EXPECT_TRUE(g.problems.empty());
-  } else if (mask == 0) {
-    EXPECT_FALSE(g.problems.empty());
-  }
-  for (const Problem& m : g.problems) {
-    ExpectDecimalProblem(category, limits, m);
-    if (HasFatalFailure()) return;
-  }
+    EXPECT_EQ(g.cursor, 0);
+    EXPECT_EQ(g.family, kFamilyDivide);
+    EXPECT_EQ(g.lines_per_problem, 6);
+    EXPECT_EQ(run.division_mode, modes.at(category).first);
+    EXPECT_EQ(run.remainder_mode, modes.at(category).second);
+    EXPECT_EQ(run.after_last, Problem{}) << "the store was not cleared";
 
-  // Only 47 reads the quotient-tenths limit.
-  if (category != 47 && limits.quotient_tenths) {
-    const DecimalRun without = RunDecimal(category, mask & ~2, SeedOf(category, mask));
-    EXPECT_EQ(without.g.problems, g.problems);
+    // A whole quotient times a whole divisor is a whole product: 48 keeps nothing.
+    if (category == 48 && limits.divisor_whole) {
+      EXPECT_TRUE(g.problems.empty());
+    } else if (mask == 0) {
+      EXPECT_FALSE(g.problems.empty());
+    }
+    for (const Problem& m : g.problems) {
+      ExpectDecimalProblem(category, limits, m);
+      if (HasFatalFailure()) return;  // the first broken problem, with its limits, is enough
+    }
+
+    // Only 47 reads the quotient-tenths limit.
+    if (category != 47 && limits.quotient_tenths) {
+      const DecimalRun without = RunDecimal(category, mask & ~2, SeedOf(category, mask));
+      EXPECT_EQ(without.g.problems, g.problems);
+    }
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLimits, DecimalDivision,
-                         ::testing::Combine(::testing::Values(47, 48, 49, 50), ::testing::Range(0, 32)),
-                         [](const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
-                           return "Image" + std::to_string(std::get<0>(info.param)) + "Click_" +
-                                  LimitNames(std::get<1>(info.param));
+INSTANTIATE_TEST_SUITE_P(Categories, DecimalDivision, ::testing::Values(47, 48, 49, 50),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Image" + std::to_string(info.param) + "Click";
                          });
 
 // In 48 and 49 a rejection ends its run of divisor hundredths digits 0 to 9: the problems kept
