@@ -1,6 +1,7 @@
 #include "control/category_table.h"
 
 #include "generators/addition.h"
+#include "generators/division.h"
 #include "generators/mixed_addsub.h"
 #include "generators/multiplication.h"
 #include "generators/subtraction.h"
@@ -56,12 +57,12 @@ const std::vector<Category>& Table() {
       {37, R::Multiplication, "総合", Image37Click, {{6, 120}, {12, 121}, {20, 122}}, true},
       {43, R::Multiplication, "00.00 × 00.00", Image43Click, {{6, 126}, {12, 127}, {20, 128}}, false},
       // 小数わりざん
-      {45, R::Division, "□□.□ ÷ □", nullptr, {{6, 130}, {9, 131}, {20, 132}}, false},
-      {46, R::Division, "□□.□□ ÷ □□", nullptr, {{6, 133}, {9, 134}, {20, 135}}, false},
-      {47, R::Division, "わり切れるまでわり進む", nullptr, {{6, 136}, {9, 137}, {20, 138}}, false},
-      {48, R::Division, "一の位までの商とあまりを求める", nullptr, {{6, 139}, {9, 140}, {20, 141}}, false},
-      {49, R::Division, "十分の一の位までの商とあまりを求める", nullptr, {{6, 142}, {9, 143}, {20, 144}}, false},
-      {50, R::Division, "商は四捨五入して十分の一の位までのがい数で求める", nullptr,
+      {45, R::Division, "□□.□ ÷ □", Image45Click, {{6, 130}, {9, 131}, {20, 132}}, false},
+      {46, R::Division, "□□.□□ ÷ □□", Image46Click, {{6, 133}, {9, 134}, {20, 135}}, false},
+      {47, R::Division, "わり切れるまでわり進む", Image47Click, {{6, 136}, {9, 137}, {20, 138}}, false},
+      {48, R::Division, "一の位までの商とあまりを求める", Image48Click, {{6, 139}, {9, 140}, {20, 141}}, false},
+      {49, R::Division, "十分の一の位までの商とあまりを求める", Image49Click, {{6, 142}, {9, 143}, {20, 144}}, false},
+      {50, R::Division, "商は四捨五入して十分の一の位までのがい数で求める", Image50Click,
        {{6, 145}, {9, 146}, {20, 147}}, false},
   };
   return table;

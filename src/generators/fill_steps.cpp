@@ -7,6 +7,9 @@ void BeginFill(DrillContext& ctx, std::int32_t family, std::int32_t lines) {
   ctx.request.lines_per_problem = lines;
   ctx.store.Clear();
   ctx.store.cursor = 1;
+  // A category may store no problem at all (a division category under strict limits); the
+  // count then says so instead of pointing at the records the clear just zeroed.
+  ctx.store.count = 0;
 }
 
 void AddAddSub(DrillContext& ctx, std::int32_t operand1, std::int32_t operand2, std::int32_t opcode) {
