@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "context/drill_context.h"
 #include "generators/multiplication.h"
@@ -29,7 +30,7 @@ void BM_PlainWrite(benchmark::State& state) {
   auto ctx = std::make_unique<DrillContext>(random);
   for (auto _ : state) {
     PlainWrite(ctx->store, count);
-    benchmark::DoNotOptimize(ctx->store.problems.data());
+    benchmark::DoNotOptimize(std::as_const(ctx->store.problems).begin());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * count);
@@ -47,7 +48,7 @@ void BM_ClearAndShuffle(benchmark::State& state) {
     ctx->store.Clear();
     ctx->store.count = count;
     ctx->store.Shuffle();
-    benchmark::DoNotOptimize(ctx->store.problems.data());
+    benchmark::DoNotOptimize(std::as_const(ctx->store.problems).begin());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * count);
@@ -59,7 +60,7 @@ void BM_Generator(benchmark::State& state, Generator generate) {
   auto ctx = std::make_unique<DrillContext>(random);
   for (auto _ : state) {
     generate(*ctx);
-    benchmark::DoNotOptimize(ctx->store.problems.data());
+    benchmark::DoNotOptimize(std::as_const(ctx->store.problems).begin());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * ctx->store.count);
