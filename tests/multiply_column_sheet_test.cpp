@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "control/print_control.h"
 #include "sheet_run.h"
 
 namespace dotdrill {
@@ -229,6 +230,32 @@ TEST_F(MultiplyColumnTest, SeparateAnswerSheetsFollowTheirProblems) {
     }
   }
   EXPECT_EQ(test::ProblemsTaken(run_.Lines()).size(), 24u);
+}
+
+// Six problems, both forms checked, on a landscape page: the column sheet, then the horizontal
+// sheet, each in two rows of three.
+TEST(MultiplySheetsPrintControl, BothFormsPrintOneAfterTheOther) {
+  SheetRun run(6800, 4800);
+  run.request().lines_per_problem = 6;
+  run.FillMultiply(WorkedExampleStore());
+  run.request().problems_per_sheet = 6;
+  run.request().column_form = true;
+  run.request().horizontal_form = true;
+  EXPECT_EQ(PrintSheets(run.ctx(), BuiltSheetPrinters()), PrintControlResult::Printed);
+  const auto docs = Documents(run.Lines());
+  ASSERT_EQ(docs.size(), 2u);
+  EXPECT_EQ(run.request().rows, 2);
+  EXPECT_EQ(run.request().columns, 3);
+  auto signs = [](const std::vector<std::string>& cell) {
+    int n = 0;
+    for (const std::string& p : Pictures(cell)) n += test::StartsWith(p, "times ");
+    return n;
+  };
+  for (int n = 1; n <= 6; ++n) {
+    EXPECT_EQ(signs(CellLines(docs[0], n)), 1) << "column sheet, cell " << n;
+    EXPECT_EQ(signs(CellLines(docs[1], n)), 2) << "horizontal sheet, cell " << n;  // the line's and the work area's
+  }
+  EXPECT_EQ(test::ProblemsTaken(run.Lines()).size(), 12u);
 }
 
 }  // namespace
