@@ -1,6 +1,8 @@
 #include "printers/sheet_printers.h"
 #include "printers/addsub_column_sheet.h"
 #include "printers/addsub_horizontal_sheet.h"
+#include "printers/multiply_column_sheet.h"
+#include "printers/multiply_horizontal_sheet.h"
 
 namespace dotdrill {
 
@@ -9,6 +11,8 @@ const SheetPrinterTable& BuiltSheetPrinters() {
     SheetPrinterTable t;
     t[static_cast<int>(SheetPrinterId::AddSubColumn)] = PrintAddSubColumnSheet;
     t[static_cast<int>(SheetPrinterId::AddSubHorizontal)] = PrintAddSubHorizontalSheet;
+    t[static_cast<int>(SheetPrinterId::MultiplyColumn)] = PrintMultiplyColumnSheet;
+    t[static_cast<int>(SheetPrinterId::MultiplyHorizontal)] = PrintMultiplyHorizontalSheet;
     return t;
   }();
   return table;
