@@ -1,6 +1,7 @@
 #include "printers/sheet_printers.h"
 #include "printers/addsub_column_sheet.h"
 #include "printers/addsub_horizontal_sheet.h"
+#include "printers/collection_sheet.h"
 
 namespace dotdrill {
 
@@ -9,6 +10,7 @@ const SheetPrinterTable& BuiltSheetPrinters() {
     SheetPrinterTable t;
     t[static_cast<int>(SheetPrinterId::AddSubColumn)] = PrintAddSubColumnSheet;
     t[static_cast<int>(SheetPrinterId::AddSubHorizontal)] = PrintAddSubHorizontalSheet;
+    t[static_cast<int>(SheetPrinterId::Collection)] = PrintCollectionSheet;
     return t;
   }();
   return table;
