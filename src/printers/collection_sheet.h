@@ -10,7 +10,7 @@
 namespace dotdrill {
 
 // The most problems a collection sheet numbers: the circled numbers end at 30.
-inline constexpr std::int32_t kMostCollectionProblems = 30;
+inline constexpr std::int32_t kMostCollectionProblems = GlyphTables::kLastCircledNumber;
 
 // True when rows x columns is a grid a collection sheet can number: one or two columns of at
 // least one row, at most kMostCollectionProblems cells.
