@@ -3,6 +3,7 @@
 #include "printers/addsub_horizontal_sheet.h"
 #include "printers/multiply_column_sheet.h"
 #include "printers/multiply_horizontal_sheet.h"
+#include "printers/collection_sheet.h"
 
 namespace dotdrill {
 
@@ -13,6 +14,7 @@ const SheetPrinterTable& BuiltSheetPrinters() {
     t[static_cast<int>(SheetPrinterId::AddSubHorizontal)] = PrintAddSubHorizontalSheet;
     t[static_cast<int>(SheetPrinterId::MultiplyColumn)] = PrintMultiplyColumnSheet;
     t[static_cast<int>(SheetPrinterId::MultiplyHorizontal)] = PrintMultiplyHorizontalSheet;
+    t[static_cast<int>(SheetPrinterId::Collection)] = PrintCollectionSheet;
     return t;
   }();
   return table;
