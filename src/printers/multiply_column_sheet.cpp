@@ -31,7 +31,7 @@ class MultiplyColumnSheet final : public WorksheetHooks {
     DrawFactor(ctx, problem.operand2, problem.operand1, problem.int_digits, first_column, g.glyph_width / 4);
 
     DrawGlyph3(ctx, PictureRect(sign_x, g.cell_y + g.line_height, g.glyph_width, g.glyph_height),
-               ctx.glyphs.pictures.at(problem.op_code));
+               ctx.glyphs.Glyph(problem.op_code));
 
     // The rule from the sign column to the right edge of the last decimal digit.
     const std::int32_t rule_y = g.cell_y + 2 * g.line_height;
@@ -41,7 +41,7 @@ class MultiplyColumnSheet final : public WorksheetHooks {
     printer.LineTo(g.rule_end + g.glyph_width, rule_y);
   }
 
-  void DrawAnswer(DrillContext& ctx, std::int32_t n) override { DrawProductAnswer(ctx, ctx.store.sheet_answers[n]); }
+  void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override { DrawProductAnswer(ctx, record.answer); }
 
  private:
   // Factor `a` on the line at pen_y, `other` being the factor on the other line. A factor with
@@ -54,7 +54,7 @@ class MultiplyColumnSheet final : public WorksheetHooks {
     LayoutState& g = ctx.layout;
     const std::int32_t p = g.digit_pitch;
     auto draw = [&](std::int32_t d) {
-      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, g.glyph_width, g.glyph_height), ctx.glyphs.pictures[d]);
+      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, g.glyph_width, g.glyph_height), ctx.glyphs.Glyph(d));
     };
     auto raise = [&] { g.rule_end = std::max(g.rule_end, g.pen_x); };
 
@@ -70,7 +70,7 @@ class MultiplyColumnSheet final : public WorksheetHooks {
     // The point stands in the gap between the units and the tenths column.
     g.pen_x += (p * 2) / 3;
     if (a % 100 != 0)
-      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, point_width, g.glyph_height), ctx.glyphs.pictures[kPointSlot]);
+      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, point_width, g.glyph_height), ctx.glyphs.Glyph(kPointSlot));
     g.pen_x += p / 3;
     if (a % 100 != 0) {
       draw((a % 100) / 10);

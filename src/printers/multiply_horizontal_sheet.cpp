@@ -16,7 +16,7 @@ class MultiplyHorizontalSheet final : public WorksheetHooks {
     LayoutState& g = ctx.layout;
     SizeGlyphs(g, problem.horiz_length);
     const std::int32_t p = g.digit_pitch;
-    const Picture sign = ctx.glyphs.pictures.at(problem.op_code);
+    const Picture sign = ctx.glyphs.Glyph(problem.op_code);
 
     // The problem line, left-aligned after room for the work area's sign, with no blank places.
     g.pen_y = g.cell_y;
@@ -40,7 +40,7 @@ class MultiplyHorizontalSheet final : public WorksheetHooks {
     printer.LineTo(g.cell_x + g.cell_width, g.pen_y);
   }
 
-  void DrawAnswer(DrillContext& ctx, std::int32_t n) override { DrawProductAnswer(ctx, ctx.store.sheet_answers[n]); }
+  void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override { DrawProductAnswer(ctx, record.answer); }
 
  private:
   // The large sign, a ninth of the cell wide; the line's pitch from horiz_length; the line's
@@ -71,14 +71,14 @@ class MultiplyHorizontalSheet final : public WorksheetHooks {
     LayoutState& g = ctx.layout;
     const std::int32_t p = g.digit_pitch;
     auto draw_and_advance = [&](std::int32_t d) {
-      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, g.small_glyph_width, g.small_glyph_height), ctx.glyphs.pictures[d]);
+      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, g.small_glyph_width, g.small_glyph_height), ctx.glyphs.Glyph(d));
       g.pen_x += p;
     };
     if ((a / 10000) % 10 != 0) draw_and_advance((a / 10000) % 10);
     if (a > 999) draw_and_advance((a % 10000) / 1000);
     draw_and_advance((a % 1000) / 100);
     if (a % 100 != 0)
-      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, point_width, g.small_glyph_height), ctx.glyphs.pictures[kPointSlot]);
+      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, point_width, g.small_glyph_height), ctx.glyphs.Glyph(kPointSlot));
     g.pen_x += p / 3;
     if (a % 100 != 0) draw_and_advance((a % 100) / 10);
     if (a % 10 != 0) draw_and_advance(a % 10);

@@ -30,7 +30,7 @@ void DrawProductAnswer(DrillContext& ctx, std::int32_t product) {
   };
   // Every place keeps its column, drawn or not.
   auto place = [&](int power, bool shown) {
-    if (shown) draw(g.small_glyph_width, ctx.glyphs.pictures[PlaceDigit(product, power)]);
+    if (shown) draw(g.small_glyph_width, ctx.glyphs.Glyph(PlaceDigit(product, power)));
     x += t;
   };
 
@@ -42,7 +42,7 @@ void DrawProductAnswer(DrillContext& ctx, std::int32_t product) {
   place(4, true);
 
   // The point and the decimal places up to the last one that is not 0.
-  if (product % kUnit != 0) draw(g.small_glyph_width / 3, ctx.glyphs.pictures[kPointSlot]);
+  if (product % kUnit != 0) draw(g.small_glyph_width / 3, ctx.glyphs.Glyph(kPointSlot));
   x += t / 3;
   for (int power = 3; power >= 0; --power) place(power, product % PowerOfTen(power + 1) != 0);
 }
