@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <utility>
 
 #include "context/drill_context.h"
 #include "generators/multiplication.h"
@@ -20,7 +19,11 @@ constexpr std::int32_t kImage43Count = 999700;  // about what a run keeps
 
 // Writes `count` products into problems[1..count], as fast as a loop can.
 void PlainWrite(ProblemStore& s, std::int32_t count) {
-  for (std::int32_t k = 1; k <= count; ++k) s.problems[k] = Problem{k, k, kMultiply, k, 1, 2, 3, 0, 31};
+  std::int32_t k = 0;
+  for (Problem& m : s.problems.Writable(1, count)) {
+    ++k;
+    m = Problem{k, k, kMultiply, k, 1, 2, 3, 0, 31};
+  }
   s.count = count;
 }
 
@@ -30,7 +33,7 @@ void BM_PlainWrite(benchmark::State& state) {
   auto ctx = std::make_unique<DrillContext>(random);
   for (auto _ : state) {
     PlainWrite(ctx->store, count);
-    benchmark::DoNotOptimize(std::as_const(ctx->store.problems).begin());
+    benchmark::DoNotOptimize(ctx->store.problems.begin());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * count);
@@ -48,7 +51,7 @@ void BM_ClearAndShuffle(benchmark::State& state) {
     ctx->store.Clear();
     ctx->store.count = count;
     ctx->store.Shuffle();
-    benchmark::DoNotOptimize(std::as_const(ctx->store.problems).begin());
+    benchmark::DoNotOptimize(ctx->store.problems.begin());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * count);
@@ -60,7 +63,7 @@ void BM_Generator(benchmark::State& state, Generator generate) {
   auto ctx = std::make_unique<DrillContext>(random);
   for (auto _ : state) {
     generate(*ctx);
-    benchmark::DoNotOptimize(std::as_const(ctx->store.problems).begin());
+    benchmark::DoNotOptimize(ctx->store.problems.begin());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * ctx->store.count);

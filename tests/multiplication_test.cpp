@@ -84,7 +84,7 @@ TEST_P(EnumeratedMultiplication, HoldsExactlyItsShapeShuffledWithTheLastOneLast)
   RandomSource random(row.count);
   auto ctx = std::make_unique<DrillContext>(random);
   // What an earlier request may have left: a full store and the request of another family.
-  std::fill(ctx->store.problems.begin() + 1, ctx->store.problems.end(), Problem{1, 2, 3, 4, 5, 6, 7, 8, 9});
+  std::ranges::fill(ctx->store.problems.Writable(1, ProblemStore::kCapacity), Problem{1, 2, 3, 4, 5, 6, 7, 8, 9});
   ctx->store.count = 17;
   ctx->store.cursor = 5;
   ctx->request.family = kFamilyDivide;
