@@ -15,7 +15,7 @@ void RunGenerator(benchmark::State& state, dotdrill::Generator generate) {
   auto ctx = std::make_unique<dotdrill::DrillContext>(random);
   for (auto _ : state) {
     generate(*ctx);
-    benchmark::DoNotOptimize(ctx->store.problems.data());
+    benchmark::DoNotOptimize(ctx->store.problems.begin());
   }
   state.counters["problems"] = ctx->store.count;
 }

@@ -13,7 +13,7 @@ void BM_Clear(benchmark::State& state) {
   ProblemStore store(random);
   for (auto _ : state) {
     store.Clear();
-    benchmark::DoNotOptimize(store.problems.data());
+    benchmark::DoNotOptimize(store.problems.begin());
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(ProblemStore::kCapacity * sizeof(Problem)));

@@ -55,7 +55,7 @@ TEST_P(AdditionCategory, HoldsExactlyItsProblemsShuffledWithTheLastOneLast) {
   RandomSource random(1000 + c.number);
   DrillContext ctx(random);
   // What an earlier request may have left: a full store and the request of another family.
-  std::fill(ctx.store.problems.begin() + 1, ctx.store.problems.end(), Problem{1, 2, 3, 4, 5, 6, 7, 8, 9});
+  std::ranges::fill(ctx.store.problems.Writable(1, ProblemStore::kCapacity), Problem{1, 2, 3, 4, 5, 6, 7, 8, 9});
   ctx.store.count = 17;
   ctx.store.cursor = 5;
   ctx.request.family = kFamilyDivide;

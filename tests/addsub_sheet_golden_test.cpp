@@ -5,12 +5,10 @@
 // and review the difference in version control; never edit the files by hand.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "golden_trace.h"
 #include "printers/addsub_column_sheet.h"
 #include "printers/addsub_horizontal_sheet.h"
 #include "sheet_run.h"
@@ -38,13 +36,6 @@ std::vector<test::AddSub> MixedStore() {
   return problems;
 }
 
-std::vector<std::string> ReadLines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 class AddSubSheetGoldenTest : public ::testing::TestWithParam<GoldenCase> {};
 
 // Two sheets of 20 from the store of 30 (so the second reshuffles mid-sheet), answers on the
@@ -56,18 +47,7 @@ TEST_P(AddSubSheetGoldenTest, WholeRunMatchesTheGoldenTrace) {
   run.Fill(MixedStore());
   GetParam().print(run.ctx());
 
-  const std::string path = std::string(DOTDRILL_SOURCE_DIR) + "/tests/golden/addsub_" + GetParam().name + "_sheet.trace";
-  const char* rebaseline = std::getenv("DOTDRILL_REBASELINE");
-  if (rebaseline && std::string(rebaseline) == "1") {
-    std::ofstream(path) << run.printer().Text();
-    GTEST_SKIP() << "wrote " << path;
-  }
-  const std::vector<std::string> golden = ReadLines(path);
-  ASSERT_FALSE(golden.empty()) << path << " is missing; create it with DOTDRILL_REBASELINE=1";
-  const std::vector<std::string>& lines = run.Lines();
-  for (std::size_t i = 0; i < std::min(lines.size(), golden.size()); ++i)
-    ASSERT_EQ(lines[i], golden[i]) << "first difference at line " << i + 1 << " of " << path;
-  EXPECT_EQ(lines.size(), golden.size()) << path;
+  test::ExpectGoldenTrace(run.printer(), std::string("addsub_") + GetParam().name + "_sheet.trace");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AddSubSheetGoldenTest,

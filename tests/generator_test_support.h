@@ -68,7 +68,7 @@ inline const GeneratedStore& Generated(Generator generate) {
 // could have left them, so that a test sees whether a generator reads or keeps any of it.
 inline const Problem kLeftover{123457, 7, kDivide, 9, 9, 9, 9, 55, 99};
 inline void FillWithLeftovers(DrillContext& ctx, std::int32_t slots) {
-  std::fill(ctx.store.problems.begin() + 1, ctx.store.problems.begin() + 1 + slots, kLeftover);
+  std::ranges::fill(ctx.store.problems.Writable(1, slots), kLeftover);
 }
 
 // Runs `generate` on a fresh store seeded with `seed`, after filling its first `leftover_slots`

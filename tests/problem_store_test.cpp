@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <set>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bound_check.h"
@@ -107,25 +110,113 @@ TEST_F(StoreTest, StockSlotsRunFromOneToTheCapacityAndZeroAllEmptiesThem) {
   EXPECT_EQ(store.Stock(ProblemStore::kStockCapacity), Problem{});
 }
 
-TEST_F(StoreTest, ClearZeroesEveryRecordAndKeepsTheCursors) {
-  for (std::int32_t k = 1; k <= ProblemStore::kCapacity; k += 9973) store.problems[k] = Marked(k);
-  store.problems[ProblemStore::kCapacity] = Marked(1);
+// The first record in 1..last that is not all zeros, or 0 when there is none.
+std::int32_t FirstNonZero(const ProblemStore& store, std::int32_t last = ProblemStore::kCapacity) {
+  const Problem zero{};
+  for (std::int32_t k = 1; k <= last; ++k)
+    if (store.problems[k] != zero) return k;
+  return 0;
+}
+
+TEST_F(StoreTest, AFreshStoreReadsAsZerosEverywhere) {
+  EXPECT_EQ(FirstNonZero(store), 0);
+  EXPECT_EQ(std::as_const(store).problems[0], Problem{});
+}
+
+TEST_F(StoreTest, RecordsOutsideTheStoreAreRefused) {
+  for (std::int32_t i : {-1, ProblemStore::kCapacity + 1, std::numeric_limits<std::int32_t>::min()}) {
+    SCOPED_TRACE("index " + std::to_string(i));
+    EXPECT_THROW(store.problems[i], std::out_of_range);
+    EXPECT_THROW(std::as_const(store).problems[i], std::out_of_range);
+  }
+  EXPECT_THROW(store.problems.Writable(1, ProblemStore::kCapacity + 1), std::out_of_range);
+  EXPECT_THROW(store.problems.Writable(-1, 5), std::out_of_range);
+  store.problems[0] = Marked(1);
+  store.problems[ProblemStore::kCapacity] = Marked(2);
+  EXPECT_EQ(store.problems.Writable(1, ProblemStore::kCapacity).size(), static_cast<std::size_t>(ProblemStore::kCapacity));
+}
+
+// However a record was written, a clear zeroes it: the clear must not miss a record above the
+// highest one it thinks was written. Records a case never wrote read as zero in any fresh store
+// (above), so a case checks the records up to the last one it may have written.
+struct ClearCase {
+  const char* name;
+  void (*write)(ProblemStore&);
+  std::int32_t last_written;
+};
+
+void PrintTo(const ClearCase& c, std::ostream* os) { *os << c.name; }
+
+class StoreClear : public StoreTest, public ::testing::WithParamInterface<ClearCase> {};
+
+TEST_P(StoreClear, ZeroesEveryRecordAndKeepsTheCursors) {
+  const ClearCase& c = GetParam();
+  c.write(store);
+  ASSERT_NE(FirstNonZero(store, c.last_written), 0) << "the case wrote nothing";
   store.count = 12;
   store.cursor = 7;
   store.stock_index = 3;
 
   store.Clear();
 
-  const Problem zero{};
-  for (std::int32_t k = 1; k <= ProblemStore::kCapacity; ++k) {
-    if (store.problems[k] != zero) {
-      ADD_FAILURE() << "record " << k << " not cleared";
-      break;
-    }
-  }
+  EXPECT_EQ(FirstNonZero(store, c.last_written), 0);
   EXPECT_EQ(store.count, 12);
   EXPECT_EQ(store.cursor, 7);
   EXPECT_EQ(store.stock_index, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, StoreClear,
+    ::testing::Values(
+        ClearCase{"SpreadOverTheWholeStore",
+                  [](ProblemStore& s) {
+                    for (std::int32_t k = 1; k <= ProblemStore::kCapacity; k += 9973) s.problems[k] = Marked(k);
+                    s.problems[ProblemStore::kCapacity] = Marked(1);
+                  },
+                  ProblemStore::kCapacity},
+        ClearCase{"AFewAtTheFront", [](ProblemStore& s) { for (std::int32_t k = 1; k <= 36; ++k) s.problems[k] = Marked(k); }, 36},
+        ClearCase{"ThroughAReferenceKeptAfterTheIndexing",
+                  [](ProblemStore& s) {
+                    Problem& m = s.problems[4321];
+                    s.problems[2] = Marked(2);
+                    m.answer = 9;
+                  },
+                  4321},
+        ClearCase{"ThroughAWritableRange",
+                  [](ProblemStore& s) { std::ranges::fill(s.problems.Writable(500, 250000), Marked(5)); }, 250000},
+        ClearCase{"ByTheCurrentRecord",
+                  [](ProblemStore& s) {
+                    s.cursor = 80000;
+                    s.Current() = Marked(8);
+                  },
+                  80000},
+        ClearCase{"ByTheLengthComputation",
+                  [](ProblemStore& s) {
+                    s.cursor = 90000;
+                    s.ComputeLengthsAtCursor();
+                  },
+                  90000},
+        ClearCase{"ByAShuffleThatMovedRecordsUp",
+                  [](ProblemStore& s) {
+                    // The only written record sits at 1; the shuffle scatters zeros and it over 1..599.
+                    s.problems[1] = Marked(1);
+                    s.count = 600;
+                    s.Shuffle();
+                  },
+                  600}),
+    [](const ::testing::TestParamInfo<ClearCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StoreTest, ClearLeavesRecordZeroAndZeroAllClearsIt) {
+  store.problems[0] = Marked(1);
+  store.problems[10] = Marked(2);
+  store.Clear();
+  EXPECT_EQ(store.problems[0], Marked(1));
+  EXPECT_EQ(store.problems[10], Problem{});
+
+  store.problems[10] = Marked(2);
+  store.ZeroAll();
+  EXPECT_EQ(store.problems[0], Problem{});
+  EXPECT_EQ(store.problems[10], Problem{});
 }
 
 TEST_F(StoreTest, ShuffleOfFewerThanThreeRecordsChangesNothing) {

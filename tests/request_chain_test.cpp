@@ -104,6 +104,28 @@ TEST_F(RequestChainTest, CategoryNotYetAvailableChangesNothing) {
   if (tried == 0) GTEST_SKIP() << "every category is available";
 }
 
+TEST_F(RequestChainTest, DivisionCategoryWithoutProblemsPrintsNothing) {
+  ASSERT_EQ(CountButtonClick(ctx, *FindCategory(47), 6, Recording()), ChainResult::Printed);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].printer, SheetPrinterId::DivideColumn);
+  seen.clear();
+
+  // A whole divisor times a whole quotient is a whole dividend: 48 keeps no problem.
+  ctx.request.limit_divisor_whole = true;
+  EXPECT_EQ(CountButtonClick(ctx, *FindCategory(48), 9, Recording()), ChainResult::NoProblems);
+  EXPECT_TRUE(seen.empty());
+  EXPECT_EQ(ctx.store.count, 0);
+  EXPECT_EQ(ctx.request.family, kFamilyDivide);
+  EXPECT_EQ(ctx.request.division_mode, 2);
+  // As after a division print run: the next sheet shows no remainders unless its category has them.
+  EXPECT_EQ(ctx.request.remainder_mode, 0);
+
+  // A picture click runs the generator alone and leaves the category's remainder mode.
+  EXPECT_TRUE(CategoryClick(ctx, *FindCategory(48)));
+  EXPECT_EQ(ctx.store.count, 0);
+  EXPECT_EQ(ctx.request.remainder_mode, 1);
+}
+
 TEST_F(RequestChainTest, MissingSheetPrinterIsReported) {
   SheetPrinterTable printers = Recording();
   printers[static_cast<int>(SheetPrinterId::AddSubHorizontal)] = nullptr;

@@ -42,6 +42,7 @@ void PrintTo(const ContractRow& row, std::ostream* os) { *os << row.name; }
 const ContractRow kRows[] = {
     {"AddSubColumn", SheetPrinterId::AddSubColumn, Image11Click, 5, 4, {}},
     {"AddSubHorizontal", SheetPrinterId::AddSubHorizontal, Image11Click, 5, 4, {}},
+    {"Collection", SheetPrinterId::Collection, Image11Click, 15, 2, {{"circled", 4}}},
 };
 
 // Which answer boxes a run has.

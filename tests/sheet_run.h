@@ -25,6 +25,26 @@ struct AddSub {
   std::int32_t opcode = kAdd;
 };
 
+// The layout fields that a multiplication category writes into every one of its problems.
+struct MultiplyShape {
+  std::int32_t int_digits;
+  std::int32_t frac_digits;
+  std::int32_t digit_count;
+  std::int32_t horiz_length;
+};
+inline constexpr MultiplyShape kTenthsByTenths{1, 1, 2, 25};          // □.□ × □.□
+inline constexpr MultiplyShape kTenthsByHundredths{1, 2, 3, 28};      // □.□ × □.□□
+inline constexpr MultiplyShape kHundredthsByHundredths{1, 2, 3, 31};  // □.□□ × □.□□
+inline constexpr MultiplyShape kTwoIntegerPlaces{2, 2, 4, 37};        // □□.□□ × □□.□□
+
+// A multiplication as the generators write it: factors in hundredths, the product in
+// ten-thousandths, the layout fields of its category.
+struct Multiply {
+  std::int32_t operand1;
+  std::int32_t operand2;
+  MultiplyShape shape = kTenthsByHundredths;
+};
+
 // A run of one printer on the worked examples' page: printable area 4800 x 6800, 5 rows of 4,
 // one sheet, and the 4 lines per problem that every addition category sets.
 class SheetRun {
@@ -51,6 +71,24 @@ class SheetRun {
   void Fill(const std::vector<AddSub>& problems) {
     BeginFill(*ctx_, kFamilyAddSub, ctx_->request.lines_per_problem);
     for (const AddSub& p : problems) AddAddSub(*ctx_, p.operand1, p.operand2, p.opcode);
+    ctx_->store.cursor = 0;
+  }
+
+  // The same for multiplications; the family becomes multiplication, lines_per_problem stays.
+  void FillMultiply(const std::vector<Multiply>& problems) {
+    BeginFill(*ctx_, kFamilyMultiply, ctx_->request.lines_per_problem);
+    for (const Multiply& m : problems) {
+      Problem p;
+      p.operand1 = m.operand1;
+      p.operand2 = m.operand2;
+      p.op_code = kMultiply;
+      p.answer = m.operand1 * m.operand2;
+      p.int_digits = m.shape.int_digits;
+      p.frac_digits = m.shape.frac_digits;
+      p.digit_count = m.shape.digit_count;
+      p.horiz_length = m.shape.horiz_length;
+      AddRecord(*ctx_, p);
+    }
     ctx_->store.cursor = 0;
   }
 

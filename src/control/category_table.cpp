@@ -1,7 +1,9 @@
 #include "control/category_table.h"
 
 #include "generators/addition.h"
+#include "generators/division.h"
 #include "generators/mixed_addsub.h"
+#include "generators/multiplication.h"
 #include "generators/subtraction.h"
 
 namespace dotdrill {
@@ -42,25 +44,25 @@ const std::vector<Category>& Table() {
       {26, R::Mixed, "＋−混合", Image26Click, {{10, 85}, {15, 86}, {20, 87}, {30, 88}}, false},
       {27, R::Mixed, "±混合整数大", Image27Click, {{15, 89}, {20, 90}, {30, 91}}, false},
       // 小数かけざん
-      {31, R::Multiplication, "0.□ × 0.□", nullptr, {{6, 92}, {12, 94}, {20, 95}}, false},
-      {32, R::Multiplication, "0.□ × □", nullptr, {{6, 96}, {12, 97}, {20, 98}}, false},
-      {38, R::Multiplication, "□ × 0.□", nullptr, {{6, 99}, {12, 100}, {20, 101}}, false},
-      {42, R::Multiplication, "0.□ × 0.□ (white zeros)", nullptr, {{6, 123}, {12, 124}, {20, 125}}, false},
-      {33, R::Multiplication, "総合", nullptr, {{6, 102}, {12, 103}, {20, 104}}, true},
-      {34, R::Multiplication, "0.0□ × 0.0□", nullptr, {{6, 105}, {12, 106}, {20, 107}}, false},
-      {35, R::Multiplication, "0.0□ × 0.□", nullptr, {{6, 108}, {12, 109}, {20, 110}}, false},
-      {36, R::Multiplication, "0.0□ × □", nullptr, {{6, 111}, {12, 112}, {20, 113}}, false},
-      {39, R::Multiplication, "0.□ × 0.0□", nullptr, {{6, 114}, {12, 115}, {20, 116}}, false},
-      {40, R::Multiplication, "□ × 0.0□", nullptr, {{6, 117}, {12, 118}, {20, 119}}, false},
-      {37, R::Multiplication, "総合", nullptr, {{6, 120}, {12, 121}, {20, 122}}, true},
-      {43, R::Multiplication, "00.00 × 00.00", nullptr, {{6, 126}, {12, 127}, {20, 128}}, false},
+      {31, R::Multiplication, "0.□ × 0.□", Image31Click, {{6, 92}, {12, 94}, {20, 95}}, false},
+      {32, R::Multiplication, "0.□ × □", Image32Click, {{6, 96}, {12, 97}, {20, 98}}, false},
+      {38, R::Multiplication, "□ × 0.□", Image38Click, {{6, 99}, {12, 100}, {20, 101}}, false},
+      {42, R::Multiplication, "0.□ × 0.□ (white zeros)", Image42Click, {{6, 123}, {12, 124}, {20, 125}}, false},
+      {33, R::Multiplication, "総合", Image33Click, {{6, 102}, {12, 103}, {20, 104}}, true},
+      {34, R::Multiplication, "0.0□ × 0.0□", Image34Click, {{6, 105}, {12, 106}, {20, 107}}, false},
+      {35, R::Multiplication, "0.0□ × 0.□", Image35Click, {{6, 108}, {12, 109}, {20, 110}}, false},
+      {36, R::Multiplication, "0.0□ × □", Image36Click, {{6, 111}, {12, 112}, {20, 113}}, false},
+      {39, R::Multiplication, "0.□ × 0.0□", Image39Click, {{6, 114}, {12, 115}, {20, 116}}, false},
+      {40, R::Multiplication, "□ × 0.0□", Image40Click, {{6, 117}, {12, 118}, {20, 119}}, false},
+      {37, R::Multiplication, "総合", Image37Click, {{6, 120}, {12, 121}, {20, 122}}, true},
+      {43, R::Multiplication, "00.00 × 00.00", Image43Click, {{6, 126}, {12, 127}, {20, 128}}, false},
       // 小数わりざん
-      {45, R::Division, "□□.□ ÷ □", nullptr, {{6, 130}, {9, 131}, {20, 132}}, false},
-      {46, R::Division, "□□.□□ ÷ □□", nullptr, {{6, 133}, {9, 134}, {20, 135}}, false},
-      {47, R::Division, "わり切れるまでわり進む", nullptr, {{6, 136}, {9, 137}, {20, 138}}, false},
-      {48, R::Division, "一の位までの商とあまりを求める", nullptr, {{6, 139}, {9, 140}, {20, 141}}, false},
-      {49, R::Division, "十分の一の位までの商とあまりを求める", nullptr, {{6, 142}, {9, 143}, {20, 144}}, false},
-      {50, R::Division, "商は四捨五入して十分の一の位までのがい数で求める", nullptr,
+      {45, R::Division, "□□.□ ÷ □", Image45Click, {{6, 130}, {9, 131}, {20, 132}}, false},
+      {46, R::Division, "□□.□□ ÷ □□", Image46Click, {{6, 133}, {9, 134}, {20, 135}}, false},
+      {47, R::Division, "わり切れるまでわり進む", Image47Click, {{6, 136}, {9, 137}, {20, 138}}, false},
+      {48, R::Division, "一の位までの商とあまりを求める", Image48Click, {{6, 139}, {9, 140}, {20, 141}}, false},
+      {49, R::Division, "十分の一の位までの商とあまりを求める", Image49Click, {{6, 142}, {9, 143}, {20, 144}}, false},
+      {50, R::Division, "商は四捨五入して十分の一の位までのがい数で求める", Image50Click,
        {{6, 145}, {9, 146}, {20, 147}}, false},
   };
   return table;

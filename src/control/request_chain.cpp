@@ -13,8 +13,13 @@ ChainResult CountButtonClick(DrillContext& ctx, const Category& category, std::i
   if (!category.Available()) return ChainResult::NotAvailable;
   ctx.request.problems_per_sheet = count;
   category.generate(ctx);
-  // A store without problems would leave the printers nothing to place.
-  if (ctx.store.count < 1) return ChainResult::NoProblems;
+  // A store without problems would leave the printers nothing to place. A division print run
+  // clears the remainder mode when it ends, also without a sheet; the run that did not start
+  // leaves the request the same way.
+  if (ctx.store.count < 1) {
+    if (ctx.request.family == kFamilyDivide) ctx.request.remainder_mode = 0;
+    return ChainResult::NoProblems;
+  }
   switch (PrintSheets(ctx, printers)) {
     case PrintControlResult::Printed: return ChainResult::Printed;
     case PrintControlResult::NotBuilt: return ChainResult::NotBuilt;

@@ -12,7 +12,8 @@ namespace dotdrill {
 enum class ChainResult {
   Printed,       // the printers ran (a device failure is the printer's Error())
   NotAvailable,  // the category's generator is not built yet: nothing changed
-  NoProblems,    // the generator stored no problems: nothing was printed
+  NoProblems,    // the generator stored no problems: nothing was printed (a division
+                 // request's remainder mode is cleared, as at the end of a print run)
   NotBuilt,      // the sheet printer for the family and form is not built yet
   NothingRouted  // no family was set: the print control did nothing
 };

@@ -1,5 +1,6 @@
 #include "generators/addition.h"
 
+#include "generators/digit_loops.h"
 #include "generators/fill_steps.h"
 #include "generators/mix_categories.h"
 
@@ -10,31 +11,15 @@ void BeginAddition(DrillContext& ctx) { BeginFill(ctx, kFamilyAddSub, 4); }
 
 void Add(DrillContext& ctx, std::int32_t a, std::int32_t b) { AddAddSub(ctx, a, b, kAdd); }
 
-// Calls keep(i, j, k, l, m, a) for the six hundredths loops of categories 6, 9 and 10:
-// i, j, k, l over 0..9, then m and a over 1..9.
-template <typename Keep>
-void HundredthsLoops(DrillContext& ctx, Keep keep) {
-  for (int i = 0; i <= 9; ++i)
-    for (int j = 0; j <= 9; ++j)
-      for (int k = 0; k <= 9; ++k)
-        for (int l = 0; l <= 9; ++l)
-          for (int m = 1; m <= 9; ++m)
-            for (int a = 1; a <= 9; ++a)
-              if (keep(i, j, k, l, m, a)) Add(ctx, Value(i, j, m), Value(k, l, a));
-}
-
 }  // namespace
 
 void Image1Click(DrillContext& ctx) {
   BeginAddition(ctx);
-  for (int i = 0; i <= 9; ++i)
-    for (int j = 1; j <= 9; ++j)
-      for (int k = 0; k <= 9; ++k)
-        for (int l = 1; l <= 9; ++l) {
-          if (j + l == 10) continue;
-          if (i == 0 && k == 0 && j + l > 10) continue;
-          Add(ctx, Value(i, j), Value(k, l));
-        }
+  ForEachDigits({kAnyDigit, kNonZeroDigit, kAnyDigit, kNonZeroDigit}, [&](int i, int j, int k, int l) {
+    if (j + l == 10) return;
+    if (i == 0 && k == 0 && j + l > 10) return;
+    Add(ctx, Value(i, j), Value(k, l));
+  });
   EndFill(ctx);
 }
 
@@ -48,24 +33,19 @@ void Image2Click(DrillContext& ctx) {
 
 void Image3Click(DrillContext& ctx) {
   BeginAddition(ctx);
-  for (int i = 0; i <= 9; ++i)
-    for (int j = 0; j <= 9; ++j)
-      for (int k = 0; k <= 9; ++k)
-        for (int l = 0; l <= 9; ++l) {
-          const bool decimal_plus_whole = j != 0 && l == 0 && k != 0;
-          const bool whole_plus_decimal = j == 0 && l != 0 && i != 0;
-          if (decimal_plus_whole || whole_plus_decimal) Add(ctx, Value(i, j), Value(k, l));
-        }
+  ForEachDigits({kAnyDigit, kAnyDigit, kAnyDigit, kAnyDigit}, [&](int i, int j, int k, int l) {
+    const bool decimal_plus_whole = j != 0 && l == 0 && k != 0;
+    const bool whole_plus_decimal = j == 0 && l != 0 && i != 0;
+    if (decimal_plus_whole || whole_plus_decimal) Add(ctx, Value(i, j), Value(k, l));
+  });
   EndFill(ctx);
 }
 
 void Image4Click(DrillContext& ctx) {
   BeginAddition(ctx);
-  for (int i = 0; i <= 9; ++i)
-    for (int j = 1; j <= 9; ++j)
-      for (int k = 0; k <= 9; ++k)
-        for (int l = 1; l <= 9; ++l)
-          if (j + l == 10) Add(ctx, Value(i, j), Value(k, l));
+  ForEachDigits({kAnyDigit, kNonZeroDigit, kAnyDigit, kNonZeroDigit}, [&](int i, int j, int k, int l) {
+    if (j + l == 10) Add(ctx, Value(i, j), Value(k, l));
+  });
   EndFill(ctx);
 }
 
@@ -75,48 +55,46 @@ void Image5Click(DrillContext& ctx) {
 
 void Image6Click(DrillContext& ctx) {
   BeginAddition(ctx);
-  HundredthsLoops(ctx, [](int, int, int, int, int m, int a) { return m + a != 10; });
+  ForEachDigits(kHundredthsDigitLoops, [&](int i, int j, int k, int l, int m, int a) {
+    if (m + a != 10) Add(ctx, Value(i, j, m), Value(k, l, a));
+  });
   EndFill(ctx);
 }
 
 void Image7Click(DrillContext& ctx) {
   BeginAddition(ctx);
-  for (int i = 0; i <= 9; ++i)
-    for (int j = 0; j <= 9; ++j)
-      for (int k = 0; k <= 9; ++k)
-        for (int l = 0; l <= 9; ++l)
-          for (int m = 0; m <= 9; ++m)
-            for (int a = 0; a <= 9; ++a) {
-              const bool hundredths_plus_tenths = m != 0 && a == 0 && l != 0;
-              const bool tenths_plus_hundredths = m == 0 && a != 0 && j != 0;
-              if (hundredths_plus_tenths || tenths_plus_hundredths) Add(ctx, Value(i, j, m), Value(k, l, a));
-            }
+  ForEachDigits(kSixDigitLoops, [&](int i, int j, int k, int l, int m, int a) {
+    const bool hundredths_plus_tenths = m != 0 && a == 0 && l != 0;
+    const bool tenths_plus_hundredths = m == 0 && a != 0 && j != 0;
+    if (hundredths_plus_tenths || tenths_plus_hundredths) Add(ctx, Value(i, j, m), Value(k, l, a));
+  });
   EndFill(ctx);
 }
 
 void Image8Click(DrillContext& ctx) {
   BeginAddition(ctx);
-  for (int i = 0; i <= 9; ++i)
-    for (int j = 0; j <= 9; ++j)
-      for (int k = 1; k <= 9; ++k)
-        for (int l = 1; l <= 9; ++l) {
-          const std::int32_t x = Value(i, j, l);  // a decimal whose hundredths digit is l
-          const std::int32_t y = Value(k, 0);     // the whole number k
-          Add(ctx, x, y);
-          Add(ctx, y, x);
-        }
+  ForEachDigits({kAnyDigit, kAnyDigit, kNonZeroDigit, kNonZeroDigit}, [&](int i, int j, int k, int l) {
+    const std::int32_t x = Value(i, j, l);  // a decimal whose hundredths digit is l
+    const std::int32_t y = Value(k, 0);     // the whole number k
+    Add(ctx, x, y);
+    Add(ctx, y, x);
+  });
   EndFill(ctx);
 }
 
 void Image9Click(DrillContext& ctx) {
   BeginAddition(ctx);
-  HundredthsLoops(ctx, [](int, int j, int, int l, int m, int a) { return m + a == 10 && j + l != 9; });
+  ForEachDigits(kHundredthsDigitLoops, [&](int i, int j, int k, int l, int m, int a) {
+    if (m + a == 10 && j + l != 9) Add(ctx, Value(i, j, m), Value(k, l, a));
+  });
   EndFill(ctx);
 }
 
 void Image10Click(DrillContext& ctx) {
   BeginAddition(ctx);
-  HundredthsLoops(ctx, [](int, int j, int, int l, int m, int a) { return 10 * j + m + 10 * l + a == 100; });
+  ForEachDigits(kHundredthsDigitLoops, [&](int i, int j, int k, int l, int m, int a) {
+    if (10 * j + m + 10 * l + a == 100) Add(ctx, Value(i, j, m), Value(k, l, a));
+  });
   EndFill(ctx);
 }
 
@@ -143,22 +121,17 @@ std::int32_t DrawLargeOperand(RandomSource& random, std::int32_t current) {
 void Image12Click(DrillContext& ctx) {
   ctx.request.family = kFamilyAddSub;
   ctx.request.lines_per_problem = 4;
-  ProblemStore& s = ctx.store;
   RandomSource& random = ctx.Random();
   for (std::int32_t slot = 1; slot <= 100; ++slot) {
-    // Each slot starts from a zeroed record, so that a kept value (r = 2) on the first attempt
-    // is 0 and the category never depends on what an earlier category left in the store.
-    Problem& m = s.problems[slot];
-    m = Problem{};
+    // Each slot's draws start from 0, so that a kept value (r = 2) on the first attempt is 0
+    // and the category never depends on what an earlier category left in the store.
+    std::int32_t a = 0;
+    std::int32_t b = 0;
     do {
-      m.operand1 = DrawLargeOperand(random, m.operand1);
-      m.operand2 = DrawLargeOperand(random, m.operand2);
-    } while ((m.operand1 % 100 == 0 && m.operand2 % 100 == 0) || m.operand1 < 2 || m.operand2 < 2);
-    m.op_code = kAdd;
-    s.cursor = slot;
-    s.ComputeLengthsAtCursor();
-    m.answer = m.operand1 + m.operand2;
-    s.count = slot;
+      a = DrawLargeOperand(random, a);
+      b = DrawLargeOperand(random, b);
+    } while ((a % 100 == 0 && b % 100 == 0) || a < 2 || b < 2);
+    WriteProblemAt(ctx, slot, AddSubProblem(a, b, kAdd));
   }
 }
 

@@ -1,5 +1,6 @@
-// The fill steps shared by every enumerating category: set the family and lines, clear the
-// store, write the problems from index 1, shuffle, and leave the cursor at 0.
+// The steps that write a category's problems into the store. An enumerating category runs
+// BeginFill, adds its problems one after another from index 1 and ends with EndFill (shuffle,
+// cursor 0); a category drawn at random writes each drawn problem into its slot.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 
 namespace dotdrill {
 
-// Steps 1 to 3: family, lines_per_problem, clear, cursor := 1.
+// Steps 1 to 3: family, lines_per_problem, clear, cursor := 1; the count starts at 0.
 void BeginFill(DrillContext& ctx, std::int32_t family, std::int32_t lines);
 // Step 4 for an addition (kAdd) or subtraction (kSubtract): writes the problem at the cursor
 // with its answer, counts it, runs the length computation and advances the cursor.
@@ -17,6 +18,15 @@ void AddAddSub(DrillContext& ctx, std::int32_t operand1, std::int32_t operand2, 
 void AddRecord(DrillContext& ctx, const Problem& problem);
 // Steps 5 and 6: shuffle, cursor := 0.
 void EndFill(DrillContext& ctx);
+
+// Writes `problem` whole into problems[slot], leaving the cursor on the slot and the count at
+// it. The step of every problem a category writes, whether enumerated or drawn at random; the
+// slot's earlier content is overwritten, none of it kept.
+void WriteProblemAt(DrillContext& ctx, std::int32_t slot, const Problem& problem);
+
+// An addition or subtraction record: the operands, the operation, the answer and the layout
+// fields of the length computation; `extra` is 0.
+Problem AddSubProblem(std::int32_t operand1, std::int32_t operand2, std::int32_t opcode);
 
 // An operand from its integer, tenths and hundredths digits, in hundredths.
 constexpr std::int32_t Value(int whole, int tenths, int hundredths = 0) {

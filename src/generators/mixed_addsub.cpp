@@ -30,25 +30,16 @@ std::int32_t DrawGrowingOperands(RandomSource& random, std::int32_t slot, Proble
 void Image27Click(DrillContext& ctx) {
   ctx.request.family = kFamilyAddSub;
   ctx.request.lines_per_problem = 4;
-  ProblemStore& s = ctx.store;
   RandomSource& random = ctx.Random();
   for (std::int32_t slot = 1; slot <= 1000; ++slot) {
-    // Each slot starts from a zeroed record, so that a kept value (r = 2) on the first attempt
-    // is 0 and the category never depends on what an earlier category left in the store.
-    Problem& m = s.problems[slot];
-    m = Problem{};
-    DrawGrowingOperands(random, slot, m);
-    if (random.Random(2) == 1) {
-      m.op_code = kAdd;
-    } else {
-      // The drawn first operand becomes the difference.
-      m.op_code = kSubtract;
-      m.operand1 = m.operand1 + m.operand2;
-    }
-    s.cursor = slot;
-    s.ComputeLengthsAtCursor();
-    m.answer = AddSubAnswer(m.operand1, m.operand2, m.op_code);
-    s.count = slot;
+    // Each slot's draws start from a zeroed record, so that a kept value (r = 2) on the first
+    // attempt is 0 and the category never depends on what an earlier category left in the store.
+    Problem drawn;
+    DrawGrowingOperands(random, slot, drawn);
+    const bool add = random.Random(2) == 1;
+    // For a subtraction the drawn first operand becomes the difference.
+    const std::int32_t operand1 = add ? drawn.operand1 : drawn.operand1 + drawn.operand2;
+    WriteProblemAt(ctx, slot, AddSubProblem(operand1, drawn.operand2, add ? kAdd : kSubtract));
   }
 }
 

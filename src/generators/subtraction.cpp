@@ -1,5 +1,6 @@
 #include "generators/subtraction.h"
 
+#include "generators/digit_loops.h"
 #include "generators/fill_steps.h"
 #include "generators/mix_categories.h"
 
@@ -39,15 +40,12 @@ std::int32_t DrawWorkingValue(RandomSource& random, std::int32_t current) {
 
 void Image13Click(DrillContext& ctx) {
   BeginSubtraction(ctx);
-  for (int i = 0; i <= 9; ++i)
-    for (int j = 1; j <= 9; ++j)
-      for (int k = 0; k <= 9; ++k)
-        for (int l = 1; l <= 9; ++l) {
-          if (k > i) continue;
-          if (l == j) continue;
-          if (k == i && l > j) continue;
-          Subtract(ctx, Value(i, j), Value(k, l));
-        }
+  ForEachDigits({kAnyDigit, kNonZeroDigit, kAnyDigit, kNonZeroDigit}, [&](int i, int j, int k, int l) {
+    if (k > i) return;
+    if (l == j) return;
+    if (k == i && l > j) return;
+    Subtract(ctx, Value(i, j), Value(k, l));
+  });
   EndFill(ctx);
 }
 
@@ -92,51 +90,43 @@ void Image18Click(DrillContext& ctx) {
 
 void Image19Click(DrillContext& ctx) {
   BeginSubtraction(ctx);
-  for (int i = 0; i <= 9; ++i)
-    for (int j = 0; j <= 9; ++j)
-      for (int k = 0; k <= 9; ++k)
-        for (int l = 0; l <= 9; ++l)
-          for (int m = 1; m <= 9; ++m)
-            for (int a = 1; a <= 9; ++a) SubtractIfNotNegative(ctx, Value(i, j, m), Value(k, l, a));
+  ForEachDigits(kHundredthsDigitLoops, [&](int i, int j, int k, int l, int m, int a) {
+    SubtractIfNotNegative(ctx, Value(i, j, m), Value(k, l, a));
+  });
   EndFill(ctx);
 }
 
 void Image20Click(DrillContext& ctx) {
   BeginSubtraction(ctx);
-  for (int i = 0; i <= 9; ++i)
-    for (int j = 0; j <= 9; ++j)
-      for (int k = 0; k <= 9; ++k)
-        for (int l = 1; l <= 9; ++l)
-          for (int m = 1; m <= 9; ++m) SubtractIfNotNegative(ctx, Value(i, j, m), Value(k, l));
+  const DigitRange loops[] = {kAnyDigit, kAnyDigit, kAnyDigit, kNonZeroDigit, kNonZeroDigit};  // i, j, k, l, m
+  ForEachDigits(loops, [&](int i, int j, int k, int l, int m) {
+    SubtractIfNotNegative(ctx, Value(i, j, m), Value(k, l));
+  });
   EndFill(ctx);
 }
 
 void Image21Click(DrillContext& ctx) {
   BeginSubtraction(ctx);
-  for (int i = 1; i <= 9; ++i)
-    for (int j = 0; j <= 9; ++j)
-      for (int k = 1; k <= 9; ++k)
-        for (int m = 1; m <= 9; ++m)
-          if (k <= i) Subtract(ctx, Value(i, j, m), Value(k, 0));
+  ForEachDigits({kNonZeroDigit, kAnyDigit, kNonZeroDigit, kNonZeroDigit}, [&](int i, int j, int k, int m) {
+    if (k <= i) Subtract(ctx, Value(i, j, m), Value(k, 0));
+  });
   EndFill(ctx);
 }
 
 void Image22Click(DrillContext& ctx) {
   BeginSubtraction(ctx);
-  for (int i = 0; i <= 9; ++i)
-    for (int j = 1; j <= 9; ++j)
-      for (int k = 0; k <= 9; ++k)
-        for (int l = 0; l <= 9; ++l)
-          for (int a = 1; a <= 9; ++a) SubtractIfNotNegative(ctx, Value(i, j), Value(k, l, a));
+  const DigitRange loops[] = {kAnyDigit, kNonZeroDigit, kAnyDigit, kAnyDigit, kNonZeroDigit};  // i, j, k, l, a
+  ForEachDigits(loops, [&](int i, int j, int k, int l, int a) {
+    SubtractIfNotNegative(ctx, Value(i, j), Value(k, l, a));
+  });
   EndFill(ctx);
 }
 
 void Image23Click(DrillContext& ctx) {
   BeginSubtraction(ctx);
-  for (int i = 0; i <= 9; ++i)
-    for (int k = 0; k <= 9; ++k)
-      for (int l = 0; l <= 9; ++l)
-        for (int a = 1; a <= 9; ++a) SubtractIfNotNegative(ctx, Value(i, 0), Value(k, l, a));
+  ForEachDigits({kAnyDigit, kAnyDigit, kAnyDigit, kNonZeroDigit}, [&](int i, int k, int l, int a) {
+    SubtractIfNotNegative(ctx, Value(i, 0), Value(k, l, a));
+  });
   EndFill(ctx);
 }
 
@@ -161,18 +151,10 @@ void Image25Click(DrillContext& ctx) {
     y = DrawWorkingValue(random, y);
     if ((x % 100 == 0 && y % 100 == 0) || x == 0 || y == 0) continue;
 
-    ++s.cursor;
-    // The slot is rewritten whole: the store is not cleared, and a field this category does
-    // not set must not keep what an earlier category left there.
-    Problem& m = s.Current();
-    m = Problem{};
-    m.operand1 = random.Random(100 * t) + x;
-    m.operand2 = random.Random(80 * t) + y;
-    m.op_code = kSubtract;
-    m.operand1 = m.operand1 + m.operand2;
-    m.answer = m.operand1 - m.operand2;
-    s.ComputeLengthsAtCursor();
-    s.count = s.cursor;
+    // The drawn difference and subtrahend; the minuend is their sum.
+    const std::int32_t difference = random.Random(100 * t) + x;
+    const std::int32_t subtrahend = random.Random(80 * t) + y;
+    WriteProblemAt(ctx, s.cursor + 1, AddSubProblem(difference + subtrahend, subtrahend, kSubtract));
   }
 }
 

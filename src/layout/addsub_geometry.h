@@ -7,9 +7,10 @@
 
 namespace dotdrill {
 
-// Sets every value of ctx.layout from print_height to max_digit_count afresh, in that order. Reads
-// the page size from ctx.printer, rows, columns, lines_per_problem and answers_on_sheet from ctx.request, and the
-// digit_count of problems[1..100] whatever they hold. The three must be at least 1. Draws nothing.
+// "+-printパラメータ": sets every page, grid, cell and glyph value of ctx.layout afresh (pen,
+// pitches and answer pitch aside). Reads the page size from ctx.printer; rows, columns,
+// lines_per_problem and answers_on_sheet from ctx.request; and the digit_count of
+// problems[1..100] whatever they hold. The three counts must be at least 1. Draws nothing.
 void AddSubGeometry(DrillContext& ctx);
 
 }  // namespace dotdrill

@@ -13,7 +13,7 @@ namespace dotdrill {
 
 // A rectangle given by its edges; right and bottom are exclusive. It may be empty or inverted.
 struct Rect {
-  std::int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 

@@ -45,7 +45,7 @@ std::int32_t RecordingPrinter::PageWidth() { return inner_ ? inner_->PageWidth()
 std::int32_t RecordingPrinter::PageHeight() { return inner_ ? inner_->PageHeight() : page_height_; }
 
 void RecordingPrinter::StretchDraw(const Rect& r, Picture picture) {
-  Add(Join("draw " + std::string(PictureName(picture)), {r.Left, r.Top, r.Right, r.Bottom}));
+  Add(Join("draw " + std::string(PictureName(picture)), {r.left, r.top, r.right, r.bottom}));
   if (inner_) inner_->StretchDraw(r, picture);
 }
 

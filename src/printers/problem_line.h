@@ -1,11 +1,13 @@
 // The one-line problem writer: a problem written horizontally and compactly (first term, sign,
 // second term, no equals sign, no blank places), as the horizontal sheet's problem line and the
-// problem collection's lines show it. Terms are in hundredths.
+// problem collection's lines show it. Terms are in hundredths; the compact value writer under it
+// also writes the collections' answers.
 #pragma once
 
 #include <cstdint>
 
 #include "context/drill_context.h"
+#include "printers/decimal_places.h"
 #include "store/problem.h"
 
 namespace dotdrill {
@@ -16,11 +18,18 @@ struct GlyphSize {
   std::int32_t height = 0;
 };
 
-// Writes `v` from (pen_x, pen_y) at digit_pitch: its integer places from the highest it reaches
-// (no leading zeros), the units always, then the point (point_width wide) and the first decimal
-// when it is not whole, the second decimal when it is not 0. pen_x moves a pitch past each digit
-// drawn and a third of a pitch for the point's place, drawn or not.
-void DrawCompactTerm(DrillContext& ctx, std::int32_t v, GlyphSize size, std::int32_t point_width);
+// Writes `v`, in the decimal places of `scale`, from (pen_x, pen_y) at `pitch`: its integer places
+// from the highest it reaches (no leading zeros, the thousands at most), the units always, then
+// the point (point_width wide) and the decimals up to the last one that is not 0. pen_x moves a
+// pitch past each digit drawn and a third of a pitch for the point's place, drawn or not. The
+// problem collections write their answers with it.
+void DrawCompactValue(DrillContext& ctx, std::int32_t v, DecimalScale scale, GlyphSize size, std::int32_t point_width,
+                      std::int32_t pitch);
+
+// A term in hundredths at digit_pitch: 12.5 is written 12.5, 0.05 is 0.05, 3 is 3.
+inline void DrawCompactTerm(DrillContext& ctx, std::int32_t v, GlyphSize size, std::int32_t point_width) {
+  DrawCompactValue(ctx, v, kHundredths, size, point_width, ctx.layout.digit_pitch);
+}
 
 // Writes `problem` from (pen_x, pen_y) at digit_pitch p: operand1 (point a third of a picture
 // wide), half a pitch, the sign of op_code, a pitch and a half, operand2 (point a quarter of a

@@ -1,6 +1,9 @@
 #include "printers/sheet_printers.h"
 #include "printers/addsub_column_sheet.h"
 #include "printers/addsub_horizontal_sheet.h"
+#include "printers/multiply_column_sheet.h"
+#include "printers/multiply_horizontal_sheet.h"
+#include "printers/collection_sheet.h"
 
 namespace dotdrill {
 
@@ -9,6 +12,9 @@ const SheetPrinterTable& BuiltSheetPrinters() {
     SheetPrinterTable t;
     t[static_cast<int>(SheetPrinterId::AddSubColumn)] = PrintAddSubColumnSheet;
     t[static_cast<int>(SheetPrinterId::AddSubHorizontal)] = PrintAddSubHorizontalSheet;
+    t[static_cast<int>(SheetPrinterId::MultiplyColumn)] = PrintMultiplyColumnSheet;
+    t[static_cast<int>(SheetPrinterId::MultiplyHorizontal)] = PrintMultiplyHorizontalSheet;
+    t[static_cast<int>(SheetPrinterId::Collection)] = PrintCollectionSheet;
     return t;
   }();
   return table;

@@ -1,20 +1,55 @@
 #include "store/problem_store.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace dotdrill {
 
-ProblemStore::ProblemStore(RandomSource& random)
-    : problems(kCapacity + 1), stock(kStockCapacity + 1), random_(random) {}
+// calloc rather than a value-initialised array: a block this large comes straight from the system
+// as zero pages that are only backed by memory once written, where value-initialising it would
+// write all 36 MB up front. Problem is an aggregate of int32 fields, so the zero bytes are
+// records of zeros.
+ProblemRecords::ProblemRecords() : data_(static_cast<Problem*>(std::calloc(kLast + 1, sizeof(Problem)))) {
+  if (!data_) throw std::bad_alloc();
+}
 
-void ProblemStore::Clear() { std::fill(problems.begin() + 1, problems.end(), Problem{}); }
+std::int32_t ProblemRecords::Checked(std::int32_t i) {
+  if (i < 0 || i > kLast) throw std::out_of_range("problem record " + std::to_string(i) + " outside 0.." + std::to_string(kLast));
+  return i;
+}
+
+Problem& ProblemRecords::operator[](std::int32_t i) {
+  high_water_ = std::max(high_water_, Checked(i));
+  return data_.get()[i];
+}
+
+std::span<Problem> ProblemRecords::Writable(std::int32_t first, std::int32_t last) {
+  if (first > last) return {};
+  Checked(first);
+  high_water_ = std::max(high_water_, Checked(last));
+  return {data_.get() + first, static_cast<std::size_t>(last - first + 1)};
+}
+
+void ProblemRecords::ZeroFrom(std::int32_t first) {
+  Checked(first);
+  // Records above the mark were never handed out for writing, so they still hold zeros.
+  std::ranges::fill(Writable(first, high_water_), Problem{});
+}
+
+ProblemStore::ProblemStore(RandomSource& random) : stock(kStockCapacity + 1), random_(random) {}
+
+void ProblemStore::Clear() { problems.ZeroFrom(1); }
 
 void ProblemStore::Shuffle() {
   if (count < 2) return;
-  for (std::int32_t k = 1; k <= count - 1; ++k) {
-    const std::int32_t j = 1 + random_.Random(count - 1);
-    std::swap(problems[k], problems[j]);
+  // Both ends of every swap lie in 1..count-1: one check for the whole loop.
+  const std::span<Problem> front = problems.Writable(1, count - 1);
+  for (std::int32_t k = 0; k < count - 1; ++k) {
+    const std::int32_t j = random_.Random(count - 1);
+    std::swap(front[k], front[j]);
   }
 }
 
@@ -59,7 +94,7 @@ bool ProblemStore::NextProblem() {
 }
 
 void ProblemStore::ZeroAll() {
-  std::fill(problems.begin(), problems.end(), Problem{});
+  problems.ZeroFrom(0);
   std::fill(stock.begin(), stock.end(), Problem{});
 }
 

@@ -125,6 +125,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownCategory", {"--category", "99", "--count", "10"}, "there is no category 99"},
         UsageCase{"CountWithoutGrid", {"--category", "1", "--count", "7"}, "has no count 7"},
         UsageCase{"CountWithoutGridInColumnForm", {"--category", "1", "--count", "6"}, "column form has no grid of 6"},
+        // 40 has a grid in the column form, which a collection must not be walked on.
+        UsageCase{"CountWithoutCollectionGrid", {"--category", "1", "--count", "40", "--form", "collection"},
+                  "collection form has no grid of 40"},
         UsageCase{"NoSheets", {"--category", "1", "--count", "10", "--sheets", "0"}, "at least 1 sheet"},
         UsageCase{"NegativeSheets", {"--category", "1", "--count", "10", "--sheets", "-2"}, "at least 1 sheet"},
         UsageCase{"UnknownForm", {"--category", "1", "--count", "10", "--form", "diagonal"}, "--form is column"},
@@ -176,9 +179,9 @@ TEST_F(PrintCommandTest, CategoryNotYetAvailableIsReportedAndLeavesNothing) {
 }
 
 TEST_F(PrintCommandTest, SheetPrinterNotBuiltYetIsReportedAndLeavesNothing) {
-  // The sheet printers of this build: the problem collection is not there yet.
-  ASSERT_FALSE(BuiltSheetPrinters()[static_cast<int>(SheetPrinterId::Collection)])
-      << "pick a sheet printer that is not built on this branch";
+  // The sheet printers of this build without the problem collection's.
+  SheetPrinterTable printers = BuiltSheetPrinters();
+  printers[static_cast<int>(SheetPrinterId::Collection)] = nullptr;
   const std::vector<std::string> cases[] = {
       {"--category", "1", "--count", "10", "--form", "collection"},  // the default output
       {"--category", "1", "--count", "10", "--form", "collection", "--output", "sheets.pdf", "--trace", "trace.txt"},
@@ -189,7 +192,7 @@ TEST_F(PrintCommandTest, SheetPrinterNotBuiltYetIsReportedAndLeavesNothing) {
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(::testing::PrintToString(args));
-    const Outcome o = Run(args);
+    const Outcome o = Run(args, printers);
     ExpectOneLineError(o, "sheet printer for the");
     EXPECT_NE(o.err.find("not built yet; nothing was printed"), std::string::npos) << o.err;
     const QStringList left = Entries();
@@ -219,6 +222,9 @@ TEST_F(PrintCommandTest, PrintsTheBuiltSheetsIntoAPdfFile) {
       {"horizontal with answers", {"--category", "1", "--count", "20", "--form", "horizontal", "--answers"}, 1, 20},
       // A count no button of category 1 offers, with a grid in the column form.
       {"column, 30 problems", {"--category", "1", "--count", "30"}, 1, 30},
+      {"collection with answers on both, 2 sheets",
+       {"--category", "26", "--count", "30", "--form", "collection", "--answers", "--answer-sheet", "--sheets", "2"},
+       4, 30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

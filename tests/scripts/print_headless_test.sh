@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `dotdrill print` as a user runs it, without a display: a sheet prints into the default PDF file
-# with its handwritten glyph pictures and nothing on stderr; a usage error and a sheet printer
-# that is not built yet are one line on stderr with status 2 and leave no file; --help succeeds.
+# with its handwritten glyph pictures and nothing on stderr; a usage error is one line on stderr
+# with status 2 and leaves no file; --help succeeds.
 set -u
 dotdrill="$1"
 work=$(mktemp -d)
@@ -30,9 +30,9 @@ expect() {
   fi
 }
 
-# The problem collection of the addition/subtraction family is not built yet.
-expect 2 "not built yet" print --category 1 --count 10 --form collection
-expect 2 "not built yet" print --category 1 --count 10 --form collection --output sheets.pdf --trace trace.txt
+# A problem collection numbers at most 30 problems: 40 has a grid only in the column form.
+expect 2 "collection form has no grid of 40" print --category 1 --count 40 --form collection
+expect 2 "collection form has no grid of 40" print --category 1 --count 40 --form collection --output sheets.pdf --trace trace.txt
 expect 2 "there is no category 0" print --category 0 --count 10
 expect 2 "at least 1 sheet" print --category 1 --count 10 --sheets 0
 expect 2 "cannot write nowhere/sheets.pdf" print --category 1 --count 10 --output nowhere/sheets.pdf

@@ -19,7 +19,7 @@ namespace {
 
 // The one place where the canvas's plain values become Qt's.
 QRect ToQRect(const Rect& r) {
-  return QRect(QPoint(r.Left, r.Top), QSize(r.Right - r.Left, r.Bottom - r.Top));
+  return QRect(QPoint(r.left, r.top), QSize(r.right - r.left, r.bottom - r.top));
 }
 QPoint ToQPoint(std::int32_t x, std::int32_t y) { return QPoint(x, y); }
 QString ToQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
@@ -28,7 +28,7 @@ std::string ToString(const QString& text) { return text.toStdString(); }
 // A rectangle worth painting: right of its left edge and below its top, and not wider or taller
 // than an int can say (the edges are 32-bit, their difference may not be).
 bool Paintable(const Rect& r) {
-  const std::int64_t w = std::int64_t(r.Right) - r.Left, h = std::int64_t(r.Bottom) - r.Top;
+  const std::int64_t w = std::int64_t(r.right) - r.left, h = std::int64_t(r.bottom) - r.top;
   return w > 0 && h > 0 && w <= std::numeric_limits<int>::max() && h <= std::numeric_limits<int>::max();
 }
 

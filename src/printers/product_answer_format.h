@@ -1,0 +1,19 @@
+// The answer format of the multiplication sheets: a product in ten-thousandths (0.42 is 4200),
+// in fixed columns for up to four integer and four decimal places, in the small answer glyphs.
+#pragma once
+
+#include <cstdint>
+
+#include "context/drill_context.h"
+
+namespace dotdrill {
+
+// Draws `product` from the grid position (pen_x, pen_y) with pictures small_glyph_width x
+// small_glyph_height and columns answer_pitch apart: thousands, hundreds, tens and units in the
+// first four columns (leading zeros left blank, the units always drawn), then the point a third
+// of a pitch wide and as many decimal places as the product needs, trailing zeros dropped
+// (10.0000 shows as 10, 0.0010 as 0.001). Values of 10000 or more lose their higher places.
+// pen_x and pen_y are left as they are.
+void DrawProductAnswer(DrillContext& ctx, std::int32_t product);
+
+}  // namespace dotdrill

@@ -1,0 +1,167 @@
+// The multiplication horizontal sheet, run end to end on a recording printer.
+#include "printers/multiply_horizontal_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sheet_run.h"
+
+namespace dotdrill {
+namespace {
+
+using test::CellLines;
+using test::Documents;
+using test::Multiply;
+using test::Pictures;
+using test::SheetRun;
+using test::Strokes;
+
+// 1.2 × 0.35 first, then eleven more of the same shape (horiz_length 28).
+std::vector<Multiply> WorkedExampleStore() {
+  std::vector<Multiply> problems = {{120, 35}};
+  for (int i = 1; i <= 11; ++i) problems.push_back({100 + 10 * i, 5 * i});
+  return problems;
+}
+
+// The worked example's sheet: a page 4800 x 6800, 4 rows of 3, 6 lines a problem.
+class MultiplyHorizontalTest : public ::testing::Test {
+ protected:
+  MultiplyHorizontalTest() {
+    run_.request().rows = 4;
+    run_.request().columns = 3;
+    run_.request().lines_per_problem = 6;
+  }
+  std::vector<std::vector<std::string>> Run() {
+    PrintMultiplyHorizontalSheet(run_.ctx());
+    return Documents(run_.Lines());
+  }
+  SheetRun run_;
+};
+
+TEST_F(MultiplyHorizontalTest, WorkedExample) {
+  run_.FillMultiply(WorkedExampleStore());
+  const auto docs = Run();
+  ASSERT_EQ(docs.size(), 1u);
+  // cell_x 300, cell_y 900: the large sign 138 x 194, pitch 88, small glyphs 88 x 134.
+  EXPECT_EQ(Strokes(CellLines(docs[0], 1)), (std::vector<std::string>{
+                                                "digit1 802 900 890 1034",
+                                                "point 890 900 919 1034",  // small_glyph_width div 3
+                                                "digit2 919 900 1007 1034",
+                                                "times 1051 900 1139 1034",
+                                                "digit0 1183 900 1271 1034",
+                                                "point 1271 900 1293 1034",  // small_glyph_width div 4
+                                                "digit3 1300 900 1388 1034",
+                                                "digit5 1388 900 1476 1034",
+                                                "times 664 1290 802 1484",
+                                                "pen 8",
+                                                "moveto 664 1484",
+                                                "lineto 1550 1484",  // the right edge of the cell
+                                            }));
+}
+
+// The answers are sized from the work area's large sign (194 high), not from the problem line.
+TEST_F(MultiplyHorizontalTest, AnswersStartFromTheLargeGlyph) {
+  run_.request().answers_on_sheet = true;
+  run_.FillMultiply(WorkedExampleStore());
+  const auto docs = Run();
+  ASSERT_EQ(docs.size(), 1u);
+  // 6 answer lines of 194 do not fit under 5889: glyph_height 151, answers 85 x 120, 127 apart.
+  const LayoutState& g = run_.layout();
+  EXPECT_EQ(g.glyph_height, 151);
+  EXPECT_EQ(g.answer_pitch, 127);
+  const auto answers = Pictures(test::LinesAfterLast(docs[0], "lineto"));
+  ASSERT_GE(answers.size(), 4u);
+  EXPECT_EQ(answers[0], "digit0 681 5889 766 6009");
+  EXPECT_EQ(answers[1], "point 808 5889 836 6009");
+  EXPECT_EQ(answers[2], "digit4 850 5889 935 6009");
+  EXPECT_EQ(answers[3], "digit2 977 5889 1062 6009");
+}
+
+struct LineCase {
+  const char* name;
+  Multiply problem;
+  std::vector<std::string> strokes;  // of the first cell
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+class MultiplyHorizontalLineTest : public MultiplyHorizontalTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(MultiplyHorizontalLineTest, WritesTheFactorsWithoutBlankPlaces) {
+  run_.FillMultiply({GetParam().problem});
+  const auto docs = Run();
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(Strokes(CellLines(docs[0], 1)), GetParam().strokes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MultiplyHorizontalLineTest,
+    ::testing::Values(
+        // 2.5 × 4: the 4 alone, no point and no gap after it; the rule still reaches the cell's
+        // right edge.
+        LineCase{"whole_factor",
+                 {250, 400},
+                 {"digit2 802 900 890 1034", "point 890 900 919 1034", "digit5 919 900 1007 1034",
+                  "times 1051 900 1139 1034", "digit4 1183 900 1271 1034", "times 664 1290 802 1484", "pen 8",
+                  "moveto 664 1484", "lineto 1550 1484"}},
+        // 0.05 × 1.2: the units 0 and the tenths 0 are drawn.
+        LineCase{"tenths_zero",
+                 {5, 120},
+                 {"digit0 802 900 890 1034", "point 890 900 919 1034", "digit0 919 900 1007 1034",
+                  "digit5 1007 900 1095 1034", "times 1139 900 1227 1034", "digit1 1271 900 1359 1034",
+                  "point 1359 900 1381 1034", "digit2 1388 900 1476 1034", "times 664 1290 802 1484", "pen 8",
+                  "moveto 664 1484", "lineto 1550 1484"}},
+        // 10.5 × 52.25 (horiz_length 37): pitch 66, and the small glyph as narrow as the pitch
+        // but still 134 high.
+        LineCase{"two_integer_places",
+                 {1050, 5225, test::kTwoIntegerPlaces},
+                 {"digit1 780 900 846 1034", "digit0 846 900 912 1034", "point 912 900 934 1034",
+                  "digit5 934 900 1000 1034", "times 1033 900 1099 1034", "digit5 1132 900 1198 1034",
+                  "digit2 1198 900 1264 1034", "point 1264 900 1280 1034", "digit2 1286 900 1352 1034",
+                  "digit5 1352 900 1418 1034", "times 642 1290 780 1484", "pen 8", "moveto 642 1484",
+                  "lineto 1550 1484"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The work area's sign of the first cell, as its rectangle's left and top.
+std::vector<std::int32_t> WorkAreaSign(const std::vector<std::string>& doc) {
+  const auto pictures = Pictures(CellLines(doc, 1));
+  std::vector<std::int32_t> last_sign;
+  for (const std::string& p : pictures)
+    if (test::StartsWith(p, "times ")) last_sign = test::Numbers(p);
+  return last_sign;
+}
+
+// Six problems on a landscape page: 2 rows of 3 after the exchange, the work area a quarter
+// cell (334) higher than two lines below the problem; on a portrait page 3 rows of 2 without it.
+TEST(MultiplyHorizontalLandscapeTest, TwoRowsRaiseTheWorkArea) {
+  SheetRun landscape(6800, 4800);
+  landscape.request().rows = 3;
+  landscape.request().columns = 2;
+  landscape.request().lines_per_problem = 6;
+  landscape.FillMultiply(WorkedExampleStore());
+  PrintMultiplyHorizontalSheet(landscape.ctx());
+  const auto docs = Documents(landscape.Lines());
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(landscape.request().rows, 2);
+  EXPECT_EQ(landscape.request().columns, 3);
+  EXPECT_EQ(test::ProblemsTaken(landscape.Lines()).size(), 6u);
+  // cell_x 425, cell_y 1275, line_height 222, cell_height 1337; sign 196 x 275, pitch 126.
+  EXPECT_EQ(WorkAreaSign(docs[0]), (std::vector<std::int32_t>{943, 1275 + 444 - 334, 1139, 1660}));
+
+  SheetRun portrait;
+  portrait.request().rows = 3;
+  portrait.request().columns = 2;
+  portrait.request().lines_per_problem = 6;
+  portrait.FillMultiply(WorkedExampleStore());
+  PrintMultiplyHorizontalSheet(portrait.ctx());
+  const LayoutState& g = portrait.layout();
+  EXPECT_EQ(portrait.request().rows, 3);
+  const auto sign = WorkAreaSign(Documents(portrait.Lines())[0]);
+  ASSERT_EQ(sign.size(), 4u);
+  EXPECT_EQ(sign[1], g.top_margin + 2 * g.line_height);
+}
+
+}  // namespace
+}  // namespace dotdrill
