@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "generators/addition.h"
+#include "generators/multiplication.h"
 #include "printers/sheet_printers.h"
 #include "sheet_run.h"
 
@@ -42,6 +43,8 @@ void PrintTo(const ContractRow& row, std::ostream* os) { *os << row.name; }
 const ContractRow kRows[] = {
     {"AddSubColumn", SheetPrinterId::AddSubColumn, Image11Click, 5, 4, {}},
     {"AddSubHorizontal", SheetPrinterId::AddSubHorizontal, Image11Click, 5, 4, {}},
+    {"MultiplyColumn", SheetPrinterId::MultiplyColumn, Image33Click, 4, 3, {}},
+    {"MultiplyHorizontal", SheetPrinterId::MultiplyHorizontal, Image33Click, 4, 3, {}},
     {"Collection", SheetPrinterId::Collection, Image11Click, 15, 2, {{"circled", 4}}},
 };
 
