@@ -469,11 +469,10 @@ TEST_F(WindowTest, CategoryNotYetAvailableSaysSo) {
 }
 
 TEST_F(WindowTest, SheetPrinterNotBuiltYetSaysSo) {
-  const SheetPrinterId collection = SheetPrinterId::Collection;
-  ASSERT_FALSE(BuiltSheetPrinters()[static_cast<int>(collection)])
-      << "pick a sheet printer that is not built on this branch";
+  // The sheet printers of this build without the problem collection's.
   WindowServices s = Services();
   s.sheet_printers = BuiltSheetPrinters();
+  s.sheet_printers[static_cast<int>(SheetPrinterId::Collection)] = nullptr;
   MainWindow w(std::move(s), 7);
   Find(w, "BitBtn129")->click();  // 問題集
   Find(w, "BitBtn5")->click();

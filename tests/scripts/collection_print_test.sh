@@ -112,8 +112,8 @@ while read -r number row counts rest; do
   done
 done < <("$dotdrill" list)
 
-if [ "$runs" -lt 80 ]; then
-  echo "FAIL: only $runs collection runs; the addition, subtraction and mixed rows alone give 87"
+if [ "$runs" -lt 88 ]; then
+  echo "FAIL: only $runs collection runs; the addition, subtraction and mixed rows alone give 88"
   failures=$((failures + 1))
 fi
 [ "$failures" -eq 0 ] && echo "problem collections: $runs runs, all checks passed"
