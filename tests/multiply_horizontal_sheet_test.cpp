@@ -133,34 +133,81 @@ std::vector<std::int32_t> WorkAreaSign(const std::vector<std::string>& doc) {
   return last_sign;
 }
 
-// Six problems on a landscape page: 2 rows of 3 after the exchange, the work area a quarter
-// cell (334) higher than two lines below the problem; on a portrait page 3 rows of 2 without it.
-TEST(MultiplyHorizontalLandscapeTest, TwoRowsRaiseTheWorkArea) {
-  SheetRun landscape(6800, 4800);
-  landscape.request().rows = 3;
-  landscape.request().columns = 2;
-  landscape.request().lines_per_problem = 6;
-  landscape.FillMultiply(WorkedExampleStore());
-  PrintMultiplyHorizontalSheet(landscape.ctx());
-  const auto docs = Documents(landscape.Lines());
-  ASSERT_EQ(docs.size(), 1u);
-  EXPECT_EQ(landscape.request().rows, 2);
-  EXPECT_EQ(landscape.request().columns, 3);
-  EXPECT_EQ(test::ProblemsTaken(landscape.Lines()).size(), 6u);
-  // cell_x 425, cell_y 1275, line_height 222, cell_height 1337; sign 196 x 275, pitch 126.
-  EXPECT_EQ(WorkAreaSign(docs[0]), (std::vector<std::int32_t>{943, 1275 + 444 - 334, 1139, 1660}));
+struct RaiseCase {
+  const char* name;
+  std::int32_t lines;
+  std::int32_t sign_top;  // of the first cell, whose top is 1275
+};
 
-  SheetRun portrait;
-  portrait.request().rows = 3;
-  portrait.request().columns = 2;
-  portrait.request().lines_per_problem = 6;
-  portrait.FillMultiply(WorkedExampleStore());
-  PrintMultiplyHorizontalSheet(portrait.ctx());
-  const LayoutState& g = portrait.layout();
-  EXPECT_EQ(portrait.request().rows, 3);
-  const auto sign = WorkAreaSign(Documents(portrait.Lines())[0]);
+void PrintTo(const RaiseCase& c, std::ostream* os) { *os << c.name; }
+
+class MultiplyHorizontalRaiseTest : public ::testing::TestWithParam<RaiseCase> {};
+
+// Six problems on a landscape page: 2 rows of 3 after the exchange, cell_height 1337, the large
+// sign 196 x 275, pitch 126. On two rows the work area moves a quarter cell (334) up from two
+// lines below the top, but never above one line below it.
+TEST_P(MultiplyHorizontalRaiseTest, TwoRowsRaiseTheWorkAreaUpToTheLineBelowTheProblem) {
+  SheetRun run(6800, 4800);
+  run.request().rows = 3;
+  run.request().columns = 2;
+  run.request().lines_per_problem = GetParam().lines;
+  run.FillMultiply(WorkedExampleStore());
+  PrintMultiplyHorizontalSheet(run.ctx());
+  const auto docs = Documents(run.Lines());
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(run.request().rows, 2);
+  EXPECT_EQ(run.request().columns, 3);
+  EXPECT_EQ(test::ProblemsTaken(run.Lines()).size(), 6u);
+  const std::int32_t top = GetParam().sign_top;
+  EXPECT_EQ(WorkAreaSign(docs[0]), (std::vector<std::int32_t>{943, top, 1139, top + 275}));
+  // The problem line ends above the sign.
+  const auto line = Pictures(CellLines(docs[0], 1));
+  ASSERT_FALSE(line.empty());
+  EXPECT_LE(test::Numbers(line[0])[3], top);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MultiplyHorizontalRaiseTest,
+    ::testing::Values(RaiseCase{"three_lines", 3, 1275 + 2 * 445 - 334},  // the full quarter cell
+                      RaiseCase{"six_lines", 6, 1275 + 222},              // 2*222 - 334 would be level with the line
+                      RaiseCase{"eight_lines", 8, 1275 + 167}),           // 2*167 - 334 is the cell's top
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MultiplyHorizontalPortraitTest, ThreeRowsKeepTheWorkAreaTwoLinesDown) {
+  SheetRun run;
+  run.request().rows = 3;
+  run.request().columns = 2;
+  run.request().lines_per_problem = 6;
+  run.FillMultiply(WorkedExampleStore());
+  PrintMultiplyHorizontalSheet(run.ctx());
+  const LayoutState& g = run.layout();
+  EXPECT_EQ(run.request().rows, 3);
+  const auto sign = WorkAreaSign(Documents(run.Lines())[0]);
   ASSERT_EQ(sign.size(), 4u);
   EXPECT_EQ(sign[1], g.top_margin + 2 * g.line_height);
+}
+
+// With the answers only on the separate sheet the answer glyphs are not fitted to the page; the
+// widest products still end before the next answer.
+TEST(MultiplyHorizontalAnswersTest, SeparateSheetAnswersDoNotRunIntoEachOther) {
+  SheetRun run;
+  run.request().rows = 4;
+  run.request().columns = 3;
+  run.request().lines_per_problem = 8;
+  run.request().separate_answer_sheet = true;
+  run.FillMultiply(std::vector<Multiply>(12, Multiply{8999, 8999, test::kTwoIntegerPlaces}));  // 8098.2001
+  PrintMultiplyHorizontalSheet(run.ctx());
+  const auto docs = Documents(run.Lines());
+  ASSERT_EQ(docs.size(), 2u);
+  const auto answers = Pictures(docs[1]);
+  ASSERT_EQ(answers.size(), 12u * 9);  // eight digits and the point each
+  const LayoutState& g = run.layout();
+  for (std::size_t a = 0; a + 1 < 12; ++a) {
+    if (a % 3 == 2) continue;  // the last of its row
+    const std::int32_t end = test::Numbers(answers[a * 9 + 8])[2];
+    const std::int32_t next = test::Numbers(answers[(a + 1) * 9])[0];
+    EXPECT_LE(end + g.answer_pitch / 2, next) << "answer " << a + 1;
+  }
 }
 
 }  // namespace
