@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "generators/addition.h"
+#include "generators/multiplication.h"
 #include "printers/sheet_printers.h"
 #include "sheet_run.h"
 
@@ -43,6 +44,8 @@ const ContractRow kRows[] = {
     {"AddSubColumn", SheetPrinterId::AddSubColumn, Image11Click, 5, 4, {}},
     {"AddSubHorizontal", SheetPrinterId::AddSubHorizontal, Image11Click, 5, 4, {}},
     {"Collection", SheetPrinterId::Collection, Image11Click, 15, 2, {{"circled", 4}}},
+    {"MultiplyColumn", SheetPrinterId::MultiplyColumn, Image32Click, 4, 3, {}},
+    {"MultiplyHorizontal", SheetPrinterId::MultiplyHorizontal, Image42Click, 5, 4, {}},
 };
 
 // Which answer boxes a run has.
