@@ -102,9 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"column_sheet", 1250, 130, 87, 123, 130, 87, 123},
         // The horizontal sheet with the answers only on the separate sheet: a seventh of the cell
         // and glyphs of 125 x 175 would run 1.15 cells wide.
-        FitCase{"separate_sheet_only", 1250, 178, 125, 175, 147, 98, 137},
+        FitCase{"separate_sheet_only", 1250, 178, 125, 175, 138, 92, 129},
         // Already narrow glyphs keep their width; only the pitch shrinks.
-        FitCase{"narrow_glyphs", 1250, 178, 90, 126, 147, 90, 126}),
+        FitCase{"narrow_glyphs", 1250, 178, 90, 126, 138, 90, 126}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -18,8 +18,8 @@ void FitProductAnswers(LayoutState& g) {
   const std::int32_t t = g.answer_pitch;
   const std::int32_t widest = 7 * t + t / 3 + g.small_glyph_width;
   if (widest + t / 2 <= g.cell_width) return;
-  // 7 1/3 pitches, a glyph of two thirds of a pitch and half a pitch of gap: 8 1/2 pitches.
-  g.answer_pitch = (g.cell_width * 2) / 17;
+  // 7 1/3 pitches, a glyph of two thirds of a pitch and a whole pitch to the next answer: 9.
+  g.answer_pitch = g.cell_width / 9;
   const std::int32_t width_limit = (g.answer_pitch * 2) / 3;
   if (g.small_glyph_width > width_limit) g.small_glyph_width = width_limit;
   if (g.small_glyph_height > HeightForWidth(g.small_glyph_width)) g.small_glyph_height = HeightForWidth(g.small_glyph_width);

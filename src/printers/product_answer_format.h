@@ -21,8 +21,8 @@ void DrawProductAnswer(DrillContext& ctx, std::int32_t product);
 // eight digits and the point, spans 7 1/3 answer pitches and a glyph, and the answers stand
 // cell_width apart; when that leaves less than half a pitch before the next answer (answers only
 // on the separate sheet, whose glyphs are not fitted to the page), answer_pitch becomes
-// cell_width*2 div 17 and the answer glyphs at most two thirds of it wide, in their aspect.
-// Sizes that already fit are left as they are.
+// cell_width div 9 and the answer glyphs at most two thirds of it wide, in their aspect, which
+// leaves a whole pitch between answers. Sizes that already fit are left as they are.
 void FitProductAnswers(LayoutState& g);
 
 }  // namespace dotdrill
