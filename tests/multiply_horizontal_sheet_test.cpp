@@ -133,59 +133,47 @@ std::vector<std::int32_t> WorkAreaSign(const std::vector<std::string>& doc) {
   return last_sign;
 }
 
-struct RaiseCase {
+struct WorkAreaCase {
   const char* name;
+  std::int32_t page_width, page_height;
   std::int32_t lines;
-  std::int32_t sign_top;  // of the first cell, whose top is 1275
+  std::int32_t rows_after;
+  std::vector<std::int32_t> sign;  // of the first cell: left, top, right, bottom
 };
 
-void PrintTo(const RaiseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WorkAreaCase& c, std::ostream* os) { *os << c.name; }
 
-class MultiplyHorizontalRaiseTest : public ::testing::TestWithParam<RaiseCase> {};
+class MultiplyHorizontalWorkAreaTest : public ::testing::TestWithParam<WorkAreaCase> {};
 
-// Six problems on a landscape page: 2 rows of 3 after the exchange, cell_height 1337, the large
-// sign 196 x 275, pitch 126. On two rows the work area moves a quarter cell (334) up from two
-// lines below the top, but never above one line below it.
-TEST_P(MultiplyHorizontalRaiseTest, TwoRowsRaiseTheWorkAreaUpToTheLineBelowTheProblem) {
-  SheetRun run(6800, 4800);
+// Six problems asked for as 3 rows of 2. The work area's sign stands two lines below the top of
+// the cell on every grid, two rows included, and a free line separates it from the problem line.
+TEST_P(MultiplyHorizontalWorkAreaTest, SignStandsTwoLinesDown) {
+  const WorkAreaCase& c = GetParam();
+  SheetRun run(c.page_width, c.page_height);
   run.request().rows = 3;
   run.request().columns = 2;
-  run.request().lines_per_problem = GetParam().lines;
+  run.request().lines_per_problem = c.lines;
   run.FillMultiply(WorkedExampleStore());
   PrintMultiplyHorizontalSheet(run.ctx());
   const auto docs = Documents(run.Lines());
   ASSERT_EQ(docs.size(), 1u);
-  EXPECT_EQ(run.request().rows, 2);
-  EXPECT_EQ(run.request().columns, 3);
+  EXPECT_EQ(run.request().rows, c.rows_after);
   EXPECT_EQ(test::ProblemsTaken(run.Lines()).size(), 6u);
-  const std::int32_t top = GetParam().sign_top;
-  EXPECT_EQ(WorkAreaSign(docs[0]), (std::vector<std::int32_t>{943, top, 1139, top + 275}));
-  // The problem line ends above the sign.
+  const LayoutState& g = run.layout();
+  EXPECT_EQ(WorkAreaSign(docs[0]), c.sign);
   const auto line = Pictures(CellLines(docs[0], 1));
   ASSERT_FALSE(line.empty());
-  EXPECT_LE(test::Numbers(line[0])[3], top);
+  EXPECT_LE(test::Numbers(line[0])[3] + g.line_height, c.sign[1]);
 }
 
+// Landscape: 2 rows of 3 after the exchange, cell_height 1337 from y 1275, the sign 196 x 275
+// at x 943. Portrait: 3 rows of 2, cell_height 1566 from y 900, the sign 216 x 303 at x 870.
 INSTANTIATE_TEST_SUITE_P(
-    Table, MultiplyHorizontalRaiseTest,
-    ::testing::Values(RaiseCase{"three_lines", 3, 1275 + 2 * 445 - 334},  // the full quarter cell
-                      RaiseCase{"six_lines", 6, 1275 + 222},              // 2*222 - 334 would be level with the line
-                      RaiseCase{"eight_lines", 8, 1275 + 167}),           // 2*167 - 334 is the cell's top
+    Table, MultiplyHorizontalWorkAreaTest,
+    ::testing::Values(WorkAreaCase{"landscape_six_lines", 6800, 4800, 6, 2, {943, 1275 + 2 * 222, 1139, 1275 + 444 + 275}},
+                      WorkAreaCase{"landscape_eight_lines", 6800, 4800, 8, 2, {943, 1275 + 2 * 167, 1139, 1275 + 334 + 275}},
+                      WorkAreaCase{"portrait_six_lines", 4800, 6800, 6, 3, {870, 900 + 2 * 261, 1086, 900 + 522 + 303}}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(MultiplyHorizontalPortraitTest, ThreeRowsKeepTheWorkAreaTwoLinesDown) {
-  SheetRun run;
-  run.request().rows = 3;
-  run.request().columns = 2;
-  run.request().lines_per_problem = 6;
-  run.FillMultiply(WorkedExampleStore());
-  PrintMultiplyHorizontalSheet(run.ctx());
-  const LayoutState& g = run.layout();
-  EXPECT_EQ(run.request().rows, 3);
-  const auto sign = WorkAreaSign(Documents(run.Lines())[0]);
-  ASSERT_EQ(sign.size(), 4u);
-  EXPECT_EQ(sign[1], g.top_margin + 2 * g.line_height);
-}
 
 // With the answers only on the separate sheet the answer glyphs are not fitted to the page; the
 // widest products still end before the next answer.

@@ -1,7 +1,5 @@
 #include "printers/multiply_horizontal_sheet.h"
 
-#include <algorithm>
-
 #include "layout/muldiv_geometry.h"
 #include "layout/worksheet_frame.h"
 #include "printers/problem_line.h"
@@ -25,13 +23,12 @@ class MultiplyHorizontalSheet final : public WorksheetHooks {
     g.pen_x = g.cell_x + p + 3 * g.glyph_width;
     DrawProblemLine(ctx, problem, GlyphSize{g.small_glyph_width, g.small_glyph_height});
 
-    // The work area two lines down, a quarter cell higher on a sheet of two rows so that it
-    // keeps clear of the next row: the large sign and a rule to the right edge of the cell. The
-    // raise stops one line below the top of the cell: any higher, the sign would stand level
-    // with the problem line, right before it, and leave no line to write the first factor on.
+    // The work area two lines down, on every grid: the large sign and a rule to the right edge
+    // of the cell; the free line between the problem line and the sign takes the first factor.
+    // (Not raised on a sheet of two rows: with six to eight lines a cell, a quarter cell up
+    // would set the sign level with the problem line, right before it.)
     g.pen_x = g.cell_x + p + 2 * g.glyph_width;
     g.pen_y = g.cell_y + 2 * g.line_height;
-    if (g.row_count == 2) g.pen_y = std::max(g.pen_y - g.cell_height / 4, g.cell_y + g.line_height);
     DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, g.glyph_width, g.glyph_height), ctx.glyphs.Glyph(problem.op_code));
     g.pen_y += g.glyph_height;
     Printer& printer = *ctx.printer;
