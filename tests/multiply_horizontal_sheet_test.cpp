@@ -133,34 +133,69 @@ std::vector<std::int32_t> WorkAreaSign(const std::vector<std::string>& doc) {
   return last_sign;
 }
 
-// Six problems on a landscape page: 2 rows of 3 after the exchange, the work area a quarter
-// cell (334) higher than two lines below the problem; on a portrait page 3 rows of 2 without it.
-TEST(MultiplyHorizontalLandscapeTest, TwoRowsRaiseTheWorkArea) {
-  SheetRun landscape(6800, 4800);
-  landscape.request().rows = 3;
-  landscape.request().columns = 2;
-  landscape.request().lines_per_problem = 6;
-  landscape.FillMultiply(WorkedExampleStore());
-  PrintMultiplyHorizontalSheet(landscape.ctx());
-  const auto docs = Documents(landscape.Lines());
-  ASSERT_EQ(docs.size(), 1u);
-  EXPECT_EQ(landscape.request().rows, 2);
-  EXPECT_EQ(landscape.request().columns, 3);
-  EXPECT_EQ(test::ProblemsTaken(landscape.Lines()).size(), 6u);
-  // cell_x 425, cell_y 1275, line_height 222, cell_height 1337; sign 196 x 275, pitch 126.
-  EXPECT_EQ(WorkAreaSign(docs[0]), (std::vector<std::int32_t>{943, 1275 + 444 - 334, 1139, 1660}));
+struct WorkAreaCase {
+  const char* name;
+  std::int32_t page_width, page_height;
+  std::int32_t lines;
+  std::int32_t rows_after;
+  std::vector<std::int32_t> sign;  // of the first cell: left, top, right, bottom
+};
 
-  SheetRun portrait;
-  portrait.request().rows = 3;
-  portrait.request().columns = 2;
-  portrait.request().lines_per_problem = 6;
-  portrait.FillMultiply(WorkedExampleStore());
-  PrintMultiplyHorizontalSheet(portrait.ctx());
-  const LayoutState& g = portrait.layout();
-  EXPECT_EQ(portrait.request().rows, 3);
-  const auto sign = WorkAreaSign(Documents(portrait.Lines())[0]);
-  ASSERT_EQ(sign.size(), 4u);
-  EXPECT_EQ(sign[1], g.top_margin + 2 * g.line_height);
+void PrintTo(const WorkAreaCase& c, std::ostream* os) { *os << c.name; }
+
+class MultiplyHorizontalWorkAreaTest : public ::testing::TestWithParam<WorkAreaCase> {};
+
+// Six problems asked for as 3 rows of 2. The work area's sign stands two lines below the top of
+// the cell on every grid, two rows included, and a free line separates it from the problem line.
+TEST_P(MultiplyHorizontalWorkAreaTest, SignStandsTwoLinesDown) {
+  const WorkAreaCase& c = GetParam();
+  SheetRun run(c.page_width, c.page_height);
+  run.request().rows = 3;
+  run.request().columns = 2;
+  run.request().lines_per_problem = c.lines;
+  run.FillMultiply(WorkedExampleStore());
+  PrintMultiplyHorizontalSheet(run.ctx());
+  const auto docs = Documents(run.Lines());
+  ASSERT_EQ(docs.size(), 1u);
+  EXPECT_EQ(run.request().rows, c.rows_after);
+  EXPECT_EQ(test::ProblemsTaken(run.Lines()).size(), 6u);
+  const LayoutState& g = run.layout();
+  EXPECT_EQ(WorkAreaSign(docs[0]), c.sign);
+  const auto line = Pictures(CellLines(docs[0], 1));
+  ASSERT_FALSE(line.empty());
+  EXPECT_LE(test::Numbers(line[0])[3] + g.line_height, c.sign[1]);
+}
+
+// Landscape: 2 rows of 3 after the exchange, cell_height 1337 from y 1275, the sign 196 x 275
+// at x 943. Portrait: 3 rows of 2, cell_height 1566 from y 900, the sign 216 x 303 at x 870.
+INSTANTIATE_TEST_SUITE_P(
+    Table, MultiplyHorizontalWorkAreaTest,
+    ::testing::Values(WorkAreaCase{"landscape_six_lines", 6800, 4800, 6, 2, {943, 1275 + 2 * 222, 1139, 1275 + 444 + 275}},
+                      WorkAreaCase{"landscape_eight_lines", 6800, 4800, 8, 2, {943, 1275 + 2 * 167, 1139, 1275 + 334 + 275}},
+                      WorkAreaCase{"portrait_six_lines", 4800, 6800, 6, 3, {870, 900 + 2 * 261, 1086, 900 + 522 + 303}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// With the answers only on the separate sheet the answer glyphs are not fitted to the page; the
+// widest products still end before the next answer.
+TEST(MultiplyHorizontalAnswersTest, SeparateSheetAnswersDoNotRunIntoEachOther) {
+  SheetRun run;
+  run.request().rows = 4;
+  run.request().columns = 3;
+  run.request().lines_per_problem = 8;
+  run.request().separate_answer_sheet = true;
+  run.FillMultiply(std::vector<Multiply>(12, Multiply{8999, 8999, test::kTwoIntegerPlaces}));  // 8098.2001
+  PrintMultiplyHorizontalSheet(run.ctx());
+  const auto docs = Documents(run.Lines());
+  ASSERT_EQ(docs.size(), 2u);
+  const auto answers = Pictures(docs[1]);
+  ASSERT_EQ(answers.size(), 12u * 9);  // eight digits and the point each
+  const LayoutState& g = run.layout();
+  for (std::size_t a = 0; a + 1 < 12; ++a) {
+    if (a % 3 == 2) continue;  // the last of its row
+    const std::int32_t end = test::Numbers(answers[a * 9 + 8])[2];
+    const std::int32_t next = test::Numbers(answers[(a + 1) * 9])[0];
+    EXPECT_LE(end + g.answer_pitch / 2, next) << "answer " << a + 1;
+  }
 }
 
 }  // namespace

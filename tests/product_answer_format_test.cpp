@@ -70,5 +70,42 @@ INSTANTIATE_TEST_SUITE_P(
         ProductCase{"zero", 0, {"digit0 1270 5900 1330 5984"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct FitCase {
+  const char* name;
+  std::int32_t cell_width, pitch, width, height;         // as the answer sizing left them
+  std::int32_t fitted_pitch, fitted_width, fitted_height;
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+class FitProductAnswersTest : public ::testing::TestWithParam<FitCase> {};
+
+TEST_P(FitProductAnswersTest, TheWidestProductEndsHalfAPitchBeforeTheNextAnswer) {
+  const FitCase& c = GetParam();
+  LayoutState g;
+  g.cell_width = c.cell_width;
+  g.answer_pitch = c.pitch;
+  g.small_glyph_width = c.width;
+  g.small_glyph_height = c.height;
+  FitProductAnswers(g);
+  EXPECT_EQ(g.answer_pitch, c.fitted_pitch);
+  EXPECT_EQ(g.small_glyph_width, c.fitted_width);
+  EXPECT_EQ(g.small_glyph_height, c.fitted_height);
+  const std::int32_t t = g.answer_pitch;
+  EXPECT_LE(7 * t + t / 3 + g.small_glyph_width + t / 2, g.cell_width);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FitProductAnswersTest,
+    ::testing::Values(
+        // The column sheet of the worked example with answers: 7*130 + 43 + 87 + 65 = 1105.
+        FitCase{"column_sheet", 1250, 130, 87, 123, 130, 87, 123},
+        // The horizontal sheet with the answers only on the separate sheet: a seventh of the cell
+        // and glyphs of 125 x 175 would run 1.15 cells wide.
+        FitCase{"separate_sheet_only", 1250, 178, 125, 175, 138, 92, 129},
+        // Already narrow glyphs keep their width; only the pitch shrinks.
+        FitCase{"narrow_glyphs", 1250, 178, 90, 126, 138, 90, 126}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace dotdrill

@@ -46,9 +46,11 @@ std::int32_t CellGridGeometry(DrillContext& ctx, ColGapRule col_gap) {
   g.header_glyph_height = (g.left_margin * 3) / 4;
   g.header_glyph_width = WidthForHeight(g.header_glyph_height);
 
+  // Read through the const view: reading a record is no write.
+  const ProblemRecords& records = ctx.store.problems;
   std::int32_t widest = 0;
   for (std::int32_t i = 1; i <= kSampledRecords; ++i)
-    widest = std::min(std::max(widest, ctx.store.problems[i].digit_count), kDigitCountCap);
+    widest = std::min(std::max(widest, records[i].digit_count), kDigitCountCap);
 
   // The widest problem, with a glyph's room for the sign, has to fit the cell.
   const std::int32_t a = g.cell_width / (widest + 1);

@@ -3,6 +3,7 @@
 #include "layout/addsub_geometry.h"
 #include "layout/worksheet_frame.h"
 #include "printers/answer_format.h"
+#include "printers/column_glyph_size.h"
 #include "printers/decimal_places.h"
 
 namespace dotdrill {
@@ -25,7 +26,7 @@ class AddSubColumnSheet final : public WorksheetHooks {
 
   void DrawProblem(DrillContext& ctx, const Problem& problem, const Cell&) override {
     LayoutState& g = ctx.layout;
-    SizeGlyphs(g, problem.digit_count);
+    SizeColumnGlyphs(g, problem.digit_count);
 
     // Both rows start at the same x and share int_digits, which aligns their columns.
     g.pen_x = g.cell_x + g.digit_pitch;
@@ -51,20 +52,6 @@ class AddSubColumnSheet final : public WorksheetHooks {
   void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override { DrawFixedColumnAnswer(ctx, record.answer, kHundredths); }
 
  private:
-  // digit_pitch and the glyph size of one problem: as wide as the cell allows for its digit_count,
-  // at most seven eighths of a line high, and digits at most a glyph width apart.
-  static void SizeGlyphs(LayoutState& g, std::int32_t digit_count) {
-    std::int32_t p = (g.cell_width * 3) / (digit_count * 3 + 2);
-    g.glyph_width = p;
-    g.glyph_height = HeightForWidth(p);
-    if ((g.line_height * 7) / 8 < g.glyph_height) {
-      g.glyph_height = (g.line_height * 7) / 8;
-      g.glyph_width = WidthForHeight(g.glyph_height);
-    }
-    if (g.glyph_width * 2 < p) p = g.glyph_width * 2;
-    g.digit_pitch = p;
-  }
-
   // One operand row from (pen_x, pen_y). The integer part keeps int_digits places, leading zeros
   // blank but their places reserved; the units digit is always drawn; the fraction shows the
   // point and tenths when the value is not whole, and the hundredths when they are not 0.

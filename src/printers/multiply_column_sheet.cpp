@@ -5,6 +5,7 @@
 #include "layout/muldiv_geometry.h"
 #include "layout/worksheet_frame.h"
 #include "printers/column_glyph_size.h"
+#include "printers/decimal_places.h"
 #include "printers/product_answer_format.h"
 
 namespace dotdrill {
@@ -41,6 +42,7 @@ class MultiplyColumnSheet final : public WorksheetHooks {
     printer.LineTo(g.rule_end + g.glyph_width, rule_y);
   }
 
+  void AfterAnswerSizing(DrillContext& ctx) override { FitProductAnswers(ctx.layout); }
   void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override { DrawProductAnswer(ctx, record.answer); }
 
  private:
@@ -59,26 +61,27 @@ class MultiplyColumnSheet final : public WorksheetHooks {
     auto raise = [&] { g.rule_end = std::max(g.rule_end, g.pen_x); };
 
     g.pen_x = first_column;
-    if (a % 10 == 0 && other % 10 != 0) g.pen_x += p;
-    if (a % 100 == 0 && other % 100 != 0) g.pen_x += p;
+    if (!ShowsFractionPlace(a, 2, kHundredths) && ShowsFractionPlace(other, 2, kHundredths)) g.pen_x += p;
+    if (!HasFraction(a, kHundredths) && HasFraction(other, kHundredths)) g.pen_x += p;
 
     if (int_digits == 2) {
-      if ((a / 1000) % 10 != 0) draw((a / 1000) % 10);
+      const std::int32_t tens = IntegerDigit(a, kTens, kHundredths);
+      if (tens != 0) draw(tens);
       g.pen_x += p;
     }
-    draw((a / 100) % 10);
+    draw(IntegerDigit(a, kUnits, kHundredths));
     // The point stands in the gap between the units and the tenths column.
     g.pen_x += (p * 2) / 3;
-    if (a % 100 != 0)
+    if (HasFraction(a, kHundredths))
       DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, point_width, g.glyph_height), ctx.glyphs.Glyph(kPointSlot));
     g.pen_x += p / 3;
-    if (a % 100 != 0) {
-      draw((a % 100) / 10);
+    if (HasFraction(a, kHundredths)) {
+      draw(FractionDigit(a, 1, kHundredths));
       raise();
     }
     g.pen_x += p;
-    if (a % 10 != 0) {
-      draw(a % 10);
+    if (ShowsFractionPlace(a, 2, kHundredths)) {
+      draw(FractionDigit(a, 2, kHundredths));
       raise();
     }
   }

@@ -2,6 +2,7 @@
 
 #include "layout/muldiv_geometry.h"
 #include "layout/worksheet_frame.h"
+#include "printers/problem_line.h"
 #include "printers/product_answer_format.h"
 
 namespace dotdrill {
@@ -16,23 +17,19 @@ class MultiplyHorizontalSheet final : public WorksheetHooks {
     LayoutState& g = ctx.layout;
     SizeGlyphs(g, problem.horiz_length);
     const std::int32_t p = g.digit_pitch;
-    const Picture sign = ctx.glyphs.Glyph(problem.op_code);
 
     // The problem line, left-aligned after room for the work area's sign, with no blank places.
     g.pen_y = g.cell_y;
     g.pen_x = g.cell_x + p + 3 * g.glyph_width;
-    DrawFactor(ctx, problem.operand1, g.small_glyph_width / 3);
-    g.pen_x += p / 2;
-    DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, g.small_glyph_width, g.small_glyph_height), sign);
-    g.pen_x = g.pen_x + p + p / 2;
-    DrawFactor(ctx, problem.operand2, g.small_glyph_width / 4);
+    DrawProblemLine(ctx, problem, GlyphSize{g.small_glyph_width, g.small_glyph_height});
 
-    // The work area two lines down, a quarter cell higher on a sheet of two rows so that it
-    // keeps clear of the next row: the large sign and a rule to the right edge of the cell.
+    // The work area two lines down, on every grid: the large sign and a rule to the right edge
+    // of the cell; the free line between the problem line and the sign takes the first factor.
+    // (Not raised on a sheet of two rows: with six to eight lines a cell, a quarter cell up
+    // would set the sign level with the problem line, right before it.)
     g.pen_x = g.cell_x + p + 2 * g.glyph_width;
     g.pen_y = g.cell_y + 2 * g.line_height;
-    if (g.row_count == 2) g.pen_y -= g.cell_height / 4;
-    DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, g.glyph_width, g.glyph_height), sign);
+    DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, g.glyph_width, g.glyph_height), ctx.glyphs.Glyph(problem.op_code));
     g.pen_y += g.glyph_height;
     Printer& printer = *ctx.printer;
     printer.SetPenWidth(g.glyph_height / 27 + 1);
@@ -40,6 +37,7 @@ class MultiplyHorizontalSheet final : public WorksheetHooks {
     printer.LineTo(g.cell_x + g.cell_width, g.pen_y);
   }
 
+  void AfterAnswerSizing(DrillContext& ctx) override { FitProductAnswers(ctx.layout); }
   void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override { DrawProductAnswer(ctx, record.answer); }
 
  private:
@@ -64,25 +62,6 @@ class MultiplyHorizontalSheet final : public WorksheetHooks {
     g.digit_pitch = p;
   }
 
-  // One factor in hundredths from (pen_x, pen_y): its integer places from the highest it
-  // reaches, the point and tenths when it is not whole, the hundredths when they are not 0.
-  // pen_x moves past what is drawn and past the point's place.
-  static void DrawFactor(DrillContext& ctx, std::int32_t a, std::int32_t point_width) {
-    LayoutState& g = ctx.layout;
-    const std::int32_t p = g.digit_pitch;
-    auto draw_and_advance = [&](std::int32_t d) {
-      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, g.small_glyph_width, g.small_glyph_height), ctx.glyphs.Glyph(d));
-      g.pen_x += p;
-    };
-    if ((a / 10000) % 10 != 0) draw_and_advance((a / 10000) % 10);
-    if (a > 999) draw_and_advance((a % 10000) / 1000);
-    draw_and_advance((a % 1000) / 100);
-    if (a % 100 != 0)
-      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, point_width, g.small_glyph_height), ctx.glyphs.Glyph(kPointSlot));
-    g.pen_x += p / 3;
-    if (a % 100 != 0) draw_and_advance((a % 100) / 10);
-    if (a % 10 != 0) draw_and_advance(a % 10);
-  }
 };
 
 }  // namespace

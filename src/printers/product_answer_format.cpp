@@ -1,50 +1,28 @@
 #include "printers/product_answer_format.h"
 
-#include "layout/worksheet_frame.h"
+#include "printers/answer_format.h"
 
 namespace dotdrill {
-namespace {
-
-// The unit of a product's places, in ten-thousandths: 10000 for the units, 1000 for the tenths.
-constexpr std::int32_t kUnit = 10000;
-
-constexpr std::int32_t PowerOfTen(int power) {
-  std::int32_t v = 1;
-  for (int i = 0; i < power; ++i) v *= 10;
-  return v;
-}
-
-// The digit of `product` worth 10^power ten-thousandths: power 7 is the thousands, 4 the units,
-// 3 the tenths, 0 the ten-thousandths.
-constexpr std::int32_t PlaceDigit(std::int32_t product, int power) { return (product / PowerOfTen(power)) % 10; }
-
-}  // namespace
 
 void DrawProductAnswer(DrillContext& ctx, std::int32_t product) {
-  const LayoutState& g = ctx.layout;
+  // The fixed-column format in ten-thousandths keeps the thousands one column left of its
+  // position; a product owns that column, so the format is drawn one column further right.
+  LayoutState& g = ctx.layout;
+  const std::int32_t x0 = g.pen_x;
+  g.pen_x = x0 + g.answer_pitch;
+  DrawFixedColumnAnswer(ctx, product, kTenThousandths);
+  g.pen_x = x0;
+}
+
+void FitProductAnswers(LayoutState& g) {
   const std::int32_t t = g.answer_pitch;
-  const std::int32_t y = g.pen_y;
-  std::int32_t x = g.pen_x;
-  auto draw = [&](std::int32_t width, Picture picture) {
-    DrawGlyph3(ctx, PictureRect(x, y, width, g.small_glyph_height), picture);
-  };
-  // Every place keeps its column, drawn or not.
-  auto place = [&](int power, bool shown) {
-    if (shown) draw(g.small_glyph_width, ctx.glyphs.Glyph(PlaceDigit(product, power)));
-    x += t;
-  };
-
-  // The integer places: the thousands when not 0, the hundreds and tens once the product
-  // reaches them, the units always.
-  place(7, PlaceDigit(product, 7) != 0);
-  place(6, product > 100 * kUnit - 1);
-  place(5, product > 10 * kUnit - 1);
-  place(4, true);
-
-  // The point and the decimal places up to the last one that is not 0.
-  if (product % kUnit != 0) draw(g.small_glyph_width / 3, ctx.glyphs.Glyph(kPointSlot));
-  x += t / 3;
-  for (int power = 3; power >= 0; --power) place(power, product % PowerOfTen(power + 1) != 0);
+  const std::int32_t widest = 7 * t + t / 3 + g.small_glyph_width;
+  if (widest + t / 2 <= g.cell_width) return;
+  // 7 1/3 pitches, a glyph of two thirds of a pitch and a whole pitch to the next answer: 9.
+  g.answer_pitch = g.cell_width / 9;
+  const std::int32_t width_limit = (g.answer_pitch * 2) / 3;
+  if (g.small_glyph_width > width_limit) g.small_glyph_width = width_limit;
+  if (g.small_glyph_height > HeightForWidth(g.small_glyph_width)) g.small_glyph_height = HeightForWidth(g.small_glyph_width);
 }
 
 }  // namespace dotdrill

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "context/drill_context.h"
+#include "layout/layout_state.h"
 
 namespace dotdrill {
 
@@ -15,5 +16,13 @@ namespace dotdrill {
 // (10.0000 shows as 10, 0.0010 as 0.001). Values of 10000 or more lose their higher places.
 // pen_x and pen_y are left as they are.
 void DrawProductAnswer(DrillContext& ctx, std::int32_t product);
+
+// The last step of the answer sizing of every sheet that shows products. The widest product,
+// eight digits and the point, spans 7 1/3 answer pitches and a glyph, and the answers stand
+// cell_width apart; when that leaves less than half a pitch before the next answer (answers only
+// on the separate sheet, whose glyphs are not fitted to the page), answer_pitch becomes
+// cell_width div 9 and the answer glyphs at most two thirds of it wide, in their aspect, which
+// leaves a whole pitch between answers. Sizes that already fit are left as they are.
+void FitProductAnswers(LayoutState& g);
 
 }  // namespace dotdrill
