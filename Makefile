@@ -1,6 +1,8 @@
 # Set-up and build on a fresh Debian machine: `make run` builds and starts dotdrill,
-# `make test` builds it and runs every test. Missing Debian packages are installed first.
+# `make test` builds it and runs every test, then runs the core's tests again built with
+# AddressSanitizer and UndefinedBehaviorSanitizer. Missing Debian packages are installed first.
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-asan
 JOBS ?= $(shell nproc)
 
 DEB_PACKAGES := cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
@@ -10,7 +12,7 @@ DEB_PACKAGES := cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test sanitize bench clean
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -34,9 +36,19 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) sanitize
+
+# The core and its tests only (no Qt side, no benchmarks), in a build directory of their own.
+$(SANITIZE_DIR)/CMakeCache.txt:
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DDOTDRILL_SANITIZE=ON -DDOTDRILL_BUILD_QT=OFF -DDOTDRILL_BUILD_BENCH=OFF
+
+sanitize: deps $(SANITIZE_DIR)/CMakeCache.txt
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 bench: build
 	for b in $(BUILD_DIR)/bench/*_bench; do $$b; done
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

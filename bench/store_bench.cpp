@@ -1,6 +1,9 @@
-// The store's heavy steps inside one click: the full clear, the shuffle of the largest addition
-// category, the largest enumeration and the mixed category that runs nine enumerations.
+// The store's heavy steps inside one click: the clear of a full store, the shuffle of the largest
+// addition category, the largest enumeration and the mixed category that runs nine enumerations;
+// and what every process pays before its first click: a fresh context, and a small category in it.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "context/drill_context.h"
 #include "generators/addition.h"
@@ -8,9 +11,11 @@
 namespace dotdrill {
 namespace {
 
+// A store whose every record was written once, so that a clear must zero all of them.
 void BM_Clear(benchmark::State& state) {
   RandomSource random(1);
   ProblemStore store(random);
+  store.problems[ProblemStore::kCapacity] = Problem{.operand1 = 1};
   for (auto _ : state) {
     store.Clear();
     benchmark::DoNotOptimize(store.problems.begin());
@@ -19,6 +24,35 @@ void BM_Clear(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(ProblemStore::kCapacity * sizeof(Problem)));
 }
 BENCHMARK(BM_Clear)->Unit(benchmark::kMillisecond);
+
+// A clear after a small category (Image2Click, 36 problems) zeroes only what it wrote.
+void BM_ClearAfterSmallCategory(benchmark::State& state) {
+  RandomSource random(1);
+  DrillContext ctx(random);
+  Image2Click(ctx);
+  for (auto _ : state) {
+    ctx.store.Clear();
+    benchmark::DoNotOptimize(ctx.store.problems.begin());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ClearAfterSmallCategory)->Unit(benchmark::kMicrosecond);
+
+// A fresh context, as the window, each command and each test process makes one; with nothing,
+// or with the categories 2 (36 problems) and 1 (7164 problems) generated in it. Each iteration
+// returns the store's memory to the system and gets it anew.
+void BM_FreshContext(benchmark::State& state, Generator generate) {
+  RandomSource random(1);
+  for (auto _ : state) {
+    auto ctx = std::make_unique<DrillContext>(random);
+    if (generate != nullptr) generate(*ctx);
+    benchmark::DoNotOptimize(ctx->store.problems.begin());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK_CAPTURE(BM_FreshContext, Empty, nullptr)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FreshContext, Image2Click, Image2Click)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FreshContext, Image1Click, Image1Click)->Unit(benchmark::kMicrosecond);
 
 void BM_Shuffle720000(benchmark::State& state) {
   RandomSource random(1);
