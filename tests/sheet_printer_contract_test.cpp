@@ -46,8 +46,6 @@ const ContractRow kRows[] = {
     {"MultiplyColumn", SheetPrinterId::MultiplyColumn, Image33Click, 4, 3, {}},
     {"MultiplyHorizontal", SheetPrinterId::MultiplyHorizontal, Image33Click, 4, 3, {}},
     {"Collection", SheetPrinterId::Collection, Image11Click, 15, 2, {{"circled", 4}}},
-    {"MultiplyColumn", SheetPrinterId::MultiplyColumn, Image32Click, 4, 3, {}},
-    {"MultiplyHorizontal", SheetPrinterId::MultiplyHorizontal, Image42Click, 5, 4, {}},
 };
 
 // Which answer boxes a run has.
