@@ -244,7 +244,7 @@ TEST_F(DivisionSheetTest, CollectionNumbersRunDownTheFirstColumnThenTheSecond) {
   EXPECT_EQ(test::Numbers(test::Folded(test::CellLines(doc, 10)).front())[1], 9 * g.row_pitch + g.top_margin);
 }
 
-// The digit writer from (1000, 500) with digits 70 x 100, a point 23 wide and pitch 100.
+// The digit writer of divisors, dividends and remainders from (1000, 500) with digits 70 x 100, a point 23 wide and pitch 100.
 TEST(DivisionDigitWriterTest, WritesEachPlaceTheValueHas) {
   struct Case {
     const char* name;
@@ -296,7 +296,7 @@ TEST(DivisionDigitWriterTest, WritesEachPlaceTheValueHas) {
     run.ctx().glyphs.Load();
     run.ctx().layout.pen_x = 1000;
     run.ctx().layout.pen_y = 500;
-    WriteDivisionValue(run.ctx(), c.v, c.scale, {70, 100, 23, 100});
+    DrawCompactValue(run.ctx(), c.v, c.scale, {70, 100}, 23, 100);
     EXPECT_EQ(test::Folded(run.Lines()), c.draws);
     EXPECT_EQ(run.layout().pen_x, c.end_x);
     EXPECT_EQ(DivisionValueAdvance(c.v, c.scale, 100), c.end_x - 1000);

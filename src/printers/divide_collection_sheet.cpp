@@ -34,12 +34,14 @@ class DivideCollectionSheet final : public DivisionSheetHooks {
               ctx.glyphs.CircledNumber(cell.number), 4);
     g.pen_x += g.glyph_width + g.glyph_width / 3;
 
-    const DigitBox box{g.glyph_width, g.glyph_height, g.glyph_width / 3, g.digit_pitch};
-    WriteDivisionValue(ctx, problem.operand1, kTenThousandths, box);
+    const GlyphSize box{g.glyph_width, g.glyph_height};
+    const std::int32_t point_width = g.glyph_width / 3;
+    const std::int32_t pitch = g.digit_pitch;
+    DrawCompactValue(ctx, problem.operand1, kTenThousandths, box, point_width, pitch);
     g.pen_x += g.digit_pitch / 2;
     DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, g.glyph_width, g.glyph_height), ctx.glyphs.Glyph(problem.op_code));
     g.pen_x += g.digit_pitch + g.digit_pitch / 2;
-    WriteDivisionValue(ctx, problem.operand2, kHundredths, box);
+    DrawCompactValue(ctx, problem.operand2, kHundredths, box, point_width, pitch);
   }
 
   bool HasOwnAnswerGrid() const override { return true; }
@@ -84,8 +86,8 @@ class DivideCollectionSheet final : public DivisionSheetHooks {
   void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override {
     const LayoutState& g = ctx.layout;
     // The quotient from its first place, with no blank place before it.
-    WriteDivisionValue(ctx, record.answer, kHundredths,
-                       {g.small_glyph_width, g.small_glyph_height, g.small_glyph_width / 3, g.answer_pitch});
+    DrawCompactValue(ctx, record.answer, kHundredths, {g.small_glyph_width, g.small_glyph_height},
+                     g.small_glyph_width / 3, g.answer_pitch);
     WriteRemainderTail(ctx, record.remainder);
   }
 

@@ -17,9 +17,11 @@ class DivideColumnSheet final : public DivisionSheetHooks {
     // The band of one glyph height above the dividend stays empty for the quotient.
     g.pen_x = g.cell_x;
     g.pen_y = g.cell_y + g.glyph_height;
-    const DigitBox box{g.glyph_width, g.glyph_height, g.glyph_width / 3, g.digit_pitch};
+    const GlyphSize box{g.glyph_width, g.glyph_height};
+    const std::int32_t point_width = g.glyph_width / 3;
+    const std::int32_t pitch = g.digit_pitch;
 
-    WriteDivisionValue(ctx, problem.operand2, kHundredths, box);
+    DrawCompactValue(ctx, problem.operand2, kHundredths, box, point_width, pitch);
     // A divisor with hundredths keeps a little more distance from the bracket.
     if (problem.operand2 % 10 != 0) g.pen_x += g.digit_pitch / 3;
 
@@ -38,7 +40,7 @@ class DivideColumnSheet final : public DivisionSheetHooks {
     printer.MoveTo(g.pen_x - g.digit_pitch / 4, y);
     printer.LineTo(g.pen_x + problem.int_digits * g.digit_pitch + g.glyph_width / 3, y);
 
-    WriteDivisionValue(ctx, problem.operand1, kTenThousandths, box);
+    DrawCompactValue(ctx, problem.operand1, kTenThousandths, box, point_width, pitch);
   }
 
   AnswerSizingRule AnswerSizing() const override { return {.height_tenths = 8, .width_limit_tenths = 8}; }

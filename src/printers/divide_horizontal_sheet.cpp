@@ -17,13 +17,15 @@ class DivideHorizontalSheet final : public DivisionSheetHooks {
     // The problem line in the small glyphs: dividend ÷ divisor.
     g.pen_x = g.cell_x;
     g.pen_y = g.cell_y;
-    const DigitBox line{g.small_glyph_width, g.small_glyph_height, g.small_glyph_width / 3, g.digit_pitch};
-    WriteDivisionValue(ctx, problem.operand1, kTenThousandths, line);
+    const GlyphSize line{g.small_glyph_width, g.small_glyph_height};
+    const std::int32_t point_width = g.small_glyph_width / 3;
+    const std::int32_t pitch = g.digit_pitch;
+    DrawCompactValue(ctx, problem.operand1, kTenThousandths, line, point_width, pitch);
     g.pen_x += g.digit_pitch / 2;
     DrawGlyph(ctx, PictureRect(g.pen_x, g.pen_y, g.small_glyph_width, g.small_glyph_height),
               ctx.glyphs.Glyph(problem.op_code), 4);
     g.pen_x += g.digit_pitch + g.digit_pitch / 2;
-    WriteDivisionValue(ctx, problem.operand2, kHundredths, line);
+    DrawCompactValue(ctx, problem.operand2, kHundredths, line, point_width, pitch);
 
     // Two glyph heights lower, one pitch in: an empty bracket in the glyph size for the working.
     g.pen_x = g.cell_x + g.digit_pitch;

@@ -24,30 +24,6 @@ std::string_view InstructionSentence(std::int32_t division_mode) {
   return {};
 }
 
-void WriteDivisionValue(DrillContext& ctx, std::int32_t v, DecimalScale scale, const DigitBox& box) {
-  LayoutState& g = ctx.layout;
-  auto draw = [&](std::int32_t width, Picture picture) {
-    DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, width, box.height), picture);
-  };
-
-  // Integer places: each from the highest the value reaches down; the units always.
-  for (int place = kThousands; place >= kUnits; --place) {
-    if (place != kUnits && !Reaches(v, place, scale)) continue;
-    draw(box.width, ctx.glyphs.Glyph(IntegerDigit(v, place, scale)));
-    g.pen_x += box.pitch;
-  }
-
-  // The point of a value that is not whole; its third of a pitch is kept either way.
-  if (HasFraction(v, scale)) draw(box.point_width, ctx.glyphs.Glyph(kPointSlot));
-  g.pen_x += box.pitch / 3;
-
-  // Decimals up to the last non-zero one.
-  for (int place = 1; place <= scale.fraction_places && ShowsFractionPlace(v, place, scale); ++place) {
-    draw(box.width, ctx.glyphs.Glyph(FractionDigit(v, place, scale)));
-    g.pen_x += box.pitch;
-  }
-}
-
 std::int32_t DivisionValueAdvance(std::int32_t v, DecimalScale scale, std::int32_t pitch) {
   std::int32_t places = 0;
   for (int place = kThousands; place >= kUnits; --place)
@@ -87,8 +63,8 @@ void WriteRemainderTail(DrillContext& ctx, std::int32_t remainder) {
   DrawGlyph(ctx, PictureRect(g.pen_x, g.pen_y, g.small_glyph_width, g.small_glyph_height),
             ctx.glyphs.Glyph(kEllipsisSlot), 1);
   g.pen_x += g.answer_pitch;
-  WriteDivisionValue(ctx, remainder, kTenThousandths,
-                     {g.small_glyph_width, g.small_glyph_height, g.small_glyph_width / 3, g.answer_pitch});
+  DrawCompactValue(ctx, remainder, kTenThousandths, {g.small_glyph_width, g.small_glyph_height},
+                   g.small_glyph_width / 3, g.answer_pitch);
 }
 
 std::int32_t DivisionSheetHooks::HeaderTop(const DrillContext& ctx) const {

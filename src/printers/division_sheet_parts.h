@@ -11,6 +11,7 @@
 #include "context/drill_context.h"
 #include "layout/worksheet_frame.h"
 #include "printers/decimal_places.h"
+#include "printers/problem_line.h"
 
 namespace dotdrill {
 
@@ -23,23 +24,7 @@ std::string_view InstructionSentence(std::int32_t division_mode);
 inline constexpr int kEllipsisSlot = 16;
 inline constexpr int kBracketSlot = 17;
 
-// The pictures of one digit-writer call: a digit is width x height, the point point_width x
-// height, and digit places stand pitch apart.
-struct DigitBox {
-  std::int32_t width;
-  std::int32_t height;
-  std::int32_t point_width;
-  std::int32_t pitch;
-};
-
-// Writes `v` (divisors in hundredths, dividends and remainders in ten-thousandths) from (pen_x,
-// pen_y), moving pen_x along: the integer places from the highest the
-// value reaches (at most the thousands) down to the units, which is always written; then the
-// point when the value is not whole, which always takes a third of a pitch; then the decimals up
-// to the last one that is not 0, inner zeros kept. Every digit and the point are drawn three times.
-void WriteDivisionValue(DrillContext& ctx, std::int32_t v, DecimalScale scale, const DigitBox& box);
-
-// How far WriteDivisionValue moves pen_x for `v` at `pitch`.
+// How far the digit writer (DrawCompactValue) moves pen_x for `v` at `pitch`.
 std::int32_t DivisionValueAdvance(std::int32_t v, DecimalScale scale, std::int32_t pitch);
 
 // The quotient answer of the column and horizontal sheets (in hundredths), in the small answer
