@@ -1,8 +1,8 @@
 // What the three division sheets ("÷print筆算", "÷print横書", "÷問題集print") share: the header
 // lowered by a quarter glyph with the instruction sentence of the category under it, the
-// remainder kept beside each quotient in the sheet's answer records, the digit writer of
-// divisors, dividends and remainders, the ellipsis-and-remainder tail of an answer, and the
-// clearing of remainder_mode when a run ends. Each sheet's own quotient format lives with it.
+// remainder kept beside each quotient in the sheet's answer records, the four-place quotient of
+// the column and horizontal sheets, the ellipsis-and-remainder tail of an answer, and the
+// clearing of remainder_mode when a run ends. Values are written with DrawCompactValue.
 #pragma once
 
 #include <cstdint>
