@@ -11,6 +11,7 @@
 
 #include "generators/addition.h"
 #include "generators/multiplication.h"
+#include "generators/division.h"
 #include "printers/sheet_printers.h"
 #include "sheet_run.h"
 
@@ -46,6 +47,12 @@ const ContractRow kRows[] = {
     {"MultiplyColumn", SheetPrinterId::MultiplyColumn, Image33Click, 4, 3, {}},
     {"MultiplyHorizontal", SheetPrinterId::MultiplyHorizontal, Image33Click, 4, 3, {}},
     {"Collection", SheetPrinterId::Collection, Image11Click, 15, 2, {{"circled", 4}}},
+    // The division sheets draw the bracket, the division sign of the horizontal line and the
+    // circled numbers four times and the ellipsis of a remainder once.
+    {"DivideColumn", SheetPrinterId::DivideColumn, Image48Click, 3, 2, {{"rparen", 4}, {"ellipsis", 1}}},
+    {"DivideHorizontal", SheetPrinterId::DivideHorizontal, Image49Click, 3, 3,
+     {{"rparen", 4}, {"divide", 4}, {"ellipsis", 1}}},
+    {"DivideCollection", SheetPrinterId::DivideCollection, Image48Click, 10, 2, {{"circled", 4}, {"ellipsis", 1}}},
 };
 
 // Which answer boxes a run has.

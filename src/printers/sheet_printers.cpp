@@ -4,6 +4,9 @@
 #include "printers/multiply_column_sheet.h"
 #include "printers/multiply_horizontal_sheet.h"
 #include "printers/collection_sheet.h"
+#include "printers/divide_collection_sheet.h"
+#include "printers/divide_column_sheet.h"
+#include "printers/divide_horizontal_sheet.h"
 
 namespace dotdrill {
 
@@ -15,6 +18,9 @@ const SheetPrinterTable& BuiltSheetPrinters() {
     t[static_cast<int>(SheetPrinterId::MultiplyColumn)] = PrintMultiplyColumnSheet;
     t[static_cast<int>(SheetPrinterId::MultiplyHorizontal)] = PrintMultiplyHorizontalSheet;
     t[static_cast<int>(SheetPrinterId::Collection)] = PrintCollectionSheet;
+    t[static_cast<int>(SheetPrinterId::DivideColumn)] = PrintDivideColumnSheet;
+    t[static_cast<int>(SheetPrinterId::DivideHorizontal)] = PrintDivideHorizontalSheet;
+    t[static_cast<int>(SheetPrinterId::DivideCollection)] = PrintDivideCollectionSheet;
     return t;
   }();
   return table;

@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -12,6 +10,7 @@
 
 #include <limits>
 
+#include "platform/qt/canvas_text.h"
 #include "platform/qt/picture_images.h"
 
 namespace dotdrill::qt {
@@ -30,14 +29,6 @@ std::string ToString(const QString& text) { return text.toStdString(); }
 bool Paintable(const Rect& r) {
   const std::int64_t w = std::int64_t(r.right) - r.left, h = std::int64_t(r.bottom) - r.top;
   return w > 0 && h > 0 && w <= std::numeric_limits<int>::max() && h <= std::numeric_limits<int>::max();
-}
-
-// The canvas's default face: one that has the Japanese of the instruction sentences.
-QFont DefaultFont() {
-  QFont font;
-  font.setFamilies({QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),
-                    QStringLiteral("Noto Sans CJK"), QStringLiteral("IPAGothic")});
-  return font;
 }
 
 }  // namespace
@@ -292,20 +283,7 @@ void QtPrinter::ApplyPen() {
 }
 
 void QtPrinter::ApplyFont() {
-  QFont font = DefaultFont();
-  const std::int32_t h = state_->font_height;
-  if (h < 0) {
-    font.setPixelSize(-h);  // a negative height is the character height (the em)
-  } else if (h > 0) {
-    // A positive height is the height of the text line, ascent plus descent, as a canvas font
-    // height is; find the em size that gives it in this face.
-    QFont probe = font;
-    probe.setPixelSize(1000);
-    const QFontMetricsF m(probe, state_->painter.device());
-    const qreal line = m.ascent() + m.descent();
-    font.setPixelSize(std::max(1, qRound(h * 1000.0 / (line > 0 ? line : 1000.0))));
-  }
-  state_->painter.setFont(font);
+  state_->painter.setFont(CanvasTextCell(state_->font_height, state_->painter.device()).font);
 }
 
 void QtPrinter::BeginDoc() {
@@ -362,9 +340,9 @@ void QtPrinter::SetFontHeight(std::int32_t height) {
 
 void QtPrinter::TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) {
   if (!Drawing()) return;
-  // Qt places text by its baseline; the canvas gives the top of the text line.
-  const qreal ascent = state_->painter.fontMetrics().ascent();
-  state_->painter.drawText(QPointF(x, y + ascent), ToQString(utf8));
+  // The canvas gives the top of a text cell of the font height; Qt's own sizes and baseline are
+  // bridged in canvas_text.
+  DrawTextCell(state_->painter, CanvasTextCell(state_->font_height, state_->painter.device()), x, y, ToQString(utf8));
 }
 
 std::string QtPrinter::Error() const { return state_->error; }
