@@ -1,6 +1,7 @@
 #include "store/problem_store.h"
 
 #include <algorithm>
+#include <array>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -46,9 +47,25 @@ void ProblemStore::Clear() { problems.ZeroFrom(1); }
 void ProblemStore::Shuffle() {
   if (count < 2) return;
   // Both ends of every swap lie in 1..count-1: one check for the whole loop.
-  const std::span<Problem> front = problems.Writable(1, count - 1);
-  for (std::int32_t k = 0; k < count - 1; ++k) {
-    const std::int32_t j = random_.Random(count - 1);
+  const std::int32_t n = count - 1;
+  const std::span<Problem> front = problems.Writable(1, n);
+  // Every draw is Random(n) whatever the swaps before it did, so the partners can be drawn a few
+  // swaps ahead, in the same order, and their records fetched from memory while earlier swaps
+  // run: a large store is otherwise one cache miss per swap.
+  constexpr std::int32_t kAhead = 16;
+  std::array<std::int32_t, kAhead> partners{};
+  const std::int32_t ahead = std::min(kAhead, n);
+  for (std::int32_t a = 0; a < ahead; ++a) {
+    partners[a] = random_.Random(n);
+    __builtin_prefetch(&front[partners[a]]);
+  }
+  for (std::int32_t k = 0; k < n; ++k) {
+    std::int32_t& slot = partners[k % kAhead];
+    const std::int32_t j = slot;
+    if (k + kAhead < n) {
+      slot = random_.Random(n);
+      __builtin_prefetch(&front[slot]);
+    }
     std::swap(front[k], front[j]);
   }
 }
