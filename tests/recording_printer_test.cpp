@@ -53,7 +53,7 @@ TEST(RecordingPrinter, WritesOneLinePerCall) {
   for (const auto& line : expected) text += line + "\n";
   EXPECT_EQ(p.Text(), text);
   EXPECT_EQ(p.Documents(), 1);
-  EXPECT_EQ(p.Error(), "");
+  EXPECT_EQ(p.Error(), std::nullopt);
 }
 
 TEST(RecordingPrinter, TextKeepsItsSpaces) {
@@ -61,6 +61,8 @@ TEST(RecordingPrinter, TextKeepsItsSpaces) {
   p.TextOut(1, 2, " a  b ");
   EXPECT_EQ(p.Lines(), std::vector<std::string>{"text 1 2  a  b "});
 }
+
+const DeviceError kRefused{DeviceFault::JobRefused, "office", "queue stopped"};
 
 // A device of its own size that has failed.
 class FailedDevice final : public Printer {
@@ -75,7 +77,7 @@ class FailedDevice final : public Printer {
   void LineTo(std::int32_t, std::int32_t) override {}
   void SetFontHeight(std::int32_t) override {}
   void TextOut(std::int32_t, std::int32_t, std::string_view) override {}
-  std::string Error() const override { return "printer refused the job"; }
+  std::optional<DeviceError> Error() const override { return kRefused; }
   int begun = 0, drawn = 0;
 };
 
@@ -111,7 +113,7 @@ TEST(RecordingPrinter, TakesPageSizeAndErrorFromTheInnerPrinter) {
   outer.StretchDraw({0, 0, 1, 1}, Picture::Cup);
   EXPECT_EQ(device.begun, 1);
   EXPECT_EQ(device.drawn, 1);
-  EXPECT_EQ(outer.Error(), "printer refused the job");
+  EXPECT_EQ(outer.Error(), kRefused);
 }
 
 TEST(PictureNames, AreTheTracesNames) {

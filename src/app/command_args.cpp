@@ -42,4 +42,9 @@ int Usage(std::ostream& err, std::string_view message) {
   return kExitUsage;
 }
 
+int Failure(std::ostream& err, std::string_view message) {
+  err << "dotdrill: " << message << "\n";
+  return kExitFailure;
+}
+
 }  // namespace dotdrill

@@ -1,5 +1,5 @@
 // Small pieces the commands of the command line share: integer parsing, the help switch, the
-// division limits by name, and the one-line usage error.
+// division limits by name, and the one-line error with its exit status.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,11 @@ std::optional<std::int64_t> ParseInt(std::string_view text);
 // Sets one division limit by its command-line name; false when the name is unknown.
 bool SetLimit(RequestState& r, std::string_view name);
 
-// Writes "dotdrill: <message>" as one line on `err` and returns the usage exit status.
+// Writes "dotdrill: <message>" as one line on `err` and returns the usage exit status: the
+// request was wrong or is refused.
 int Usage(std::ostream& err, std::string_view message);
+// The same line, returning the failure exit status: the output, the printer or the
+// environment failed.
+int Failure(std::ostream& err, std::string_view message);
 
 }  // namespace dotdrill

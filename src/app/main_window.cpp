@@ -93,6 +93,45 @@ class BusyCursor {
   bool active_ = true;
 };
 
+// A device error in the window's words: what happened and what the user can do, with the
+// system's own reason, when there is one, on a line of its own.
+QString Describe(const DeviceError& e) {
+  const QString target = QString::fromStdString(e.target);
+  QString text;
+  switch (e.fault) {
+    case DeviceFault::CannotCreate:
+    case DeviceFault::CannotWrite:
+      text = QStringLiteral("ファイルに書き込めませんでした。\n%1\n保存先の場所を確かめてください。")
+                 .arg(QDir::toNativeSeparators(target));
+      break;
+    case DeviceFault::NoSpace:
+      text = QStringLiteral("保存先の空き容量が足りないので、書き込めませんでした。\n%1")
+                 .arg(QDir::toNativeSeparators(target));
+      break;
+    case DeviceFault::NoMemory:
+      text = QStringLiteral("用紙の画像をつくるためのメモリが足りません。");
+      break;
+    case DeviceFault::JobRefused:
+      text = QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした。\n"
+                            "プリンタの電源・用紙・つなぎ方を確かめるか、「プリンタ設定」で別のプリンタを選んでから、"
+                            "もう一度押してください。")
+                 .arg(target);
+      break;
+    case DeviceFault::ServiceNotRunning:
+      text = QStringLiteral("印刷サービス（CUPS）が動いていないので、印刷できませんでした。\n"
+                            "印刷サービスを起動してから、もう一度押してください。");
+      break;
+    case DeviceFault::NoSuchPrinter:
+      text = QStringLiteral("プリンタ「%1」が見つかりません。\n「プリンタ設定」でプリンタを選び直してください。").arg(target);
+      break;
+    case DeviceFault::Cancelled:
+      text = QStringLiteral("プリンタ「%1」の印刷が取り消されました。").arg(target);
+      break;
+  }
+  if (!e.reason.empty()) text += QStringLiteral("\n\n（%1）").arg(QString::fromStdString(e.reason));
+  return text;
+}
+
 }  // namespace
 
 void UseJapaneseFont() {
@@ -567,15 +606,11 @@ void MainWindow::PrintWithPreview(const Category& category, std::int32_t count) 
 void MainWindow::Finish(const Output& output, RunDevice device) {
   // Ends the output: the PDF file is written, the last job handed to the print service.
   const bool finished = device.Finish();
-  std::string error = device.canvas->Error();
-  if (!finished && error.empty()) error = "the output could not be finished";
+  std::optional<DeviceError> error = device.canvas->Error();
+  if (!finished && !error) error = DeviceError{DeviceFault::CannotWrite, output.file.toStdString(), {}};
   device = {};
-  if (!error.empty()) {
-    Tell(Notice::Level::Warning,
-         QStringLiteral("印刷できませんでした。\n"
-                        "プリンタの電源・用紙・つなぎ方を確かめるか、「プリンタ設定」で別のプリンタを選んでから、"
-                        "もう一度押してください。\n\n（%1）")
-             .arg(QString::fromStdString(error)));
+  if (error) {
+    Tell(Notice::Level::Warning, QStringLiteral("印刷できませんでした。\n") + Describe(*error));
     return;
   }
   if (!output.file.isEmpty()) {

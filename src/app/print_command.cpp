@@ -212,6 +212,23 @@ std::optional<std::string> CountError(const Category& c, std::int32_t count, For
          offered + " and the " + std::string(FormName(form)) + " form has no grid of " + std::to_string(count);
 }
 
+// A device error in the command line's words, one line.
+std::string Describe(const DeviceError& e) {
+  const std::string because = e.reason.empty() ? std::string() : ": " + e.reason;
+  switch (e.fault) {
+    case DeviceFault::CannotCreate:
+    case DeviceFault::CannotWrite:
+    case DeviceFault::NoSpace: return "cannot write " + e.target + because;
+    case DeviceFault::NoMemory: return "no memory for " + (e.reason.empty() ? e.target : e.reason);
+    case DeviceFault::JobRefused: return "the printer " + e.target + " refused the job" + because;
+    case DeviceFault::ServiceNotRunning:
+      return "the print service is not running" + (e.reason.empty() ? std::string() : " (" + e.reason + ")");
+    case DeviceFault::NoSuchPrinter: return "there is no printer named '" + e.target + "' (see lpstat -p)";
+    case DeviceFault::Cancelled: return "the job on the printer " + e.target + " was cancelled" + because;
+  }
+  return "the output failed" + because;
+}
+
 // Qt's painting, fonts and printers need a QGuiApplication. The command makes one on the
 // offscreen platform when the process has none: printing needs no screen.
 class GuiApplication {
@@ -261,10 +278,10 @@ struct Devices {
 };
 
 // Sets up the output of `o`; returns the error, if any.
-std::optional<std::string> OpenDevices(const PrintOptions& o, Devices& d) {
+std::optional<DeviceError> OpenDevices(const PrintOptions& o, Devices& d) {
   if (o.printer) {
     const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(*o.printer));
-    if (info.isNull()) return "there is no printer named '" + *o.printer + "' (see lpstat -p)";
+    if (info.isNull()) return DeviceError{DeviceFault::NoSuchPrinter, *o.printer, {}};
     d.qprinter = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     d.qprinter->setDocName(QStringLiteral("dotdrill"));
     if (o.paper_given || o.page.landscape) {
@@ -284,7 +301,7 @@ std::optional<std::string> OpenDevices(const PrintOptions& o, Devices& d) {
     d.backend = qt::QtPrinter::ForPdfFile(path, o.page);
     d.destination = path;
   }
-  if (d.backend && !d.backend->Error().empty()) return d.backend->Error();
+  if (d.backend && d.backend->Error()) return d.backend->Error();
   if (o.trace) {
     if (d.backend) {
       d.recorder = std::make_unique<RecordingPrinter>(*d.backend);
@@ -331,8 +348,8 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   Devices devices;
   QSaveFile trace_file(QString::fromStdString(o.trace.value_or("")));
   if (o.trace && !trace_file.open(QIODevice::WriteOnly))
-    return Usage(err, "cannot write " + *o.trace + ": " + trace_file.errorString().toStdString());
-  if (const auto error = OpenDevices(o, devices)) return Usage(err, *error);
+    return Failure(err, "cannot write " + *o.trace + ": " + trace_file.errorString().toStdString());
+  if (const auto error = OpenDevices(o, devices)) return Failure(err, Describe(*error));
   const DeviceBinding bound(*ctx, devices.Front(), devices.recorder.get());
 
   switch (CountButtonClick(*ctx, *category, *o.count, printers)) {
@@ -352,13 +369,13 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 
   if (devices.backend && !devices.backend->Finish()) {
     devices.RemoveWritten();
-    return Usage(err, devices.backend->Error());
+    return Failure(err, Describe(*devices.backend->Error()));
   }
   if (o.trace) {
     const std::string text = devices.recorder->Text();
     if (trace_file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !trace_file.commit()) {
       devices.RemoveWritten();
-      return Usage(err, "cannot write " + *o.trace + ": " + trace_file.errorString().toStdString());
+      return Failure(err, "cannot write " + *o.trace + ": " + trace_file.errorString().toStdString());
     }
   }
   const int documents = devices.recorder ? devices.recorder->Documents() : devices.backend->Documents();

@@ -15,8 +15,9 @@ namespace dotdrill {
 inline constexpr const char* kDefaultPrintOutput = "dotdrill-sheets.pdf";
 
 // `args` excludes the command name; `printers` are the sheet printers the print control calls
-// (the command line passes BuiltSheetPrinters()). Returns the exit status: 0 when every document
-// was printed, kExitUsage with one line on `err` otherwise, leaving no output file behind.
+// (the command line passes BuiltSheetPrinters()). Returns the exit status: kExitOk when every
+// document was printed; otherwise one line on `err`, no output file left behind, and kExitUsage
+// for a request that is wrong or refused or kExitFailure for an output or printer that failed.
 int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
           const SheetPrinterTable& printers);
 

@@ -74,7 +74,9 @@ void RecordingPrinter::TextOut(std::int32_t x, std::int32_t y, std::string_view 
   if (inner_) inner_->TextOut(x, y, utf8);
 }
 
-std::string RecordingPrinter::Error() const { return inner_ ? inner_->Error() : std::string(); }
+std::optional<DeviceError> RecordingPrinter::Error() const {
+  return inner_ ? inner_->Error() : std::nullopt;
+}
 
 void RecordingPrinter::RunStarted(std::int32_t page_width, std::int32_t page_height) {
   Add(Join("run", {page_width, page_height}));

@@ -35,7 +35,7 @@ class RecordingPrinter final : public Printer, public RunTrace {
   void LineTo(std::int32_t x, std::int32_t y) override;
   void SetFontHeight(std::int32_t height) override;
   void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override;
-  std::string Error() const override;
+  std::optional<DeviceError> Error() const override;
 
   void RunStarted(std::int32_t page_width, std::int32_t page_height) override;
   void StoreRecord(std::int32_t index, const RecordFields& fields) override;

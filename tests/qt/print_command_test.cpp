@@ -1,5 +1,5 @@
 // `dotdrill print`: its usage errors, unwritable outputs, categories and sheet printers that are
-// not built yet, each one line on stderr with exit status 2 and no file left behind; the real
+// not built yet, each one line on stderr with its exit status and no file left behind; the real
 // sheets of this build in a PDF file; and, with stand-in sheet printers, the request it sets and
 // the PDF, PNG and trace outputs it writes.
 #include <gtest/gtest.h>
@@ -92,8 +92,8 @@ class PrintCommandTest : public ::testing::Test {
   QString previous_dir_;
 };
 
-void ExpectOneLineError(const Outcome& o, const std::string& words) {
-  EXPECT_EQ(o.status, kExitUsage);
+void ExpectOneLineError(const Outcome& o, const std::string& words, int status = kExitUsage) {
+  EXPECT_EQ(o.status, status);
   EXPECT_EQ(o.out, "");
   EXPECT_EQ(o.err.rfind("dotdrill: ", 0), 0u) << o.err;
   EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
@@ -139,9 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"PageWithPrinter", {"--category", "1", "--count", "10", "--page", "9x9", "--printer", "x"}, "--page cannot"},
         UsageCase{"UnknownLimit", {"--category", "1", "--count", "10", "--limit", "tiny"}, "unknown limit 'tiny'"},
         UsageCase{"UnknownArgument", {"--category", "1", "--count", "10", "--colour"}, "unknown argument '--colour'"},
-        UsageCase{"MissingValue", {"--category", "1", "--count"}, "--count needs a value"},
-        UsageCase{"NoSuchPrinter", {"--category", "1", "--count", "10", "--printer", "no-such-printer"},
-                  "no printer named 'no-such-printer'"}),
+        UsageCase{"MissingValue", {"--category", "1", "--count"}, "--count needs a value"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PrintCommandTest, UnwritableOutputIsReportedAndLeavesNothing) {
@@ -149,7 +147,7 @@ TEST_F(PrintCommandTest, UnwritableOutputIsReportedAndLeavesNothing) {
   const std::vector<std::string> request = {"--category", "1", "--count", "10"};
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--output", "blocker/sheets.pdf"}, "cannot write blocker/sheets.pdf"},
-      {{"--png", "blocker/pages"}, "cannot create the directory"},
+      {{"--png", "blocker/pages"}, "cannot write blocker/pages: Not a directory"},
       {{"--page", "400x600", "--trace", "blocker/trace.txt"}, "cannot write blocker/trace.txt"},
       {{"--trace", "blocker/trace.txt"}, "cannot write blocker/trace.txt"},
   };
@@ -158,7 +156,7 @@ TEST_F(PrintCommandTest, UnwritableOutputIsReportedAndLeavesNothing) {
     Seen seen;
     std::vector<std::string> args = request;
     args.insert(args.end(), output.begin(), output.end());
-    ExpectOneLineError(Run(args, StandInPrinters(seen)), words);
+    ExpectOneLineError(Run(args, StandInPrinters(seen)), words, kExitFailure);
     EXPECT_EQ(seen.calls, 0) << "nothing is generated or printed for an output that cannot be written";
     EXPECT_EQ(Entries(), QStringList{"blocker"});
   }

@@ -73,9 +73,9 @@ class WindowTest : public ::testing::Test {
       kinds.push_back(kind);
       targets.push_back(&target);
       if (refuse) {
-        auto device = std::make_unique<testing::FailingPrinter>(2000, 2800, "job refused by the printer");
+        auto device = std::make_unique<testing::FailingPrinter>(2000, 2800, refusal);
         Printer* p = device.get();
-        return {std::move(device), [this, p] { ++finished; return p->Error().empty(); }};
+        return {std::move(device), [this, p] { ++finished; return !p->Error(); }};
       }
       // Forwards to `sink`.
       return {std::make_unique<RecordingPrinter>(static_cast<Printer&>(sink)), [this] { ++finished; return true; }};
@@ -164,6 +164,7 @@ class WindowTest : public ::testing::Test {
   std::vector<int> previewed;
   bool printers_installed = true;
   bool refuse = false;
+  DeviceError refusal{DeviceFault::JobRefused, "office", "job refused by the printer"};
   bool preview_answer = true;
   QString pdf_answer;
 };
@@ -415,14 +416,31 @@ TEST_F(WindowTest, AnswerBoxesAndSheetCountReachTheRequest) {
   EXPECT_TRUE(w->Context().request.separate_answer_sheet);
 }
 
-TEST_F(WindowTest, FailingPrinterIsReportedAndTheWindowKeepsWorking) {
+struct FaultRow {
+  const char* name;
+  DeviceError error;
+  const char* says;     // the window's words for it
+  const char* not_says;  // the words of another fault, which must not appear
+};
+
+void PrintTo(const FaultRow& row, std::ostream* os) { *os << row.name; }
+
+class WindowFaultTest : public WindowTest, public ::testing::WithParamInterface<FaultRow> {};
+
+// Each device failure is worded for its case, with the system's reason, and the window keeps
+// working.
+TEST_P(WindowFaultTest, IsWordedForItsCaseAndTheWindowKeepsWorking) {
   auto w = MakeWindow();
   refuse = true;
+  refusal = GetParam().error;
   Find(*w, "BitBtn5")->click();
   ASSERT_EQ(notices.size(), 1u);
+  const QString text = notices[0].text;
   EXPECT_EQ(notices[0].level, Notice::Level::Warning);
-  EXPECT_TRUE(notices[0].text.contains("印刷できませんでした")) << notices[0].text.toStdString();
-  EXPECT_TRUE(notices[0].text.contains("job refused by the printer"));
+  EXPECT_TRUE(text.contains("印刷できませんでした")) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromUtf8(GetParam().says))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QString::fromUtf8(GetParam().not_says))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromStdString(GetParam().error.reason))) << text.toStdString();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
   refuse = false;
@@ -431,6 +449,19 @@ TEST_F(WindowTest, FailingPrinterIsReportedAndTheWindowKeepsWorking) {
   EXPECT_EQ(sink.Documents(), 1);
   EXPECT_EQ(Count("draw plus "), 20 * 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WindowFaultTest,
+    ::testing::Values(
+        FaultRow{"JobRefused", {DeviceFault::JobRefused, "office", "job refused by the printer"}, "受け付けませんでした",
+                 "見つかりません"},
+        FaultRow{"ServiceNotRunning", {DeviceFault::ServiceNotRunning, "office", "Connection refused"},
+                 "印刷サービス", "見つかりません"},
+        FaultRow{"NoSuchPrinter", {DeviceFault::NoSuchPrinter, "office", ""}, "プリンタ「office」が見つかりません",
+                 "印刷サービス"},
+        FaultRow{"NoSpace", {DeviceFault::NoSpace, "/tmp/sheets.pdf", "No space left on device"}, "空き容量",
+                 "プリンタ「"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, CategoryWithoutProblemsPrintsNothingAndSaysWhy) {
   auto w = MakeWindow();

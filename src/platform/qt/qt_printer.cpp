@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 #include "platform/qt/canvas_text.h"
@@ -24,6 +26,14 @@ QPoint ToQPoint(std::int32_t x, std::int32_t y) { return QPoint(x, y); }
 QString ToQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 std::string ToString(const QString& text) { return text.toStdString(); }
 
+// The error of a failed file operation: Qt's reason for it, which for a system error is the
+// system's own text, so a full disk is recognised by that text.
+DeviceError FileError(DeviceFault fault, const QString& target, const QFileDevice& file) {
+  DeviceError error{fault, ToString(target), ToString(file.errorString())};
+  if (error.reason == std::strerror(ENOSPC) || error.reason == std::strerror(EDQUOT)) error.fault = DeviceFault::NoSpace;
+  return error;
+}
+
 // A rectangle worth painting: right of its left edge and below its top, and not wider or taller
 // than an int can say (the edges are 32-bit, their difference may not be).
 bool Paintable(const Rect& r) {
@@ -38,15 +48,15 @@ bool Paintable(const Rect& r) {
 class QtPrinter::Target {
  public:
   virtual ~Target() = default;
-  // A failure found while setting the target up, or empty.
-  virtual QString SetupError() const { return {}; }
+  // A failure found while setting the target up, or nothing.
+  virtual std::optional<DeviceError> SetupError() const { return std::nullopt; }
   // The printable area in device pixels.
   virtual QSize PageSize() const = 0;
   // Starts a document: on success the painter is active on its page.
-  virtual bool Begin(QPainter& painter, QString& error) = 0;
-  virtual bool End(QPainter& painter, QString& error) = 0;
+  virtual bool Begin(QPainter& painter, DeviceError& error) = 0;
+  virtual bool End(QPainter& painter, DeviceError& error) = 0;
   // After the last document.
-  virtual bool Finish(QPainter& painter, QString& error) = 0;
+  virtual bool Finish(QPainter& painter, DeviceError& error) = 0;
   // After a failure, or when the output is dropped without Finish(): leave nothing half-written.
   virtual void Abandon(QPainter& painter) {
     if (painter.isActive()) painter.end();
@@ -60,7 +70,7 @@ class PdfTarget final : public QtPrinter::Target {
  public:
   PdfTarget(const std::string& path, const PageSetup& page) : file_(QString::fromStdString(path)), page_(page) {
     if (!file_.open(QIODevice::WriteOnly)) {
-      setup_error_ = QStringLiteral("cannot write %1: %2").arg(file_.fileName(), file_.errorString());
+      setup_error_ = FileError(DeviceFault::CannotCreate, file_.fileName(), file_);
       return;
     }
     writer_ = std::make_unique<QPdfWriter>(&file_);
@@ -68,39 +78,35 @@ class PdfTarget final : public QtPrinter::Target {
     writer_->setTitle(QStringLiteral("dotdrill worksheets"));
     writer_->setResolution(page.dpi);
     if (!writer_->setPageLayout(page.Layout()))
-      setup_error_ = QStringLiteral("the PDF writer does not take the page size");
+      setup_error_ = DeviceError{DeviceFault::CannotWrite, ToString(file_.fileName()), "the PDF writer does not take the page size"};
   }
 
-  QString SetupError() const override { return setup_error_; }
+  std::optional<DeviceError> SetupError() const override { return setup_error_; }
 
   // The setup's exact page rather than the writer's metrics, which Qt derives from the page
   // size rounded to whole points (up to 4 pixels off at 600 dpi).
   QSize PageSize() const override { return page_.PixelSize(); }
 
-  bool Begin(QPainter& painter, QString& error) override {
-    if (!painter.isActive()) {
-      if (pages_ > 0 || !painter.begin(writer_.get())) {
-        error = QStringLiteral("cannot start the PDF %1").arg(file_.fileName());
-        return false;
-      }
-    } else if (!writer_->newPage()) {
-      error = QStringLiteral("cannot add a page to the PDF %1").arg(file_.fileName());
+  bool Begin(QPainter& painter, DeviceError& error) override {
+    if ((!painter.isActive() && (pages_ > 0 || !painter.begin(writer_.get()))) ||
+        (painter.isActive() && pages_ > 0 && !writer_->newPage())) {
+      error = FileError(DeviceFault::CannotWrite, file_.fileName(), file_);
       return false;
     }
     ++pages_;
     return true;
   }
 
-  bool End(QPainter&, QString&) override { return true; }
+  bool End(QPainter&, DeviceError&) override { return true; }
 
-  bool Finish(QPainter& painter, QString& error) override {
+  bool Finish(QPainter& painter, DeviceError& error) override {
     if (pages_ == 0) {  // nothing printed: no file
       file_.cancelWriting();
       return true;
     }
     painter.end();
-    if (!file_.commit()) {
-      error = QStringLiteral("cannot write %1: %2").arg(file_.fileName(), file_.errorString());
+    if (file_.error() != QFileDevice::NoError || !file_.commit()) {
+      error = FileError(DeviceFault::CannotWrite, file_.fileName(), file_);
       return false;
     }
     committed_ = true;
@@ -121,7 +127,7 @@ class PdfTarget final : public QtPrinter::Target {
   QSaveFile file_;
   PageSetup page_;
   std::unique_ptr<QPdfWriter> writer_;
-  QString setup_error_;
+  std::optional<DeviceError> setup_error_;
   int pages_ = 0;
   bool committed_ = false;
 };
@@ -130,34 +136,35 @@ class PngTarget final : public QtPrinter::Target {
  public:
   PngTarget(const std::string& directory, QSize size) : dir_(QString::fromStdString(directory)), size_(size) {
     if (size.width() < 1 || size.height() < 1)
-      setup_error_ = QStringLiteral("the page size %1x%2 is empty").arg(size.width()).arg(size.height());
+      setup_error_ = DeviceError{DeviceFault::NoMemory, directory, "the page is empty"};
     else if (!dir_.mkpath(QStringLiteral(".")))
-      setup_error_ = QStringLiteral("cannot create the directory %1").arg(dir_.path());
+      setup_error_ = ErrorFromErrno(DeviceFault::CannotCreate, directory, errno);
   }
 
-  QString SetupError() const override { return setup_error_; }
+  std::optional<DeviceError> SetupError() const override { return setup_error_; }
   QSize PageSize() const override { return size_; }
 
-  bool Begin(QPainter& painter, QString& error) override {
+  bool Begin(QPainter& painter, DeviceError& error) override {
     page_ = QImage(size_, QImage::Format_Grayscale8);
-    if (page_.isNull()) {
-      error = QStringLiteral("no memory for a page of %1x%2 pixels").arg(size_.width()).arg(size_.height());
-      return false;
-    }
-    page_.fill(Qt::white);
-    if (!painter.begin(&page_)) {
-      error = QStringLiteral("cannot paint on a page of %1x%2 pixels").arg(size_.width()).arg(size_.height());
+    if (!page_.isNull()) page_.fill(Qt::white);
+    if (page_.isNull() || !painter.begin(&page_)) {
+      error = DeviceError{DeviceFault::NoMemory, ToString(dir_.path()),
+                          ToString(QStringLiteral("a page of %1x%2 pixels").arg(size_.width()).arg(size_.height()))};
       return false;
     }
     return true;
   }
 
-  bool End(QPainter& painter, QString& error) override {
+  bool End(QPainter& painter, DeviceError& error) override {
     painter.end();
     const QString path = dir_.filePath(QStringLiteral("page-%1.png").arg(files_.size() + 1, 3, 10, QChar('0')));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !page_.save(&file, "PNG") || !file.commit()) {
-      error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    if (!file.open(QIODevice::WriteOnly)) {
+      error = FileError(DeviceFault::CannotCreate, path, file);
+      return false;
+    }
+    if (!page_.save(&file, "PNG") || file.error() != QFileDevice::NoError || !file.commit()) {
+      error = FileError(DeviceFault::CannotWrite, path, file);
       return false;
     }
     page_ = QImage();
@@ -165,14 +172,14 @@ class PngTarget final : public QtPrinter::Target {
     return true;
   }
 
-  bool Finish(QPainter&, QString&) override { return true; }
+  bool Finish(QPainter&, DeviceError&) override { return true; }
   std::vector<std::string> Files() const override { return files_; }
 
  private:
   QDir dir_;
   QSize size_;
   QImage page_;
-  QString setup_error_;
+  std::optional<DeviceError> setup_error_;
   std::vector<std::string> files_;
 };
 
@@ -180,29 +187,28 @@ class PrinterTarget final : public QtPrinter::Target {
  public:
   PrinterTarget(QPrinter& printer, PrinterJobs jobs) : printer_(printer), jobs_(jobs) {
     printer_.setFullPage(false);
-    if (!printer_.isValid())
-      setup_error_ = QStringLiteral("the printer %1 is not available").arg(printer_.printerName());
+    if (!printer_.isValid()) setup_error_ = DeviceError{DeviceFault::NoSuchPrinter, ToString(Name()), {}};
   }
 
-  QString SetupError() const override { return setup_error_; }
+  std::optional<DeviceError> SetupError() const override { return setup_error_; }
   QSize PageSize() const override { return QSize(printer_.width(), printer_.height()); }
 
-  bool Begin(QPainter& painter, QString& error) override {
+  bool Begin(QPainter& painter, DeviceError& error) override {
     if (painter.isActive()) {  // one job: the next document is the next page
-      if (!printer_.newPage()) return Failed(error, QStringLiteral("cannot start a new page"));
+      if (!printer_.newPage()) return Failed(error, DeviceFault::CannotWrite);
       return true;
     }
-    if (!painter.begin(&printer_)) return Failed(error, QStringLiteral("cannot start a print job"));
+    if (!painter.begin(&printer_)) return Failed(error, DeviceFault::JobRefused);
     return true;
   }
 
-  bool End(QPainter& painter, QString& error) override {
+  bool End(QPainter& painter, DeviceError& error) override {
     if (jobs_ == PrinterJobs::AllInOne) return true;
     painter.end();
     return Checked(error);
   }
 
-  bool Finish(QPainter& painter, QString& error) override {
+  bool Finish(QPainter& painter, DeviceError& error) override {
     if (painter.isActive()) painter.end();
     return Checked(error);
   }
@@ -215,21 +221,24 @@ class PrinterTarget final : public QtPrinter::Target {
   }
 
  private:
-  bool Checked(QString& error) {
-    if (printer_.printerState() == QPrinter::Error) return Failed(error, QStringLiteral("the job failed"));
-    if (printer_.printerState() == QPrinter::Aborted) return Failed(error, QStringLiteral("the job was cancelled"));
+  bool Checked(DeviceError& error) {
+    if (printer_.printerState() == QPrinter::Error) return Failed(error, DeviceFault::JobRefused);
+    if (printer_.printerState() == QPrinter::Aborted) return Failed(error, DeviceFault::Cancelled);
     return true;
   }
 
-  bool Failed(QString& error, const QString& what) {
-    const QString name = printer_.printerName().isEmpty() ? printer_.outputFileName() : printer_.printerName();
-    error = QStringLiteral("printer %1: %2").arg(name, what);
+  QString Name() const {
+    return printer_.printerName().isEmpty() ? printer_.outputFileName() : printer_.printerName();
+  }
+
+  bool Failed(DeviceError& error, DeviceFault fault) {
+    error = DeviceError{fault, ToString(Name()), {}};
     return false;
   }
 
   QPrinter& printer_;
   PrinterJobs jobs_;
-  QString setup_error_;
+  std::optional<DeviceError> setup_error_;
 };
 
 }  // namespace
@@ -237,7 +246,7 @@ class PrinterTarget final : public QtPrinter::Target {
 struct QtPrinter::State {
   std::unique_ptr<Target> target;
   QPainter painter;
-  std::string error;
+  std::optional<DeviceError> error;
   bool in_document = false;
   bool finished = false;
   int documents = 0;
@@ -249,8 +258,7 @@ struct QtPrinter::State {
 
 QtPrinter::QtPrinter(std::unique_ptr<Target> target) : state_(std::make_unique<State>()) {
   state_->target = std::move(target);
-  const QString setup_error = state_->target->SetupError();
-  if (!setup_error.isEmpty()) state_->error = ToString(setup_error);
+  state_->error = state_->target->SetupError();
 }
 
 QtPrinter::~QtPrinter() {
@@ -270,13 +278,13 @@ std::unique_ptr<QtPrinter> QtPrinter::ForPrinter(QPrinter& printer, PrinterJobs 
   return std::unique_ptr<QtPrinter>(new QtPrinter(std::make_unique<PrinterTarget>(printer, jobs)));
 }
 
-void QtPrinter::Fail(const std::string& message) {
-  if (state_->error.empty()) state_->error = message;
+void QtPrinter::Fail(const DeviceError& error) {
+  if (!state_->error) state_->error = error;
   state_->in_document = false;
   state_->target->Abandon(state_->painter);
 }
 
-bool QtPrinter::Drawing() const { return state_->in_document && state_->error.empty(); }
+bool QtPrinter::Drawing() const { return state_->in_document && !state_->error; }
 
 void QtPrinter::ApplyPen() {
   state_->painter.setPen(QPen(Qt::black, state_->pen_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -288,9 +296,9 @@ void QtPrinter::ApplyFont() {
 
 void QtPrinter::BeginDoc() {
   State& s = *state_;
-  if (!s.error.empty() || s.finished || s.in_document) return;
-  QString error;
-  if (!s.target->Begin(s.painter, error)) return Fail(ToString(error));
+  if (s.error || s.finished || s.in_document) return;
+  DeviceError error;
+  if (!s.target->Begin(s.painter, error)) return Fail(error);
   s.in_document = true;
   ++s.documents;
   s.painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -306,8 +314,8 @@ void QtPrinter::EndDoc() {
   State& s = *state_;
   if (!Drawing()) return;
   s.in_document = false;
-  QString error;
-  if (!s.target->End(s.painter, error)) Fail(ToString(error));
+  DeviceError error;
+  if (!s.target->End(s.painter, error)) Fail(error);
 }
 
 std::int32_t QtPrinter::PageWidth() { return state_->target->PageSize().width(); }
@@ -345,17 +353,17 @@ void QtPrinter::TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) {
   DrawTextCell(state_->painter, CanvasTextCell(state_->font_height, state_->painter.device()), x, y, ToQString(utf8));
 }
 
-std::string QtPrinter::Error() const { return state_->error; }
+std::optional<DeviceError> QtPrinter::Error() const { return state_->error; }
 
 bool QtPrinter::Finish() {
   State& s = *state_;
-  if (s.finished) return s.error.empty();
+  if (s.finished) return !s.error;
   if (s.in_document) EndDoc();
   s.finished = true;
-  if (!s.error.empty()) return false;
-  QString error;
+  if (s.error) return false;
+  DeviceError error;
   if (!s.target->Finish(s.painter, error)) {
-    s.error = ToString(error);
+    s.error = error;
     s.target->Abandon(s.painter);
     return false;
   }

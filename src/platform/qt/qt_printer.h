@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,10 +62,10 @@ class QtPrinter final : public Printer {
   void LineTo(std::int32_t x, std::int32_t y) override;
   void SetFontHeight(std::int32_t height) override;
   void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override;
-  std::string Error() const override;
+  std::optional<DeviceError> Error() const override;
 
   // Ends the output: ends an open document, closes and renames the PDF, ends a one-job print.
-  // Returns true when everything was written (Error() is empty). Later calls return the same.
+  // Returns true when everything was written (no Error()). Later calls return the same.
   bool Finish();
 
   // Documents begun so far.
@@ -77,7 +78,7 @@ class QtPrinter final : public Printer {
  private:
   struct State;
   explicit QtPrinter(std::unique_ptr<Target> target);
-  void Fail(const std::string& message);
+  void Fail(const DeviceError& error);
   bool Drawing() const;
   void ApplyPen();
   void ApplyFont();
