@@ -40,22 +40,25 @@ constexpr std::string_view kPrintHelp =
     "  --form F         column (筆算, the default), horizontal (横書) or collection (問題集)\n"
     "  --answers        print the answers on the sheet (答え)\n"
     "  --answer-sheet   print the answers as a separate document after each sheet (答え別紙)\n"
-    "  --sheets K       number of sheets (枚数), at least 1; default 1\n"
+    "  --sheets K       number of sheets (枚数), 1 to 999; default 1\n"
     "  --limit L        a division limit, repeatable: divisor-tenths, quotient-tenths,\n"
     "                   divisor-under-10, quotient-under-10, divisor-whole\n"
-    "  --seed S         seed of the random source, to reproduce a run; default: the clock\n"
+    "  --seed S         seed of the random source (0 to 9223372036854775807), to reproduce\n"
+    "                   a run; default: the clock\n"
     "\n"
     "Output (one of them; default: the PDF file dotdrill-sheets.pdf in the current directory):\n"
     "  --output FILE    one PDF file, one page per document, margins zero\n"
-    "  --png DIR        one PNG page per document in DIR: page-001.png, page-002.png, ...\n"
+    "  --png DIR        one PNG page per document in DIR: page-001.png, page-002.png, ...;\n"
+    "                   a page has at most 200 million pixels\n"
     "  --printer NAME   a printer of the system's print service (CUPS), one job per document;\n"
     "                   its own margins apply\n"
     "\n"
     "Page:\n"
     "  --paper P        A4 (default), B5, B4 (the Japanese B sizes), A3 or letter\n"
     "  --landscape      turn the paper sideways\n"
-    "  --dpi D          device pixels per inch; default 600\n"
-    "  --page WxH       the printable area in device pixels, instead of paper and orientation;\n"
+    "  --dpi D          device pixels per inch, 1 to 2400; default 600\n"
+    "  --page WxH       the printable area in device pixels, each side 1 to 40000, instead of\n"
+    "                   paper and orientation;\n"
     "                   with no output option only the trace is written\n"
     "  --trace FILE     also write the trace of the run: every drawing call, one a line\n";
 
@@ -112,12 +115,14 @@ std::string_view FamilyName(std::int32_t family) {
   return "unknown";
 }
 
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+
 std::optional<QSize> ParsePage(std::string_view text) {
   const std::size_t x = text.find('x');
   if (x == std::string_view::npos) return std::nullopt;
-  const auto w = ParseInt(text.substr(0, x)), h = ParseInt(text.substr(x + 1));
-  constexpr std::int64_t kMax = 1'000'000;
-  if (!w || !h || *w < 1 || *h < 1 || *w > kMax || *h > kMax) return std::nullopt;
+  const auto w = ParseInRange(text.substr(0, x), 1, kMaxPageSide);
+  const auto h = ParseInRange(text.substr(x + 1), 1, kMaxPageSide);
+  if (!w || !h) return std::nullopt;
   return QSize(int(*w), int(*h));
 }
 
@@ -135,29 +140,23 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Pr
     if (!takes_value) return "print: unknown argument '" + a + "' (see dotdrill print --help)";
     if (i + 1 >= args.size()) return a + " needs a value";
     const std::string& v = args[++i];
-    auto number = [&](std::int64_t low, std::int64_t high) -> std::optional<std::int64_t> {
-      const auto n = ParseInt(v);
-      if (!n || *n < low || *n > high) return std::nullopt;
-      return n;
+    std::optional<std::int64_t> n;
+    auto in_range = [&](std::int64_t low, std::int64_t high) {
+      n = ParseInRange(v, low, high);
+      return n.has_value();
     };
-    constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
     if (a == "--category" || a == "--count") {
-      const auto n = number(0, kInt32Max);
-      if (!n) return a + " needs a non-negative integer, not '" + v + "'";
+      if (!in_range(0, kInt32Max)) return RangeMessage(a, 0, kInt32Max, v);
       if (a == "--category") o.category = int(*n);
       else o.count = std::int32_t(*n);
     } else if (a == "--sheets") {
-      const auto n = ParseInt(v);
-      if (!n || *n > kInt32Max) return "--sheets needs an integer, not '" + v + "'";
-      if (*n < 1) return "--sheets needs at least 1 sheet, not " + v;
+      if (!in_range(1, kMaxSheets)) return RangeMessage(a, 1, kMaxSheets, v);
       o.sheets = std::int32_t(*n);
     } else if (a == "--seed") {
-      const auto n = number(0, std::numeric_limits<std::int64_t>::max());
-      if (!n) return "--seed needs a non-negative integer, not '" + v + "'";
+      if (!in_range(0, kMaxSeed)) return RangeMessage(a, 0, kMaxSeed, v);
       o.seed = std::uint64_t(*n);
     } else if (a == "--dpi") {
-      const auto n = number(1, 9600);
-      if (!n) return "--dpi needs a resolution from 1 to 9600, not '" + v + "'";
+      if (!in_range(1, kMaxDpi)) return RangeMessage(a, 1, kMaxDpi, v);
       o.page.dpi = std::int32_t(*n);
       o.dpi_given = true;
     } else if (a == "--form") {
@@ -171,7 +170,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Pr
       o.paper_given = true;
     } else if (a == "--page") {
       const auto page = ParsePage(v);
-      if (!page) return "--page needs WIDTHxHEIGHT in device pixels, such as 4960x7015, not '" + v + "'";
+      if (!page)
+        return "--page needs WIDTHxHEIGHT in device pixels, each from 1 to " + std::to_string(kMaxPageSide) +
+               ", such as 4960x7015, not '" + v + "'";
       o.page.pixels = page;
     } else if (a == "--limit") {
       o.limits.push_back(v);
@@ -194,6 +195,13 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Pr
     return "--page without --output, --png or --printer writes only the trace: add --trace FILE";
   if (!o.category) return "print needs --category N (see dotdrill list)";
   if (!o.count) return "print needs --count C (see dotdrill list for the counts of each category)";
+  if (o.png) {
+    const QSize size = o.page.PixelSize();
+    if (std::int64_t(size.width()) * size.height() > kMaxPngPixels)
+      return "a PNG page of " + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+             " pixels is larger than " + std::to_string(kMaxPngPixels / 1'000'000) +
+             " million pixels: lower --dpi or --page";
+  }
   return std::nullopt;
 }
 
