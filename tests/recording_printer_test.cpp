@@ -1,6 +1,7 @@
 // The recording printer: the exact trace lines of each call, and the forwarding mode.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,26 @@ TEST(RecordingPrinter, TakesPageSizeAndErrorFromTheInnerPrinter) {
   EXPECT_EQ(device.begun, 1);
   EXPECT_EQ(device.drawn, 1);
   EXPECT_EQ(outer.Error(), kRefused);
+}
+
+// Streamed, the recorder keeps nothing and the stream receives the trace it would have kept.
+TEST(RecordingPrinter, StreamsTheTraceInsteadOfKeepingIt) {
+  auto run = [](RecordingPrinter& p) {
+    p.RunStarted(300, 400);
+    p.BeginDoc();
+    p.StretchDraw({1, 2, 3, 4}, Picture::Plus);
+    p.TextOut(5, 6, "名前");
+    p.EndDoc();
+  };
+  RecordingPrinter kept(300, 400);
+  run(kept);
+  std::ostringstream stream;
+  RecordingPrinter streamed(300, 400);
+  streamed.StreamTo(stream);
+  run(streamed);
+  EXPECT_EQ(stream.str(), kept.Text());
+  EXPECT_TRUE(streamed.Lines().empty());
+  EXPECT_EQ(streamed.Documents(), 1);
 }
 
 TEST(PictureNames, AreTheTracesNames) {

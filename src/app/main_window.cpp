@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/checked_run.h"
 #include "platform/document_recorder.h"
 
 // The pictures are compiled into the static Qt library, whose resource registration the linker
@@ -152,7 +153,8 @@ struct MainWindow::Output {
 MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> seed, QWidget* parent)
     : QMainWindow(parent),
       services_(std::move(services)),
-      random_(seed ? std::make_unique<RandomSource>(*seed) : std::make_unique<RandomSource>()),
+      // Reproducible even without a seed, so that the check before a print draws what the print will.
+      random_(std::make_unique<RandomSource>(seed.value_or(ClockSeed()))),
       ctx_(std::make_unique<DrillContext>(*random_)) {
   LoadCategoryPictures();
   setObjectName(QStringLiteral("MainWindow"));
@@ -467,6 +469,11 @@ bool MainWindow::TellResult(const Category& category, ChainResult result) {
     case ChainResult::NothingRouted:
       Tell(Notice::Level::Information, QStringLiteral("問題の種類が決まっていないので、何も印刷しませんでした。"));
       return true;
+    case ChainResult::NeedsPortrait:
+      Tell(Notice::Level::Warning,
+           QStringLiteral("足し算・引き算の筆算と横書の用紙は、縦向きの用紙にしか印刷できません。\n"
+                          "「プリンタ設定」で用紙の向きを縦にしてください。何も印刷しませんでした。"));
+      return true;
   }
   return false;
 }
@@ -555,8 +562,32 @@ ChainResult MainWindow::RunChain(const Category& category, std::int32_t count, P
   return result;
 }
 
+bool MainWindow::CheckFirst(const Category& category, std::int32_t count, const Output& output) {
+  std::int32_t width = 0, height = 0;
+  {
+    BusyCursor busy;
+    {
+      // Asked for its page only, and dropped unfinished: it prints nothing.
+      const RunDevice probe = services_.make_device(*output.printer, output.kind);
+      width = probe.canvas->PageWidth();
+      height = probe.canvas->PageHeight();
+    }
+    const CheckedRun checked = CheckRun(*ctx_, category, count, services_.sheet_printers, width, height);
+    busy.Release();
+    if (checked.check == RunCheck::Refused) return !TellResult(category, checked.chain);
+    if (checked.check == RunCheck::Fits) return true;
+  }
+  Tell(Notice::Level::Warning,
+       QStringLiteral("用紙が小さすぎて、この用紙は印刷できません（%1×%2 ドット）。\n"
+                      "「プリンタ設定」で大きな用紙か高い解像度を選んでください。何も印刷しませんでした。")
+           .arg(width)
+           .arg(height));
+  return false;
+}
+
 void MainWindow::PrintDirect(const Category& category, std::int32_t count) {
   Output output = PlanOutput();
+  if (!CheckFirst(category, count, output)) return;
   if (!ChooseFile(output)) return;
   BusyCursor busy;
   RunDevice device = services_.make_device(*output.printer, output.kind);
@@ -575,6 +606,7 @@ void MainWindow::PrintWithPreview(const Category& category, std::int32_t count) 
   // The documents are made once, for the page of the output they will go to, shown, and then
   // handed to that output unchanged.
   Output output = PlanOutput();
+  if (!CheckFirst(category, count, output)) return;
   std::optional<DocumentRecorder> documents;
   {
     BusyCursor busy;

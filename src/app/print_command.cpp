@@ -5,21 +5,30 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string_view>
 
+#include "app/checked_run.h"
 #include "app/command_args.h"
 #include "app/command_line.h"
 #include "control/category_table.h"
 #include "context/drill_context.h"
 #include "control/request_chain.h"
 #include "platform/qt/qt_printer.h"
+#include "platform/descriptor_stream.h"
 #include "platform/recording_printer.h"
+#include "platform/staged_files.h"
 
 namespace dotdrill {
 namespace {
@@ -124,6 +133,31 @@ std::optional<QSize> ParsePage(std::string_view text) {
   const auto h = ParseInRange(text.substr(x + 1), 1, kMaxPageSide);
   if (!w || !h) return std::nullopt;
   return QSize(int(*w), int(*h));
+}
+
+// Two paths that name one file: the same once made absolute and clean, or, where both exist,
+// the same file on disk (a link, a second name).
+bool SameFile(const std::string& a, const std::string& b) {
+  const QFileInfo fa(QString::fromStdString(a)), fb(QString::fromStdString(b));
+  if (QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath())) return true;
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The trace must not land on a file the run writes otherwise; the usage error, if it would.
+std::optional<std::string> CollisionError(const PrintOptions& o) {
+  if (!o.trace) return std::nullopt;
+  if (o.png) {
+    static const QRegularExpression kPageName(QStringLiteral("^page-\\d{3,}\\.png$"));
+    const QFileInfo trace(QString::fromStdString(*o.trace));
+    const bool page_name = kPageName.match(trace.fileName()).hasMatch();
+    if (SameFile(*o.trace, *o.png) || (page_name && SameFile(trace.absolutePath().toStdString(), *o.png)))
+      return "--trace " + *o.trace + " is a page of --png " + *o.png + ": give the trace another name";
+  } else if (!o.printer && (o.output || !o.page.pixels)) {
+    const std::string pdf = o.output.value_or(kDefaultPrintOutput);
+    if (SameFile(*o.trace, pdf)) return "--trace and the PDF output both name " + pdf + ": give the trace another name";
+  }
+  return std::nullopt;
 }
 
 // Reads the arguments into `o`; returns the usage error, if any.
@@ -268,20 +302,38 @@ class QuietQt {
   QtMessageHandler previous_;
 };
 
-// The devices of one run: the Qt backend or none (trace only), the QPrinter it borrows, and the
-// recorder in front of them when a trace is asked for.
+// The devices of one run: the files it stages, the Qt backend or none (trace only), the QPrinter
+// it borrows, and the recorder in front of them when a trace is asked for, with the stream the
+// trace goes to as the run goes.
 struct Devices {
+  StagedFiles staged;  // first: the others write into its files
+  int trace_fd = -1;
+  std::unique_ptr<DescriptorStream> trace_stream;
   std::unique_ptr<QPrinter> qprinter;
   std::unique_ptr<qt::QtPrinter> backend;
   std::unique_ptr<RecordingPrinter> recorder;
   std::string destination;  // for the report line
 
+  Devices() = default;
+  Devices(const Devices&) = delete;
+  Devices& operator=(const Devices&) = delete;
+  ~Devices() {
+    if (trace_fd >= 0) ::close(trace_fd);
+  }
+
   Printer& Front() { return recorder ? static_cast<Printer&>(*recorder) : *backend; }
 
-  // Removes what the backend has written, so that a failed run leaves nothing behind.
-  void RemoveWritten() {
-    if (backend)
-      for (const std::string& file : backend->Files()) QFile::remove(QString::fromStdString(file));
+  // Completes the trace file; the error, if any.
+  std::optional<DeviceError> CloseTrace(const std::string& path) {
+    if (trace_fd < 0) return std::nullopt;
+    const bool flushed = trace_stream->Flush();
+    const int fd = std::exchange(trace_fd, -1);
+    if (!flushed) {
+      ::close(fd);
+      return ErrorFromErrno(DeviceFault::CannotWrite, path, trace_stream->Errno());
+    }
+    if (::close(fd) != 0) return ErrorFromErrno(DeviceFault::CannotWrite, path, errno);
+    return std::nullopt;
   }
 };
 
@@ -302,20 +354,26 @@ std::optional<DeviceError> OpenDevices(const PrintOptions& o, Devices& d) {
     d.destination = "the printer " + *o.printer;
   } else if (o.png) {
     const QSize size = o.page.PixelSize();
-    d.backend = qt::QtPrinter::ForPngDirectory(*o.png, size.width(), size.height());
+    d.backend = qt::QtPrinter::ForPngDirectory(*o.png, size.width(), size.height(), &d.staged);
     d.destination = *o.png;
   } else if (o.output || !o.page.pixels) {
     const std::string path = o.output.value_or(kDefaultPrintOutput);
-    d.backend = qt::QtPrinter::ForPdfFile(path, o.page);
+    d.backend = qt::QtPrinter::ForPdfFile(path, o.page, &d.staged);
     d.destination = path;
   }
   if (d.backend && d.backend->Error()) return d.backend->Error();
   if (o.trace) {
+    StagedFiles::Staged staged = d.staged.Stage(*o.trace);
+    if (staged.error) return staged.error;
+    d.trace_fd = ::open(staged.temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (d.trace_fd < 0) return ErrorFromErrno(DeviceFault::CannotCreate, *o.trace, errno);
+    d.trace_stream = std::make_unique<DescriptorStream>(d.trace_fd);
     if (d.backend) {
       d.recorder = std::make_unique<RecordingPrinter>(*d.backend);
     } else {
       d.recorder = std::make_unique<RecordingPrinter>(o.page.pixels->width(), o.page.pixels->height());
     }
+    d.recorder->StreamTo(*d.trace_stream);
   }
   return std::nullopt;
 }
@@ -330,6 +388,7 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   }
   PrintOptions o;
   if (const auto error = ParseOptions(args, o)) return Usage(err, *error);
+  if (const auto error = CollisionError(o)) return Usage(err, *error);
   const Category* category = FindCategory(*o.category);
   const std::string number = std::to_string(*o.category);
   if (!category) return Usage(err, "there is no category " + number + " (see dotdrill list)");
@@ -340,7 +399,8 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   for (const auto& limit : o.limits)
     if (!SetLimit(request, limit)) return Usage(err, "unknown limit '" + limit + "' (see dotdrill print --help)");
 
-  auto random = o.seed ? std::make_unique<RandomSource>(*o.seed) : std::make_unique<RandomSource>();
+  // Always a reproducible source, so that the check below draws the same problems as the run.
+  auto random = std::make_unique<RandomSource>(o.seed.value_or(ClockSeed()));
   auto ctx = std::make_unique<DrillContext>(*random);
   RequestState& r = ctx->request;
   r = request;
@@ -354,38 +414,48 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   const QuietQt quiet;
   const GuiApplication gui;
   Devices devices;
-  QSaveFile trace_file(QString::fromStdString(o.trace.value_or("")));
-  if (o.trace && !trace_file.open(QIODevice::WriteOnly))
-    return Failure(err, "cannot write " + *o.trace + ": " + trace_file.errorString().toStdString());
   if (const auto error = OpenDevices(o, devices)) return Failure(err, Describe(*error));
-  const DeviceBinding bound(*ctx, devices.Front(), devices.recorder.get());
+  Printer& front = devices.Front();
 
-  switch (CountButtonClick(*ctx, *category, *o.count, printers)) {
-    case ChainResult::Printed: break;
-    case ChainResult::NotAvailable: return Usage(err, "category " + number + " is not yet available");
-    case ChainResult::NoProblems:
-      devices.RemoveWritten();
-      return Usage(err, "category " + number + " has no problems within these limits; nothing was printed");
-    case ChainResult::NotBuilt:
-      devices.RemoveWritten();
-      return Usage(err, "the " + std::string(FamilyName(r.family)) + " sheet printer for the " +
-                            std::string(FormName(o.form)) + " form is not built yet; nothing was printed");
-    case ChainResult::NothingRouted:
-      devices.RemoveWritten();
-      return Usage(err, "category " + number + " chose no sheet printer; nothing was printed");
-  }
-
-  if (devices.backend && !devices.backend->Finish()) {
-    devices.RemoveWritten();
-    return Failure(err, Describe(*devices.backend->Error()));
-  }
-  if (o.trace) {
-    const std::string text = devices.recorder->Text();
-    if (trace_file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !trace_file.commit()) {
-      devices.RemoveWritten();
-      return Failure(err, "cannot write " + *o.trace + ": " + trace_file.errorString().toStdString());
+  auto refused = [&](ChainResult result) {
+    switch (result) {
+      case ChainResult::Printed: break;
+      case ChainResult::NotAvailable: return Usage(err, "category " + number + " is not yet available");
+      case ChainResult::NoProblems:
+        return Usage(err, "category " + number + " has no problems within these limits; nothing was printed");
+      case ChainResult::NotBuilt:
+        return Usage(err, "the " + std::string(FamilyName(FamilyOf(category->row))) + " sheet printer for the " +
+                              std::string(FormName(o.form)) + " form is not built yet; nothing was printed");
+      case ChainResult::NothingRouted:
+        return Usage(err, "category " + number + " chose no sheet printer; nothing was printed");
+      case ChainResult::NeedsPortrait:
+        return Usage(err, "the " + std::string(FormName(o.form)) +
+                              " sheet of additions and subtractions needs portrait paper: leave out --landscape, "
+                              "or give --page a width not greater than its height; nothing was printed");
     }
+    return kExitOk;
+  };
+  // The whole run first on a copy against a checking device of the same page: a refused
+  // request or a page too small for the sheet writes and sends nothing.
+  const std::int32_t width = front.PageWidth(), height = front.PageHeight();
+  const CheckedRun checked = CheckRun(*ctx, *category, *o.count, printers, width, height);
+  if (checked.check == RunCheck::Refused) return refused(checked.chain);
+  if (checked.check == RunCheck::PageTooSmall)
+    return Usage(err, "the page of " + std::to_string(width) + "x" + std::to_string(height) +
+                          " device pixels is too small for this sheet; nothing was printed");
+  {
+    const DeviceBinding bound(*ctx, front, devices.recorder.get());
+    if (const ChainResult result = CountButtonClick(*ctx, *category, *o.count, printers);
+        result != ChainResult::Printed)
+      return refused(result);
   }
+
+  // Everything the run wrote is put in place together, or nothing is: an earlier run's files
+  // stay as they were when any part of this one fails.
+  if (devices.backend && !devices.backend->Finish()) return Failure(err, Describe(*devices.backend->Error()));
+  if (o.trace)
+    if (const auto error = devices.CloseTrace(*o.trace)) return Failure(err, Describe(*error));
+  if (const auto error = devices.staged.Commit()) return Failure(err, Describe(*error));
   const int documents = devices.recorder ? devices.recorder->Documents() : devices.backend->Documents();
   const std::string counted = std::to_string(documents) + (documents == 1 ? " document" : " documents");
   if (devices.backend) out << "printed " << counted << " to " << devices.destination << "\n";

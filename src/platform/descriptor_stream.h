@@ -35,7 +35,8 @@ class DescriptorStream final : public std::ostream {
 
   // Writes out what is buffered; true when everything written so far reached the descriptor.
   bool Flush();
-  // strerror's text for the first failed write, or empty.
+  // The errno of the first failed write, or 0, and strerror's text for it, or empty.
+  int Errno() const { return buffer_.Errno(); }
   std::string Reason() const;
 
  private:

@@ -1,5 +1,6 @@
 #include "platform/recording_printer.h"
 
+#include <ostream>
 #include <string>
 
 namespace dotdrill {
@@ -24,6 +25,14 @@ std::string WithFields(std::string head, std::int32_t index, const RecordFields&
 }
 
 }  // namespace
+
+void RecordingPrinter::Add(std::string line) {
+  if (stream_) {
+    *stream_ << line << '\n';
+  } else {
+    lines_.push_back(std::move(line));
+  }
+}
 
 RecordingPrinter::RecordingPrinter(std::int32_t page_width, std::int32_t page_height)
     : page_width_(page_width), page_height_(page_height) {}

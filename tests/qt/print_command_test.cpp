@@ -11,7 +11,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "app/print_command.h"
 #include "control/category_table.h"
 #include "context/drill_context.h"
+#include "platform/checking_printer.h"
 #include "qt/qt_test_app.h"
 #include "qt/pdf_tools.h"
 
@@ -47,10 +51,13 @@ SheetPrinterTable StandInPrinters(Seen& seen) {
   SheetPrinterTable table;
   for (auto& entry : table) {
     entry = [&seen](DrillContext& ctx) {
-      ++seen.calls;
-      seen.request = ctx.request;
-      seen.page_width = ctx.printer->PageWidth();
-      seen.page_height = ctx.printer->PageHeight();
+      // The check before the run calls the printers too, on a copy; only the run is seen.
+      if (!dynamic_cast<CheckingPrinter*>(ctx.printer)) {
+        ++seen.calls;
+        seen.request = ctx.request;
+        seen.page_width = ctx.printer->PageWidth();
+        seen.page_height = ctx.printer->PageHeight();
+      }
       for (std::int32_t s = 0; s < ctx.request.sheets; ++s) {
         ctx.printer->BeginDoc();
         ctx.printer->StretchDraw({10, 10, 111, 152}, Picture::Digit1);
@@ -108,6 +115,17 @@ struct UsageCase {
 
 void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 
+}  // namespace
+}  // namespace dotdrill
+
+// File lists print as their names.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QStringList& list, std::ostream* os) { *os << "{" << list.join(", ").toStdString() << "}"; }
+QT_END_NAMESPACE
+
+namespace dotdrill {
+namespace {
+
 class PrintUsageTest : public PrintCommandTest, public ::testing::WithParamInterface<UsageCase> {};
 
 TEST_P(PrintUsageTest, IsOneLineWithStatusTwoAndWritesNothing) {
@@ -161,6 +179,137 @@ TEST_F(PrintCommandTest, UnwritableOutputIsReportedAndLeavesNothing) {
     EXPECT_EQ(Entries(), QStringList{"blocker"});
   }
 }
+
+void WriteFile(const QString& path, const QByteArray& content) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(content);
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+struct CollisionCase {
+  const char* name;
+  std::vector<std::string> outputs;
+  const char* existing;  // a file of an earlier run, at the colliding path
+};
+
+void PrintTo(const CollisionCase& c, std::ostream* os) { *os << c.name; }
+
+class PrintCollisionTest : public PrintCommandTest, public ::testing::WithParamInterface<CollisionCase> {};
+
+// The trace would overwrite a file the run writes otherwise: a usage error, and the file of the
+// earlier run at that path stays as it was.
+TEST_P(PrintCollisionTest, IsAUsageErrorAndLeavesTheEarlierFile) {
+  ASSERT_TRUE(QDir().mkpath("pages"));
+  WriteFile(GetParam().existing, "earlier run");
+  std::vector<std::string> args = {"--category", "1", "--count", "10"};
+  args.insert(args.end(), GetParam().outputs.begin(), GetParam().outputs.end());
+  Seen seen;
+  ExpectOneLineError(Run(args, StandInPrinters(seen)), "give the trace another name");
+  EXPECT_EQ(seen.calls, 0);
+  EXPECT_EQ(ReadFile(GetParam().existing), "earlier run");
+  QStringList expected = {"pages"};
+  if (!QString(GetParam().existing).contains('/')) expected << GetParam().existing;
+  expected.sort();
+  EXPECT_EQ(Entries(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Print, PrintCollisionTest,
+    ::testing::Values(CollisionCase{"OutputIsTheTrace", {"--output", "s.pdf", "--trace", "s.pdf"}, "s.pdf"},
+                      CollisionCase{"OutputIsTheTraceByAnotherName", {"--output", "./pages/../s.pdf", "--trace", "s.pdf"},
+                                    "s.pdf"},
+                      CollisionCase{"DefaultOutputIsTheTrace", {"--trace", kDefaultPrintOutput}, kDefaultPrintOutput},
+                      CollisionCase{"TraceIsAPngPage", {"--png", "pages", "--trace", "pages/page-001.png"},
+                                    "pages/page-001.png"},
+                      CollisionCase{"TraceIsALaterPngPage", {"--png", "pages", "--trace", "./pages/page-002.png"},
+                                    "pages/page-002.png"}),
+    [](const ::testing::TestParamInfo<CollisionCase>& info) { return std::string(info.param.name); });
+
+// A run that fails part-way leaves every file of an earlier run as it was, and none of its own.
+TEST_F(PrintCommandTest, FailedRunLeavesTheEarlierRunsFiles) {
+  Seen seen;
+  // PNG pages: page 2 cannot be put in place (a directory holds its name).
+  ASSERT_TRUE(QDir().mkpath("pages/page-002.png"));
+  WriteFile("pages/page-001.png", "earlier page 1");
+  Outcome o = Run({"--category", "1", "--count", "10", "--sheets", "2", "--png", "pages", "--page", "300x400"},
+                  StandInPrinters(seen));
+  ExpectOneLineError(o, "cannot write pages/page-002.png", kExitFailure);
+  EXPECT_EQ(ReadFile("pages/page-001.png"), "earlier page 1");
+  EXPECT_EQ(QDir("pages").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList({"page-001.png", "page-002.png"}));
+
+  // A PDF whose trace cannot be put in place (a directory again): the earlier PDF stays.
+  ASSERT_TRUE(QDir().mkpath("trace.txt"));
+  WriteFile("sheets.pdf", "earlier sheets");
+  o = Run({"--category", "1", "--count", "10", "--output", "sheets.pdf", "--trace", "trace.txt"}, StandInPrinters(seen));
+  ExpectOneLineError(o, "cannot write trace.txt", kExitFailure);
+  EXPECT_EQ(ReadFile("sheets.pdf"), "earlier sheets");
+  EXPECT_EQ(Entries(), QStringList({"pages", "sheets.pdf", "trace.txt"}));
+}
+
+// A file system that takes no more (here a file size limit, as a full disk would): one line with
+// the system's reason, and the earlier PDF stays.
+TEST_F(PrintCommandTest, WriteErrorNamesTheSystemsReasonAndLeavesTheEarlierFile) {
+  WriteFile("sheets.pdf", "earlier sheets");
+  struct rlimit previous;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limited = previous;
+  limited.rlim_cur = 16 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const Outcome o = Run({"--category", "2", "--count", "10", "--sheets", "3", "--output", "sheets.pdf"});
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previous_handler);
+  ExpectOneLineError(o, "cannot write sheets.pdf: File too large", kExitFailure);
+  EXPECT_EQ(ReadFile("sheets.pdf"), "earlier sheets");
+  EXPECT_EQ(Entries(), QStringList({"sheets.pdf"}));
+}
+
+// After a successful PNG run the directory holds exactly its pages, not an earlier run's later
+// ones; other files there are not touched.
+TEST_F(PrintCommandTest, PngRunReplacesTheEarlierRunsPages) {
+  Seen seen;
+  const std::vector<std::string> png = {"--category", "1", "--count", "10", "--png", "pages", "--page", "300x400"};
+  std::vector<std::string> three = png;
+  three.insert(three.end(), {"--sheets", "3"});
+  ASSERT_EQ(Run(three, StandInPrinters(seen)).status, kExitOk);
+  WriteFile("pages/notes.txt", "mine");
+  ASSERT_EQ(QDir("pages").entryList(QDir::Files).size(), 4);
+  const Outcome o = Run(png, StandInPrinters(seen));
+  ASSERT_EQ(o.status, kExitOk) << o.err;
+  EXPECT_EQ(QDir("pages").entryList(QDir::Files | QDir::Hidden), QStringList({"notes.txt", "page-001.png"}));
+  EXPECT_EQ(QImage("pages/page-001.png").size(), QSize(300, 400));
+}
+
+class PrintRefusedPageTest : public PrintCommandTest, public ::testing::WithParamInterface<UsageCase> {};
+
+// The real sheets on a page they cannot be laid out on: refused with status 2 before anything is
+// written.
+TEST_P(PrintRefusedPageTest, IsRefusedAndWritesNothing) {
+  ExpectOneLineError(Run(GetParam().args), GetParam().words);
+  EXPECT_EQ(Entries(), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Print, PrintRefusedPageTest,
+    ::testing::Values(
+        UsageCase{"LandscapeColumn", {"--category", "1", "--count", "10", "--landscape"}, "needs portrait paper"},
+        UsageCase{"LandscapeHorizontal", {"--category", "2", "--count", "20", "--form", "horizontal", "--paper", "B5",
+                                          "--landscape", "--output", "s.pdf", "--trace", "t.txt"}, "needs portrait paper"},
+        UsageCase{"WidePageIntoPng", {"--category", "1", "--count", "10", "--page", "1200x800", "--png", "pages"},
+                  "needs portrait paper"},
+        UsageCase{"WidePageTraceOnly", {"--category", "1", "--count", "10", "--page", "1200x800", "--trace", "t.txt"},
+                  "needs portrait paper"},
+        UsageCase{"TinyPage", {"--category", "1", "--count", "10", "--page", "40x60", "--output", "s.pdf"},
+                  "40x60 device pixels is too small for this sheet"},
+        UsageCase{"TenDotsPerInch", {"--category", "1", "--count", "20", "--dpi", "10", "--trace", "t.txt"},
+                  "too small for this sheet"}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PrintCommandTest, CategoryNotYetAvailableIsReportedAndLeavesNothing) {
   const Category* later = nullptr;
@@ -292,13 +441,13 @@ TEST_F(PrintCommandTest, WritesOnePdfPagePerDocumentToTheDefaultOrNamedFile) {
   EXPECT_EQ(seen.page_width, 4960);
   EXPECT_EQ(seen.page_height, 7015);
 
-  o = Run({"--category", "1", "--count", "15", "--sheets", "2", "--output", "b5.pdf", "--paper", "b5", "--landscape",
-           "--dpi", "300", "--trace", "b5.txt"},
+  o = Run({"--category", "1", "--count", "15", "--sheets", "2", "--output", "b5.pdf", "--paper", "b5", "--dpi", "300",
+           "--trace", "b5.txt"},
           StandInPrinters(seen));
   ASSERT_EQ(o.status, kExitOk) << o.err;
   EXPECT_EQ(PdfPages("b5.pdf"), 2);
-  EXPECT_EQ(seen.page_width, 3035);  // JIS B5 sideways: 257 mm at 300 dpi
-  EXPECT_EQ(seen.page_height, 2149);
+  EXPECT_EQ(seen.page_width, 2149);  // JIS B5: 182 x 257 mm at 300 dpi
+  EXPECT_EQ(seen.page_height, 3035);
   QFile trace("b5.txt");
   ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(trace.readAll()), "begin\ndraw digit1 10 10 111 152\nend\n"

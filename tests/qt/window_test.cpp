@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPageLayout>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -25,6 +26,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@
 #include "failing_printer.h"
 #include "control/category_table.h"
 #include "control/request_chain.h"
+#include "platform/checking_printer.h"
 #include "platform/document_recorder.h"
 #include "platform/recording_printer.h"
 #include "qt/pdf_tools.h"
@@ -72,6 +75,7 @@ class WindowTest : public ::testing::Test {
     s.make_device = [this](QPrinter& target, OutputKind kind) -> RunDevice {
       kinds.push_back(kind);
       targets.push_back(&target);
+      if (page) return {std::make_unique<RecordingPrinter>(page->width(), page->height()), [this] { ++finished; return true; }};
       if (refuse) {
         auto device = std::make_unique<testing::FailingPrinter>(2000, 2800, refusal);
         Printer* p = device.get();
@@ -93,8 +97,10 @@ class WindowTest : public ::testing::Test {
     s.tell = [this](QWidget*, const Notice& n) { notices.push_back(n); };
     for (int id = 0; id < kSheetPrinterCount; ++id) {
       s.sheet_printers[id] = [this, id, built = BuiltSheetPrinters()[id]](DrillContext& ctx) {
-        calls.push_back({static_cast<SheetPrinterId>(id), ctx.request, ctx.store.count,
-                         QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor});
+        // The check before a print runs the printers on a copy; only the print itself counts here.
+        if (!dynamic_cast<CheckingPrinter*>(ctx.printer))
+          calls.push_back({static_cast<SheetPrinterId>(id), ctx.request, ctx.store.count,
+                           QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor});
         if (built) {
           built(ctx);
         } else {
@@ -164,6 +170,7 @@ class WindowTest : public ::testing::Test {
   std::vector<int> previewed;
   bool printers_installed = true;
   bool refuse = false;
+  std::optional<QSize> page;  // when set, the devices have this page and draw into nothing
   DeviceError refusal{DeviceFault::JobRefused, "office", "job refused by the printer"};
   bool preview_answer = true;
   QString pdf_answer;
@@ -300,9 +307,9 @@ TEST_F(WindowTest, CountButtonRunsGeneratorAndPrintControlOntoThePrinter) {
   EXPECT_TRUE(call.busy_cursor);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-  ASSERT_EQ(kinds.size(), 1u);
-  EXPECT_EQ(kinds[0], OutputKind::JobPerDocument);
-  EXPECT_EQ(targets[0], &w->ChosenPrinter());
+  ASSERT_FALSE(kinds.empty());
+  EXPECT_EQ(kinds.back(), OutputKind::JobPerDocument);
+  EXPECT_EQ(targets.back(), &w->ChosenPrinter());
   EXPECT_EQ(finished, 1) << "the output is finished once the run is over";
   EXPECT_TRUE(notices.empty());
   EXPECT_EQ(Find<QSpinBox>(*w, "rows")->value(), 5);
@@ -461,6 +468,55 @@ INSTANTIATE_TEST_SUITE_P(
                  "印刷サービス"},
         FaultRow{"NoSpace", {DeviceFault::NoSpace, "/tmp/sheets.pdf", "No space left on device"}, "空き容量",
                  "プリンタ「"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedPageRow {
+  const char* name;
+  QSize page;
+  bool preview;
+  const char* says;
+};
+
+void PrintTo(const RefusedPageRow& row, std::ostream* os) { *os << row.name; }
+
+class WindowRefusedPageTest : public WindowTest, public ::testing::WithParamInterface<RefusedPageRow> {};
+
+// A landscape setup for the addition/subtraction sheets, or a page too small for a sheet: the
+// window prints nothing, says why, keeps the printer setup as it is and keeps working.
+TEST_P(WindowRefusedPageTest, PrintsNothingAndSaysWhy) {
+  const RefusedPageRow& row = GetParam();
+  auto w = MakeWindow();
+  w->ChosenPrinter().setPageOrientation(row.page.width() > row.page.height() ? QPageLayout::Landscape
+                                                                             : QPageLayout::Portrait);
+  const QPageLayout setup = w->ChosenPrinter().pageLayout();
+  Find<QCheckBox>(*w, "preview")->setChecked(row.preview);
+  page = row.page;
+  for (const char* form : {"BitBtn37", "BitBtn38"}) {  // 筆算, 横書
+    SCOPED_TRACE(form);
+    notices.clear();
+    Find(*w, form)->click();
+    Find(*w, "BitBtn5")->click();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].level, Notice::Level::Warning);
+    EXPECT_TRUE(notices[0].text.contains(QString::fromUtf8(row.says))) << notices[0].text.toStdString();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(previewed.empty());
+    EXPECT_EQ(finished, 0) << "no output was finished";
+    EXPECT_TRUE(w->ChosenPrinter().pageLayout().isEquivalentTo(setup)) << "the setup is left as it is";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+  page.reset();
+  Find(*w, "BitBtn37")->click();
+  Find(*w, "BitBtn5")->click();
+  EXPECT_EQ(sink.Documents(), 1) << "the window keeps working";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, WindowRefusedPageTest,
+    ::testing::Values(RefusedPageRow{"Landscape", QSize(2800, 2000), false, "用紙の向きを縦にしてください"},
+                      RefusedPageRow{"LandscapeWithPreview", QSize(2800, 2000), true, "用紙の向きを縦にしてください"},
+                      RefusedPageRow{"TooSmall", QSize(40, 60), false, "用紙が小さすぎて"},
+                      RefusedPageRow{"TooSmallWithPreview", QSize(40, 60), true, "用紙が小さすぎて"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, CategoryWithoutProblemsPrintsNothingAndSaysWhy) {

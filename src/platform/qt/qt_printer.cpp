@@ -6,8 +6,12 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QRegularExpression>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -26,12 +30,55 @@ QPoint ToQPoint(std::int32_t x, std::int32_t y) { return QPoint(x, y); }
 QString ToQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 std::string ToString(const QString& text) { return text.toStdString(); }
 
-// The error of a failed file operation: Qt's reason for it, which for a system error is the
-// system's own text, so a full disk is recognised by that text.
-DeviceError FileError(DeviceFault fault, const QString& target, const QFileDevice& file) {
-  DeviceError error{fault, ToString(target), ToString(file.errorString())};
-  if (error.reason == std::strerror(ENOSPC) || error.reason == std::strerror(EDQUOT)) error.fault = DeviceFault::NoSpace;
-  return error;
+// A file written straight through the system's calls, keeping the errno of the first failure:
+// Qt's own file classes lose it on a failed flush ("Unknown error"), and a full disk has to be
+// reported as such.
+class OutputFile final : public QIODevice {
+ public:
+  ~OutputFile() override { close(); }
+
+  bool Open(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd_ < 0) {
+      errno_ = errno;
+      return false;
+    }
+    return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+  }
+  void close() override {
+    if (fd_ >= 0 && ::close(fd_) != 0 && errno_ == 0) errno_ = errno;
+    fd_ = -1;
+    QIODevice::close();
+  }
+  bool isSequential() const override { return true; }
+  // The errno of the first failure, or 0.
+  int Errno() const { return errno_; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    if (errno_ != 0) return -1;
+    qint64 done = 0;
+    while (done < size) {
+      const ssize_t n = ::write(fd_, data + done, static_cast<std::size_t>(size - done));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        errno_ = errno;
+        return -1;
+      }
+      done += n;
+    }
+    return done;
+  }
+
+ private:
+  int fd_ = -1;
+  int errno_ = 0;
+};
+
+// The error of a failed output file, with the system's reason.
+DeviceError FileError(DeviceFault fault, const QString& target, const OutputFile& file) {
+  return ErrorFromErrno(fault, ToString(target), file.Errno() ? file.Errno() : EIO);
 }
 
 // A rectangle worth painting: right of its left edge and below its top, and not wider or taller
@@ -68,9 +115,15 @@ namespace {
 
 class PdfTarget final : public QtPrinter::Target {
  public:
-  PdfTarget(const std::string& path, const PageSetup& page) : file_(QString::fromStdString(path)), page_(page) {
-    if (!file_.open(QIODevice::WriteOnly)) {
-      setup_error_ = FileError(DeviceFault::CannotCreate, file_.fileName(), file_);
+  PdfTarget(const std::string& path, const PageSetup& page, StagedFiles& staging)
+      : path_(path), page_(page), staging_(staging) {
+    StagedFiles::Staged staged = staging_.Stage(path_);
+    if (staged.error) {
+      setup_error_ = staged.error;
+      return;
+    }
+    if (!file_.Open(staged.temporary)) {
+      setup_error_ = FileError(DeviceFault::CannotCreate, Path(), file_);
       return;
     }
     writer_ = std::make_unique<QPdfWriter>(&file_);
@@ -78,7 +131,7 @@ class PdfTarget final : public QtPrinter::Target {
     writer_->setTitle(QStringLiteral("dotdrill worksheets"));
     writer_->setResolution(page.dpi);
     if (!writer_->setPageLayout(page.Layout()))
-      setup_error_ = DeviceError{DeviceFault::CannotWrite, ToString(file_.fileName()), "the PDF writer does not take the page size"};
+      setup_error_ = DeviceError{DeviceFault::CannotWrite, path_, "the PDF writer does not take the page size"};
   }
 
   std::optional<DeviceError> SetupError() const override { return setup_error_; }
@@ -88,9 +141,9 @@ class PdfTarget final : public QtPrinter::Target {
   QSize PageSize() const override { return page_.PixelSize(); }
 
   bool Begin(QPainter& painter, DeviceError& error) override {
-    if ((!painter.isActive() && (pages_ > 0 || !painter.begin(writer_.get()))) ||
-        (painter.isActive() && pages_ > 0 && !writer_->newPage())) {
-      error = FileError(DeviceFault::CannotWrite, file_.fileName(), file_);
+    const bool started = painter.isActive() ? writer_->newPage() : pages_ == 0 && painter.begin(writer_.get());
+    if (!started || file_.Errno() != 0) {
+      error = FileError(DeviceFault::CannotWrite, Path(), file_);
       return false;
     }
     ++pages_;
@@ -101,44 +154,45 @@ class PdfTarget final : public QtPrinter::Target {
 
   bool Finish(QPainter& painter, DeviceError& error) override {
     if (pages_ == 0) {  // nothing printed: no file
-      file_.cancelWriting();
+      staging_.Unstage(path_);
       return true;
     }
     painter.end();
-    if (file_.error() != QFileDevice::NoError || !file_.commit()) {
-      error = FileError(DeviceFault::CannotWrite, file_.fileName(), file_);
+    file_.close();
+    if (file_.Errno() != 0) {
+      error = FileError(DeviceFault::CannotWrite, Path(), file_);
       return false;
     }
-    committed_ = true;
+    written_ = true;
     return true;
   }
 
-  void Abandon(QPainter& painter) override {
-    Target::Abandon(painter);
-    if (!committed_) file_.cancelWriting();
-  }
-
   std::vector<std::string> Files() const override {
-    if (!committed_) return {};
-    return {ToString(file_.fileName())};
+    if (!written_) return {};
+    return {path_};
   }
 
  private:
-  QSaveFile file_;
+  QString Path() const { return QString::fromStdString(path_); }
+
+  std::string path_;
   PageSetup page_;
+  StagedFiles& staging_;
+  OutputFile file_;
   std::unique_ptr<QPdfWriter> writer_;
   std::optional<DeviceError> setup_error_;
   int pages_ = 0;
-  bool committed_ = false;
+  bool written_ = false;
 };
 
 class PngTarget final : public QtPrinter::Target {
  public:
-  PngTarget(const std::string& directory, QSize size) : dir_(QString::fromStdString(directory)), size_(size) {
+  PngTarget(const std::string& directory, QSize size, StagedFiles& staging)
+      : dir_(QString::fromStdString(directory)), size_(size), staging_(staging) {
     if (size.width() < 1 || size.height() < 1)
       setup_error_ = DeviceError{DeviceFault::NoMemory, directory, "the page is empty"};
-    else if (!dir_.mkpath(QStringLiteral(".")))
-      setup_error_ = ErrorFromErrno(DeviceFault::CannotCreate, directory, errno);
+    else
+      setup_error_ = staging_.MakeDirectory(directory);
   }
 
   std::optional<DeviceError> SetupError() const override { return setup_error_; }
@@ -158,12 +212,19 @@ class PngTarget final : public QtPrinter::Target {
   bool End(QPainter& painter, DeviceError& error) override {
     painter.end();
     const QString path = dir_.filePath(QStringLiteral("page-%1.png").arg(files_.size() + 1, 3, 10, QChar('0')));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    StagedFiles::Staged staged = staging_.Stage(ToString(path));
+    if (staged.error) {
+      error = *staged.error;
+      return false;
+    }
+    OutputFile file;
+    if (!file.Open(staged.temporary)) {
       error = FileError(DeviceFault::CannotCreate, path, file);
       return false;
     }
-    if (!page_.save(&file, "PNG") || file.error() != QFileDevice::NoError || !file.commit()) {
+    const bool saved = page_.save(&file, "PNG");
+    file.close();
+    if (!saved || file.Errno() != 0) {
       error = FileError(DeviceFault::CannotWrite, path, file);
       return false;
     }
@@ -172,12 +233,25 @@ class PngTarget final : public QtPrinter::Target {
     return true;
   }
 
-  bool Finish(QPainter&, DeviceError&) override { return true; }
+  // The pages of an earlier run that this run does not replace go when the run is committed, so
+  // that the directory never shows a mix of two runs.
+  bool Finish(QPainter&, DeviceError&) override {
+    static const QRegularExpression kPageName(QStringLiteral("^page-\\d{3,}\\.png$"));
+    const QStringList earlier = dir_.entryList({QStringLiteral("page-*.png")}, QDir::Files | QDir::System);
+    for (const QString& name : earlier) {
+      const std::string path = ToString(dir_.filePath(name));
+      if (kPageName.match(name).hasMatch() && std::find(files_.begin(), files_.end(), path) == files_.end())
+        staging_.RemoveOnCommit(path);
+    }
+    return true;
+  }
+
   std::vector<std::string> Files() const override { return files_; }
 
  private:
   QDir dir_;
   QSize size_;
+  StagedFiles& staging_;
   QImage page_;
   std::optional<DeviceError> setup_error_;
   std::vector<std::string> files_;
@@ -244,6 +318,9 @@ class PrinterTarget final : public QtPrinter::Target {
 }  // namespace
 
 struct QtPrinter::State {
+  // The staging of a file output that the printer commits itself; declared before the target,
+  // which refers to it, so that it outlives the target.
+  std::unique_ptr<StagedFiles> own_staging;
   std::unique_ptr<Target> target;
   QPainter painter;
   std::optional<DeviceError> error;
@@ -256,7 +333,9 @@ struct QtPrinter::State {
   QPoint position;
 };
 
-QtPrinter::QtPrinter(std::unique_ptr<Target> target) : state_(std::make_unique<State>()) {
+QtPrinter::QtPrinter(std::unique_ptr<StagedFiles> own_staging, std::unique_ptr<Target> target)
+    : state_(std::make_unique<State>()) {
+  state_->own_staging = std::move(own_staging);
   state_->target = std::move(target);
   state_->error = state_->target->SetupError();
 }
@@ -265,17 +344,24 @@ QtPrinter::~QtPrinter() {
   if (!state_->finished) state_->target->Abandon(state_->painter);
 }
 
-std::unique_ptr<QtPrinter> QtPrinter::ForPdfFile(const std::string& path, const PageSetup& page) {
-  return std::unique_ptr<QtPrinter>(new QtPrinter(std::make_unique<PdfTarget>(path, page)));
+std::unique_ptr<QtPrinter> QtPrinter::ForPdfFile(const std::string& path, const PageSetup& page,
+                                                 StagedFiles* staging) {
+  auto own = staging ? nullptr : std::make_unique<StagedFiles>();
+  StagedFiles& used = staging ? *staging : *own;
+  auto target = std::make_unique<PdfTarget>(path, page, used);
+  return std::unique_ptr<QtPrinter>(new QtPrinter(std::move(own), std::move(target)));
 }
 
 std::unique_ptr<QtPrinter> QtPrinter::ForPngDirectory(const std::string& directory, std::int32_t width,
-                                                      std::int32_t height) {
-  return std::unique_ptr<QtPrinter>(new QtPrinter(std::make_unique<PngTarget>(directory, QSize(width, height))));
+                                                      std::int32_t height, StagedFiles* staging) {
+  auto own = staging ? nullptr : std::make_unique<StagedFiles>();
+  StagedFiles& used = staging ? *staging : *own;
+  auto target = std::make_unique<PngTarget>(directory, QSize(width, height), used);
+  return std::unique_ptr<QtPrinter>(new QtPrinter(std::move(own), std::move(target)));
 }
 
 std::unique_ptr<QtPrinter> QtPrinter::ForPrinter(QPrinter& printer, PrinterJobs jobs) {
-  return std::unique_ptr<QtPrinter>(new QtPrinter(std::make_unique<PrinterTarget>(printer, jobs)));
+  return std::unique_ptr<QtPrinter>(new QtPrinter(nullptr, std::make_unique<PrinterTarget>(printer, jobs)));
 }
 
 void QtPrinter::Fail(const DeviceError& error) {
@@ -366,6 +452,10 @@ bool QtPrinter::Finish() {
     s.error = error;
     s.target->Abandon(s.painter);
     return false;
+  }
+  if (s.own_staging) {
+    s.error = s.own_staging->Commit();
+    if (s.error) return false;
   }
   return true;
 }
