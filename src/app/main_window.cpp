@@ -186,12 +186,19 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
 MainWindow::~MainWindow() = default;
 
 void MainWindow::FormCreate() {
-  const QSize wanted = centralWidget()->sizeHint() + QSize(0, statusBar()->sizeHint().height());
+  // The size of the whole content, not the scroll area's own size hint: that one is capped by Qt
+  // (on a real display to a few hundred pixels), so the window would open with scroll bars and
+  // the side panel out of sight. Scroll bars appear only on a screen smaller than the content.
+  const auto* scroll = static_cast<QScrollArea*>(centralWidget());
+  const QSize content = scroll->widget()->sizeHint();
+  const QSize wanted(content.width() + 2 * scroll->frameWidth(),
+                     content.height() + 2 * scroll->frameWidth() + statusBar()->sizeHint().height());
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
   // The frame of the window manager is not known yet; leave room for it.
-  resize(std::min(wanted.width() + 24, area.width() - 8), std::min(wanted.height() + 8, area.height() - 40));
-  setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), area));
+  const QSize size(std::min(wanted.width() + 4, area.width() - 8), std::min(wanted.height() + 4, area.height() - 40));
+  resize(size);
+  setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
   ctx_->store.ZeroAll();
 }
 

@@ -19,12 +19,16 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QScreen>
+#include <QTest>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -265,15 +269,43 @@ TEST_F(WindowTest, FitsA1366By768Screen) {
   // Room for the window frame (title bar 30, borders 24) and a task bar of 32.
   EXPECT_LE(content.width(), 1366 - 24);
   EXPECT_LE(content.height() + status, 768 - 30 - 32);
+}
 
-  // DOTDRILL_WINDOW_SCREENSHOT=path saves the window at that size (docs/images/window.png).
-  const QString shot = qEnvironmentVariable("DOTDRILL_WINDOW_SCREENSHOT");
-  if (!shot.isEmpty()) {
-    w->resize(content.width() + 24, content.height() + status + 8);
-    w->show();
-    QApplication::processEvents();
-    EXPECT_TRUE(w->grab().save(shot));
+// Run under a real X server by CTest (xvfb-run, at 1366 x 768 and at 1920 x 1080), where Qt caps
+// the scroll area's size hint: the window opens centred with every control in sight.
+TEST_F(WindowTest, OpensShowingEveryControlOnARealDisplay) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (CTest runs it under xvfb-run)";
+  auto w = MakeWindow();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  QApplication::processEvents();
+  const QRect screen = w->screen()->availableGeometry();
+  const QRect frame = w->frameGeometry();
+  SCOPED_TRACE(QStringLiteral("screen %1x%2, window %3x%4 at %5,%6")
+                   .arg(screen.width()).arg(screen.height()).arg(frame.width()).arg(frame.height())
+                   .arg(frame.x()).arg(frame.y()).toStdString());
+  EXPECT_TRUE(screen.contains(frame));
+  EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 2) << "centred";
+  EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 2) << "centred";
+
+  auto* scroll = w->findChild<QScrollArea*>();
+  const QRect viewport = scroll->viewport()->rect();
+  std::vector<QWidget*> controls = {Find<QWidget>(*w, "BitBtn37"), Find<QWidget>(*w, "BitBtn38"),
+                                    Find<QWidget>(*w, "BitBtn129"), Find<QWidget>(*w, "answers_on_sheet"),
+                                    Find<QWidget>(*w, "sheets"), Find<QWidget>(*w, "BitBtn1"),
+                                    Find<QWidget>(*w, "Label6"), Find<QWidget>(*w, "preview")};
+  for (const Category& c : Categories()) controls.push_back(Find<QWidget>(*w, QStringLiteral("Image%1").arg(c.number)));
+  for (QWidget* control : controls) {
+    ASSERT_NE(control, nullptr);
+    const QRect where(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+    EXPECT_TRUE(viewport.contains(where)) << control->objectName().toStdString() << " is out of sight";
   }
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+
+  // DOTDRILL_WINDOW_SCREENSHOT=path saves the window as it opened (docs/images/window.png).
+  const QString shot = qEnvironmentVariable("DOTDRILL_WINDOW_SCREENSHOT");
+  if (!shot.isEmpty()) EXPECT_TRUE(w->grab().save(shot));
 }
 
 TEST_F(WindowTest, PictureClickFillsTheStoreAndPrintsNothing) {
