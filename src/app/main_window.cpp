@@ -647,9 +647,17 @@ void MainWindow::Finish(const Output& output, RunDevice device) {
   const bool finished = device.Finish();
   std::optional<DeviceError> error = device.canvas->Error();
   if (!finished && !error) error = DeviceError{DeviceFault::CannotWrite, output.file.toStdString(), {}};
+  const std::vector<int> jobs = device.jobs ? device.jobs() : std::vector<int>();
   device = {};
+  const QString printer = output.printer->printerName();
   if (error) {
-    Tell(Notice::Level::Warning, QStringLiteral("印刷できませんでした。\n") + Describe(*error));
+    QString text = QStringLiteral("印刷できませんでした。\n") + Describe(*error);
+    if (output.kind == OutputKind::JobPerDocument)
+      text += jobs.empty() ? QStringLiteral("\n\nプリンタには何も送っていません。")
+                           : QStringLiteral("\n\nそれまでの %1 枚はプリンタ「%2」に送りました。残りは送っていません。")
+                                 .arg(jobs.size())
+                                 .arg(printer);
+    Tell(Notice::Level::Warning, text);
     return;
   }
   if (!output.file.isEmpty()) {
@@ -665,6 +673,14 @@ void MainWindow::Finish(const Output& output, RunDevice device) {
            QStringLiteral("プリンタの代わりに、PDFファイルに保存しました。\n%1")
                .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
     }
+    return;
+  }
+  if (!jobs.empty()) {
+    statusBar()->showMessage(QStringLiteral("%1 件の印刷ジョブをプリンタ「%2」に送りました（ジョブ番号 %3〜%4）。")
+                                 .arg(jobs.size())
+                                 .arg(printer)
+                                 .arg(jobs.front())
+                                 .arg(jobs.back()));
     return;
   }
   statusBar()->showMessage(QStringLiteral("%1 枚をプリンタに送りました。").arg(std::max(0, ctx_->request.sheets)));

@@ -25,6 +25,7 @@
 #include "control/category_table.h"
 #include "context/drill_context.h"
 #include "control/request_chain.h"
+#include "platform/qt/print_service.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/descriptor_stream.h"
 #include "platform/recording_printer.h"
@@ -60,7 +61,7 @@ constexpr std::string_view kPrintHelp =
     "  --png DIR        one PNG page per document in DIR: page-001.png, page-002.png, ...;\n"
     "                   a page has at most 200 million pixels\n"
     "  --printer NAME   a printer of the system's print service (CUPS), one job per document;\n"
-    "                   its own margins apply\n"
+    "                   its own margins apply; the report names the jobs the service took\n"
     "\n"
     "Page:\n"
     "  --paper P        A4 (default), B5, B4 (the Japanese B sizes), A3 or letter\n"
@@ -254,6 +255,13 @@ std::optional<std::string> CountError(const Category& c, std::int32_t count, For
          offered + " and the " + std::string(FormName(form)) + " form has no grid of " + std::to_string(count);
 }
 
+// "job 12" or "jobs 12, 13", as the print service numbered them.
+std::string JobList(const std::vector<int>& jobs) {
+  std::string text = jobs.size() == 1 ? "job" : "jobs";
+  for (std::size_t i = 0; i < jobs.size(); ++i) text += (i ? ", " : " ") + std::to_string(jobs[i]);
+  return text;
+}
+
 // A device error in the command line's words, one line.
 std::string Describe(const DeviceError& e) {
   const std::string because = e.reason.empty() ? std::string() : ": " + e.reason;
@@ -340,6 +348,8 @@ struct Devices {
 // Sets up the output of `o`; returns the error, if any.
 std::optional<DeviceError> OpenDevices(const PrintOptions& o, Devices& d) {
   if (o.printer) {
+    // The service first, so that a service that is not running is not taken for a missing queue.
+    if (auto error = qt::CheckPrintQueue(*o.printer)) return error;
     const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(*o.printer));
     if (info.isNull()) return DeviceError{DeviceFault::NoSuchPrinter, *o.printer, {}};
     d.qprinter = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
@@ -350,7 +360,7 @@ std::optional<DeviceError> OpenDevices(const PrintOptions& o, Devices& d) {
       d.qprinter->setPageOrientation(layout.orientation());
     }
     if (o.dpi_given) d.qprinter->setResolution(o.page.dpi);
-    d.backend = qt::QtPrinter::ForPrinter(*d.qprinter, qt::PrinterJobs::OnePerDocument);
+    d.backend = qt::QtPrinter::ForPrintQueue(*d.qprinter);
     d.destination = "the printer " + *o.printer;
   } else if (o.png) {
     const QSize size = o.page.PixelSize();
@@ -452,13 +462,26 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 
   // Everything the run wrote is put in place together, or nothing is: an earlier run's files
   // stay as they were when any part of this one fails.
-  if (devices.backend && !devices.backend->Finish()) return Failure(err, Describe(*devices.backend->Error()));
+  if (devices.backend && !devices.backend->Finish()) {
+    std::string message = Describe(*devices.backend->Error());
+    if (o.printer) {
+      const std::vector<int> jobs = devices.backend->JobIds();
+      message += jobs.empty() ? "; nothing was sent"
+                              : "; " + std::to_string(jobs.size()) + " of the documents had been sent (" + JobList(jobs) +
+                                    "), the rest were not";
+    }
+    return Failure(err, message);
+  }
   if (o.trace)
     if (const auto error = devices.CloseTrace(*o.trace)) return Failure(err, Describe(*error));
   if (const auto error = devices.staged.Commit()) return Failure(err, Describe(*error));
   const int documents = devices.recorder ? devices.recorder->Documents() : devices.backend->Documents();
   const std::string counted = std::to_string(documents) + (documents == 1 ? " document" : " documents");
-  if (devices.backend) out << "printed " << counted << " to " << devices.destination << "\n";
+  if (devices.backend) {
+    out << "printed " << counted << " to " << devices.destination;
+    if (o.printer) out << " (" << JobList(devices.backend->JobIds()) << ")";
+    out << "\n";
+  }
   if (o.trace) out << "wrote the trace of " << counted << " to " << *o.trace << "\n";
   return kExitOk;
 }

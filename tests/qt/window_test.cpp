@@ -716,5 +716,36 @@ TEST_F(WindowTest, PrintsOneJobPerSheetOnTheSystemPrinter) {
   EXPECT_EQ(calls[0].id, SheetPrinterId::AddSubColumn);
 }
 
+// Run by tests/scripts/print_service_test.sh on a queue that refuses jobs (cupsreject) and on a
+// queue it deletes once the window has chosen it: the window says so, in the words for that
+// case, sends nothing and keeps working. DOTDRILL_TEST_PRINTER names the queue,
+// DOTDRILL_TEST_PRINTER_FAULT is "refused" or "deleted".
+TEST_F(WindowTest, SaysWhyTheSystemPrinterTookNothing) {
+  const QString name = qEnvironmentVariable("DOTDRILL_TEST_PRINTER");
+  const QString fault = qEnvironmentVariable("DOTDRILL_TEST_PRINTER_FAULT");
+  if (name.isEmpty() || fault.isEmpty()) GTEST_SKIP() << "print_service_test.sh sets the queue and its fault";
+  WindowServices s = Services();
+  s.make_device = QtDeviceFactory();
+  s.printers_installed = [] { return true; };
+  MainWindow w(std::move(s), 5);
+  w.ChosenPrinter().setPrinterName(name);
+  ASSERT_EQ(w.ChosenPrinter().printerName(), name);
+  if (fault == "deleted") {
+    QProcess lpadmin;
+    lpadmin.start("lpadmin", {"-x", name});
+    ASSERT_TRUE(lpadmin.waitForFinished(20000) && lpadmin.exitCode() == 0) << "cannot delete the queue";
+  }
+  Find<QSpinBox>(w, "sheets")->setValue(2);
+  Find(w, "BitBtn5")->click();
+  ASSERT_EQ(notices.size(), 1u);
+  const QString text = notices[0].text;
+  EXPECT_EQ(notices[0].level, Notice::Level::Warning);
+  EXPECT_TRUE(text.contains(fault == "deleted" ? QStringLiteral("見つかりません") : QStringLiteral("受け付けませんでした")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("プリンタには何も送っていません"))) << text.toStdString();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(Find(w, "BitBtn6")->isEnabled()) << "the window stays usable";
+}
+
 }  // namespace
 }  // namespace dotdrill

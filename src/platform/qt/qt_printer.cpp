@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPageLayout>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 
 #include "platform/qt/canvas_text.h"
 #include "platform/qt/picture_images.h"
+#include "platform/qt/print_service.h"
 
 namespace dotdrill::qt {
 namespace {
@@ -109,6 +112,8 @@ class QtPrinter::Target {
     if (painter.isActive()) painter.end();
   }
   virtual std::vector<std::string> Files() const { return {}; }
+  // The ids of the jobs the print service accepted, in order.
+  virtual std::vector<int> JobIds() const { return {}; }
 };
 
 namespace {
@@ -315,6 +320,69 @@ class PrinterTarget final : public QtPrinter::Target {
   std::optional<DeviceError> setup_error_;
 };
 
+// A queue of the system's print service: each document is painted into a PDF file of the
+// printer's page (its paper, margins and resolution) and submitted through libcups when it
+// ends, so its acceptance, and its job id, are known at once. After a refusal nothing more is
+// submitted.
+class QueueTarget final : public QtPrinter::Target {
+ public:
+  explicit QueueTarget(QPrinter& printer)
+      : queue_(ToString(printer.printerName())), layout_(printer.pageLayout()), resolution_(printer.resolution()) {
+    setup_error_ = CheckPrintQueue(queue_);
+  }
+
+  std::optional<DeviceError> SetupError() const override { return setup_error_; }
+  // The printable area: the page inside the printer's margins, where the painter's origin is.
+  QSize PageSize() const override { return layout_.paintRectPixels(resolution_).size(); }
+
+  bool Begin(QPainter& painter, DeviceError& error) override {
+    file_ = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("dotdrill-job-XXXXXX.pdf")));
+    if (!file_->open()) {
+      error = DeviceError{DeviceFault::CannotCreate, ToString(file_->fileTemplate()), ToString(file_->errorString())};
+      return false;
+    }
+    writer_ = std::make_unique<QPdfWriter>(file_.get());
+    writer_->setCreator(QStringLiteral("dotdrill"));
+    writer_->setTitle(QStringLiteral("dotdrill"));
+    writer_->setResolution(resolution_);
+    if (!writer_->setPageLayout(layout_) || !painter.begin(writer_.get())) {
+      error = DeviceError{DeviceFault::CannotWrite, queue_, "cannot start the document of the job"};
+      return false;
+    }
+    return true;
+  }
+
+  bool End(QPainter& painter, DeviceError& error) override {
+    painter.end();
+    writer_.reset();
+    const bool written = file_->flush() && file_->error() == QFileDevice::NoError;
+    if (!written) {
+      error = DeviceError{DeviceFault::CannotWrite, ToString(file_->fileName()), ToString(file_->errorString())};
+      return false;
+    }
+    const SubmittedJob job = SubmitPdfJob(queue_, ToString(file_->fileName()), "dotdrill");
+    file_.reset();
+    if (job.error) {
+      error = *job.error;
+      return false;
+    }
+    jobs_.push_back(job.id);
+    return true;
+  }
+
+  bool Finish(QPainter&, DeviceError&) override { return true; }
+  std::vector<int> JobIds() const override { return jobs_; }
+
+ private:
+  std::string queue_;
+  QPageLayout layout_;
+  int resolution_;
+  std::optional<DeviceError> setup_error_;
+  std::unique_ptr<QTemporaryFile> file_;
+  std::unique_ptr<QPdfWriter> writer_;
+  std::vector<int> jobs_;
+};
+
 }  // namespace
 
 struct QtPrinter::State {
@@ -358,6 +426,10 @@ std::unique_ptr<QtPrinter> QtPrinter::ForPngDirectory(const std::string& directo
   StagedFiles& used = staging ? *staging : *own;
   auto target = std::make_unique<PngTarget>(directory, QSize(width, height), used);
   return std::unique_ptr<QtPrinter>(new QtPrinter(std::move(own), std::move(target)));
+}
+
+std::unique_ptr<QtPrinter> QtPrinter::ForPrintQueue(QPrinter& printer) {
+  return std::unique_ptr<QtPrinter>(new QtPrinter(nullptr, std::make_unique<QueueTarget>(printer)));
 }
 
 std::unique_ptr<QtPrinter> QtPrinter::ForPrinter(QPrinter& printer, PrinterJobs jobs) {
@@ -463,5 +535,7 @@ bool QtPrinter::Finish() {
 int QtPrinter::Documents() const { return state_->documents; }
 
 std::vector<std::string> QtPrinter::Files() const { return state_->target->Files(); }
+
+std::vector<int> QtPrinter::JobIds() const { return state_->target->JobIds(); }
 
 }  // namespace dotdrill::qt

@@ -52,6 +52,12 @@ class QtPrinter final : public Printer {
   static std::unique_ptr<QtPrinter> ForPngDirectory(const std::string& directory, std::int32_t width,
                                                     std::int32_t height, StagedFiles* staging = nullptr);
 
+  // One print job per document on the print service's queue `printer.printerName()`, with the
+  // printer's page, margins and resolution: each document is rendered into a PDF file and handed
+  // to the service through libcups when it ends, so a refused job is an Error() at once (and
+  // nothing further is sent) and each accepted job's id is known. `printer` is only read.
+  static std::unique_ptr<QtPrinter> ForPrintQueue(QPrinter& printer);
+
   // The documents go to `printer`, which must outlive the returned object; its page size,
   // resolution and destination are whatever the caller or the print dialog set. Sets fullPage off.
   static std::unique_ptr<QtPrinter> ForPrinter(QPrinter& printer, PrinterJobs jobs);
@@ -81,6 +87,9 @@ class QtPrinter final : public Printer {
   // The final paths of the files written so far: the PNG pages, or the PDF once Finish() has
   // succeeded.
   std::vector<std::string> Files() const;
+
+  // The ids of the print jobs the print service accepted so far (ForPrintQueue), in order.
+  std::vector<int> JobIds() const;
 
   class Target;  // the device side, one per kind of output (internal)
 
