@@ -79,14 +79,14 @@ class WindowTest : public ::testing::Test {
     s.make_device = [this](QPrinter& target, OutputKind kind) -> RunDevice {
       kinds.push_back(kind);
       targets.push_back(&target);
-      if (page) return {std::make_unique<RecordingPrinter>(page->width(), page->height()), [this] { ++finished; return true; }};
+      if (page) return {std::make_unique<RecordingPrinter>(page->width(), page->height()), [this] { ++finished; return true; }, {}};
       if (refuse) {
         auto device = std::make_unique<testing::FailingPrinter>(2000, 2800, refusal);
         Printer* p = device.get();
-        return {std::move(device), [this, p] { ++finished; return !p->Error(); }};
+        return {std::move(device), [this, p] { ++finished; return !p->Error(); }, {}};
       }
       // Forwards to `sink`.
-      return {std::make_unique<RecordingPrinter>(static_cast<Printer&>(sink)), [this] { ++finished; return true; }};
+      return {std::make_unique<RecordingPrinter>(static_cast<Printer&>(sink)), [this] { ++finished; return true; }, {}};
     };
     s.printers_installed = [this] { return printers_installed; };
     s.choose_pdf_file = [this](QWidget*, const QString& suggested) {
@@ -305,7 +305,9 @@ TEST_F(WindowTest, OpensShowingEveryControlOnARealDisplay) {
 
   // DOTDRILL_WINDOW_SCREENSHOT=path saves the window as it opened (docs/images/window.png).
   const QString shot = qEnvironmentVariable("DOTDRILL_WINDOW_SCREENSHOT");
-  if (!shot.isEmpty()) EXPECT_TRUE(w->grab().save(shot));
+  if (!shot.isEmpty()) {
+    EXPECT_TRUE(w->grab().save(shot));
+  }
 }
 
 TEST_F(WindowTest, PictureClickFillsTheStoreAndPrintsNothing) {
