@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -22,12 +23,14 @@ struct Outcome {
   std::string out, err;
 };
 
-// Runs dotdrill with `args` (shell words) and collects both streams and the exit status.
-Outcome Dotdrill(const std::string& args) {
+// Runs dotdrill with `args` (shell words, redirections allowed) in the current directory, or in
+// `dir` when given, and collects both streams and the exit status.
+Outcome Dotdrill(const std::string& args, const std::string& dir = {}, const std::string& env = {}) {
   static int runs = 0;
   const std::string err_path =
       ::testing::TempDir() + "dotdrill_cli_" + std::to_string(getpid()) + "_" + std::to_string(++runs) + ".err";
-  const std::string command = std::string("'") + DOTDRILL_BINARY + "' " + args + " 2>'" + err_path + "'";
+  const std::string command = (dir.empty() ? std::string() : "cd '" + dir + "' && ") + env + " '" + DOTDRILL_BINARY +
+                              "' " + args + " 2>'" + err_path + "'";
   Outcome run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) {
@@ -142,6 +145,71 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageError{"ListTakesNoArguments", "list 1", "'1'"},
                       UsageError{"UnknownCommand", "draw", "unknown command 'draw'"}),
     [](const ::testing::TestParamInfo<UsageError>& info) { return std::string(info.param.name); });
+
+// The exit statuses, one table: 0 done; 1 the output, the printer or the environment failed;
+// 2 a usage error or a request the program refuses. Every failure is one line on stderr.
+struct StatusRow {
+  const char* name;
+  const char* args;
+  int status;
+  const char* mentions;  // a part of the stderr line; empty for a success
+  const char* env = "";  // words before the program: `env ...`
+};
+
+void PrintTo(const StatusRow& row, std::ostream* os) { *os << row.name; }
+
+class ExitStatus : public ::testing::TestWithParam<StatusRow> {};
+
+TEST_P(ExitStatus, FollowsTheTable) {
+  const StatusRow& row = GetParam();
+  char dir_template[] = "/tmp/dotdrill_status_XXXXXX";
+  ASSERT_NE(mkdtemp(dir_template), nullptr);
+  const std::string dir = dir_template;
+  const Outcome run = Dotdrill(row.args, dir, row.env);
+  std::system(("rm -rf '" + dir + "'").c_str());
+  EXPECT_EQ(run.status, row.status) << run.err;
+  if (row.status == 0) {
+    EXPECT_EQ(run.err, "");
+    return;
+  }
+  const std::vector<std::string> lines = Lines(run.err);
+  ASSERT_EQ(lines.size(), 1u) << run.err;
+  EXPECT_EQ(lines[0].rfind("dotdrill: ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find(row.mentions), std::string::npos) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExitStatus,
+    ::testing::Values(
+        StatusRow{"ListDone", "list", 0, ""},
+        StatusRow{"PrintDone", "print --category 1 --count 10 --output s.pdf", 0, ""},
+        StatusRow{"UnknownOption", "print --category 1 --count 10 --colour", 2, "'--colour'"},
+        StatusRow{"BadValue", "print --category 1 --count 10 --form diagonal", 2, "--form"},
+        StatusRow{"CountWithoutGrid", "print --category 1 --count 7", 2, "no count 7"},
+        StatusRow{"UnwritableOutput", "print --category 1 --count 10 --output /dev/null/s.pdf", 1,
+                  "cannot write /dev/null/s.pdf"},
+        StatusRow{"UnwritableTrace", "print --category 1 --count 10 --output s.pdf --trace /dev/null/t", 1,
+                  "cannot write /dev/null/t"},
+        StatusRow{"UnwritablePngDirectory", "print --category 1 --count 10 --png /dev/null/p", 1,
+                  "cannot write /dev/null/p"},
+        StatusRow{"GenerateIntoAFullDisk", "generate --category 1 >/dev/full", 1, "standard output: No space left"},
+        StatusRow{"ListIntoAFullDisk", "list >/dev/full", 1, "standard output: No space left on device"},
+        StatusRow{"PrintReportIntoAFullDisk", "print --category 1 --count 10 --output s.pdf >/dev/full", 1,
+                  "standard output: No space left on device"},
+        StatusRow{"WindowWithoutADisplay", "", 1, "the window needs a display",
+                  "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"},
+        StatusRow{"SheetsAbove999", "print --category 1 --count 10 --sheets 1000", 2, "from 1 to 999, not '1000'"},
+        StatusRow{"SheetsBeyondInt", "print --category 1 --count 10 --sheets 2147483647", 2, "from 1 to 999"},
+        StatusRow{"SeedBeyondTheLargest", "generate --category 1 --seed 18446744073709551615", 2,
+                  "--seed needs an integer from 0 to 9223372036854775807"},
+        StatusRow{"PrintSeedBeyondTheLargest", "print --category 1 --count 10 --seed 18446744073709551615", 2,
+                  "--seed needs an integer from 0 to 9223372036854775807"},
+        StatusRow{"DpiAboveTheRange", "print --category 1 --count 10 --dpi 9600", 2, "--dpi needs an integer from 1 to 2400"},
+        StatusRow{"PageSideAboveTheRange", "print --category 1 --count 10 --page 50000x600 --trace t", 2,
+                  "each from 1 to 40000"},
+        StatusRow{"PngPageAboveThePixelLimit", "print --category 1 --count 10 --png p --paper A3 --dpi 2400", 2,
+                  "larger than 200 million pixels"}),
+    [](const ::testing::TestParamInfo<StatusRow>& info) { return std::string(info.param.name); });
 
 // The first category whose generator is not built yet, or nullptr.
 const dotdrill::Category* FirstUnavailable() {

@@ -51,7 +51,7 @@ TEST(DocumentRecorder, StopsPlayingOnceTheDeviceFails) {
   DocumentRecorder recorder(100, 100);
   Draw(recorder);
   Draw(recorder);
-  testing::FailingPrinter broken(1, 1, "out of paper");
+  testing::FailingPrinter broken(1, 1, DeviceError{DeviceFault::JobRefused, "office", "out of paper"});
   recorder.PlayAll(broken);
   EXPECT_EQ(broken.begun, 1);
 }

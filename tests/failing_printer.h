@@ -1,9 +1,9 @@
-// A test device that takes every call and draws nothing, and reports `message` as its failure
+// A test device that takes every call and draws nothing, and reports `error` as its failure
 // once a document has been begun: a refused job, or a printer out of paper.
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -13,8 +13,8 @@ namespace dotdrill::testing {
 
 class FailingPrinter final : public Printer {
  public:
-  FailingPrinter(std::int32_t width, std::int32_t height, std::string message)
-      : width_(width), height_(height), message_(std::move(message)) {}
+  FailingPrinter(std::int32_t width, std::int32_t height, DeviceError error)
+      : width_(width), height_(height), error_(std::move(error)) {}
 
   void BeginDoc() override { ++begun; }
   void EndDoc() override {}
@@ -26,14 +26,16 @@ class FailingPrinter final : public Printer {
   void LineTo(std::int32_t, std::int32_t) override {}
   void SetFontHeight(std::int32_t) override {}
   void TextOut(std::int32_t, std::int32_t, std::string_view) override {}
-  std::string Error() const override { return begun > 0 ? message_ : std::string(); }
+  std::optional<DeviceError> Error() const override {
+    return begun > 0 ? std::optional<DeviceError>(error_) : std::nullopt;
+  }
 
   int begun = 0;
 
  private:
   std::int32_t width_;
   std::int32_t height_;
-  std::string message_;
+  DeviceError error_;
 };
 
 }  // namespace dotdrill::testing

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control/print_control.h"
+#include "platform/recording_printer.h"
 
 namespace dotdrill {
 namespace {
@@ -172,6 +173,26 @@ TEST_F(PrintControlTest, AMissingPrinterIsReportedAndTheOthersStillRun) {
   EXPECT_EQ(PrintSheets(ctx, printers), PrintControlResult::NotBuilt);
   const std::vector<Call> expected = {{SheetPrinterId::Collection, 15, 2}};
   EXPECT_EQ(calls, expected);
+}
+
+// On a page wider than high only the addition/subtraction column and horizontal sheets are
+// refused, before any printer runs; multiplication, division and the collections keep landscape.
+TEST_F(PrintControlTest, OnlyThePortraitOnlySheetsAreRefusedOnLandscape) {
+  RecordingPrinter landscape(2800, 2000), portrait(2000, 2800);
+  for (const auto& [key, printer] : kRoutes) {
+    const auto [family, form] = key;
+    const bool portrait_only = family == kFamilyAddSub && form != Form::Collection;
+    SCOPED_TRACE("printer " + std::to_string(static_cast<int>(printer)));
+    EXPECT_EQ(PortraitOnly(printer), portrait_only);
+    for (RecordingPrinter* device : {&landscape, &portrait}) {
+      calls.clear();
+      Request(family, 20, form == Form::Column, form == Form::Horizontal, form == Form::Collection);
+      const DeviceBinding bound(ctx, *device);
+      const bool refused = portrait_only && device == &landscape;
+      EXPECT_EQ(PrintSheets(ctx, Recording()), refused ? PrintControlResult::NeedsPortrait : PrintControlResult::Printed);
+      EXPECT_EQ(calls.size(), refused ? 0u : 1u);
+    }
+  }
 }
 
 }  // namespace

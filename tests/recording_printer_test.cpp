@@ -1,6 +1,7 @@
 // The recording printer: the exact trace lines of each call, and the forwarding mode.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ TEST(RecordingPrinter, WritesOneLinePerCall) {
   for (const auto& line : expected) text += line + "\n";
   EXPECT_EQ(p.Text(), text);
   EXPECT_EQ(p.Documents(), 1);
-  EXPECT_EQ(p.Error(), "");
+  EXPECT_EQ(p.Error(), std::nullopt);
 }
 
 TEST(RecordingPrinter, TextKeepsItsSpaces) {
@@ -61,6 +62,8 @@ TEST(RecordingPrinter, TextKeepsItsSpaces) {
   p.TextOut(1, 2, " a  b ");
   EXPECT_EQ(p.Lines(), std::vector<std::string>{"text 1 2  a  b "});
 }
+
+const DeviceError kRefused{DeviceFault::JobRefused, "office", "queue stopped"};
 
 // A device of its own size that has failed.
 class FailedDevice final : public Printer {
@@ -75,7 +78,7 @@ class FailedDevice final : public Printer {
   void LineTo(std::int32_t, std::int32_t) override {}
   void SetFontHeight(std::int32_t) override {}
   void TextOut(std::int32_t, std::int32_t, std::string_view) override {}
-  std::string Error() const override { return "printer refused the job"; }
+  std::optional<DeviceError> Error() const override { return kRefused; }
   int begun = 0, drawn = 0;
 };
 
@@ -111,7 +114,27 @@ TEST(RecordingPrinter, TakesPageSizeAndErrorFromTheInnerPrinter) {
   outer.StretchDraw({0, 0, 1, 1}, Picture::Cup);
   EXPECT_EQ(device.begun, 1);
   EXPECT_EQ(device.drawn, 1);
-  EXPECT_EQ(outer.Error(), "printer refused the job");
+  EXPECT_EQ(outer.Error(), kRefused);
+}
+
+// Streamed, the recorder keeps nothing and the stream receives the trace it would have kept.
+TEST(RecordingPrinter, StreamsTheTraceInsteadOfKeepingIt) {
+  auto run = [](RecordingPrinter& p) {
+    p.RunStarted(300, 400);
+    p.BeginDoc();
+    p.StretchDraw({1, 2, 3, 4}, Picture::Plus);
+    p.TextOut(5, 6, "名前");
+    p.EndDoc();
+  };
+  RecordingPrinter kept(300, 400);
+  run(kept);
+  std::ostringstream stream;
+  RecordingPrinter streamed(300, 400);
+  streamed.StreamTo(stream);
+  run(streamed);
+  EXPECT_EQ(stream.str(), kept.Text());
+  EXPECT_TRUE(streamed.Lines().empty());
+  EXPECT_EQ(streamed.Documents(), 1);
 }
 
 TEST(PictureNames, AreTheTracesNames) {

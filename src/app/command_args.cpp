@@ -22,6 +22,17 @@ std::optional<std::int64_t> ParseInt(std::string_view text) {
   return value;
 }
 
+std::optional<std::int64_t> ParseInRange(std::string_view text, std::int64_t low, std::int64_t high) {
+  const auto n = ParseInt(text);
+  if (!n || *n < low || *n > high) return std::nullopt;
+  return n;
+}
+
+std::string RangeMessage(std::string_view option, std::int64_t low, std::int64_t high, std::string_view text) {
+  return std::string(option) + " needs an integer from " + std::to_string(low) + " to " + std::to_string(high) +
+         ", not '" + std::string(text) + "'";
+}
+
 bool SetLimit(RequestState& r, std::string_view name) {
   const std::pair<std::string_view, bool RequestState::*> limits[] = {
       {"divisor-tenths", &RequestState::limit_divisor_tenths},    {"quotient-tenths", &RequestState::limit_quotient_tenths},
@@ -40,6 +51,11 @@ bool SetLimit(RequestState& r, std::string_view name) {
 int Usage(std::ostream& err, std::string_view message) {
   err << "dotdrill: " << message << "\n";
   return kExitUsage;
+}
+
+int Failure(std::ostream& err, std::string_view message) {
+  err << "dotdrill: " << message << "\n";
+  return kExitFailure;
 }
 
 }  // namespace dotdrill

@@ -46,7 +46,7 @@ constexpr std::string_view kGenerateHelp =
     "  --category N   the category picture's number (see `dotdrill list`)\n"
     "  --limit L      a division limit, repeatable: divisor-tenths, quotient-tenths,\n"
     "                 divisor-under-10, quotient-under-10, divisor-whole\n"
-    "  --seed S       seed of the random source (a non-negative integer), to reproduce a run;\n"
+    "  --seed S       seed of the random source (0 to 9223372036854775807), to reproduce a run;\n"
     "                 without it the source is seeded from the clock\n";
 
 int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -83,13 +83,15 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         limits.push_back(v);
         continue;
       }
-      const auto n = ParseInt(v);
-      if (!n || *n < 0) return Usage(err, a + " needs a non-negative integer, not '" + v + "'");
       if (a == "--category") {
+        const auto n = ParseInt(v);
+        if (!n || *n < 0) return Usage(err, "--category needs a non-negative integer, not '" + v + "'");
         // A number beyond int would wrap onto some other category's number.
         if (*n > std::numeric_limits<int>::max()) return Usage(err, "there is no category " + v + " (see dotdrill list)");
         category_number = static_cast<int>(*n);
       } else {
+        const auto n = ParseInRange(v, 0, kMaxSeed);
+        if (!n) return Usage(err, RangeMessage(a, 0, kMaxSeed, v));
         seed = static_cast<std::uint64_t>(*n);
       }
     } else {

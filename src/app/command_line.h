@@ -1,6 +1,6 @@
 // The command line of dotdrill: `list`, `generate` and `print`. Each command checks its
-// arguments, writes its result to standard output and answers a usage error with one line on
-// standard error and exit status 2.
+// arguments, writes its result to standard output and answers an error with one line on
+// standard error and one of the exit statuses below (the table in README).
 #pragma once
 
 #include <iosfwd>
@@ -10,7 +10,12 @@
 namespace dotdrill {
 
 inline constexpr int kExitOk = 0;
+// The output, the printer or the environment failed: a file that cannot be written, a job the
+// print service refused, no display for the window.
 inline constexpr int kExitFailure = 1;
+// A usage error or a request the program refuses: an unknown option or bad value, a count
+// without a grid, a category with no problem under its limits, a page the sheet cannot be
+// laid out on.
 inline constexpr int kExitUsage = 2;
 
 // `args` excludes the program name. Returns the exit status.

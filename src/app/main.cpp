@@ -1,16 +1,37 @@
 // dotdrill: without arguments the window, with arguments the command line.
 #include <QApplication>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/main_window.h"
+#include "platform/descriptor_stream.h"
 
 namespace {
 
+// While the application starts, Qt's complaints about the display or its platform plugin are
+// held back; when it gives up (it would abort), the program says in one line what is missing
+// and exits with the failure status instead.
+void StartupMessages(QtMsgType type, const QMessageLogContext&, const QString&) {
+  if (type != QtFatalMsg) return;
+  const char* display = std::getenv("DISPLAY");
+  std::fputs(display && *display
+                 ? "dotdrill: the window cannot open on the display or platform Qt was given; "
+                   "`dotdrill print` works without one\n"
+                 : "dotdrill: the window needs a display (DISPLAY is not set); `dotdrill print` works without one\n",
+             stderr);
+  std::_Exit(dotdrill::kExitFailure);
+}
+
 int RunWindow(int argc, char** argv) {
+  const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
   QApplication app(argc, argv);
+  qInstallMessageHandler(previous);
   QApplication::setApplicationName(QStringLiteral("dotdrill"));
   QApplication::setApplicationDisplayName(QStringLiteral("dotdrill"));
   dotdrill::UseJapaneseFont();
@@ -24,5 +45,11 @@ int RunWindow(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (argc <= 1) return RunWindow(argc, argv);
   std::vector<std::string> args(argv + 1, argv + argc);
-  return dotdrill::RunCommandLine(args, std::cout, std::cerr);
+  dotdrill::DescriptorStream out(STDOUT_FILENO);
+  const int status = dotdrill::RunCommandLine(args, out, std::cerr);
+  if (!out.Flush()) {
+    std::cerr << "dotdrill: cannot write to standard output: " << out.Reason() << "\n";
+    return status == dotdrill::kExitOk ? dotdrill::kExitFailure : status;
+  }
+  return status;
 }

@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/checked_run.h"
 #include "platform/document_recorder.h"
 
 // The pictures are compiled into the static Qt library, whose resource registration the linker
@@ -93,6 +94,45 @@ class BusyCursor {
   bool active_ = true;
 };
 
+// A device error in the window's words: what happened and what the user can do, with the
+// system's own reason, when there is one, on a line of its own.
+QString Describe(const DeviceError& e) {
+  const QString target = QString::fromStdString(e.target);
+  QString text;
+  switch (e.fault) {
+    case DeviceFault::CannotCreate:
+    case DeviceFault::CannotWrite:
+      text = QStringLiteral("ファイルに書き込めませんでした。\n%1\n保存先の場所を確かめてください。")
+                 .arg(QDir::toNativeSeparators(target));
+      break;
+    case DeviceFault::NoSpace:
+      text = QStringLiteral("保存先の空き容量が足りないので、書き込めませんでした。\n%1")
+                 .arg(QDir::toNativeSeparators(target));
+      break;
+    case DeviceFault::NoMemory:
+      text = QStringLiteral("用紙の画像をつくるためのメモリが足りません。");
+      break;
+    case DeviceFault::JobRefused:
+      text = QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした。\n"
+                            "プリンタの電源・用紙・つなぎ方を確かめるか、「プリンタ設定」で別のプリンタを選んでから、"
+                            "もう一度押してください。")
+                 .arg(target);
+      break;
+    case DeviceFault::ServiceNotRunning:
+      text = QStringLiteral("印刷サービス（CUPS）が動いていないので、印刷できませんでした。\n"
+                            "印刷サービスを起動してから、もう一度押してください。");
+      break;
+    case DeviceFault::NoSuchPrinter:
+      text = QStringLiteral("プリンタ「%1」が見つかりません。\n「プリンタ設定」でプリンタを選び直してください。").arg(target);
+      break;
+    case DeviceFault::Cancelled:
+      text = QStringLiteral("プリンタ「%1」の印刷が取り消されました。").arg(target);
+      break;
+  }
+  if (!e.reason.empty()) text += QStringLiteral("\n\n（%1）").arg(QString::fromStdString(e.reason));
+  return text;
+}
+
 }  // namespace
 
 void UseJapaneseFont() {
@@ -113,7 +153,8 @@ struct MainWindow::Output {
 MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> seed, QWidget* parent)
     : QMainWindow(parent),
       services_(std::move(services)),
-      random_(seed ? std::make_unique<RandomSource>(*seed) : std::make_unique<RandomSource>()),
+      // Reproducible even without a seed, so that the check before a print draws what the print will.
+      random_(std::make_unique<RandomSource>(seed.value_or(ClockSeed()))),
       ctx_(std::make_unique<DrillContext>(*random_)) {
   LoadCategoryPictures();
   setObjectName(QStringLiteral("MainWindow"));
@@ -145,12 +186,19 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
 MainWindow::~MainWindow() = default;
 
 void MainWindow::FormCreate() {
-  const QSize wanted = centralWidget()->sizeHint() + QSize(0, statusBar()->sizeHint().height());
+  // The size of the whole content, not the scroll area's own size hint: that one is capped by Qt
+  // (on a real display to a few hundred pixels), so the window would open with scroll bars and
+  // the side panel out of sight. Scroll bars appear only on a screen smaller than the content.
+  const auto* scroll = static_cast<QScrollArea*>(centralWidget());
+  const QSize content = scroll->widget()->sizeHint();
+  const QSize wanted(content.width() + 2 * scroll->frameWidth(),
+                     content.height() + 2 * scroll->frameWidth() + statusBar()->sizeHint().height());
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
   // The frame of the window manager is not known yet; leave room for it.
-  resize(std::min(wanted.width() + 24, area.width() - 8), std::min(wanted.height() + 8, area.height() - 40));
-  setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), area));
+  const QSize size(std::min(wanted.width() + 4, area.width() - 8), std::min(wanted.height() + 4, area.height() - 40));
+  resize(size);
+  setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
   ctx_->store.ZeroAll();
 }
 
@@ -428,6 +476,11 @@ bool MainWindow::TellResult(const Category& category, ChainResult result) {
     case ChainResult::NothingRouted:
       Tell(Notice::Level::Information, QStringLiteral("問題の種類が決まっていないので、何も印刷しませんでした。"));
       return true;
+    case ChainResult::NeedsPortrait:
+      Tell(Notice::Level::Warning,
+           QStringLiteral("足し算・引き算の筆算と横書の用紙は、縦向きの用紙にしか印刷できません。\n"
+                          "「プリンタ設定」で用紙の向きを縦にしてください。何も印刷しませんでした。"));
+      return true;
   }
   return false;
 }
@@ -516,8 +569,32 @@ ChainResult MainWindow::RunChain(const Category& category, std::int32_t count, P
   return result;
 }
 
+bool MainWindow::CheckFirst(const Category& category, std::int32_t count, const Output& output) {
+  std::int32_t width = 0, height = 0;
+  {
+    BusyCursor busy;
+    {
+      // Asked for its page only, and dropped unfinished: it prints nothing.
+      const RunDevice probe = services_.make_device(*output.printer, output.kind);
+      width = probe.canvas->PageWidth();
+      height = probe.canvas->PageHeight();
+    }
+    const CheckedRun checked = CheckRun(*ctx_, category, count, services_.sheet_printers, width, height);
+    busy.Release();
+    if (checked.check == RunCheck::Refused) return !TellResult(category, checked.chain);
+    if (checked.check == RunCheck::Fits) return true;
+  }
+  Tell(Notice::Level::Warning,
+       QStringLiteral("用紙が小さすぎて、この用紙は印刷できません（%1×%2 ドット）。\n"
+                      "「プリンタ設定」で大きな用紙か高い解像度を選んでください。何も印刷しませんでした。")
+           .arg(width)
+           .arg(height));
+  return false;
+}
+
 void MainWindow::PrintDirect(const Category& category, std::int32_t count) {
   Output output = PlanOutput();
+  if (!CheckFirst(category, count, output)) return;
   if (!ChooseFile(output)) return;
   BusyCursor busy;
   RunDevice device = services_.make_device(*output.printer, output.kind);
@@ -536,6 +613,7 @@ void MainWindow::PrintWithPreview(const Category& category, std::int32_t count) 
   // The documents are made once, for the page of the output they will go to, shown, and then
   // handed to that output unchanged.
   Output output = PlanOutput();
+  if (!CheckFirst(category, count, output)) return;
   std::optional<DocumentRecorder> documents;
   {
     BusyCursor busy;
@@ -567,15 +645,19 @@ void MainWindow::PrintWithPreview(const Category& category, std::int32_t count) 
 void MainWindow::Finish(const Output& output, RunDevice device) {
   // Ends the output: the PDF file is written, the last job handed to the print service.
   const bool finished = device.Finish();
-  std::string error = device.canvas->Error();
-  if (!finished && error.empty()) error = "the output could not be finished";
+  std::optional<DeviceError> error = device.canvas->Error();
+  if (!finished && !error) error = DeviceError{DeviceFault::CannotWrite, output.file.toStdString(), {}};
+  const std::vector<int> jobs = device.jobs ? device.jobs() : std::vector<int>();
   device = {};
-  if (!error.empty()) {
-    Tell(Notice::Level::Warning,
-         QStringLiteral("印刷できませんでした。\n"
-                        "プリンタの電源・用紙・つなぎ方を確かめるか、「プリンタ設定」で別のプリンタを選んでから、"
-                        "もう一度押してください。\n\n（%1）")
-             .arg(QString::fromStdString(error)));
+  const QString printer = output.printer->printerName();
+  if (error) {
+    QString text = QStringLiteral("印刷できませんでした。\n") + Describe(*error);
+    if (output.kind == OutputKind::JobPerDocument)
+      text += jobs.empty() ? QStringLiteral("\n\nプリンタには何も送っていません。")
+                           : QStringLiteral("\n\nそれまでの %1 枚はプリンタ「%2」に送りました。残りは送っていません。")
+                                 .arg(jobs.size())
+                                 .arg(printer);
+    Tell(Notice::Level::Warning, text);
     return;
   }
   if (!output.file.isEmpty()) {
@@ -591,6 +673,14 @@ void MainWindow::Finish(const Output& output, RunDevice device) {
            QStringLiteral("プリンタの代わりに、PDFファイルに保存しました。\n%1")
                .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
     }
+    return;
+  }
+  if (!jobs.empty()) {
+    statusBar()->showMessage(QStringLiteral("%1 件の印刷ジョブをプリンタ「%2」に送りました（ジョブ番号 %3〜%4）。")
+                                 .arg(jobs.size())
+                                 .arg(printer)
+                                 .arg(jobs.front())
+                                 .arg(jobs.back()));
     return;
   }
   statusBar()->showMessage(QStringLiteral("%1 枚をプリンタに送りました。").arg(std::max(0, ctx_->request.sheets)));

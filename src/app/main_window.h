@@ -67,6 +67,9 @@ class MainWindow final : public QMainWindow {
   // Asks for the file when the output is a PDF file of the program's own; false when the user
   // cancelled.
   bool ChooseFile(Output& output);
+  // Runs the click first on a copy against the page of `output`; false, once the user has been
+  // told why, when nothing is to be printed (a refused request, a page too small for the sheet).
+  bool CheckFirst(const Category& category, std::int32_t count, const Output& output);
   ChainResult RunChain(const Category& category, std::int32_t count, Printer& device);
   void PrintDirect(const Category& category, std::int32_t count);
   void PrintWithPreview(const Category& category, std::int32_t count);

@@ -5,21 +5,31 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string_view>
 
+#include "app/checked_run.h"
 #include "app/command_args.h"
 #include "app/command_line.h"
 #include "control/category_table.h"
 #include "context/drill_context.h"
 #include "control/request_chain.h"
+#include "platform/qt/print_service.h"
 #include "platform/qt/qt_printer.h"
+#include "platform/descriptor_stream.h"
 #include "platform/recording_printer.h"
+#include "platform/staged_files.h"
 
 namespace dotdrill {
 namespace {
@@ -40,22 +50,25 @@ constexpr std::string_view kPrintHelp =
     "  --form F         column (筆算, the default), horizontal (横書) or collection (問題集)\n"
     "  --answers        print the answers on the sheet (答え)\n"
     "  --answer-sheet   print the answers as a separate document after each sheet (答え別紙)\n"
-    "  --sheets K       number of sheets (枚数), at least 1; default 1\n"
+    "  --sheets K       number of sheets (枚数), 1 to 999; default 1\n"
     "  --limit L        a division limit, repeatable: divisor-tenths, quotient-tenths,\n"
     "                   divisor-under-10, quotient-under-10, divisor-whole\n"
-    "  --seed S         seed of the random source, to reproduce a run; default: the clock\n"
+    "  --seed S         seed of the random source (0 to 9223372036854775807), to reproduce\n"
+    "                   a run; default: the clock\n"
     "\n"
     "Output (one of them; default: the PDF file dotdrill-sheets.pdf in the current directory):\n"
     "  --output FILE    one PDF file, one page per document, margins zero\n"
-    "  --png DIR        one PNG page per document in DIR: page-001.png, page-002.png, ...\n"
+    "  --png DIR        one PNG page per document in DIR: page-001.png, page-002.png, ...;\n"
+    "                   a page has at most 200 million pixels\n"
     "  --printer NAME   a printer of the system's print service (CUPS), one job per document;\n"
-    "                   its own margins apply\n"
+    "                   its own margins apply; the report names the jobs the service took\n"
     "\n"
     "Page:\n"
     "  --paper P        A4 (default), B5, B4 (the Japanese B sizes), A3 or letter\n"
     "  --landscape      turn the paper sideways\n"
-    "  --dpi D          device pixels per inch; default 600\n"
-    "  --page WxH       the printable area in device pixels, instead of paper and orientation;\n"
+    "  --dpi D          device pixels per inch, 1 to 2400; default 600\n"
+    "  --page WxH       the printable area in device pixels, each side 1 to 40000, instead of\n"
+    "                   paper and orientation;\n"
     "                   with no output option only the trace is written\n"
     "  --trace FILE     also write the trace of the run: every drawing call, one a line\n";
 
@@ -112,13 +125,40 @@ std::string_view FamilyName(std::int32_t family) {
   return "unknown";
 }
 
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+
 std::optional<QSize> ParsePage(std::string_view text) {
   const std::size_t x = text.find('x');
   if (x == std::string_view::npos) return std::nullopt;
-  const auto w = ParseInt(text.substr(0, x)), h = ParseInt(text.substr(x + 1));
-  constexpr std::int64_t kMax = 1'000'000;
-  if (!w || !h || *w < 1 || *h < 1 || *w > kMax || *h > kMax) return std::nullopt;
+  const auto w = ParseInRange(text.substr(0, x), 1, kMaxPageSide);
+  const auto h = ParseInRange(text.substr(x + 1), 1, kMaxPageSide);
+  if (!w || !h) return std::nullopt;
   return QSize(int(*w), int(*h));
+}
+
+// Two paths that name one file: the same once made absolute and clean, or, where both exist,
+// the same file on disk (a link, a second name).
+bool SameFile(const std::string& a, const std::string& b) {
+  const QFileInfo fa(QString::fromStdString(a)), fb(QString::fromStdString(b));
+  if (QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath())) return true;
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// The trace must not land on a file the run writes otherwise; the usage error, if it would.
+std::optional<std::string> CollisionError(const PrintOptions& o) {
+  if (!o.trace) return std::nullopt;
+  if (o.png) {
+    static const QRegularExpression kPageName(QStringLiteral("^page-\\d{3,}\\.png$"));
+    const QFileInfo trace(QString::fromStdString(*o.trace));
+    const bool page_name = kPageName.match(trace.fileName()).hasMatch();
+    if (SameFile(*o.trace, *o.png) || (page_name && SameFile(trace.absolutePath().toStdString(), *o.png)))
+      return "--trace " + *o.trace + " is a page of --png " + *o.png + ": give the trace another name";
+  } else if (!o.printer && (o.output || !o.page.pixels)) {
+    const std::string pdf = o.output.value_or(kDefaultPrintOutput);
+    if (SameFile(*o.trace, pdf)) return "--trace and the PDF output both name " + pdf + ": give the trace another name";
+  }
+  return std::nullopt;
 }
 
 // Reads the arguments into `o`; returns the usage error, if any.
@@ -135,29 +175,23 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Pr
     if (!takes_value) return "print: unknown argument '" + a + "' (see dotdrill print --help)";
     if (i + 1 >= args.size()) return a + " needs a value";
     const std::string& v = args[++i];
-    auto number = [&](std::int64_t low, std::int64_t high) -> std::optional<std::int64_t> {
-      const auto n = ParseInt(v);
-      if (!n || *n < low || *n > high) return std::nullopt;
-      return n;
+    std::optional<std::int64_t> n;
+    auto in_range = [&](std::int64_t low, std::int64_t high) {
+      n = ParseInRange(v, low, high);
+      return n.has_value();
     };
-    constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
     if (a == "--category" || a == "--count") {
-      const auto n = number(0, kInt32Max);
-      if (!n) return a + " needs a non-negative integer, not '" + v + "'";
+      if (!in_range(0, kInt32Max)) return RangeMessage(a, 0, kInt32Max, v);
       if (a == "--category") o.category = int(*n);
       else o.count = std::int32_t(*n);
     } else if (a == "--sheets") {
-      const auto n = ParseInt(v);
-      if (!n || *n > kInt32Max) return "--sheets needs an integer, not '" + v + "'";
-      if (*n < 1) return "--sheets needs at least 1 sheet, not " + v;
+      if (!in_range(1, kMaxSheets)) return RangeMessage(a, 1, kMaxSheets, v);
       o.sheets = std::int32_t(*n);
     } else if (a == "--seed") {
-      const auto n = number(0, std::numeric_limits<std::int64_t>::max());
-      if (!n) return "--seed needs a non-negative integer, not '" + v + "'";
+      if (!in_range(0, kMaxSeed)) return RangeMessage(a, 0, kMaxSeed, v);
       o.seed = std::uint64_t(*n);
     } else if (a == "--dpi") {
-      const auto n = number(1, 9600);
-      if (!n) return "--dpi needs a resolution from 1 to 9600, not '" + v + "'";
+      if (!in_range(1, kMaxDpi)) return RangeMessage(a, 1, kMaxDpi, v);
       o.page.dpi = std::int32_t(*n);
       o.dpi_given = true;
     } else if (a == "--form") {
@@ -171,7 +205,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Pr
       o.paper_given = true;
     } else if (a == "--page") {
       const auto page = ParsePage(v);
-      if (!page) return "--page needs WIDTHxHEIGHT in device pixels, such as 4960x7015, not '" + v + "'";
+      if (!page)
+        return "--page needs WIDTHxHEIGHT in device pixels, each from 1 to " + std::to_string(kMaxPageSide) +
+               ", such as 4960x7015, not '" + v + "'";
       o.page.pixels = page;
     } else if (a == "--limit") {
       o.limits.push_back(v);
@@ -194,6 +230,13 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Pr
     return "--page without --output, --png or --printer writes only the trace: add --trace FILE";
   if (!o.category) return "print needs --category N (see dotdrill list)";
   if (!o.count) return "print needs --count C (see dotdrill list for the counts of each category)";
+  if (o.png) {
+    const QSize size = o.page.PixelSize();
+    if (std::int64_t(size.width()) * size.height() > kMaxPngPixels)
+      return "a PNG page of " + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+             " pixels is larger than " + std::to_string(kMaxPngPixels / 1'000'000) +
+             " million pixels: lower --dpi or --page";
+  }
   return std::nullopt;
 }
 
@@ -210,6 +253,30 @@ std::optional<std::string> CountError(const Category& c, std::int32_t count, For
   for (const CountButton& b : c.buttons) offered += (offered.empty() ? "" : ", ") + std::to_string(b.count);
   return "category " + std::to_string(c.number) + " has no count " + std::to_string(count) + ": its buttons offer " +
          offered + " and the " + std::string(FormName(form)) + " form has no grid of " + std::to_string(count);
+}
+
+// "job 12" or "jobs 12, 13", as the print service numbered them.
+std::string JobList(const std::vector<int>& jobs) {
+  std::string text = jobs.size() == 1 ? "job" : "jobs";
+  for (std::size_t i = 0; i < jobs.size(); ++i) text += (i ? ", " : " ") + std::to_string(jobs[i]);
+  return text;
+}
+
+// A device error in the command line's words, one line.
+std::string Describe(const DeviceError& e) {
+  const std::string because = e.reason.empty() ? std::string() : ": " + e.reason;
+  switch (e.fault) {
+    case DeviceFault::CannotCreate:
+    case DeviceFault::CannotWrite:
+    case DeviceFault::NoSpace: return "cannot write " + e.target + because;
+    case DeviceFault::NoMemory: return "no memory for " + (e.reason.empty() ? e.target : e.reason);
+    case DeviceFault::JobRefused: return "the printer " + e.target + " refused the job" + because;
+    case DeviceFault::ServiceNotRunning:
+      return "the print service is not running" + (e.reason.empty() ? std::string() : " (" + e.reason + ")");
+    case DeviceFault::NoSuchPrinter: return "there is no printer named '" + e.target + "' (see lpstat -p)";
+    case DeviceFault::Cancelled: return "the job on the printer " + e.target + " was cancelled" + because;
+  }
+  return "the output failed" + because;
 }
 
 // Qt's painting, fonts and printers need a QGuiApplication. The command makes one on the
@@ -243,28 +310,48 @@ class QuietQt {
   QtMessageHandler previous_;
 };
 
-// The devices of one run: the Qt backend or none (trace only), the QPrinter it borrows, and the
-// recorder in front of them when a trace is asked for.
+// The devices of one run: the files it stages, the Qt backend or none (trace only), the QPrinter
+// it borrows, and the recorder in front of them when a trace is asked for, with the stream the
+// trace goes to as the run goes.
 struct Devices {
+  StagedFiles staged;  // first: the others write into its files
+  int trace_fd = -1;
+  std::unique_ptr<DescriptorStream> trace_stream;
   std::unique_ptr<QPrinter> qprinter;
   std::unique_ptr<qt::QtPrinter> backend;
   std::unique_ptr<RecordingPrinter> recorder;
   std::string destination;  // for the report line
 
+  Devices() = default;
+  Devices(const Devices&) = delete;
+  Devices& operator=(const Devices&) = delete;
+  ~Devices() {
+    if (trace_fd >= 0) ::close(trace_fd);
+  }
+
   Printer& Front() { return recorder ? static_cast<Printer&>(*recorder) : *backend; }
 
-  // Removes what the backend has written, so that a failed run leaves nothing behind.
-  void RemoveWritten() {
-    if (backend)
-      for (const std::string& file : backend->Files()) QFile::remove(QString::fromStdString(file));
+  // Completes the trace file; the error, if any.
+  std::optional<DeviceError> CloseTrace(const std::string& path) {
+    if (trace_fd < 0) return std::nullopt;
+    const bool flushed = trace_stream->Flush();
+    const int fd = std::exchange(trace_fd, -1);
+    if (!flushed) {
+      ::close(fd);
+      return ErrorFromErrno(DeviceFault::CannotWrite, path, trace_stream->Errno());
+    }
+    if (::close(fd) != 0) return ErrorFromErrno(DeviceFault::CannotWrite, path, errno);
+    return std::nullopt;
   }
 };
 
 // Sets up the output of `o`; returns the error, if any.
-std::optional<std::string> OpenDevices(const PrintOptions& o, Devices& d) {
+std::optional<DeviceError> OpenDevices(const PrintOptions& o, Devices& d) {
   if (o.printer) {
+    // The service first, so that a service that is not running is not taken for a missing queue.
+    if (auto error = qt::CheckPrintQueue(*o.printer)) return error;
     const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(*o.printer));
-    if (info.isNull()) return "there is no printer named '" + *o.printer + "' (see lpstat -p)";
+    if (info.isNull()) return DeviceError{DeviceFault::NoSuchPrinter, *o.printer, {}};
     d.qprinter = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     d.qprinter->setDocName(QStringLiteral("dotdrill"));
     if (o.paper_given || o.page.landscape) {
@@ -273,24 +360,30 @@ std::optional<std::string> OpenDevices(const PrintOptions& o, Devices& d) {
       d.qprinter->setPageOrientation(layout.orientation());
     }
     if (o.dpi_given) d.qprinter->setResolution(o.page.dpi);
-    d.backend = qt::QtPrinter::ForPrinter(*d.qprinter, qt::PrinterJobs::OnePerDocument);
+    d.backend = qt::QtPrinter::ForPrintQueue(*d.qprinter);
     d.destination = "the printer " + *o.printer;
   } else if (o.png) {
     const QSize size = o.page.PixelSize();
-    d.backend = qt::QtPrinter::ForPngDirectory(*o.png, size.width(), size.height());
+    d.backend = qt::QtPrinter::ForPngDirectory(*o.png, size.width(), size.height(), &d.staged);
     d.destination = *o.png;
   } else if (o.output || !o.page.pixels) {
     const std::string path = o.output.value_or(kDefaultPrintOutput);
-    d.backend = qt::QtPrinter::ForPdfFile(path, o.page);
+    d.backend = qt::QtPrinter::ForPdfFile(path, o.page, &d.staged);
     d.destination = path;
   }
-  if (d.backend && !d.backend->Error().empty()) return d.backend->Error();
+  if (d.backend && d.backend->Error()) return d.backend->Error();
   if (o.trace) {
+    StagedFiles::Staged staged = d.staged.Stage(*o.trace);
+    if (staged.error) return staged.error;
+    d.trace_fd = ::open(staged.temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (d.trace_fd < 0) return ErrorFromErrno(DeviceFault::CannotCreate, *o.trace, errno);
+    d.trace_stream = std::make_unique<DescriptorStream>(d.trace_fd);
     if (d.backend) {
       d.recorder = std::make_unique<RecordingPrinter>(*d.backend);
     } else {
       d.recorder = std::make_unique<RecordingPrinter>(o.page.pixels->width(), o.page.pixels->height());
     }
+    d.recorder->StreamTo(*d.trace_stream);
   }
   return std::nullopt;
 }
@@ -305,6 +398,7 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   }
   PrintOptions o;
   if (const auto error = ParseOptions(args, o)) return Usage(err, *error);
+  if (const auto error = CollisionError(o)) return Usage(err, *error);
   const Category* category = FindCategory(*o.category);
   const std::string number = std::to_string(*o.category);
   if (!category) return Usage(err, "there is no category " + number + " (see dotdrill list)");
@@ -315,7 +409,8 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   for (const auto& limit : o.limits)
     if (!SetLimit(request, limit)) return Usage(err, "unknown limit '" + limit + "' (see dotdrill print --help)");
 
-  auto random = o.seed ? std::make_unique<RandomSource>(*o.seed) : std::make_unique<RandomSource>();
+  // Always a reproducible source, so that the check below draws the same problems as the run.
+  auto random = std::make_unique<RandomSource>(o.seed.value_or(ClockSeed()));
   auto ctx = std::make_unique<DrillContext>(*random);
   RequestState& r = ctx->request;
   r = request;
@@ -329,41 +424,64 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   const QuietQt quiet;
   const GuiApplication gui;
   Devices devices;
-  QSaveFile trace_file(QString::fromStdString(o.trace.value_or("")));
-  if (o.trace && !trace_file.open(QIODevice::WriteOnly))
-    return Usage(err, "cannot write " + *o.trace + ": " + trace_file.errorString().toStdString());
-  if (const auto error = OpenDevices(o, devices)) return Usage(err, *error);
-  const DeviceBinding bound(*ctx, devices.Front(), devices.recorder.get());
+  if (const auto error = OpenDevices(o, devices)) return Failure(err, Describe(*error));
+  Printer& front = devices.Front();
 
-  switch (CountButtonClick(*ctx, *category, *o.count, printers)) {
-    case ChainResult::Printed: break;
-    case ChainResult::NotAvailable: return Usage(err, "category " + number + " is not yet available");
-    case ChainResult::NoProblems:
-      devices.RemoveWritten();
-      return Usage(err, "category " + number + " has no problems within these limits; nothing was printed");
-    case ChainResult::NotBuilt:
-      devices.RemoveWritten();
-      return Usage(err, "the " + std::string(FamilyName(r.family)) + " sheet printer for the " +
-                            std::string(FormName(o.form)) + " form is not built yet; nothing was printed");
-    case ChainResult::NothingRouted:
-      devices.RemoveWritten();
-      return Usage(err, "category " + number + " chose no sheet printer; nothing was printed");
-  }
-
-  if (devices.backend && !devices.backend->Finish()) {
-    devices.RemoveWritten();
-    return Usage(err, devices.backend->Error());
-  }
-  if (o.trace) {
-    const std::string text = devices.recorder->Text();
-    if (trace_file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !trace_file.commit()) {
-      devices.RemoveWritten();
-      return Usage(err, "cannot write " + *o.trace + ": " + trace_file.errorString().toStdString());
+  auto refused = [&](ChainResult result) {
+    switch (result) {
+      case ChainResult::Printed: break;
+      case ChainResult::NotAvailable: return Usage(err, "category " + number + " is not yet available");
+      case ChainResult::NoProblems:
+        return Usage(err, "category " + number + " has no problems within these limits; nothing was printed");
+      case ChainResult::NotBuilt:
+        return Usage(err, "the " + std::string(FamilyName(FamilyOf(category->row))) + " sheet printer for the " +
+                              std::string(FormName(o.form)) + " form is not built yet; nothing was printed");
+      case ChainResult::NothingRouted:
+        return Usage(err, "category " + number + " chose no sheet printer; nothing was printed");
+      case ChainResult::NeedsPortrait:
+        return Usage(err, "the " + std::string(FormName(o.form)) +
+                              " sheet of additions and subtractions needs portrait paper: leave out --landscape, "
+                              "or give --page a width not greater than its height; nothing was printed");
     }
+    return kExitOk;
+  };
+  // The whole run first on a copy against a checking device of the same page: a refused
+  // request or a page too small for the sheet writes and sends nothing.
+  const std::int32_t width = front.PageWidth(), height = front.PageHeight();
+  const CheckedRun checked = CheckRun(*ctx, *category, *o.count, printers, width, height);
+  if (checked.check == RunCheck::Refused) return refused(checked.chain);
+  if (checked.check == RunCheck::PageTooSmall)
+    return Usage(err, "the page of " + std::to_string(width) + "x" + std::to_string(height) +
+                          " device pixels is too small for this sheet; nothing was printed");
+  {
+    const DeviceBinding bound(*ctx, front, devices.recorder.get());
+    if (const ChainResult result = CountButtonClick(*ctx, *category, *o.count, printers);
+        result != ChainResult::Printed)
+      return refused(result);
   }
+
+  // Everything the run wrote is put in place together, or nothing is: an earlier run's files
+  // stay as they were when any part of this one fails.
+  if (devices.backend && !devices.backend->Finish()) {
+    std::string message = Describe(*devices.backend->Error());
+    if (o.printer) {
+      const std::vector<int> jobs = devices.backend->JobIds();
+      message += jobs.empty() ? "; nothing was sent"
+                              : "; " + std::to_string(jobs.size()) + " of the documents had been sent (" + JobList(jobs) +
+                                    "), the rest were not";
+    }
+    return Failure(err, message);
+  }
+  if (o.trace)
+    if (const auto error = devices.CloseTrace(*o.trace)) return Failure(err, Describe(*error));
+  if (const auto error = devices.staged.Commit()) return Failure(err, Describe(*error));
   const int documents = devices.recorder ? devices.recorder->Documents() : devices.backend->Documents();
   const std::string counted = std::to_string(documents) + (documents == 1 ? " document" : " documents");
-  if (devices.backend) out << "printed " << counted << " to " << devices.destination << "\n";
+  if (devices.backend) {
+    out << "printed " << counted << " to " << devices.destination;
+    if (o.printer) out << " (" << JobList(devices.backend->JobIds()) << ")";
+    out << "\n";
+  }
   if (o.trace) out << "wrote the trace of " << counted << " to " << *o.trace << "\n";
   return kExitOk;
 }

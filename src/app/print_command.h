@@ -3,6 +3,7 @@
 // the system's print service, and optionally traced. It owns the run's context and devices.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -14,9 +15,18 @@ namespace dotdrill {
 // The file written when no output is named, in the current directory.
 inline constexpr const char* kDefaultPrintOutput = "dotdrill-sheets.pdf";
 
+// The bounds of the options: at most 999 sheets (the window's 枚数 goes no higher), a resolution
+// of 1 to 2400 dots per inch, a page side of 1 to 40000 device pixels, and PNG pages of at most
+// 200 million pixels (A4 at 1200 dpi fits, A3 does not), so that no run allocates gigabytes.
+inline constexpr std::int64_t kMaxSheets = 999;
+inline constexpr std::int64_t kMaxDpi = 2400;
+inline constexpr std::int64_t kMaxPageSide = 40000;
+inline constexpr std::int64_t kMaxPngPixels = 200'000'000;
+
 // `args` excludes the command name; `printers` are the sheet printers the print control calls
-// (the command line passes BuiltSheetPrinters()). Returns the exit status: 0 when every document
-// was printed, kExitUsage with one line on `err` otherwise, leaving no output file behind.
+// (the command line passes BuiltSheetPrinters()). Returns the exit status: kExitOk when every
+// document was printed; otherwise one line on `err`, no output file left behind, and kExitUsage
+// for a request that is wrong or refused or kExitFailure for an output or printer that failed.
 int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
           const SheetPrinterTable& printers);
 

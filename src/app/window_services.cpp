@@ -38,7 +38,11 @@ DeviceFactory QtDeviceFactory() {
     std::unique_ptr<qt::QtPrinter> device;
     switch (kind) {
       case OutputKind::JobPerDocument:
-        device = qt::QtPrinter::ForPrinter(target, qt::PrinterJobs::OnePerDocument);
+        if (target.outputFormat() == QPrinter::NativeFormat) {
+          device = qt::QtPrinter::ForPrintQueue(target);
+        } else {  // a file named in the printer setup
+          device = qt::QtPrinter::ForPrinter(target, qt::PrinterJobs::OnePerDocument);
+        }
         break;
       case OutputKind::PagesOfOneOutput:
         device = qt::QtPrinter::ForPrinter(target, qt::PrinterJobs::AllInOne);
@@ -48,7 +52,8 @@ DeviceFactory QtDeviceFactory() {
         break;
     }
     qt::QtPrinter* finishing = device.get();
-    return RunDevice{std::move(device), [finishing] { return finishing->Finish(); }};
+    return RunDevice{std::move(device), [finishing] { return finishing->Finish(); },
+                     [finishing] { return finishing->JobIds(); }};
   };
 }
 

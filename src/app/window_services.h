@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "control/print_control.h"
 #include "platform/printer.h"
@@ -35,6 +36,9 @@ struct RunDevice {
   // no ending. A device dropped without it leaves nothing behind: an unfinished PDF is
   // discarded and an open print job is cancelled.
   std::function<bool()> finish;
+  // The ids of the print jobs the print service accepted so far; unset when the device does not
+  // hand jobs to the service itself.
+  std::function<std::vector<int>()> jobs;
 
   bool Finish() const { return !finish || finish(); }
 };
@@ -70,7 +74,7 @@ struct WindowServices {
 WindowServices DefaultWindowServices();
 
 // The real device factory on its own: the Qt canvas backend, one print job per document on a
-// printer, one job of pages for a file chosen in the printer setup or the preview, and a PDF
+// printer (handed to the print service through libcups, each job's acceptance known), one job of pages for a file chosen in the printer setup or the preview, and a PDF
 // file of the chosen printer's paper and resolution when no printer is installed.
 DeviceFactory QtDeviceFactory();
 

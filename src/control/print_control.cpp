@@ -55,6 +55,10 @@ void SetGrid(RequestState& r, std::optional<Grid> grid) {
 
 }  // namespace
 
+bool PortraitOnly(SheetPrinterId id) {
+  return id == SheetPrinterId::AddSubColumn || id == SheetPrinterId::AddSubHorizontal;
+}
+
 std::optional<Grid> FormGrid(std::int32_t family, std::int32_t count) { return Lookup(kFormGrids, family, count); }
 
 std::optional<Grid> CollectionGrid(std::int32_t family, std::int32_t count) {
@@ -65,6 +69,10 @@ PrintControlResult PrintSheets(DrillContext& ctx, const SheetPrinterTable& print
   RequestState& r = ctx.request;
   if (r.family < kFamilyAddSub || r.family > kFamilyDivide) return PrintControlResult::NoFamily;
   const Route& route = kRoutes[r.family - 1];
+  const bool landscape = ctx.printer && ctx.printer->PageWidth() > ctx.printer->PageHeight();
+  if (landscape && ((r.column_form && PortraitOnly(route.column)) || (r.horizontal_form && PortraitOnly(route.horizontal)) ||
+                    (r.collection_form && PortraitOnly(route.collection))))
+    return PrintControlResult::NeedsPortrait;
   PrintControlResult result = PrintControlResult::Printed;
   auto call = [&](SheetPrinterId id) {
     const SheetPrinter& printer = printers[static_cast<int>(id)];

@@ -23,10 +23,18 @@ enum class PrintControlResult {
   Printed,         // every printer it routed to ran
   NoFamily,        // family is none of 1, 2, 3: nothing happens
   NotBuilt,        // a printer it routed to is not built yet; nothing was printed by it
+  NeedsPortrait,   // a printer it routed to takes only portrait paper and the page is landscape:
+                   // no printer was called
 };
 
+// The sheet printers whose layout takes its margins and gaps from the page width and has no
+// landscape variant (the addition/subtraction column and horizontal sheets): on a page wider
+// than high their cells would have no height, so they are not called there.
+bool PortraitOnly(SheetPrinterId id);
+
 // "プリントコントロール". Sets rows and columns and calls the printers of the checked
-// forms (column, then horizontal, then collection) from `printers`.
+// forms (column, then horizontal, then collection) from `printers`. Calls none of them when one
+// is portrait-only and ctx.printer's page is wider than high.
 PrintControlResult PrintSheets(DrillContext& ctx, const SheetPrinterTable& printers);
 
 }  // namespace dotdrill

@@ -24,6 +24,7 @@ ChainResult CountButtonClick(DrillContext& ctx, const Category& category, std::i
     case PrintControlResult::Printed: return ChainResult::Printed;
     case PrintControlResult::NotBuilt: return ChainResult::NotBuilt;
     case PrintControlResult::NoFamily: return ChainResult::NothingRouted;
+    case PrintControlResult::NeedsPortrait: return ChainResult::NeedsPortrait;
   }
   return ChainResult::NothingRouted;
 }

@@ -15,7 +15,8 @@ enum class ChainResult {
   NoProblems,    // the generator stored no problems: nothing was printed (a division
                  // request's remainder mode is cleared, as at the end of a print run)
   NotBuilt,      // the sheet printer for the family and form is not built yet
-  NothingRouted  // no family was set: the print control did nothing
+  NothingRouted,  // no family was set: the print control did nothing
+  NeedsPortrait   // the sheet takes only portrait paper and the page is landscape: nothing printed
 };
 
 // Picture click: the generator alone. Returns false when the category is not available.

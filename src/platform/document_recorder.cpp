@@ -36,7 +36,7 @@ void DocumentRecorder::PlayDocument(int index, Printer& target) const {
 }
 
 void DocumentRecorder::PlayAll(Printer& target) const {
-  for (int i = 0; i < Documents() && target.Error().empty(); ++i) PlayDocument(i, target);
+  for (int i = 0; i < Documents() && !target.Error(); ++i) PlayDocument(i, target);
 }
 
 }  // namespace dotdrill

@@ -4,9 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <optional>
 #include <string_view>
 
+#include "platform/device_error.h"
 #include "platform/picture.h"
 
 namespace dotdrill {
@@ -42,9 +43,9 @@ class Printer {
   virtual void SetFontHeight(std::int32_t height) = 0;
   virtual void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) = 0;
 
-  // The first failure of the device (file unwritable, job refused, ...), or empty. After a
+  // The first failure of the device (file unwritable, job refused, ...), or nothing. After a
   // failure the backend ignores further drawing; callers check once after the run.
-  virtual std::string Error() const { return {}; }
+  virtual std::optional<DeviceError> Error() const { return std::nullopt; }
 };
 
 }  // namespace dotdrill

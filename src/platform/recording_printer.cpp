@@ -1,5 +1,6 @@
 #include "platform/recording_printer.h"
 
+#include <ostream>
 #include <string>
 
 namespace dotdrill {
@@ -24,6 +25,14 @@ std::string WithFields(std::string head, std::int32_t index, const RecordFields&
 }
 
 }  // namespace
+
+void RecordingPrinter::Add(std::string line) {
+  if (stream_) {
+    *stream_ << line << '\n';
+  } else {
+    lines_.push_back(std::move(line));
+  }
+}
 
 RecordingPrinter::RecordingPrinter(std::int32_t page_width, std::int32_t page_height)
     : page_width_(page_width), page_height_(page_height) {}
@@ -74,7 +83,9 @@ void RecordingPrinter::TextOut(std::int32_t x, std::int32_t y, std::string_view 
   if (inner_) inner_->TextOut(x, y, utf8);
 }
 
-std::string RecordingPrinter::Error() const { return inner_ ? inner_->Error() : std::string(); }
+std::optional<DeviceError> RecordingPrinter::Error() const {
+  return inner_ ? inner_->Error() : std::nullopt;
+}
 
 void RecordingPrinter::RunStarted(std::int32_t page_width, std::int32_t page_height) {
   Add(Join("run", {page_width, page_height}));

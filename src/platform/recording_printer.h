@@ -1,9 +1,11 @@
 // A printer that records every call as one line of text (the trace, see docs/trace.md) and
 // draws nothing itself. It can stand in front of another printer and forward every call to it,
-// so a real run can be traced; the page size then comes from that printer. Single-threaded.
+// so a real run can be traced; the page size then comes from that printer. The trace is kept in
+// memory, or written to a stream line by line as the run goes. Single-threaded.
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,7 @@ class RecordingPrinter final : public Printer, public RunTrace {
   void LineTo(std::int32_t x, std::int32_t y) override;
   void SetFontHeight(std::int32_t height) override;
   void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override;
-  std::string Error() const override;
+  std::optional<DeviceError> Error() const override;
 
   void RunStarted(std::int32_t page_width, std::int32_t page_height) override;
   void StoreRecord(std::int32_t index, const RecordFields& fields) override;
@@ -43,7 +45,11 @@ class RecordingPrinter final : public Printer, public RunTrace {
   void Shuffled() override;
   void ProblemTaken(std::int32_t index, const RecordFields& fields) override;
 
-  // The trace so far, one entry per line, without line ends.
+  // From now on each line goes to `out`, ended by '\n', instead of being kept; `out` must
+  // outlive the recorder's use. A run of many sheets then needs no memory for its trace.
+  void StreamTo(std::ostream& out) { stream_ = &out; }
+
+  // The trace kept so far, one entry per line, without line ends.
   const std::vector<std::string>& Lines() const { return lines_; }
   // The whole trace as text, each line ended by '\n'.
   std::string Text() const;
@@ -51,13 +57,14 @@ class RecordingPrinter final : public Printer, public RunTrace {
   int Documents() const { return documents_; }
 
  private:
-  void Add(std::string line) { lines_.push_back(std::move(line)); }
+  void Add(std::string line);
 
   Printer* inner_ = nullptr;
   std::int32_t page_width_ = 0;
   std::int32_t page_height_ = 0;
   int documents_ = 0;
   std::vector<std::string> lines_;
+  std::ostream* stream_ = nullptr;
 };
 
 }  // namespace dotdrill

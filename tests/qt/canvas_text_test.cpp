@@ -77,7 +77,7 @@ TEST(CanvasTextTest, TextOutPutsTheTopOfTheCellAtY) {
     png->TextOut(20, c.y, kSentence.toStdString());
     png->EndDoc();
   }
-  ASSERT_TRUE(png->Finish()) << png->Error();
+  ASSERT_TRUE(png->Finish()) << ::testing::PrintToString(png->Error());
 
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const auto& c = cases[i];

@@ -1,5 +1,5 @@
 // `dotdrill print`: its usage errors, unwritable outputs, categories and sheet printers that are
-// not built yet, each one line on stderr with exit status 2 and no file left behind; the real
+// not built yet, each one line on stderr with its exit status and no file left behind; the real
 // sheets of this build in a PDF file; and, with stand-in sheet printers, the request it sets and
 // the PDF, PNG and trace outputs it writes.
 #include <gtest/gtest.h>
@@ -11,7 +11,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@
 #include "app/print_command.h"
 #include "control/category_table.h"
 #include "context/drill_context.h"
+#include "platform/checking_printer.h"
 #include "qt/qt_test_app.h"
 #include "qt/pdf_tools.h"
 
@@ -47,10 +51,13 @@ SheetPrinterTable StandInPrinters(Seen& seen) {
   SheetPrinterTable table;
   for (auto& entry : table) {
     entry = [&seen](DrillContext& ctx) {
-      ++seen.calls;
-      seen.request = ctx.request;
-      seen.page_width = ctx.printer->PageWidth();
-      seen.page_height = ctx.printer->PageHeight();
+      // The check before the run calls the printers too, on a copy; only the run is seen.
+      if (!dynamic_cast<CheckingPrinter*>(ctx.printer)) {
+        ++seen.calls;
+        seen.request = ctx.request;
+        seen.page_width = ctx.printer->PageWidth();
+        seen.page_height = ctx.printer->PageHeight();
+      }
       for (std::int32_t s = 0; s < ctx.request.sheets; ++s) {
         ctx.printer->BeginDoc();
         ctx.printer->StretchDraw({10, 10, 111, 152}, Picture::Digit1);
@@ -92,8 +99,8 @@ class PrintCommandTest : public ::testing::Test {
   QString previous_dir_;
 };
 
-void ExpectOneLineError(const Outcome& o, const std::string& words) {
-  EXPECT_EQ(o.status, kExitUsage);
+void ExpectOneLineError(const Outcome& o, const std::string& words, int status = kExitUsage) {
+  EXPECT_EQ(o.status, status);
   EXPECT_EQ(o.out, "");
   EXPECT_EQ(o.err.rfind("dotdrill: ", 0), 0u) << o.err;
   EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
@@ -107,6 +114,17 @@ struct UsageCase {
 };
 
 void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+}  // namespace
+}  // namespace dotdrill
+
+// File lists print as their names.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QStringList& list, std::ostream* os) { *os << "{" << list.join(", ").toStdString() << "}"; }
+QT_END_NAMESPACE
+
+namespace dotdrill {
+namespace {
 
 class PrintUsageTest : public PrintCommandTest, public ::testing::WithParamInterface<UsageCase> {};
 
@@ -128,20 +146,18 @@ INSTANTIATE_TEST_SUITE_P(
         // 40 has a grid in the column form, which a collection must not be walked on.
         UsageCase{"CountWithoutCollectionGrid", {"--category", "1", "--count", "40", "--form", "collection"},
                   "collection form has no grid of 40"},
-        UsageCase{"NoSheets", {"--category", "1", "--count", "10", "--sheets", "0"}, "at least 1 sheet"},
-        UsageCase{"NegativeSheets", {"--category", "1", "--count", "10", "--sheets", "-2"}, "at least 1 sheet"},
+        UsageCase{"NoSheets", {"--category", "1", "--count", "10", "--sheets", "0"}, "from 1 to 999, not '0'"},
+        UsageCase{"NegativeSheets", {"--category", "1", "--count", "10", "--sheets", "-2"}, "from 1 to 999"},
         UsageCase{"UnknownForm", {"--category", "1", "--count", "10", "--form", "diagonal"}, "--form is column"},
         UsageCase{"UnknownPaper", {"--category", "1", "--count", "10", "--paper", "A5"}, "--paper is A4"},
-        UsageCase{"ZeroDpi", {"--category", "1", "--count", "10", "--dpi", "0"}, "--dpi needs"},
+        UsageCase{"ZeroDpi", {"--category", "1", "--count", "10", "--dpi", "0"}, "--dpi needs an integer from 1 to 2400"},
         UsageCase{"BadPage", {"--category", "1", "--count", "10", "--page", "4000x", "--trace", "t"}, "--page needs"},
         UsageCase{"PageWithoutTrace", {"--category", "1", "--count", "10", "--page", "400x600"}, "add --trace"},
         UsageCase{"TwoOutputs", {"--category", "1", "--count", "10", "--output", "a.pdf", "--png", "p"}, "one output"},
         UsageCase{"PageWithPrinter", {"--category", "1", "--count", "10", "--page", "9x9", "--printer", "x"}, "--page cannot"},
         UsageCase{"UnknownLimit", {"--category", "1", "--count", "10", "--limit", "tiny"}, "unknown limit 'tiny'"},
         UsageCase{"UnknownArgument", {"--category", "1", "--count", "10", "--colour"}, "unknown argument '--colour'"},
-        UsageCase{"MissingValue", {"--category", "1", "--count"}, "--count needs a value"},
-        UsageCase{"NoSuchPrinter", {"--category", "1", "--count", "10", "--printer", "no-such-printer"},
-                  "no printer named 'no-such-printer'"}),
+        UsageCase{"MissingValue", {"--category", "1", "--count"}, "--count needs a value"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PrintCommandTest, UnwritableOutputIsReportedAndLeavesNothing) {
@@ -149,7 +165,7 @@ TEST_F(PrintCommandTest, UnwritableOutputIsReportedAndLeavesNothing) {
   const std::vector<std::string> request = {"--category", "1", "--count", "10"};
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--output", "blocker/sheets.pdf"}, "cannot write blocker/sheets.pdf"},
-      {{"--png", "blocker/pages"}, "cannot create the directory"},
+      {{"--png", "blocker/pages"}, "cannot write blocker/pages: Not a directory"},
       {{"--page", "400x600", "--trace", "blocker/trace.txt"}, "cannot write blocker/trace.txt"},
       {{"--trace", "blocker/trace.txt"}, "cannot write blocker/trace.txt"},
   };
@@ -158,11 +174,142 @@ TEST_F(PrintCommandTest, UnwritableOutputIsReportedAndLeavesNothing) {
     Seen seen;
     std::vector<std::string> args = request;
     args.insert(args.end(), output.begin(), output.end());
-    ExpectOneLineError(Run(args, StandInPrinters(seen)), words);
+    ExpectOneLineError(Run(args, StandInPrinters(seen)), words, kExitFailure);
     EXPECT_EQ(seen.calls, 0) << "nothing is generated or printed for an output that cannot be written";
     EXPECT_EQ(Entries(), QStringList{"blocker"});
   }
 }
+
+void WriteFile(const QString& path, const QByteArray& content) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(content);
+}
+
+QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+struct CollisionCase {
+  const char* name;
+  std::vector<std::string> outputs;
+  const char* existing;  // a file of an earlier run, at the colliding path
+};
+
+void PrintTo(const CollisionCase& c, std::ostream* os) { *os << c.name; }
+
+class PrintCollisionTest : public PrintCommandTest, public ::testing::WithParamInterface<CollisionCase> {};
+
+// The trace would overwrite a file the run writes otherwise: a usage error, and the file of the
+// earlier run at that path stays as it was.
+TEST_P(PrintCollisionTest, IsAUsageErrorAndLeavesTheEarlierFile) {
+  ASSERT_TRUE(QDir().mkpath("pages"));
+  WriteFile(GetParam().existing, "earlier run");
+  std::vector<std::string> args = {"--category", "1", "--count", "10"};
+  args.insert(args.end(), GetParam().outputs.begin(), GetParam().outputs.end());
+  Seen seen;
+  ExpectOneLineError(Run(args, StandInPrinters(seen)), "give the trace another name");
+  EXPECT_EQ(seen.calls, 0);
+  EXPECT_EQ(ReadFile(GetParam().existing), "earlier run");
+  QStringList expected = {"pages"};
+  if (!QString(GetParam().existing).contains('/')) expected << GetParam().existing;
+  expected.sort();
+  EXPECT_EQ(Entries(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Print, PrintCollisionTest,
+    ::testing::Values(CollisionCase{"OutputIsTheTrace", {"--output", "s.pdf", "--trace", "s.pdf"}, "s.pdf"},
+                      CollisionCase{"OutputIsTheTraceByAnotherName", {"--output", "./pages/../s.pdf", "--trace", "s.pdf"},
+                                    "s.pdf"},
+                      CollisionCase{"DefaultOutputIsTheTrace", {"--trace", kDefaultPrintOutput}, kDefaultPrintOutput},
+                      CollisionCase{"TraceIsAPngPage", {"--png", "pages", "--trace", "pages/page-001.png"},
+                                    "pages/page-001.png"},
+                      CollisionCase{"TraceIsALaterPngPage", {"--png", "pages", "--trace", "./pages/page-002.png"},
+                                    "pages/page-002.png"}),
+    [](const ::testing::TestParamInfo<CollisionCase>& info) { return std::string(info.param.name); });
+
+// A run that fails part-way leaves every file of an earlier run as it was, and none of its own.
+TEST_F(PrintCommandTest, FailedRunLeavesTheEarlierRunsFiles) {
+  Seen seen;
+  // PNG pages: page 2 cannot be put in place (a directory holds its name).
+  ASSERT_TRUE(QDir().mkpath("pages/page-002.png"));
+  WriteFile("pages/page-001.png", "earlier page 1");
+  Outcome o = Run({"--category", "1", "--count", "10", "--sheets", "2", "--png", "pages", "--page", "300x400"},
+                  StandInPrinters(seen));
+  ExpectOneLineError(o, "cannot write pages/page-002.png", kExitFailure);
+  EXPECT_EQ(ReadFile("pages/page-001.png"), "earlier page 1");
+  EXPECT_EQ(QDir("pages").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList({"page-001.png", "page-002.png"}));
+
+  // A PDF whose trace cannot be put in place (a directory again): the earlier PDF stays.
+  ASSERT_TRUE(QDir().mkpath("trace.txt"));
+  WriteFile("sheets.pdf", "earlier sheets");
+  o = Run({"--category", "1", "--count", "10", "--output", "sheets.pdf", "--trace", "trace.txt"}, StandInPrinters(seen));
+  ExpectOneLineError(o, "cannot write trace.txt", kExitFailure);
+  EXPECT_EQ(ReadFile("sheets.pdf"), "earlier sheets");
+  EXPECT_EQ(Entries(), QStringList({"pages", "sheets.pdf", "trace.txt"}));
+}
+
+// A file system that takes no more (here a file size limit, as a full disk would): one line with
+// the system's reason, and the earlier PDF stays.
+TEST_F(PrintCommandTest, WriteErrorNamesTheSystemsReasonAndLeavesTheEarlierFile) {
+  WriteFile("sheets.pdf", "earlier sheets");
+  struct rlimit previous;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limited = previous;
+  limited.rlim_cur = 16 * 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const Outcome o = Run({"--category", "2", "--count", "10", "--sheets", "3", "--output", "sheets.pdf"});
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previous_handler);
+  ExpectOneLineError(o, "cannot write sheets.pdf: File too large", kExitFailure);
+  EXPECT_EQ(ReadFile("sheets.pdf"), "earlier sheets");
+  EXPECT_EQ(Entries(), QStringList({"sheets.pdf"}));
+}
+
+// After a successful PNG run the directory holds exactly its pages, not an earlier run's later
+// ones; other files there are not touched.
+TEST_F(PrintCommandTest, PngRunReplacesTheEarlierRunsPages) {
+  Seen seen;
+  const std::vector<std::string> png = {"--category", "1", "--count", "10", "--png", "pages", "--page", "300x400"};
+  std::vector<std::string> three = png;
+  three.insert(three.end(), {"--sheets", "3"});
+  ASSERT_EQ(Run(three, StandInPrinters(seen)).status, kExitOk);
+  WriteFile("pages/notes.txt", "mine");
+  ASSERT_EQ(QDir("pages").entryList(QDir::Files).size(), 4);
+  const Outcome o = Run(png, StandInPrinters(seen));
+  ASSERT_EQ(o.status, kExitOk) << o.err;
+  EXPECT_EQ(QDir("pages").entryList(QDir::Files | QDir::Hidden), QStringList({"notes.txt", "page-001.png"}));
+  EXPECT_EQ(QImage("pages/page-001.png").size(), QSize(300, 400));
+}
+
+class PrintRefusedPageTest : public PrintCommandTest, public ::testing::WithParamInterface<UsageCase> {};
+
+// The real sheets on a page they cannot be laid out on: refused with status 2 before anything is
+// written.
+TEST_P(PrintRefusedPageTest, IsRefusedAndWritesNothing) {
+  ExpectOneLineError(Run(GetParam().args), GetParam().words);
+  EXPECT_EQ(Entries(), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Print, PrintRefusedPageTest,
+    ::testing::Values(
+        UsageCase{"LandscapeColumn", {"--category", "1", "--count", "10", "--landscape"}, "needs portrait paper"},
+        UsageCase{"LandscapeHorizontal", {"--category", "2", "--count", "20", "--form", "horizontal", "--paper", "B5",
+                                          "--landscape", "--output", "s.pdf", "--trace", "t.txt"}, "needs portrait paper"},
+        UsageCase{"WidePageIntoPng", {"--category", "1", "--count", "10", "--page", "1200x800", "--png", "pages"},
+                  "needs portrait paper"},
+        UsageCase{"WidePageTraceOnly", {"--category", "1", "--count", "10", "--page", "1200x800", "--trace", "t.txt"},
+                  "needs portrait paper"},
+        UsageCase{"TinyPage", {"--category", "1", "--count", "10", "--page", "40x60", "--output", "s.pdf"},
+                  "40x60 device pixels is too small for this sheet"},
+        UsageCase{"TenDotsPerInch", {"--category", "1", "--count", "20", "--dpi", "10", "--trace", "t.txt"},
+                  "too small for this sheet"}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PrintCommandTest, CategoryNotYetAvailableIsReportedAndLeavesNothing) {
   const Category* later = nullptr;
@@ -294,13 +441,13 @@ TEST_F(PrintCommandTest, WritesOnePdfPagePerDocumentToTheDefaultOrNamedFile) {
   EXPECT_EQ(seen.page_width, 4960);
   EXPECT_EQ(seen.page_height, 7015);
 
-  o = Run({"--category", "1", "--count", "15", "--sheets", "2", "--output", "b5.pdf", "--paper", "b5", "--landscape",
-           "--dpi", "300", "--trace", "b5.txt"},
+  o = Run({"--category", "1", "--count", "15", "--sheets", "2", "--output", "b5.pdf", "--paper", "b5", "--dpi", "300",
+           "--trace", "b5.txt"},
           StandInPrinters(seen));
   ASSERT_EQ(o.status, kExitOk) << o.err;
   EXPECT_EQ(PdfPages("b5.pdf"), 2);
-  EXPECT_EQ(seen.page_width, 3035);  // JIS B5 sideways: 257 mm at 300 dpi
-  EXPECT_EQ(seen.page_height, 2149);
+  EXPECT_EQ(seen.page_width, 2149);  // JIS B5: 182 x 257 mm at 300 dpi
+  EXPECT_EQ(seen.page_height, 3035);
   QFile trace("b5.txt");
   ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(trace.readAll()), "begin\ndraw digit1 10 10 111 152\nend\n"

@@ -88,7 +88,7 @@ qint64 PdfSizeWithDraws(const QString& path, int draws) {
     pdf->StretchDraw({x, y, x + 101, y + 142}, Picture::Digit7);
   }
   pdf->EndDoc();
-  EXPECT_TRUE(pdf->Finish()) << pdf->Error();
+  EXPECT_TRUE(pdf->Finish()) << ::testing::PrintToString(pdf->Error());
   return QFileInfo(path).size();
 }
 
@@ -123,7 +123,7 @@ TEST_F(QtPrinterTest, PdfHoldsOnePagePerDocumentAtTheChosenPaper) {
     SCOPED_TRACE(c.name);
     const QString path = Path(QString(c.name).replace(' ', '-') + ".pdf");
     auto pdf = QtPrinter::ForPdfFile(path.toStdString(), c.setup);
-    ASSERT_EQ(pdf->Error(), "");
+    ASSERT_EQ(pdf->Error(), std::nullopt);
     // The printable area is the whole page in device pixels at the chosen resolution.
     EXPECT_NEAR(pdf->PageWidth(), c.width_pt / 72.0 * c.setup.dpi, 1.0);
     EXPECT_NEAR(pdf->PageHeight(), c.height_pt / 72.0 * c.setup.dpi, 1.0);
@@ -138,7 +138,7 @@ TEST_F(QtPrinterTest, PdfHoldsOnePagePerDocumentAtTheChosenPaper) {
       pdf->EndDoc();
     }
     EXPECT_FALSE(QFile::exists(path)) << "the PDF is written only by Finish";
-    ASSERT_TRUE(pdf->Finish()) << pdf->Error();
+    ASSERT_TRUE(pdf->Finish()) << ::testing::PrintToString(pdf->Error());
     EXPECT_EQ(pdf->Documents(), 3);
     EXPECT_EQ(pdf->Files(), std::vector<std::string>{path.toStdString()});
     const PdfInfo info = ReadPdfInfo(path);
@@ -160,7 +160,7 @@ TEST_F(QtPrinterTest, PdfPagesShowWhatWasDrawnWhereItWasDrawn) {
   pdf->MoveTo(600, 3000);
   pdf->LineTo(3000, 3000);
   pdf->EndDoc();
-  ASSERT_TRUE(pdf->Finish()) << pdf->Error();
+  ASSERT_TRUE(pdf->Finish()) << ::testing::PrintToString(pdf->Error());
 
   // At 60 dpi one output pixel is ten device pixels.
   const QImage page1 = RenderPdfPage(path, 1, 60, dir_.path());
@@ -205,7 +205,7 @@ TEST_F(QtPrinterTest, PngGivesOneWhitePagePerDocumentWithTheInkWhereDrawn) {
   png->SetFontHeight(30);
   png->TextOut(20, 150, "商");
   png->EndDoc();
-  ASSERT_TRUE(png->Finish()) << png->Error();
+  ASSERT_TRUE(png->Finish()) << ::testing::PrintToString(png->Error());
 
   const QStringList files = QDir(out).entryList(QDir::Files);
   ASSERT_EQ(files, QStringList({"page-001.png", "page-002.png"}));
@@ -244,7 +244,7 @@ TEST_F(QtPrinterTest, QPrinterTakesAllDocumentsAsPagesOfOneJobOnItsPrintableArea
     backend->StretchDraw({0, 0, 300, 420}, Picture::Circled1);
     backend->EndDoc();
   }
-  ASSERT_TRUE(backend->Finish()) << backend->Error();
+  ASSERT_TRUE(backend->Finish()) << ::testing::PrintToString(backend->Error());
   EXPECT_EQ(ReadPdfInfo(Path("preview.pdf")).pages, 2);
 }
 
@@ -261,7 +261,7 @@ TEST_F(QtPrinterTest, QPrinterStartsOneJobPerDocument) {
     backend->EndDoc();
     EXPECT_EQ(ReadPdfInfo(Path("job.pdf")).pages, 1) << "the job of document " << doc + 1 << " is complete";
   }
-  EXPECT_TRUE(backend->Finish()) << backend->Error();
+  EXPECT_TRUE(backend->Finish()) << ::testing::PrintToString(backend->Error());
   EXPECT_EQ(backend->Documents(), 2);
 }
 
@@ -277,7 +277,7 @@ TEST_F(QtPrinterTest, UnwritableOutputIsAnErrorAndLeavesNoFile) {
   targets.push_back(QtPrinter::ForPdfFile(pdf_path, PageSetup{}));
   targets.push_back(QtPrinter::ForPngDirectory(png_dir, 100, 100));
   for (auto& target : targets) {
-    EXPECT_NE(target->Error(), "");
+    EXPECT_TRUE(target->Error().has_value());
     target->BeginDoc();
     target->StretchDraw({0, 0, 50, 50}, Picture::Digit1);
     target->EndDoc();

@@ -13,18 +13,24 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPageLayout>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QScreen>
+#include <QTest>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +39,7 @@
 #include "failing_printer.h"
 #include "control/category_table.h"
 #include "control/request_chain.h"
+#include "platform/checking_printer.h"
 #include "platform/document_recorder.h"
 #include "platform/recording_printer.h"
 #include "qt/pdf_tools.h"
@@ -72,13 +79,14 @@ class WindowTest : public ::testing::Test {
     s.make_device = [this](QPrinter& target, OutputKind kind) -> RunDevice {
       kinds.push_back(kind);
       targets.push_back(&target);
+      if (page) return {std::make_unique<RecordingPrinter>(page->width(), page->height()), [this] { ++finished; return true; }, {}};
       if (refuse) {
-        auto device = std::make_unique<testing::FailingPrinter>(2000, 2800, "job refused by the printer");
+        auto device = std::make_unique<testing::FailingPrinter>(2000, 2800, refusal);
         Printer* p = device.get();
-        return {std::move(device), [this, p] { ++finished; return p->Error().empty(); }};
+        return {std::move(device), [this, p] { ++finished; return !p->Error(); }, {}};
       }
       // Forwards to `sink`.
-      return {std::make_unique<RecordingPrinter>(static_cast<Printer&>(sink)), [this] { ++finished; return true; }};
+      return {std::make_unique<RecordingPrinter>(static_cast<Printer&>(sink)), [this] { ++finished; return true; }, {}};
     };
     s.printers_installed = [this] { return printers_installed; };
     s.choose_pdf_file = [this](QWidget*, const QString& suggested) {
@@ -93,8 +101,10 @@ class WindowTest : public ::testing::Test {
     s.tell = [this](QWidget*, const Notice& n) { notices.push_back(n); };
     for (int id = 0; id < kSheetPrinterCount; ++id) {
       s.sheet_printers[id] = [this, id, built = BuiltSheetPrinters()[id]](DrillContext& ctx) {
-        calls.push_back({static_cast<SheetPrinterId>(id), ctx.request, ctx.store.count,
-                         QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor});
+        // The check before a print runs the printers on a copy; only the print itself counts here.
+        if (!dynamic_cast<CheckingPrinter*>(ctx.printer))
+          calls.push_back({static_cast<SheetPrinterId>(id), ctx.request, ctx.store.count,
+                           QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor});
         if (built) {
           built(ctx);
         } else {
@@ -164,6 +174,8 @@ class WindowTest : public ::testing::Test {
   std::vector<int> previewed;
   bool printers_installed = true;
   bool refuse = false;
+  std::optional<QSize> page;  // when set, the devices have this page and draw into nothing
+  DeviceError refusal{DeviceFault::JobRefused, "office", "job refused by the printer"};
   bool preview_answer = true;
   QString pdf_answer;
 };
@@ -257,13 +269,43 @@ TEST_F(WindowTest, FitsA1366By768Screen) {
   // Room for the window frame (title bar 30, borders 24) and a task bar of 32.
   EXPECT_LE(content.width(), 1366 - 24);
   EXPECT_LE(content.height() + status, 768 - 30 - 32);
+}
 
-  // DOTDRILL_WINDOW_SCREENSHOT=path saves the window at that size (docs/images/window.png).
+// Run under a real X server by CTest (xvfb-run, at 1366 x 768 and at 1920 x 1080), where Qt caps
+// the scroll area's size hint: the window opens centred with every control in sight.
+TEST_F(WindowTest, OpensShowingEveryControlOnARealDisplay) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (CTest runs it under xvfb-run)";
+  auto w = MakeWindow();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  QApplication::processEvents();
+  const QRect screen = w->screen()->availableGeometry();
+  const QRect frame = w->frameGeometry();
+  SCOPED_TRACE(QStringLiteral("screen %1x%2, window %3x%4 at %5,%6")
+                   .arg(screen.width()).arg(screen.height()).arg(frame.width()).arg(frame.height())
+                   .arg(frame.x()).arg(frame.y()).toStdString());
+  EXPECT_TRUE(screen.contains(frame));
+  EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 2) << "centred";
+  EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 2) << "centred";
+
+  auto* scroll = w->findChild<QScrollArea*>();
+  const QRect viewport = scroll->viewport()->rect();
+  std::vector<QWidget*> controls = {Find<QWidget>(*w, "BitBtn37"), Find<QWidget>(*w, "BitBtn38"),
+                                    Find<QWidget>(*w, "BitBtn129"), Find<QWidget>(*w, "answers_on_sheet"),
+                                    Find<QWidget>(*w, "sheets"), Find<QWidget>(*w, "BitBtn1"),
+                                    Find<QWidget>(*w, "Label6"), Find<QWidget>(*w, "preview")};
+  for (const Category& c : Categories()) controls.push_back(Find<QWidget>(*w, QStringLiteral("Image%1").arg(c.number)));
+  for (QWidget* control : controls) {
+    ASSERT_NE(control, nullptr);
+    const QRect where(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+    EXPECT_TRUE(viewport.contains(where)) << control->objectName().toStdString() << " is out of sight";
+  }
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+
+  // DOTDRILL_WINDOW_SCREENSHOT=path saves the window as it opened (docs/images/window.png).
   const QString shot = qEnvironmentVariable("DOTDRILL_WINDOW_SCREENSHOT");
   if (!shot.isEmpty()) {
-    w->resize(content.width() + 24, content.height() + status + 8);
-    w->show();
-    QApplication::processEvents();
     EXPECT_TRUE(w->grab().save(shot));
   }
 }
@@ -299,9 +341,9 @@ TEST_F(WindowTest, CountButtonRunsGeneratorAndPrintControlOntoThePrinter) {
   EXPECT_TRUE(call.busy_cursor);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-  ASSERT_EQ(kinds.size(), 1u);
-  EXPECT_EQ(kinds[0], OutputKind::JobPerDocument);
-  EXPECT_EQ(targets[0], &w->ChosenPrinter());
+  ASSERT_FALSE(kinds.empty());
+  EXPECT_EQ(kinds.back(), OutputKind::JobPerDocument);
+  EXPECT_EQ(targets.back(), &w->ChosenPrinter());
   EXPECT_EQ(finished, 1) << "the output is finished once the run is over";
   EXPECT_TRUE(notices.empty());
   EXPECT_EQ(Find<QSpinBox>(*w, "rows")->value(), 5);
@@ -415,14 +457,31 @@ TEST_F(WindowTest, AnswerBoxesAndSheetCountReachTheRequest) {
   EXPECT_TRUE(w->Context().request.separate_answer_sheet);
 }
 
-TEST_F(WindowTest, FailingPrinterIsReportedAndTheWindowKeepsWorking) {
+struct FaultRow {
+  const char* name;
+  DeviceError error;
+  const char* says;     // the window's words for it
+  const char* not_says;  // the words of another fault, which must not appear
+};
+
+void PrintTo(const FaultRow& row, std::ostream* os) { *os << row.name; }
+
+class WindowFaultTest : public WindowTest, public ::testing::WithParamInterface<FaultRow> {};
+
+// Each device failure is worded for its case, with the system's reason, and the window keeps
+// working.
+TEST_P(WindowFaultTest, IsWordedForItsCaseAndTheWindowKeepsWorking) {
   auto w = MakeWindow();
   refuse = true;
+  refusal = GetParam().error;
   Find(*w, "BitBtn5")->click();
   ASSERT_EQ(notices.size(), 1u);
+  const QString text = notices[0].text;
   EXPECT_EQ(notices[0].level, Notice::Level::Warning);
-  EXPECT_TRUE(notices[0].text.contains("印刷できませんでした")) << notices[0].text.toStdString();
-  EXPECT_TRUE(notices[0].text.contains("job refused by the printer"));
+  EXPECT_TRUE(text.contains("印刷できませんでした")) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromUtf8(GetParam().says))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QString::fromUtf8(GetParam().not_says))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromStdString(GetParam().error.reason))) << text.toStdString();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
   refuse = false;
@@ -431,6 +490,68 @@ TEST_F(WindowTest, FailingPrinterIsReportedAndTheWindowKeepsWorking) {
   EXPECT_EQ(sink.Documents(), 1);
   EXPECT_EQ(Count("draw plus "), 20 * 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WindowFaultTest,
+    ::testing::Values(
+        FaultRow{"JobRefused", {DeviceFault::JobRefused, "office", "job refused by the printer"}, "受け付けませんでした",
+                 "見つかりません"},
+        FaultRow{"ServiceNotRunning", {DeviceFault::ServiceNotRunning, "office", "Connection refused"},
+                 "印刷サービス", "見つかりません"},
+        FaultRow{"NoSuchPrinter", {DeviceFault::NoSuchPrinter, "office", ""}, "プリンタ「office」が見つかりません",
+                 "印刷サービス"},
+        FaultRow{"NoSpace", {DeviceFault::NoSpace, "/tmp/sheets.pdf", "No space left on device"}, "空き容量",
+                 "プリンタ「"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedPageRow {
+  const char* name;
+  QSize page;
+  bool preview;
+  const char* says;
+};
+
+void PrintTo(const RefusedPageRow& row, std::ostream* os) { *os << row.name; }
+
+class WindowRefusedPageTest : public WindowTest, public ::testing::WithParamInterface<RefusedPageRow> {};
+
+// A landscape setup for the addition/subtraction sheets, or a page too small for a sheet: the
+// window prints nothing, says why, keeps the printer setup as it is and keeps working.
+TEST_P(WindowRefusedPageTest, PrintsNothingAndSaysWhy) {
+  const RefusedPageRow& row = GetParam();
+  auto w = MakeWindow();
+  w->ChosenPrinter().setPageOrientation(row.page.width() > row.page.height() ? QPageLayout::Landscape
+                                                                             : QPageLayout::Portrait);
+  const QPageLayout setup = w->ChosenPrinter().pageLayout();
+  Find<QCheckBox>(*w, "preview")->setChecked(row.preview);
+  page = row.page;
+  for (const char* form : {"BitBtn37", "BitBtn38"}) {  // 筆算, 横書
+    SCOPED_TRACE(form);
+    notices.clear();
+    Find(*w, form)->click();
+    Find(*w, "BitBtn5")->click();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].level, Notice::Level::Warning);
+    EXPECT_TRUE(notices[0].text.contains(QString::fromUtf8(row.says))) << notices[0].text.toStdString();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(previewed.empty());
+    EXPECT_EQ(finished, 0) << "no output was finished";
+    EXPECT_TRUE(w->ChosenPrinter().pageLayout().isEquivalentTo(setup)) << "the setup is left as it is";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+  page.reset();
+  Find(*w, "BitBtn37")->click();
+  Find(*w, "BitBtn5")->click();
+  EXPECT_EQ(sink.Documents(), 1) << "the window keeps working";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, WindowRefusedPageTest,
+    ::testing::Values(RefusedPageRow{"Landscape", QSize(2800, 2000), false, "用紙の向きを縦にしてください"},
+                      RefusedPageRow{"LandscapeWithPreview", QSize(2800, 2000), true, "用紙の向きを縦にしてください"},
+                      RefusedPageRow{"TooSmall", QSize(40, 60), false, "用紙が小さすぎて"},
+                      RefusedPageRow{"TooSmallWithPreview", QSize(40, 60), true, "用紙が小さすぎて"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, CategoryWithoutProblemsPrintsNothingAndSaysWhy) {
   auto w = MakeWindow();
@@ -595,6 +716,37 @@ TEST_F(WindowTest, PrintsOneJobPerSheetOnTheSystemPrinter) {
   EXPECT_TRUE(notices.empty()) << notices[0].text.toStdString();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].id, SheetPrinterId::AddSubColumn);
+}
+
+// Run by tests/scripts/print_service_test.sh on a queue that refuses jobs (cupsreject) and on a
+// queue it deletes once the window has chosen it: the window says so, in the words for that
+// case, sends nothing and keeps working. DOTDRILL_TEST_PRINTER names the queue,
+// DOTDRILL_TEST_PRINTER_FAULT is "refused" or "deleted".
+TEST_F(WindowTest, SaysWhyTheSystemPrinterTookNothing) {
+  const QString name = qEnvironmentVariable("DOTDRILL_TEST_PRINTER");
+  const QString fault = qEnvironmentVariable("DOTDRILL_TEST_PRINTER_FAULT");
+  if (name.isEmpty() || fault.isEmpty()) GTEST_SKIP() << "print_service_test.sh sets the queue and its fault";
+  WindowServices s = Services();
+  s.make_device = QtDeviceFactory();
+  s.printers_installed = [] { return true; };
+  MainWindow w(std::move(s), 5);
+  w.ChosenPrinter().setPrinterName(name);
+  ASSERT_EQ(w.ChosenPrinter().printerName(), name);
+  if (fault == "deleted") {
+    QProcess lpadmin;
+    lpadmin.start("lpadmin", {"-x", name});
+    ASSERT_TRUE(lpadmin.waitForFinished(20000) && lpadmin.exitCode() == 0) << "cannot delete the queue";
+  }
+  Find<QSpinBox>(w, "sheets")->setValue(2);
+  Find(w, "BitBtn5")->click();
+  ASSERT_EQ(notices.size(), 1u);
+  const QString text = notices[0].text;
+  EXPECT_EQ(notices[0].level, Notice::Level::Warning);
+  EXPECT_TRUE(text.contains(fault == "deleted" ? QStringLiteral("見つかりません") : QStringLiteral("受け付けませんでした")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("プリンタには何も送っていません"))) << text.toStdString();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(Find(w, "BitBtn6")->isEnabled()) << "the window stays usable";
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `dotdrill print` as a user runs it, without a display: a sheet prints into the default PDF file
 # with its handwritten glyph pictures and nothing on stderr; a usage error is one line on stderr
-# with status 2 and leaves no file; --help succeeds.
+# with status 2, an unwritable output one line with status 1, and none leaves a file; --help
+# succeeds.
 set -u
 dotdrill="$1"
 work=$(mktemp -d)
@@ -34,8 +35,8 @@ expect() {
 expect 2 "collection form has no grid of 40" print --category 1 --count 40 --form collection
 expect 2 "collection form has no grid of 40" print --category 1 --count 40 --form collection --output sheets.pdf --trace trace.txt
 expect 2 "there is no category 0" print --category 0 --count 10
-expect 2 "at least 1 sheet" print --category 1 --count 10 --sheets 0
-expect 2 "cannot write nowhere/sheets.pdf" print --category 1 --count 10 --output nowhere/sheets.pdf
+expect 2 "from 1 to 999" print --category 1 --count 10 --sheets 0
+expect 1 "cannot write nowhere/sheets.pdf" print --category 1 --count 10 --output nowhere/sheets.pdf
 
 # A real sheet: one page in dotdrill-sheets.pdf, its glyphs the pictures embedded in the program.
 "$dotdrill" print --category 1 --count 10 >out.txt 2>err.txt

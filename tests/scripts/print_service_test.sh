@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Prints through the system's print service (CUPS) into a virtual PDF printer and checks what
 # arrived: one completed print job per sheet, each a PDF of one page that carries the handwritten
-# glyph pictures. Covers the command line (`dotdrill print`) and, when the window test is built
-# beside it, the window's printing path.
+# glyph pictures; and that a queue which refuses jobs (cupsreject) or has been deleted is an error
+# with nothing sent. Covers the command line (`dotdrill print`) and, when the window test is
+# built beside it, the window's printing path.
 #
 #   bash tests/scripts/print_service_test.sh path/to/dotdrill
 #
@@ -35,6 +36,8 @@ WORK=$(mktemp -d)
 STARTED_CUPSD=
 ADDED_PRINTER=
 cleanup() {
+  cupsaccept "$PRINTER" 2>/dev/null
+  lpadmin -x dotdrill-gone 2>/dev/null
   [ -n "$ADDED_PRINTER" ] && lpadmin -x "$PRINTER" 2>/dev/null
   if [ -n "$STARTED_CUPSD" ]; then
     kill "$STARTED_CUPSD" 2>/dev/null
@@ -70,6 +73,8 @@ if ! lpstat -p "$PRINTER" >/dev/null 2>&1; then
     fail "cannot add the printer $PRINTER: $(cat "$WORK/lpadmin.log")"
   ADDED_PRINTER=yes
 fi
+PPD_USED=$(lpinfo -m 2>/dev/null | awk '/CUPS-PDF_opt\.ppd/ {print $1; exit}')
+[ -n "$PPD_USED" ] || PPD_USED=$(lpinfo -m 2>/dev/null | awk '/CUPS-PDF/ {print $1; exit}')
 lpstat -p "$PRINTER" | grep -q enabled || fail "the printer $PRINTER is not enabled: $(lpstat -p "$PRINTER")"
 
 # Where cups-pdf writes: its Out setting, ${HOME} being the home of the submitting user.
@@ -90,7 +95,8 @@ check_run() {
   touch "$WORK/marker"
   sleep 1  # file times have one-second steps on some file systems
   echo "== $what: $*"
-  "$@" || fail "$what: the command failed (exit status $?)"
+  "$@" >"$WORK/out" || fail "$what: the command failed (exit status $?): $(cat "$WORK/out")"
+  cat "$WORK/out"
 
   local jobs=0 pdfs=()
   for _ in $(seq 120); do
@@ -118,12 +124,71 @@ check_run() {
 
 # The window: two sheets of category 2 from a count button, one print job per sheet.
 if [ -x "$WINDOW_TEST" ]; then
-  DOTDRILL_TEST_PRINTER=$PRINTER check_run "window" 2 "$WINDOW_TEST" --gtest_filter='*SystemPrinter*'
+  DOTDRILL_TEST_PRINTER=$PRINTER check_run "window" 2 "$WINDOW_TEST" --gtest_filter='*OneJobPerSheetOnTheSystemPrinter*'
 else
   echo "note: $WINDOW_TEST is not built; only the command line is checked"
 fi
 
-# The command line.
+# The command line; its report names the jobs the service took.
 check_run "command line" 2 "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 2
+grep -Eq "^printed 2 documents to the printer $PRINTER \(jobs [0-9]+, [0-9]+\)$" "$WORK/out" ||
+  fail "command line: the report does not name the two jobs: $(cat "$WORK/out")"
 
-echo "PASS: the print service took one job per sheet, each a one-page PDF"
+all_jobs() { lpstat -W all -o "$PRINTER" 2>/dev/null | awk '{print $1}' | sort; }
+
+# refused WHAT ARGS...: the command fails with status 1 and one line naming WORDS, and the
+# service holds no new job. WORDS comes first.
+refused() {
+  local what=$1 words=$2
+  shift 2
+  all_jobs >"$WORK/jobs.before"
+  echo "== $what: $*"
+  "$@" >"$WORK/out" 2>"$WORK/err"
+  local status=$?
+  echo "status $status: $(cat "$WORK/err")"
+  [ "$status" -eq 1 ] || fail "$what: exit status $status, expected 1 (stdout: $(cat "$WORK/out"))"
+  [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "$what: expected one line on stderr"
+  grep -qF -- "$words" "$WORK/err" || fail "$what: stderr does not say '$words'"
+  sleep 1
+  all_jobs >"$WORK/jobs.after"
+  [ -z "$(comm -13 "$WORK/jobs.before" "$WORK/jobs.after")" ] || fail "$what: the service holds new jobs"
+}
+
+# A queue that refuses jobs: nothing is reported as printed, nothing is sent.
+cupsreject "$PRINTER" || fail "cannot make $PRINTER refuse jobs"
+refused "command line, refusing queue" "the printer $PRINTER refused the job" \
+  "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 2
+if [ -x "$WINDOW_TEST" ]; then
+  DOTDRILL_TEST_PRINTER=$PRINTER DOTDRILL_TEST_PRINTER_FAULT=refused \
+    "$WINDOW_TEST" --gtest_filter='*SaysWhyTheSystemPrinterTookNothing*' || fail "window, refusing queue"
+fi
+cupsaccept "$PRINTER" || fail "cannot make $PRINTER accept jobs again"
+
+# A queue that is deleted: from the command line by name, and in the window after it was chosen.
+GONE=dotdrill-gone
+for who in "command line" window; do
+  lpadmin -p "$GONE" -E -v cups-pdf:/ -m "$PPD_USED" 2>"$WORK/lpadmin.log" || fail "cannot add $GONE: $(cat "$WORK/lpadmin.log")"
+  if [ "$who" = window ]; then
+    [ -x "$WINDOW_TEST" ] || { lpadmin -x "$GONE"; break; }
+    DOTDRILL_TEST_PRINTER=$GONE DOTDRILL_TEST_PRINTER_FAULT=deleted \
+      "$WINDOW_TEST" --gtest_filter='*SaysWhyTheSystemPrinterTookNothing*' || fail "window, deleted queue"
+    lpadmin -x "$GONE" 2>/dev/null
+  else
+    lpadmin -x "$GONE" || fail "cannot delete $GONE"
+    refused "command line, deleted queue" "there is no printer named '$GONE'" \
+      "$DOTDRILL" print --printer "$GONE" --category 1 --count 10
+  fi
+done
+
+# A print service that is not running is said to be so, not taken for a missing printer (only
+# when this script started it, so that it can stop it).
+if [ -n "$STARTED_CUPSD" ]; then
+  cupsaccept "$PRINTER" 2>/dev/null
+  [ -n "$ADDED_PRINTER" ] && lpadmin -x "$PRINTER" && ADDED_PRINTER=
+  kill "$STARTED_CUPSD" && wait "$STARTED_CUPSD" 2>/dev/null
+  STARTED_CUPSD=
+  refused "command line, print service stopped" "the print service is not running" \
+    "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10
+fi
+
+echo "PASS: the print service took one job per sheet, each a one-page PDF; a refusing queue, a deleted queue and a stopped service are errors"

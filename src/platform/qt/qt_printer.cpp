@@ -6,12 +6,21 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
+#include <QPageLayout>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
 #include "platform/qt/canvas_text.h"
 #include "platform/qt/picture_images.h"
+#include "platform/qt/print_service.h"
 
 namespace dotdrill::qt {
 namespace {
@@ -23,6 +32,57 @@ QRect ToQRect(const Rect& r) {
 QPoint ToQPoint(std::int32_t x, std::int32_t y) { return QPoint(x, y); }
 QString ToQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 std::string ToString(const QString& text) { return text.toStdString(); }
+
+// A file written straight through the system's calls, keeping the errno of the first failure:
+// Qt's own file classes lose it on a failed flush ("Unknown error"), and a full disk has to be
+// reported as such.
+class OutputFile final : public QIODevice {
+ public:
+  ~OutputFile() override { close(); }
+
+  bool Open(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd_ < 0) {
+      errno_ = errno;
+      return false;
+    }
+    return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+  }
+  void close() override {
+    if (fd_ >= 0 && ::close(fd_) != 0 && errno_ == 0) errno_ = errno;
+    fd_ = -1;
+    QIODevice::close();
+  }
+  bool isSequential() const override { return true; }
+  // The errno of the first failure, or 0.
+  int Errno() const { return errno_; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    if (errno_ != 0) return -1;
+    qint64 done = 0;
+    while (done < size) {
+      const ssize_t n = ::write(fd_, data + done, static_cast<std::size_t>(size - done));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        errno_ = errno;
+        return -1;
+      }
+      done += n;
+    }
+    return done;
+  }
+
+ private:
+  int fd_ = -1;
+  int errno_ = 0;
+};
+
+// The error of a failed output file, with the system's reason.
+DeviceError FileError(DeviceFault fault, const QString& target, const OutputFile& file) {
+  return ErrorFromErrno(fault, ToString(target), file.Errno() ? file.Errno() : EIO);
+}
 
 // A rectangle worth painting: right of its left edge and below its top, and not wider or taller
 // than an int can say (the edges are 32-bit, their difference may not be).
@@ -38,29 +98,37 @@ bool Paintable(const Rect& r) {
 class QtPrinter::Target {
  public:
   virtual ~Target() = default;
-  // A failure found while setting the target up, or empty.
-  virtual QString SetupError() const { return {}; }
+  // A failure found while setting the target up, or nothing.
+  virtual std::optional<DeviceError> SetupError() const { return std::nullopt; }
   // The printable area in device pixels.
   virtual QSize PageSize() const = 0;
   // Starts a document: on success the painter is active on its page.
-  virtual bool Begin(QPainter& painter, QString& error) = 0;
-  virtual bool End(QPainter& painter, QString& error) = 0;
+  virtual bool Begin(QPainter& painter, DeviceError& error) = 0;
+  virtual bool End(QPainter& painter, DeviceError& error) = 0;
   // After the last document.
-  virtual bool Finish(QPainter& painter, QString& error) = 0;
+  virtual bool Finish(QPainter& painter, DeviceError& error) = 0;
   // After a failure, or when the output is dropped without Finish(): leave nothing half-written.
   virtual void Abandon(QPainter& painter) {
     if (painter.isActive()) painter.end();
   }
   virtual std::vector<std::string> Files() const { return {}; }
+  // The ids of the jobs the print service accepted, in order.
+  virtual std::vector<int> JobIds() const { return {}; }
 };
 
 namespace {
 
 class PdfTarget final : public QtPrinter::Target {
  public:
-  PdfTarget(const std::string& path, const PageSetup& page) : file_(QString::fromStdString(path)), page_(page) {
-    if (!file_.open(QIODevice::WriteOnly)) {
-      setup_error_ = QStringLiteral("cannot write %1: %2").arg(file_.fileName(), file_.errorString());
+  PdfTarget(const std::string& path, const PageSetup& page, StagedFiles& staging)
+      : path_(path), page_(page), staging_(staging) {
+    StagedFiles::Staged staged = staging_.Stage(path_);
+    if (staged.error) {
+      setup_error_ = staged.error;
+      return;
+    }
+    if (!file_.Open(staged.temporary)) {
+      setup_error_ = FileError(DeviceFault::CannotCreate, Path(), file_);
       return;
     }
     writer_ = std::make_unique<QPdfWriter>(&file_);
@@ -68,96 +136,101 @@ class PdfTarget final : public QtPrinter::Target {
     writer_->setTitle(QStringLiteral("dotdrill worksheets"));
     writer_->setResolution(page.dpi);
     if (!writer_->setPageLayout(page.Layout()))
-      setup_error_ = QStringLiteral("the PDF writer does not take the page size");
+      setup_error_ = DeviceError{DeviceFault::CannotWrite, path_, "the PDF writer does not take the page size"};
   }
 
-  QString SetupError() const override { return setup_error_; }
+  std::optional<DeviceError> SetupError() const override { return setup_error_; }
 
   // The setup's exact page rather than the writer's metrics, which Qt derives from the page
   // size rounded to whole points (up to 4 pixels off at 600 dpi).
   QSize PageSize() const override { return page_.PixelSize(); }
 
-  bool Begin(QPainter& painter, QString& error) override {
-    if (!painter.isActive()) {
-      if (pages_ > 0 || !painter.begin(writer_.get())) {
-        error = QStringLiteral("cannot start the PDF %1").arg(file_.fileName());
-        return false;
-      }
-    } else if (!writer_->newPage()) {
-      error = QStringLiteral("cannot add a page to the PDF %1").arg(file_.fileName());
+  bool Begin(QPainter& painter, DeviceError& error) override {
+    const bool started = painter.isActive() ? writer_->newPage() : pages_ == 0 && painter.begin(writer_.get());
+    if (!started || file_.Errno() != 0) {
+      error = FileError(DeviceFault::CannotWrite, Path(), file_);
       return false;
     }
     ++pages_;
     return true;
   }
 
-  bool End(QPainter&, QString&) override { return true; }
+  bool End(QPainter&, DeviceError&) override { return true; }
 
-  bool Finish(QPainter& painter, QString& error) override {
+  bool Finish(QPainter& painter, DeviceError& error) override {
     if (pages_ == 0) {  // nothing printed: no file
-      file_.cancelWriting();
+      staging_.Unstage(path_);
       return true;
     }
     painter.end();
-    if (!file_.commit()) {
-      error = QStringLiteral("cannot write %1: %2").arg(file_.fileName(), file_.errorString());
+    file_.close();
+    if (file_.Errno() != 0) {
+      error = FileError(DeviceFault::CannotWrite, Path(), file_);
       return false;
     }
-    committed_ = true;
+    written_ = true;
     return true;
   }
 
-  void Abandon(QPainter& painter) override {
-    Target::Abandon(painter);
-    if (!committed_) file_.cancelWriting();
-  }
-
   std::vector<std::string> Files() const override {
-    if (!committed_) return {};
-    return {ToString(file_.fileName())};
+    if (!written_) return {};
+    return {path_};
   }
 
  private:
-  QSaveFile file_;
+  QString Path() const { return QString::fromStdString(path_); }
+
+  std::string path_;
   PageSetup page_;
+  StagedFiles& staging_;
+  OutputFile file_;
   std::unique_ptr<QPdfWriter> writer_;
-  QString setup_error_;
+  std::optional<DeviceError> setup_error_;
   int pages_ = 0;
-  bool committed_ = false;
+  bool written_ = false;
 };
 
 class PngTarget final : public QtPrinter::Target {
  public:
-  PngTarget(const std::string& directory, QSize size) : dir_(QString::fromStdString(directory)), size_(size) {
+  PngTarget(const std::string& directory, QSize size, StagedFiles& staging)
+      : dir_(QString::fromStdString(directory)), size_(size), staging_(staging) {
     if (size.width() < 1 || size.height() < 1)
-      setup_error_ = QStringLiteral("the page size %1x%2 is empty").arg(size.width()).arg(size.height());
-    else if (!dir_.mkpath(QStringLiteral(".")))
-      setup_error_ = QStringLiteral("cannot create the directory %1").arg(dir_.path());
+      setup_error_ = DeviceError{DeviceFault::NoMemory, directory, "the page is empty"};
+    else
+      setup_error_ = staging_.MakeDirectory(directory);
   }
 
-  QString SetupError() const override { return setup_error_; }
+  std::optional<DeviceError> SetupError() const override { return setup_error_; }
   QSize PageSize() const override { return size_; }
 
-  bool Begin(QPainter& painter, QString& error) override {
+  bool Begin(QPainter& painter, DeviceError& error) override {
     page_ = QImage(size_, QImage::Format_Grayscale8);
-    if (page_.isNull()) {
-      error = QStringLiteral("no memory for a page of %1x%2 pixels").arg(size_.width()).arg(size_.height());
-      return false;
-    }
-    page_.fill(Qt::white);
-    if (!painter.begin(&page_)) {
-      error = QStringLiteral("cannot paint on a page of %1x%2 pixels").arg(size_.width()).arg(size_.height());
+    if (!page_.isNull()) page_.fill(Qt::white);
+    if (page_.isNull() || !painter.begin(&page_)) {
+      error = DeviceError{DeviceFault::NoMemory, ToString(dir_.path()),
+                          ToString(QStringLiteral("a page of %1x%2 pixels").arg(size_.width()).arg(size_.height()))};
       return false;
     }
     return true;
   }
 
-  bool End(QPainter& painter, QString& error) override {
+  bool End(QPainter& painter, DeviceError& error) override {
     painter.end();
     const QString path = dir_.filePath(QStringLiteral("page-%1.png").arg(files_.size() + 1, 3, 10, QChar('0')));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !page_.save(&file, "PNG") || !file.commit()) {
-      error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    StagedFiles::Staged staged = staging_.Stage(ToString(path));
+    if (staged.error) {
+      error = *staged.error;
+      return false;
+    }
+    OutputFile file;
+    if (!file.Open(staged.temporary)) {
+      error = FileError(DeviceFault::CannotCreate, path, file);
+      return false;
+    }
+    const bool saved = page_.save(&file, "PNG");
+    file.close();
+    if (!saved || file.Errno() != 0) {
+      error = FileError(DeviceFault::CannotWrite, path, file);
       return false;
     }
     page_ = QImage();
@@ -165,14 +238,27 @@ class PngTarget final : public QtPrinter::Target {
     return true;
   }
 
-  bool Finish(QPainter&, QString&) override { return true; }
+  // The pages of an earlier run that this run does not replace go when the run is committed, so
+  // that the directory never shows a mix of two runs.
+  bool Finish(QPainter&, DeviceError&) override {
+    static const QRegularExpression kPageName(QStringLiteral("^page-\\d{3,}\\.png$"));
+    const QStringList earlier = dir_.entryList({QStringLiteral("page-*.png")}, QDir::Files | QDir::System);
+    for (const QString& name : earlier) {
+      const std::string path = ToString(dir_.filePath(name));
+      if (kPageName.match(name).hasMatch() && std::find(files_.begin(), files_.end(), path) == files_.end())
+        staging_.RemoveOnCommit(path);
+    }
+    return true;
+  }
+
   std::vector<std::string> Files() const override { return files_; }
 
  private:
   QDir dir_;
   QSize size_;
+  StagedFiles& staging_;
   QImage page_;
-  QString setup_error_;
+  std::optional<DeviceError> setup_error_;
   std::vector<std::string> files_;
 };
 
@@ -180,29 +266,28 @@ class PrinterTarget final : public QtPrinter::Target {
  public:
   PrinterTarget(QPrinter& printer, PrinterJobs jobs) : printer_(printer), jobs_(jobs) {
     printer_.setFullPage(false);
-    if (!printer_.isValid())
-      setup_error_ = QStringLiteral("the printer %1 is not available").arg(printer_.printerName());
+    if (!printer_.isValid()) setup_error_ = DeviceError{DeviceFault::NoSuchPrinter, ToString(Name()), {}};
   }
 
-  QString SetupError() const override { return setup_error_; }
+  std::optional<DeviceError> SetupError() const override { return setup_error_; }
   QSize PageSize() const override { return QSize(printer_.width(), printer_.height()); }
 
-  bool Begin(QPainter& painter, QString& error) override {
+  bool Begin(QPainter& painter, DeviceError& error) override {
     if (painter.isActive()) {  // one job: the next document is the next page
-      if (!printer_.newPage()) return Failed(error, QStringLiteral("cannot start a new page"));
+      if (!printer_.newPage()) return Failed(error, DeviceFault::CannotWrite);
       return true;
     }
-    if (!painter.begin(&printer_)) return Failed(error, QStringLiteral("cannot start a print job"));
+    if (!painter.begin(&printer_)) return Failed(error, DeviceFault::JobRefused);
     return true;
   }
 
-  bool End(QPainter& painter, QString& error) override {
+  bool End(QPainter& painter, DeviceError& error) override {
     if (jobs_ == PrinterJobs::AllInOne) return true;
     painter.end();
     return Checked(error);
   }
 
-  bool Finish(QPainter& painter, QString& error) override {
+  bool Finish(QPainter& painter, DeviceError& error) override {
     if (painter.isActive()) painter.end();
     return Checked(error);
   }
@@ -215,29 +300,98 @@ class PrinterTarget final : public QtPrinter::Target {
   }
 
  private:
-  bool Checked(QString& error) {
-    if (printer_.printerState() == QPrinter::Error) return Failed(error, QStringLiteral("the job failed"));
-    if (printer_.printerState() == QPrinter::Aborted) return Failed(error, QStringLiteral("the job was cancelled"));
+  bool Checked(DeviceError& error) {
+    if (printer_.printerState() == QPrinter::Error) return Failed(error, DeviceFault::JobRefused);
+    if (printer_.printerState() == QPrinter::Aborted) return Failed(error, DeviceFault::Cancelled);
     return true;
   }
 
-  bool Failed(QString& error, const QString& what) {
-    const QString name = printer_.printerName().isEmpty() ? printer_.outputFileName() : printer_.printerName();
-    error = QStringLiteral("printer %1: %2").arg(name, what);
+  QString Name() const {
+    return printer_.printerName().isEmpty() ? printer_.outputFileName() : printer_.printerName();
+  }
+
+  bool Failed(DeviceError& error, DeviceFault fault) {
+    error = DeviceError{fault, ToString(Name()), {}};
     return false;
   }
 
   QPrinter& printer_;
   PrinterJobs jobs_;
-  QString setup_error_;
+  std::optional<DeviceError> setup_error_;
+};
+
+// A queue of the system's print service: each document is painted into a PDF file of the
+// printer's page (its paper, margins and resolution) and submitted through libcups when it
+// ends, so its acceptance, and its job id, are known at once. After a refusal nothing more is
+// submitted.
+class QueueTarget final : public QtPrinter::Target {
+ public:
+  explicit QueueTarget(QPrinter& printer)
+      : queue_(ToString(printer.printerName())), layout_(printer.pageLayout()), resolution_(printer.resolution()) {
+    setup_error_ = CheckPrintQueue(queue_);
+  }
+
+  std::optional<DeviceError> SetupError() const override { return setup_error_; }
+  // The printable area: the page inside the printer's margins, where the painter's origin is.
+  QSize PageSize() const override { return layout_.paintRectPixels(resolution_).size(); }
+
+  bool Begin(QPainter& painter, DeviceError& error) override {
+    file_ = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("dotdrill-job-XXXXXX.pdf")));
+    if (!file_->open()) {
+      error = DeviceError{DeviceFault::CannotCreate, ToString(file_->fileTemplate()), ToString(file_->errorString())};
+      return false;
+    }
+    writer_ = std::make_unique<QPdfWriter>(file_.get());
+    writer_->setCreator(QStringLiteral("dotdrill"));
+    writer_->setTitle(QStringLiteral("dotdrill"));
+    writer_->setResolution(resolution_);
+    if (!writer_->setPageLayout(layout_) || !painter.begin(writer_.get())) {
+      error = DeviceError{DeviceFault::CannotWrite, queue_, "cannot start the document of the job"};
+      return false;
+    }
+    return true;
+  }
+
+  bool End(QPainter& painter, DeviceError& error) override {
+    painter.end();
+    writer_.reset();
+    const bool written = file_->flush() && file_->error() == QFileDevice::NoError;
+    if (!written) {
+      error = DeviceError{DeviceFault::CannotWrite, ToString(file_->fileName()), ToString(file_->errorString())};
+      return false;
+    }
+    const SubmittedJob job = SubmitPdfJob(queue_, ToString(file_->fileName()), "dotdrill");
+    file_.reset();
+    if (job.error) {
+      error = *job.error;
+      return false;
+    }
+    jobs_.push_back(job.id);
+    return true;
+  }
+
+  bool Finish(QPainter&, DeviceError&) override { return true; }
+  std::vector<int> JobIds() const override { return jobs_; }
+
+ private:
+  std::string queue_;
+  QPageLayout layout_;
+  int resolution_;
+  std::optional<DeviceError> setup_error_;
+  std::unique_ptr<QTemporaryFile> file_;
+  std::unique_ptr<QPdfWriter> writer_;
+  std::vector<int> jobs_;
 };
 
 }  // namespace
 
 struct QtPrinter::State {
+  // The staging of a file output that the printer commits itself; declared before the target,
+  // which refers to it, so that it outlives the target.
+  std::unique_ptr<StagedFiles> own_staging;
   std::unique_ptr<Target> target;
   QPainter painter;
-  std::string error;
+  std::optional<DeviceError> error;
   bool in_document = false;
   bool finished = false;
   int documents = 0;
@@ -247,36 +401,48 @@ struct QtPrinter::State {
   QPoint position;
 };
 
-QtPrinter::QtPrinter(std::unique_ptr<Target> target) : state_(std::make_unique<State>()) {
+QtPrinter::QtPrinter(std::unique_ptr<StagedFiles> own_staging, std::unique_ptr<Target> target)
+    : state_(std::make_unique<State>()) {
+  state_->own_staging = std::move(own_staging);
   state_->target = std::move(target);
-  const QString setup_error = state_->target->SetupError();
-  if (!setup_error.isEmpty()) state_->error = ToString(setup_error);
+  state_->error = state_->target->SetupError();
 }
 
 QtPrinter::~QtPrinter() {
   if (!state_->finished) state_->target->Abandon(state_->painter);
 }
 
-std::unique_ptr<QtPrinter> QtPrinter::ForPdfFile(const std::string& path, const PageSetup& page) {
-  return std::unique_ptr<QtPrinter>(new QtPrinter(std::make_unique<PdfTarget>(path, page)));
+std::unique_ptr<QtPrinter> QtPrinter::ForPdfFile(const std::string& path, const PageSetup& page,
+                                                 StagedFiles* staging) {
+  auto own = staging ? nullptr : std::make_unique<StagedFiles>();
+  StagedFiles& used = staging ? *staging : *own;
+  auto target = std::make_unique<PdfTarget>(path, page, used);
+  return std::unique_ptr<QtPrinter>(new QtPrinter(std::move(own), std::move(target)));
 }
 
 std::unique_ptr<QtPrinter> QtPrinter::ForPngDirectory(const std::string& directory, std::int32_t width,
-                                                      std::int32_t height) {
-  return std::unique_ptr<QtPrinter>(new QtPrinter(std::make_unique<PngTarget>(directory, QSize(width, height))));
+                                                      std::int32_t height, StagedFiles* staging) {
+  auto own = staging ? nullptr : std::make_unique<StagedFiles>();
+  StagedFiles& used = staging ? *staging : *own;
+  auto target = std::make_unique<PngTarget>(directory, QSize(width, height), used);
+  return std::unique_ptr<QtPrinter>(new QtPrinter(std::move(own), std::move(target)));
+}
+
+std::unique_ptr<QtPrinter> QtPrinter::ForPrintQueue(QPrinter& printer) {
+  return std::unique_ptr<QtPrinter>(new QtPrinter(nullptr, std::make_unique<QueueTarget>(printer)));
 }
 
 std::unique_ptr<QtPrinter> QtPrinter::ForPrinter(QPrinter& printer, PrinterJobs jobs) {
-  return std::unique_ptr<QtPrinter>(new QtPrinter(std::make_unique<PrinterTarget>(printer, jobs)));
+  return std::unique_ptr<QtPrinter>(new QtPrinter(nullptr, std::make_unique<PrinterTarget>(printer, jobs)));
 }
 
-void QtPrinter::Fail(const std::string& message) {
-  if (state_->error.empty()) state_->error = message;
+void QtPrinter::Fail(const DeviceError& error) {
+  if (!state_->error) state_->error = error;
   state_->in_document = false;
   state_->target->Abandon(state_->painter);
 }
 
-bool QtPrinter::Drawing() const { return state_->in_document && state_->error.empty(); }
+bool QtPrinter::Drawing() const { return state_->in_document && !state_->error; }
 
 void QtPrinter::ApplyPen() {
   state_->painter.setPen(QPen(Qt::black, state_->pen_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -288,9 +454,9 @@ void QtPrinter::ApplyFont() {
 
 void QtPrinter::BeginDoc() {
   State& s = *state_;
-  if (!s.error.empty() || s.finished || s.in_document) return;
-  QString error;
-  if (!s.target->Begin(s.painter, error)) return Fail(ToString(error));
+  if (s.error || s.finished || s.in_document) return;
+  DeviceError error;
+  if (!s.target->Begin(s.painter, error)) return Fail(error);
   s.in_document = true;
   ++s.documents;
   s.painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -306,8 +472,8 @@ void QtPrinter::EndDoc() {
   State& s = *state_;
   if (!Drawing()) return;
   s.in_document = false;
-  QString error;
-  if (!s.target->End(s.painter, error)) Fail(ToString(error));
+  DeviceError error;
+  if (!s.target->End(s.painter, error)) Fail(error);
 }
 
 std::int32_t QtPrinter::PageWidth() { return state_->target->PageSize().width(); }
@@ -345,19 +511,23 @@ void QtPrinter::TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) {
   DrawTextCell(state_->painter, CanvasTextCell(state_->font_height, state_->painter.device()), x, y, ToQString(utf8));
 }
 
-std::string QtPrinter::Error() const { return state_->error; }
+std::optional<DeviceError> QtPrinter::Error() const { return state_->error; }
 
 bool QtPrinter::Finish() {
   State& s = *state_;
-  if (s.finished) return s.error.empty();
+  if (s.finished) return !s.error;
   if (s.in_document) EndDoc();
   s.finished = true;
-  if (!s.error.empty()) return false;
-  QString error;
+  if (s.error) return false;
+  DeviceError error;
   if (!s.target->Finish(s.painter, error)) {
-    s.error = ToString(error);
+    s.error = error;
     s.target->Abandon(s.painter);
     return false;
+  }
+  if (s.own_staging) {
+    s.error = s.own_staging->Commit();
+    if (s.error) return false;
   }
   return true;
 }
@@ -365,5 +535,7 @@ bool QtPrinter::Finish() {
 int QtPrinter::Documents() const { return state_->documents; }
 
 std::vector<std::string> QtPrinter::Files() const { return state_->target->Files(); }
+
+std::vector<int> QtPrinter::JobIds() const { return state_->target->JobIds(); }
 
 }  // namespace dotdrill::qt

@@ -15,11 +15,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/printer.h"
+#include "platform/staged_files.h"
 #include "platform/qt/page_setup.h"
 
 class QPrinter;
@@ -34,15 +36,27 @@ enum class PrinterJobs {
 
 class QtPrinter final : public Printer {
  public:
-  // All documents of the run into one PDF file at `path`, one page per document, in order. The
-  // file is written under a temporary name in the same directory and renamed to `path` by
-  // Finish(); on a failure, or when no document was printed, `path` is left untouched.
-  static std::unique_ptr<QtPrinter> ForPdfFile(const std::string& path, const PageSetup& page);
+  // File outputs are written under temporary names (see staged_files.h). Without `staging` the
+  // printer puts them in place itself in Finish(); with it, Finish() only completes them and the
+  // caller commits `staging`, which must outlive the printer, together with its other files.
+  // On a failure, or when no document was printed, nothing is put in place.
+
+  // All documents of the run into one PDF file at `path`, one page per document, in order.
+  static std::unique_ptr<QtPrinter> ForPdfFile(const std::string& path, const PageSetup& page,
+                                               StagedFiles* staging = nullptr);
 
   // One PNG per document in `directory` (created when missing): page-001.png, page-002.png ...,
-  // `width` x `height` pixels, white background, 8-bit grey.
+  // `width` x `height` pixels, white background, 8-bit grey. The pages of an earlier run in the
+  // directory that this run does not replace are removed when it is committed, so the directory
+  // holds exactly this run's pages.
   static std::unique_ptr<QtPrinter> ForPngDirectory(const std::string& directory, std::int32_t width,
-                                                    std::int32_t height);
+                                                    std::int32_t height, StagedFiles* staging = nullptr);
+
+  // One print job per document on the print service's queue `printer.printerName()`, with the
+  // printer's page, margins and resolution: each document is rendered into a PDF file and handed
+  // to the service through libcups when it ends, so a refused job is an Error() at once (and
+  // nothing further is sent) and each accepted job's id is known. `printer` is only read.
+  static std::unique_ptr<QtPrinter> ForPrintQueue(QPrinter& printer);
 
   // The documents go to `printer`, which must outlive the returned object; its page size,
   // resolution and destination are whatever the caller or the print dialog set. Sets fullPage off.
@@ -61,23 +75,28 @@ class QtPrinter final : public Printer {
   void LineTo(std::int32_t x, std::int32_t y) override;
   void SetFontHeight(std::int32_t height) override;
   void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override;
-  std::string Error() const override;
+  std::optional<DeviceError> Error() const override;
 
-  // Ends the output: ends an open document, closes and renames the PDF, ends a one-job print.
-  // Returns true when everything was written (Error() is empty). Later calls return the same.
+  // Ends the output: ends an open document, completes the files (and puts them in place when
+  // the printer stages them itself), ends a one-job print.
+  // Returns true when everything was written (no Error()). Later calls return the same.
   bool Finish();
 
   // Documents begun so far.
   int Documents() const;
-  // The files written so far: the PNG pages, or the PDF once Finish() has succeeded.
+  // The final paths of the files written so far: the PNG pages, or the PDF once Finish() has
+  // succeeded.
   std::vector<std::string> Files() const;
+
+  // The ids of the print jobs the print service accepted so far (ForPrintQueue), in order.
+  std::vector<int> JobIds() const;
 
   class Target;  // the device side, one per kind of output (internal)
 
  private:
   struct State;
-  explicit QtPrinter(std::unique_ptr<Target> target);
-  void Fail(const std::string& message);
+  QtPrinter(std::unique_ptr<StagedFiles> own_staging, std::unique_ptr<Target> target);
+  void Fail(const DeviceError& error);
   bool Drawing() const;
   void ApplyPen();
   void ApplyFont();
