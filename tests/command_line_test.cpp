@@ -228,7 +228,7 @@ TEST(GenerateCommand, CategoryNotYetAvailableIsAUsageError) {
   EXPECT_EQ(run.err, "dotdrill: category " + number + " is not yet available\n");
 }
 
-TEST(ListCommand, ListsEveryCategoryAndWhetherItIsAvailable) {
+TEST(ListCommand, ListsEveryCategoryInTheWindowsOrder) {
   const Outcome run = Dotdrill("list");
   ASSERT_EQ(run.status, 0) << run.err;
   const std::vector<std::string> lines = Lines(run.out);
@@ -281,15 +281,7 @@ TEST(ListCommand, ListsEveryCategoryAndWhetherItIsAvailable) {
       "49 division 6,9,20 十分の一の位までの商とあまりを求める",
       "50 division 6,9,20 商は四捨五入して十分の一の位までのがい数で求める",
   };
-  ASSERT_EQ(lines.size(), expected.size());
-  // Categories 1 to 27 are built; a category that is not says so after what it shows.
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (i < 27) {
-      EXPECT_EQ(lines[i], expected[i]);
-    } else {
-      EXPECT_TRUE(lines[i] == expected[i] || lines[i] == expected[i] + " (not yet available)") << lines[i];
-    }
-  }
+  EXPECT_EQ(lines, expected);
 }
 
 TEST(HelpText, NamesTheCommandsAndOptions) {
