@@ -154,9 +154,17 @@ class WindowTest : public ::testing::Test {
   }
 
   // The documents `sink` received, each the lines between its begin and end.
-  std::vector<std::vector<std::string>> Documents() const {
+  std::vector<std::vector<std::string>> Documents() const { return DocumentsIn(sink.Lines()); }
+
+  // The documents `sink` received after its first `from` lines.
+  std::vector<std::vector<std::string>> DocumentsSince(std::size_t from) const {
+    const auto& lines = sink.Lines();
+    return DocumentsIn({lines.begin() + static_cast<std::ptrdiff_t>(std::min(from, lines.size())), lines.end()});
+  }
+
+  static std::vector<std::vector<std::string>> DocumentsIn(const std::vector<std::string>& lines) {
     std::vector<std::vector<std::string>> documents;
-    for (const auto& line : sink.Lines()) {
+    for (const auto& line : lines) {
       if (line == "begin") documents.emplace_back();
       else if (line != "end" && !documents.empty()) documents.back().push_back(line);
     }
@@ -182,14 +190,21 @@ class WindowTest : public ::testing::Test {
 
 // The printer calls of a count-button click run by the core alone, on the page the fixture's
 // devices have: what the window, given the same seed, must hand to its printer.
-std::vector<std::string> CoreRun(std::uint64_t seed, int category, std::int32_t count, bool answer_sheet) {
+// `asked` holds the controls' values the click starts from.
+std::vector<std::string> CoreRun(std::uint64_t seed, int category, std::int32_t count, const RequestState& asked) {
   RandomSource random(seed);
   auto ctx = std::make_unique<DrillContext>(random);
   RecordingPrinter recorder(2000, 2800);
   ctx->printer = &recorder;
-  ctx->request.separate_answer_sheet = answer_sheet;
+  ctx->request = asked;
   EXPECT_EQ(CountButtonClick(*ctx, *FindCategory(category), count, BuiltSheetPrinters()), ChainResult::Printed);
   return recorder.Lines();
+}
+
+std::vector<std::string> CoreRun(std::uint64_t seed, int category, std::int32_t count, bool answer_sheet) {
+  RequestState asked;
+  asked.separate_answer_sheet = answer_sheet;
+  return CoreRun(seed, category, count, asked);
 }
 
 const QColor kNavy(0x00, 0x00, 0x80), kGreen(0x00, 0x80, 0x00), kRed(0xff, 0x00, 0x00), kGray(0x80, 0x80, 0x80);
@@ -566,6 +581,195 @@ TEST_F(WindowTest, CategoryWithoutProblemsPrintsNothingAndSaysWhy) {
   EXPECT_EQ(sink.Documents(), 0);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_TRUE(notices[0].text.contains("何も印刷しませんでした")) << notices[0].text.toStdString();
+}
+
+// The grid of a multiplication sheet in the column form, for each count of a button.
+struct CountGrid {
+  std::int32_t count, rows, columns;
+};
+constexpr CountGrid kMultiplyColumnGrids[] = {{6, 3, 2}, {12, 4, 3}, {20, 5, 4}};
+
+// Every count button of every multiplication category prints its sheet through the column
+// printer: the grid of its count, one document, one multiplication sign in each cell.
+TEST_F(WindowTest, EveryMultiplicationCountButtonPrintsTheColumnSheet) {
+  auto w = MakeWindow();
+  std::vector<int> clicked;
+  for (const Category& c : Categories()) {
+    if (c.row != CategoryRow::Multiplication) continue;
+    clicked.push_back(c.number);
+    for (const CountButton& b : c.buttons) {
+      SCOPED_TRACE(::testing::Message() << "category " << c.number << ", BitBtn" << b.bitbtn);
+      const CountGrid* grid = std::find_if(std::begin(kMultiplyColumnGrids), std::end(kMultiplyColumnGrids),
+                                           [&b](const CountGrid& g) { return g.count == b.count; });
+      ASSERT_NE(grid, std::end(kMultiplyColumnGrids)) << "a count without a grid: " << b.count;
+      calls.clear();
+      const int finished_before = finished;
+      const std::size_t lines_before = sink.Lines().size();
+
+      Find(*w, QStringLiteral("BitBtn%1").arg(b.bitbtn))->click();
+
+      EXPECT_TRUE(notices.empty()) << notices.front().text.toStdString();
+      ASSERT_EQ(calls.size(), 1u);
+      EXPECT_EQ(calls[0].id, SheetPrinterId::MultiplyColumn);
+      EXPECT_EQ(calls[0].request.family, kFamilyMultiply);
+      EXPECT_EQ(calls[0].request.problems_per_sheet, b.count);
+      EXPECT_EQ(calls[0].request.rows, grid->rows);
+      EXPECT_EQ(calls[0].request.columns, grid->columns);
+      EXPECT_GT(calls[0].stored, 0);
+      EXPECT_EQ(finished, finished_before + 1);
+      const auto documents = DocumentsSince(lines_before);
+      ASSERT_EQ(documents.size(), 1u);
+      EXPECT_EQ(CountLines(documents[0], "draw name "), 3) << "the header";
+      EXPECT_EQ(CountLines(documents[0], "draw times "), 3 * b.count) << "one multiplication sign per cell";
+      EXPECT_EQ(Find<QSpinBox>(*w, "rows")->value(), grid->rows);
+      EXPECT_EQ(Find<QSpinBox>(*w, "columns")->value(), grid->columns);
+    }
+  }
+  std::sort(clicked.begin(), clicked.end());
+  EXPECT_EQ(clicked, (std::vector<int>{31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 42, 43}));
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A multiplication button prints exactly what the core prints from the same seed, with the
+// answers on a sheet of their own.
+TEST_F(WindowTest, MultiplicationButtonPrintsWhatTheCorePrints) {
+  auto w = MakeWindow();
+  Find<QCheckBox>(*w, "separate_answer_sheet")->setChecked(true);
+  Find(*w, "BitBtn97")->click();  // category 32, 12 problems a sheet
+
+  const auto documents = Documents();
+  ASSERT_EQ(documents.size(), 2u);
+  EXPECT_EQ(CountLines(documents[0], "draw times "), 12 * 3) << "one multiplication per cell";
+  EXPECT_EQ(CountLines(documents[1], "draw name "), 0) << "the answer sheet has no header";
+  EXPECT_GT(CountLines(documents[1], "draw digit"), 0);
+  RequestState asked;
+  asked.separate_answer_sheet = true;
+  EXPECT_EQ(sink.Lines(), CoreRun(20240401, 32, 12, asked));
+  EXPECT_EQ(finished, 1);
+}
+
+// With 問題集 selected a multiplication button prints the problem collection: its grid of one or
+// two columns, and the same lines as the core's run of the collection.
+TEST_F(WindowTest, MultiplicationButtonPrintsTheCollectionWhenSelected) {
+  auto w = MakeWindow();
+  Find(*w, "BitBtn129")->click();  // 問題集
+  Find(*w, "BitBtn94")->click();   // category 31, 12 problems a sheet
+
+  EXPECT_TRUE(notices.empty());
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].id, SheetPrinterId::Collection);
+  EXPECT_EQ(calls[0].request.family, kFamilyMultiply);
+  EXPECT_EQ(calls[0].request.rows, 12);
+  EXPECT_EQ(calls[0].request.columns, 1);
+  const auto documents = Documents();
+  ASSERT_EQ(documents.size(), 1u);
+  EXPECT_EQ(CountLines(documents[0], "draw times "), 12 * 3) << "one multiplication per problem";
+  RequestState asked;
+  asked.column_form = false;
+  asked.collection_form = true;
+  EXPECT_EQ(sink.Lines(), CoreRun(20240401, 31, 12, asked));
+  EXPECT_EQ(finished, 1);
+}
+
+struct LimitRow {
+  const char* name;
+  const char* box;
+  bool (*obeys)(const Problem& p);  // divisor and quotient in hundredths
+};
+
+void PrintTo(const LimitRow& row, std::ostream* os) { *os << row.name; }
+
+class WindowLimitTest : public WindowTest, public ::testing::WithParamInterface<LimitRow> {};
+
+// A division limit box reaches the generator of category 47: without it some problem breaks
+// the limit, with it every stored problem keeps it, and the sheet is printed either way.
+TEST_P(WindowLimitTest, DivisionButtonKeepsTheCheckedLimit) {
+  const LimitRow& row = GetParam();
+  auto w = MakeWindow();
+  const auto stored = [&w] {
+    const ProblemStore& store = w->Context().store;
+    return std::vector<Problem>(store.problems.begin() + 1, store.problems.begin() + 1 + store.count);
+  };
+
+  Find(*w, "BitBtn136")->click();  // category 47, 6 problems a sheet
+  const std::vector<Problem> free = stored();
+  ASSERT_FALSE(free.empty());
+  EXPECT_FALSE(std::all_of(free.begin(), free.end(), row.obeys)) << "the limit has nothing to hold back";
+
+  Find<QCheckBox>(*w, row.box)->setChecked(true);
+  Find(*w, "BitBtn136")->click();
+  EXPECT_TRUE(notices.empty()) << notices.front().text.toStdString();
+  const std::vector<Problem> limited = stored();
+  ASSERT_FALSE(limited.empty());
+  for (const Problem& p : limited) {
+    ASSERT_EQ(p.op_code, kDivide);
+    ASSERT_TRUE(row.obeys(p)) << p.operand1 << " ÷ " << p.operand2 << " = " << p.answer;
+  }
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].id, SheetPrinterId::DivideColumn);
+  EXPECT_EQ(calls[1].request.family, kFamilyDivide);
+  EXPECT_EQ(calls[1].request.rows, 3);
+  EXPECT_EQ(calls[1].request.columns, 2);
+  EXPECT_EQ(calls[1].stored, static_cast<std::int32_t>(limited.size()));
+  EXPECT_EQ(sink.Documents(), 2);
+  EXPECT_EQ(finished, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, WindowLimitTest,
+    ::testing::Values(
+        LimitRow{"DivisorTenths", "limit_divisor_tenths", [](const Problem& p) { return p.operand2 % 10 == 0; }},
+        LimitRow{"DivisorWhole", "limit_divisor_whole", [](const Problem& p) { return p.operand2 % 100 == 0; }},
+        LimitRow{"DivisorBelowTen", "limit_divisor_below_ten", [](const Problem& p) { return p.operand2 < 1000; }},
+        LimitRow{"QuotientTenths", "limit_quotient_tenths", [](const Problem& p) { return p.answer % 10 == 0; }},
+        LimitRow{"QuotientBelowTen", "limit_quotient_below_ten", [](const Problem& p) { return p.answer < 1000; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// 一の位までの商とあまり with whole divisors has no problem at all: nothing is printed, the
+// window says why and that the limits are to blame, and the next button prints as usual, without
+// the remainders of the category that failed.
+TEST_F(WindowTest, DivisionCategoryEmptiedByALimitSaysSoAndTheNextPrints) {
+  auto w = MakeWindow();
+  Find<QCheckBox>(*w, "answers_on_sheet")->setChecked(true);
+  Find<QCheckBox>(*w, "limit_divisor_whole")->setChecked(true);
+  Find(*w, "BitBtn139")->click();  // category 48, 6 problems a sheet
+
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(sink.Documents(), 0);
+  EXPECT_EQ(finished, 0) << "an output with nothing on it is not finished";
+  ASSERT_EQ(notices.size(), 1u);
+  const QString& text = notices[0].text;
+  EXPECT_EQ(notices[0].level, Notice::Level::Information);
+  EXPECT_TRUE(text.contains("「一の位までの商とあまりを求める」")) << text.toStdString();
+  EXPECT_TRUE(text.contains("何も印刷しませんでした")) << text.toStdString();
+  EXPECT_TRUE(text.contains("制限を減らして")) << text.toStdString();
+  EXPECT_TRUE(w->statusBar()->currentMessage().contains("何も印刷しませんでした"))
+      << w->statusBar()->currentMessage().toStdString();
+  EXPECT_EQ(w->Context().request.remainder_mode, 0);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  Find(*w, "BitBtn136")->click();  // category 47, 6 problems a sheet
+  EXPECT_EQ(notices.size(), 1u);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].id, SheetPrinterId::DivideColumn);
+  EXPECT_EQ(calls[0].request.remainder_mode, 0);
+  EXPECT_TRUE(calls[0].request.limit_divisor_whole);
+  EXPECT_EQ(sink.Documents(), 1);
+  EXPECT_GT(Count("draw digit"), 0);
+  EXPECT_EQ(Count("draw ellipsis "), 0) << "no remainder is written";
+  EXPECT_EQ(finished, 1);
+}
+
+// The same category without the limit prints, and its answers show the remainders; so the sheet
+// above that shows none is not just a sheet without answers.
+TEST_F(WindowTest, RemainderCategoryWritesItsRemainders) {
+  auto w = MakeWindow();
+  Find<QCheckBox>(*w, "answers_on_sheet")->setChecked(true);
+  Find(*w, "BitBtn139")->click();  // category 48, 6 problems a sheet
+  EXPECT_TRUE(notices.empty());
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].request.remainder_mode, 1);
+  EXPECT_EQ(Count("draw ellipsis "), 6) << "one remainder per answer";
 }
 
 TEST_F(WindowTest, CategoryNotYetAvailableSaysSo) {
