@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "layout/grid_geometry.h"
+
 namespace dotdrill {
 namespace {
 
@@ -14,20 +16,8 @@ constexpr std::int32_t kShortestLine = 6;
 
 void CollectionGeometry(DrillContext& ctx) {
   LayoutState& g = ctx.layout;
-  const RequestState& r = ctx.request;
-  Printer& printer = *ctx.printer;
 
-  // The lowest part of the page, about 2/15 of it, is kept for the answers.
-  const std::int32_t page_height = printer.PageHeight();
-  g.print_height = page_height;
-  if (r.answers_on_sheet) g.print_height = (page_height / 15) * 13;
-
-  g.page_width = printer.PageWidth();
-  g.left_margin = g.page_width / 16;
-  g.top_margin = g.left_margin * 3;
-
-  g.row_count = r.rows;
-  g.col_count = r.columns;
+  SetPageAndGrid(ctx);
 
   // The lines follow one another with no gap. A line of a two-column sheet is a third of the
   // page wide, a line of a one-column sheet half the page.

@@ -12,7 +12,7 @@ constexpr std::int32_t kDigitCountCap = 6;
 
 }  // namespace
 
-std::int32_t CellGridGeometry(DrillContext& ctx, ColGapRule col_gap) {
+void SetPageAndGrid(DrillContext& ctx) {
   LayoutState& g = ctx.layout;
   const RequestState& r = ctx.request;
   Printer& printer = *ctx.printer;
@@ -28,6 +28,13 @@ std::int32_t CellGridGeometry(DrillContext& ctx, ColGapRule col_gap) {
 
   g.row_count = r.rows;
   g.col_count = r.columns;
+}
+
+std::int32_t CellGridGeometry(DrillContext& ctx, ColGapRule col_gap) {
+  LayoutState& g = ctx.layout;
+  const RequestState& r = ctx.request;
+
+  SetPageAndGrid(ctx);
   g.col_gap = col_gap(g.col_count, g.left_margin);
 
   g.cell_height = (g.print_height - g.left_margin - g.top_margin - (g.row_count - 1) * g.col_gap) / g.row_count;
