@@ -34,7 +34,7 @@ QString PictureResourcePath(Picture picture) {
   if (picture == Picture::None) return {};
   const std::string_view name = PictureName(picture);
   return QStringLiteral(":/glyphs/") + QString::fromLatin1(name.data(), qsizetype(name.size())) +
-         (IsBitmap(picture) ? QStringLiteral(".bmp") : QStringLiteral(".jpg"));
+         (IsBitmap(picture) ? QStringLiteral(".bmp") : QStringLiteral(".png"));
 }
 
 const QImage& PictureImage(Picture picture) {

@@ -12,7 +12,7 @@
 
 namespace dotdrill::qt {
 
-// The picture's path among the embedded resources (":/glyphs/digit0.jpg"), or empty for None.
+// The picture's path among the embedded resources (":/glyphs/digit0.png"), or empty for None.
 QString PictureResourcePath(Picture picture);
 
 // The decoded picture; a null image for Picture::None or a picture that failed to decode.
