@@ -128,6 +128,11 @@ QString Describe(const DeviceError& e) {
     case DeviceFault::Cancelled:
       text = QStringLiteral("プリンタ「%1」の印刷が取り消されました。").arg(target);
       break;
+    case DeviceFault::BrokenArtwork:
+      text = QStringLiteral("プログラムに組み込まれた絵か字体（%1）が読み込めないので、印刷できません。\n"
+                            "dotdrill を入れ直してください。")
+                 .arg(target);
+      break;
   }
   if (!e.reason.empty()) text += QStringLiteral("\n\n（%1）").arg(QString::fromStdString(e.reason));
   return text;

@@ -275,6 +275,7 @@ std::string Describe(const DeviceError& e) {
       return "the print service is not running" + (e.reason.empty() ? std::string() : " (" + e.reason + ")");
     case DeviceFault::NoSuchPrinter: return "there is no printer named '" + e.target + "' (see lpstat -p)";
     case DeviceFault::Cancelled: return "the job on the printer " + e.target + " was cancelled" + because;
+    case DeviceFault::BrokenArtwork: return "the program is damaged: cannot load its artwork " + e.target + because;
   }
   return "the output failed" + because;
 }

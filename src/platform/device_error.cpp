@@ -23,6 +23,7 @@ std::string_view FaultName(DeviceFault fault) {
     case DeviceFault::ServiceNotRunning: return "ServiceNotRunning";
     case DeviceFault::NoSuchPrinter: return "NoSuchPrinter";
     case DeviceFault::Cancelled: return "Cancelled";
+    case DeviceFault::BrokenArtwork: return "BrokenArtwork";
   }
   return "Unknown";
 }

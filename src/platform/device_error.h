@@ -19,6 +19,7 @@ enum class DeviceFault {
   ServiceNotRunning,  // the print service cannot be reached
   NoSuchPrinter,      // the print service has no printer of that name
   Cancelled,          // the job was cancelled on the way
+  BrokenArtwork,      // a picture or the face built into the program cannot be loaded
 };
 
 struct DeviceError {

@@ -19,7 +19,6 @@
 #include <limits>
 
 #include "platform/qt/canvas_text.h"
-#include "platform/qt/picture_images.h"
 #include "platform/qt/print_service.h"
 
 namespace dotdrill::qt {
@@ -386,6 +385,7 @@ class QueueTarget final : public QtPrinter::Target {
 }  // namespace
 
 struct QtPrinter::State {
+  const Artwork* artwork = nullptr;
   // The staging of a file output that the printer commits itself; declared before the target,
   // which refers to it, so that it outlives the target.
   std::unique_ptr<StagedFiles> own_staging;
@@ -401,11 +401,16 @@ struct QtPrinter::State {
   QPoint position;
 };
 
-QtPrinter::QtPrinter(std::unique_ptr<StagedFiles> own_staging, std::unique_ptr<Target> target)
+QtPrinter::QtPrinter(std::unique_ptr<StagedFiles> own_staging, std::unique_ptr<Target> target,
+                     const Artwork& artwork)
     : state_(std::make_unique<State>()) {
+  state_->artwork = &artwork;
   state_->own_staging = std::move(own_staging);
   state_->target = std::move(target);
-  state_->error = state_->target->SetupError();
+  // Without every picture and the face a sheet would come out with its digits or its sentence
+  // missing: that is refused before the first page, like an output that cannot be set up.
+  state_->error = artwork.Error();
+  if (!state_->error) state_->error = state_->target->SetupError();
 }
 
 QtPrinter::~QtPrinter() {
@@ -413,27 +418,29 @@ QtPrinter::~QtPrinter() {
 }
 
 std::unique_ptr<QtPrinter> QtPrinter::ForPdfFile(const std::string& path, const PageSetup& page,
-                                                 StagedFiles* staging) {
+                                                 StagedFiles* staging, const Artwork& artwork) {
   auto own = staging ? nullptr : std::make_unique<StagedFiles>();
   StagedFiles& used = staging ? *staging : *own;
   auto target = std::make_unique<PdfTarget>(path, page, used);
-  return std::unique_ptr<QtPrinter>(new QtPrinter(std::move(own), std::move(target)));
+  return std::unique_ptr<QtPrinter>(new QtPrinter(std::move(own), std::move(target), artwork));
 }
 
 std::unique_ptr<QtPrinter> QtPrinter::ForPngDirectory(const std::string& directory, std::int32_t width,
-                                                      std::int32_t height, StagedFiles* staging) {
+                                                      std::int32_t height, StagedFiles* staging,
+                                                      const Artwork& artwork) {
   auto own = staging ? nullptr : std::make_unique<StagedFiles>();
   StagedFiles& used = staging ? *staging : *own;
   auto target = std::make_unique<PngTarget>(directory, QSize(width, height), used);
-  return std::unique_ptr<QtPrinter>(new QtPrinter(std::move(own), std::move(target)));
+  return std::unique_ptr<QtPrinter>(new QtPrinter(std::move(own), std::move(target), artwork));
 }
 
-std::unique_ptr<QtPrinter> QtPrinter::ForPrintQueue(QPrinter& printer) {
-  return std::unique_ptr<QtPrinter>(new QtPrinter(nullptr, std::make_unique<QueueTarget>(printer)));
+std::unique_ptr<QtPrinter> QtPrinter::ForPrintQueue(QPrinter& printer, const Artwork& artwork) {
+  return std::unique_ptr<QtPrinter>(new QtPrinter(nullptr, std::make_unique<QueueTarget>(printer), artwork));
 }
 
-std::unique_ptr<QtPrinter> QtPrinter::ForPrinter(QPrinter& printer, PrinterJobs jobs) {
-  return std::unique_ptr<QtPrinter>(new QtPrinter(nullptr, std::make_unique<PrinterTarget>(printer, jobs)));
+std::unique_ptr<QtPrinter> QtPrinter::ForPrinter(QPrinter& printer, PrinterJobs jobs, const Artwork& artwork) {
+  return std::unique_ptr<QtPrinter>(
+      new QtPrinter(nullptr, std::make_unique<PrinterTarget>(printer, jobs), artwork));
 }
 
 void QtPrinter::Fail(const DeviceError& error) {
@@ -481,7 +488,7 @@ std::int32_t QtPrinter::PageHeight() { return state_->target->PageSize().height(
 
 void QtPrinter::StretchDraw(const Rect& r, Picture picture) {
   if (!Drawing() || !Paintable(r)) return;
-  const QImage& image = PictureImage(picture);
+  const QImage& image = state_->artwork->Image(picture);
   // The same QImage object every time, so a PDF embeds the picture once.
   if (!image.isNull()) state_->painter.drawImage(ToQRect(r), image);
 }
