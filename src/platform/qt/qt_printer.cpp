@@ -1,5 +1,7 @@
 #include "platform/qt/qt_printer.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -216,6 +218,15 @@ class PngTarget final : public QtPrinter::Target {
   bool End(QPainter& painter, DeviceError& error) override {
     painter.end();
     const QString path = dir_.filePath(QStringLiteral("page-%1.png").arg(files_.size() + 1, 3, 10, QChar('0')));
+    // Encoded in memory and then written: libpng, when its writes fail, prints its own message
+    // straight to the standard error, before and apart from the error this backend reports.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    if (!buffer.open(QIODevice::WriteOnly) || !page_.save(&buffer, "PNG")) {
+      error = DeviceError{DeviceFault::NoMemory, ToString(path), ToString("the PNG encoding of " + path)};
+      return false;
+    }
+    buffer.close();
     StagedFiles::Staged staged = staging_.Stage(ToString(path));
     if (staged.error) {
       error = *staged.error;
@@ -226,7 +237,7 @@ class PngTarget final : public QtPrinter::Target {
       error = FileError(DeviceFault::CannotCreate, path, file);
       return false;
     }
-    const bool saved = page_.save(&file, "PNG");
+    const bool saved = file.write(encoded) == encoded.size();
     file.close();
     if (!saved || file.Errno() != 0) {
       error = FileError(DeviceFault::CannotWrite, path, file);
