@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QImageReader>
+#include <QObject>
 #include <QStringList>
 
 // The resources are compiled into a static library that nothing else references, so they are
@@ -24,6 +26,18 @@ bool IsBitmap(Picture picture) {
 DeviceError Broken(const QString& path, const QString& reason) {
   return DeviceError{DeviceFault::BrokenArtwork, path.toStdString(), reason.toStdString()};
 }
+
+// The built-in artwork of one application object, kept as its child: Qt drops every application
+// font when the QGuiApplication is destroyed, so the face registered for one application is gone
+// for the next, which loads the artwork again.
+class BuiltInArtworkOfApplication final : public QObject {
+ public:
+  explicit BuiltInArtworkOfApplication(QObject* application)
+      : QObject(application),
+        artwork(Artwork::Load(QString::fromLatin1(kBuiltInPictureDirectory), QString::fromLatin1(kBuiltInFace))) {}
+
+  const Artwork artwork;
+};
 
 }  // namespace
 
@@ -64,12 +78,24 @@ const QImage& Artwork::Image(Picture picture) const {
   return (i > 0 && i < kPictureCount) ? images_[i] : images_[0];
 }
 
-const Artwork& BuiltInArtwork() {
-  static const Artwork artwork = [] {
-    RegisterArtworkResources();
-    return Artwork::Load(QString::fromLatin1(kBuiltInPictureDirectory), QString::fromLatin1(kBuiltInFace));
-  }();
+Artwork Artwork::Unavailable(const DeviceError& error) {
+  Artwork artwork;
+  artwork.error_ = error;
   return artwork;
+}
+
+const Artwork& BuiltInArtwork() {
+  static const bool registered = (RegisterArtworkResources(), true);
+  (void)registered;
+  QGuiApplication* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+  if (!application) {
+    static const Artwork without_application = Artwork::Unavailable(
+        Broken(QString::fromLatin1(kBuiltInFace), QStringLiteral("fonts need a QGuiApplication")));
+    return without_application;
+  }
+  for (QObject* child : application->children())
+    if (const auto* loaded = dynamic_cast<const BuiltInArtworkOfApplication*>(child)) return loaded->artwork;
+  return (new BuiltInArtworkOfApplication(application))->artwork;
 }
 
 }  // namespace dotdrill::qt

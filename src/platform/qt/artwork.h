@@ -44,14 +44,19 @@ class Artwork {
   // The first picture or face that could not be loaded, or nothing.
   const std::optional<DeviceError>& Error() const { return error_; }
 
+  // No pictures and no face, failed with `error`.
+  static Artwork Unavailable(const DeviceError& error);
+
  private:
   std::array<QImage, kPictureCount> images_;
   QString face_family_;
   std::optional<DeviceError> error_;
 };
 
-// The program's own artwork, loaded on first use (which needs a QGuiApplication) and never
-// changed afterwards: one set of images and one registration of the face per process.
+// The program's own artwork: loaded once for the running QGuiApplication, on first use, and
+// never changed afterwards, so it is one set of images and one registration of the face for the
+// application's lifetime, which the reference must not outlive. Use it on the GUI thread. Without
+// a QGuiApplication the face cannot be registered, and the artwork is the error that says so.
 const Artwork& BuiltInArtwork();
 
 }  // namespace dotdrill::qt

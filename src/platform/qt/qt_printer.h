@@ -6,7 +6,7 @@
 // page has zero margins, so there the printable area is the whole page; a QPrinter is switched to
 // fullPage off, so there it is the area the printer can print on. Glyph pictures and the face of
 // the text come from the artwork built into the program (artwork.h), each picture one QImage for
-// the whole process, so a PDF file embeds each picture once however often it is drawn.
+// the whole application, so a PDF file embeds each picture once however often it is drawn.
 //
 // Failures of the device (file cannot be created, painter cannot begin, printer error) are
 // recorded in Error(), the first one winning; after a failure every further call draws nothing.
