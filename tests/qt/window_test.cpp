@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -410,6 +411,8 @@ TEST_F(WindowTest, OpensShowingEveryControlOnARealDisplay) {
   // DOTDRILL_WINDOW_SCREENSHOT=path saves the window as it opened (docs/images/window.png).
   const QString shot = qEnvironmentVariable("DOTDRILL_WINDOW_SCREENSHOT");
   if (!shot.isEmpty()) {
+    QCursor::setPos(screen.bottomRight());  // the pointer of xvfb, in the middle, would raise a picture
+    QTest::qWait(100);
     EXPECT_TRUE(w->grab().save(shot));
   }
 }
