@@ -57,15 +57,31 @@ namespace {
 using testing::PdfImages;
 using testing::PdfPages;
 
+std::unique_ptr<QApplication>& AppHolder() {
+  static std::unique_ptr<QApplication> app;
+  return app;
+}
+
+// The application, made by the first test that needs it.
 QApplication& App() {
   static int argc = 1;
   static char name[] = "window_test";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  static const bool font = (UseJapaneseFont(), true);
-  (void)font;
-  return app;
+  std::unique_ptr<QApplication>& app = AppHolder();
+  if (!app) {
+    app = std::make_unique<QApplication>(argc, argv);
+    UseJapaneseFont();
+  }
+  return *app;
 }
+
+// The application is destroyed once the tests are over, before the program exits: the input
+// devices that key clicks create are its children and need Qt's own globals to go.
+class AppTearDown final : public ::testing::Environment {
+ public:
+  void TearDown() override { AppHolder().reset(); }
+};
+::testing::Environment* const kAppTearDown = ::testing::AddGlobalTestEnvironment(new AppTearDown);
 
 // What a sheet printer saw when the print control called it.
 struct PrinterCall {
