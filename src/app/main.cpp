@@ -35,6 +35,7 @@ int RunWindow(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("dotdrill"));
   QApplication::setApplicationDisplayName(QStringLiteral("dotdrill"));
   dotdrill::UseJapaneseFont();
+  dotdrill::UseJapaneseQtTranslations();  // Qt's own dialogs in Japanese, when installed
   dotdrill::MainWindow window;
   window.show();
   return app.exec();

@@ -11,6 +11,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QMargins>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPushButton>
@@ -20,7 +22,9 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolButton>
+#include <QTranslator>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "app/checked_run.h"
 #include "platform/document_recorder.h"
@@ -34,7 +38,10 @@ namespace {
 
 // The category pictures are drawn at a little over twice the size the window shows them.
 constexpr int kPictureWidth = 144;
+// At most seven cells a line: on a narrower window the lines hold fewer and the pictures scroll.
 constexpr int kCellsPerLine = 7;
+constexpr int kCellSpacing = 6;
+constexpr QMargins kCategoryMargins(8, 6, 8, 6);
 
 const QColor kNavy(0x00, 0x00, 0x80);
 const QColor kGreen(0x00, 0x80, 0x00);
@@ -79,6 +86,25 @@ int HeadingImage(CategoryRow row) {
   }
   return 28;
 }
+
+// The scroll area of the category pictures; tells the window how wide it is, so that the cells
+// flow into as many columns as fit and the pictures never scroll sideways. The width is the
+// area's without scroll bars: whether the vertical one shows must not change the columns, or a
+// window that needed it once would keep fewer columns than it has room for.
+class CategoryArea final : public QScrollArea {
+ public:
+  CategoryArea(std::function<void(int width)> width_changed, QWidget* parent)
+      : QScrollArea(parent), width_changed_(std::move(width_changed)) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QScrollArea::resizeEvent(event);
+    width_changed_(maximumViewportSize().width());
+  }
+
+ private:
+  std::function<void(int)> width_changed_;
+};
 
 // The busy cursor while a click runs; restored before any message is shown.
 class BusyCursor {
@@ -148,6 +174,16 @@ void UseJapaneseFont() {
   QApplication::setFont(font);
 }
 
+bool UseJapaneseQtTranslations() {
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (!translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+      !QCoreApplication::installTranslator(translator)) {
+    delete translator;
+    return false;
+  }
+  return true;
+}
+
 struct MainWindow::Output {
   QPrinter* printer = nullptr;
   std::unique_ptr<QPrinter> pdf;  // names the PDF file and its page, when no printer is installed
@@ -167,23 +203,31 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
   setWindowIcon(QIcon(QStringLiteral(":/dotdrill.png")));
   printer_.setDocName(QStringLiteral("dotdrill"));
 
-  auto* content = new QWidget;
+  // The category pictures scroll on the left; the side panel stands outside the scroll area, so
+  // that it stays in sight however small the screen. A narrow window puts fewer pictures on a
+  // line and scrolls them up and down only.
+  auto* content = new QWidget(this);
   auto* columns = new QHBoxLayout(content);
-  columns->setContentsMargins(8, 6, 8, 6);
-  columns->setSpacing(12);
-  columns->addWidget(BuildCategories(), 0, Qt::AlignTop);
+  columns->setContentsMargins(0, 0, 0, 0);
+  columns->setSpacing(0);
+  categories_area_ = new CategoryArea([this](int width) { FlowCategories(CellsPerLine(width)); }, content);
+  categories_area_->setObjectName(QStringLiteral("categories"));
+  categories_area_->setFrameShape(QFrame::NoFrame);
+  categories_area_->setWidgetResizable(true);
+  categories_area_->setWidget(BuildCategories());
+  columns->addWidget(categories_area_, 1);
   auto* rule = new QFrame(content);
+  rule->setObjectName(QStringLiteral("side_rule"));
   rule->setFrameShape(QFrame::VLine);
   rule->setFrameShadow(QFrame::Sunken);
   columns->addWidget(rule);
-  columns->addWidget(BuildSidePanel(), 0, Qt::AlignTop);
-
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidget(content);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  setCentralWidget(scroll);
+  columns->addWidget(BuildSidePanel());
+  setCentralWidget(content);
   statusBar()->showMessage(QStringLiteral("問題の種類の下の数（1枚の問題数）を押すと印刷します。"));
+
+  // Enter, like Space, presses the focused button: the window is usable from the keyboard alone
+  // (Tab to a count button, Enter prints).
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);
 
   FormCreate();
 }
@@ -191,53 +235,96 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
 MainWindow::~MainWindow() = default;
 
 void MainWindow::FormCreate() {
-  // The size of the whole content, not the scroll area's own size hint: that one is capped by Qt
-  // (on a real display to a few hundred pixels), so the window would open with scroll bars and
-  // the side panel out of sight. Scroll bars appear only on a screen smaller than the content.
-  const auto* scroll = static_cast<QScrollArea*>(centralWidget());
-  const QSize content = scroll->widget()->sizeHint();
-  const QSize wanted(content.width() + 2 * scroll->frameWidth(),
-                     content.height() + 2 * scroll->frameWidth() + statusBar()->sizeHint().height());
+  // The window opens with as many pictures a line as the screen has room for beside the side
+  // panel, seven at most, and as tall as the pictures need; on a screen too low for them the
+  // pictures scroll up and down. The sizes are the content's own, not the scroll area's size
+  // hint: that one is capped by Qt (on a real display to a few hundred pixels). The room of the
+  // vertical scroll bar is kept beside the pictures whether it shows or not.
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
   // The frame of the window manager is not known yet; leave room for it.
-  const QSize size(std::min(wanted.width() + 4, area.width() - 8), std::min(wanted.height() + 4, area.height() - 40));
+  const QSize room(area.width() - 8, area.height() - 40);
+  constexpr int kSlack = 4;
+  const QWidget* side = centralWidget()->findChild<QWidget*>(QStringLiteral("side_panel"));
+  const QWidget* rule = centralWidget()->findChild<QWidget*>(QStringLiteral("side_rule"));
+  const int beside = side->sizeHint().width() + rule->sizeHint().width();
+  const int status = statusBar()->sizeHint().height();
+  const int bar = categories_area_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, categories_area_);
+
+  FlowCategories(CellsPerLine(room.width() - beside - kSlack));
+  const QSize content = categories_->sizeHint();
+  const QSize wanted(content.width() + bar + beside + kSlack,
+                     std::max(content.height(), side->sizeHint().height()) + status + kSlack);
+  const QSize size = wanted.boundedTo(room);
   resize(size);
   setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
   ctx_->store.ZeroAll();
 }
 
 QWidget* MainWindow::BuildCategories() {
-  auto* panel = new QWidget;
-  auto* grid = new QGridLayout(panel);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setHorizontalSpacing(6);
-  grid->setVerticalSpacing(2);
-
-  // Each line of cells has a heading row above it. A row's categories flow on at seven a line;
-  // the two mixed categories continue the addition row's last line, which has room for them.
+  categories_ = new QWidget;
+  categories_->setObjectName(QStringLiteral("category_cells"));
+  // The rows of categories in the order they are laid out: the two mixed categories follow
+  // addition, whose last line has room for them at seven a line.
   constexpr CategoryRow kOrder[] = {CategoryRow::Addition, CategoryRow::Mixed, CategoryRow::Subtraction,
                                     CategoryRow::Multiplication, CategoryRow::Division};
-  int line = -1;
-  int column = kCellsPerLine;
   for (CategoryRow row : kOrder) {
-    std::vector<const Category*> cells;
+    CategoryGroup group{row, Heading(HeadingImage(row), categories_), {}};
     for (const Category& c : Categories())
-      if (c.row == row) cells.push_back(&c);
-    if (row != CategoryRow::Mixed || column + static_cast<int>(cells.size()) > kCellsPerLine) {
+      if (c.row == row) group.cells.push_back(BuildCategoryCell(c));
+    category_groups_.push_back(std::move(group));
+  }
+  FlowCategories(kCellsPerLine);
+  return categories_;
+}
+
+int MainWindow::CellWidth() const {
+  int cell = 0;
+  for (const CategoryGroup& group : category_groups_)
+    for (const QWidget* c : group.cells) cell = std::max(cell, c->sizeHint().width());
+  return cell;
+}
+
+int MainWindow::CellsPerLine(int width) const {
+  const int cell = CellWidth();
+  const int bar = categories_area_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, categories_area_);
+  const int room = width - bar - kCategoryMargins.left() - kCategoryMargins.right() + kCellSpacing;
+  return std::clamp(room / (cell + kCellSpacing), 1, kCellsPerLine);
+}
+
+void MainWindow::FlowCategories(int per_line) {
+  if (per_line == cells_per_line_) return;
+  cells_per_line_ = per_line;
+  // A fresh grid: the widgets stay children of the panel and are placed again.
+  delete categories_->layout();
+  auto* grid = new QGridLayout(categories_);
+  grid->setContentsMargins(kCategoryMargins);
+  grid->setHorizontalSpacing(kCellSpacing);
+  grid->setVerticalSpacing(2);
+
+  // Each line of cells has a heading row above it. A row's categories flow on at `per_line` a
+  // line; the mixed categories continue the addition row's last line when it has room for them.
+  const int cell = CellWidth();
+  int line = -1;
+  int column = per_line;
+  for (const CategoryGroup& group : category_groups_) {
+    if (group.row != CategoryRow::Mixed || column + static_cast<int>(group.cells.size()) > per_line) {
       ++line;
       column = 0;
     }
-    grid->addWidget(Heading(HeadingImage(row), panel), 2 * line, column, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
-    for (const Category* c : cells) {
-      if (column == kCellsPerLine) {
+    grid->addWidget(group.heading, 2 * line, column, 1, std::min(2, per_line - column), Qt::AlignLeft | Qt::AlignBottom);
+    for (QWidget* c : group.cells) {
+      if (column == per_line) {
         ++line;
         column = 0;
       }
-      grid->addWidget(BuildCategoryCell(*c), 2 * line + 1, column++, Qt::AlignLeft | Qt::AlignTop);
+      grid->addWidget(c, 2 * line + 1, column++, Qt::AlignLeft | Qt::AlignTop);
     }
   }
-  return panel;
+  // Columns of one width, packed to the top left.
+  for (int c = 0; c < per_line; ++c) grid->setColumnMinimumWidth(c, cell);
+  grid->setColumnStretch(per_line, 1);
+  grid->setRowStretch(2 * line + 2, 1);
 }
 
 QWidget* MainWindow::BuildCategoryCell(const Category& category) {
@@ -287,8 +374,9 @@ QWidget* MainWindow::BuildCategoryCell(const Category& category) {
 
 QWidget* MainWindow::BuildSidePanel() {
   auto* panel = new QWidget;
+  panel->setObjectName(QStringLiteral("side_panel"));
   auto* box = new QVBoxLayout(panel);
-  box->setContentsMargins(0, 0, 0, 0);
+  box->setContentsMargins(12, 6, 8, 6);
   box->setSpacing(6);
 
   // The form selectors, one panel; their check boxes carry the selection and stay hidden.

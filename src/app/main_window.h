@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/window_services.h"
 #include "context/drill_context.h"
@@ -18,7 +19,9 @@
 class QAbstractButton;
 class QCheckBox;
 class QGridLayout;
+class QLabel;
 class QPushButton;
+class QScrollArea;
 class QSpinBox;
 class QWidget;
 
@@ -27,6 +30,11 @@ namespace dotdrill {
 // Sets the application font to a Japanese face when the system has one, so that kanji take
 // their Japanese shapes. Call once after the QApplication exists.
 void UseJapaneseFont();
+
+// Installs Qt's own Japanese translations (qtbase_ja from Qt's translations folder), so that the
+// printer setup, the file dialog and the message boxes speak Japanese. Returns false, leaving
+// Qt's English, when the translations are not installed. Call once after the QApplication exists.
+bool UseJapaneseQtTranslations();
 
 class MainWindow final : public QMainWindow {
   Q_OBJECT
@@ -57,6 +65,13 @@ class MainWindow final : public QMainWindow {
   QWidget* BuildCategories();
   QWidget* BuildCategoryCell(const Category& category);
   QWidget* BuildSidePanel();
+  // Lays the category cells out `per_line` to a line (1 to 7), each row of categories under its
+  // heading picture; does nothing when they are laid out so already.
+  void FlowCategories(int per_line);
+  // How many cells a line of the category area `width` pixels wide holds beside its vertical
+  // scroll bar, at most seven; every column is as wide as the widest cell.
+  int CellsPerLine(int width) const;
+  int CellWidth() const;
   void SelectForm(Form form);
   void ShowGrid();
 
@@ -89,6 +104,17 @@ class MainWindow final : public QMainWindow {
   QSpinBox* sheets_ = nullptr;
   QSpinBox* grid_[3] = {};  // rows, columns, lines per problem; hidden
   std::vector<QAbstractButton*> collection_only_;
+
+  // The category pictures scroll beside the side panel, which stays in sight.
+  struct CategoryGroup {
+    CategoryRow row;
+    QLabel* heading = nullptr;
+    std::vector<QWidget*> cells;
+  };
+  QScrollArea* categories_area_ = nullptr;
+  QWidget* categories_ = nullptr;
+  std::vector<CategoryGroup> category_groups_;  // in the order they are laid out
+  int cells_per_line_ = 0;
 };
 
 }  // namespace dotdrill

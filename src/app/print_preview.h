@@ -3,17 +3,47 @@
 // the printer afterwards, one print job per document, exactly as without the preview.
 #pragma once
 
+#include <QDialog>
+#include <QPrinter>
+
 #include "app/window_services.h"
 
-class QPrinter;
+class QLabel;
+class QPrintPreviewWidget;
+class QPushButton;
 class QWidget;
 
 namespace dotdrill {
 
 class DocumentRecorder;
 
-// Modal. `printer` gives the page and resolution the documents were recorded for; it is not
-// changed. Returns true when the user chose 印刷.
+// The preview dialog, one page in view at a time: "n / N" says which, 前のページ and 次のページ
+// turn the pages, and so do PageUp/PageDown, Left/Right and Home/End. `documents` and
+// `make_device` outlive the dialog; `printer` gives the page and resolution the documents were
+// recorded for and is not changed.
+class PrintPreviewDialog final : public QDialog {
+ public:
+  PrintPreviewDialog(const QPrinter& printer, const DocumentRecorder& documents, const DeviceFactory& make_device,
+                     QWidget* parent = nullptr);
+
+  int CurrentPage() const;  // from 1
+  int PageCount() const;
+  // Shows page `page`, kept within the first and the last.
+  void ShowPage(int page);
+
+ private:
+  void ShowPageNumber();
+
+  // The preview paints on a printer of its own with the same page and resolution, so the chosen
+  // printer keeps its settings and no job reaches it from here.
+  QPrinter sheet_{QPrinter::HighResolution};
+  QPrintPreviewWidget* view_ = nullptr;
+  QLabel* page_number_ = nullptr;
+  QPushButton* previous_ = nullptr;
+  QPushButton* next_ = nullptr;
+};
+
+// Modal. Returns true when the user chose 印刷.
 bool ShowPrintPreview(QWidget* parent, const QPrinter& printer, const DocumentRecorder& documents,
                       const DeviceFactory& make_device);
 

@@ -9,15 +9,20 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsView>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QPageLayout>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScreen>
@@ -29,6 +34,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,17 +57,33 @@ namespace {
 using testing::PdfImages;
 using testing::PdfPages;
 
+std::unique_ptr<QApplication>& AppHolder() {
+  static std::unique_ptr<QApplication> app;
+  return app;
+}
+
+// The application, made by the first test that needs it.
 QApplication& App() {
   static int argc = 1;
   static char name[] = "window_test";
   static char* argv[] = {name, nullptr};
-  // Never destroyed: destroyed among the exit handlers, after Qt's own global objects, it would
-  // crash removing the application fonts (the printers register the built-in face).
-  static QApplication* const app = new QApplication(argc, argv);
-  static const bool font = (UseJapaneseFont(), true);
-  (void)font;
+  std::unique_ptr<QApplication>& app = AppHolder();
+  if (!app) {
+    app = std::make_unique<QApplication>(argc, argv);
+    UseJapaneseFont();
+  }
   return *app;
 }
+
+// The application is destroyed once the tests are over, before the program exits: the input
+// devices that key clicks create are its children and need Qt's own globals to go, and the
+// application fonts the printers register (the built-in face) are removed with it while Qt's
+// globals are still there.
+class AppTearDown final : public ::testing::Environment {
+ public:
+  void TearDown() override { AppHolder().reset(); }
+};
+::testing::Environment* const kAppTearDown = ::testing::AddGlobalTestEnvironment(new AppTearDown);
 
 // What a sheet printer saw when the print control called it.
 struct PrinterCall {
@@ -279,17 +301,94 @@ TEST_F(WindowTest, StartsWithColumnFormNoAnswersOneSheetAndEveryControl) {
   for (int hidden : {132, 135, 138, 141, 144, 147}) EXPECT_TRUE(Find(*w, QStringLiteral("BitBtn%1").arg(hidden))->isHidden());
 }
 
-TEST_F(WindowTest, FitsA1366By768Screen) {
-  auto w = MakeWindow();
-  const QSize content = w->findChild<QScrollArea*>()->widget()->sizeHint();
-  const int status = w->findChild<QStatusBar*>()->sizeHint().height();
-  // Room for the window frame (title bar 30, borders 24) and a task bar of 32.
-  EXPECT_LE(content.width(), 1366 - 24);
-  EXPECT_LE(content.height() + status, 768 - 30 - 32);
+// The side panel's controls, which must be in sight however small the screen.
+const char* const kSidePanelControls[] = {"BitBtn37",         "BitBtn38",           "BitBtn129",
+                                          "answers_on_sheet", "separate_answer_sheet", "sheets",
+                                          "BitBtn1",          "Label6",             "preview",
+                                          "Image51",          "limit_divisor_tenths", "limit_divisor_whole",
+                                          "limit_divisor_below_ten", "limit_quotient_tenths", "limit_quotient_below_ten"};
+
+// Where `widget` lies in `ancestor`'s coordinates.
+QRect RectIn(const QWidget* widget, const QWidget* ancestor) {
+  return QRect(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
 }
 
-// Run under a real X server by CTest (xvfb-run, at 1366 x 768 and at 1920 x 1080), where Qt caps
-// the scroll area's size hint: the window opens centred with every control in sight.
+struct WindowSizeRow {
+  const char* name;
+  QSize window;         // the window's inside on that screen, without the frame and a task bar
+  bool all_in_sight;    // every picture without scrolling
+};
+
+void PrintTo(const WindowSizeRow& row, std::ostream* os) { *os << row.name; }
+
+class WindowSizeTest : public WindowTest, public ::testing::WithParamInterface<WindowSizeRow> {};
+
+// At the size the window has on a common screen, the side panel is in sight whole, and the
+// pictures never scroll sideways: every one of them, with its count buttons, is within the width
+// the pictures show, and scrolling down to the last one moves nothing of the side panel.
+TEST_P(WindowSizeTest, SidePanelInSightAndPicturesScrollOnlyDown) {
+  const WindowSizeRow& row = GetParam();
+  auto w = MakeWindow();
+  w->resize(row.window);
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  QApplication::processEvents();
+  ASSERT_EQ(w->size(), row.window) << "the window can be made this small";
+
+  auto* area = Find<QScrollArea>(*w, "categories");
+  ASSERT_NE(area, nullptr);
+  const QRect inside = w->rect();
+  std::vector<QRect> panel_before;
+  for (const char* name : kSidePanelControls) {
+    QWidget* control = Find<QWidget>(*w, name);
+    ASSERT_NE(control, nullptr);
+    EXPECT_TRUE(control->isVisible()) << name;
+    EXPECT_FALSE(area->isAncestorOf(control)) << name << " scrolls with the pictures";
+    EXPECT_TRUE(inside.contains(RectIn(control, w.get()))) << name << " is out of sight";
+    panel_before.push_back(RectIn(control, w.get()));
+  }
+
+  EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(area->verticalScrollBar()->isVisible(), !row.all_in_sight);
+  const QRect viewport = area->viewport()->rect();
+  for (const Category& c : Categories()) {
+    QWidget* picture = Find<QWidget>(*w, QStringLiteral("Image%1").arg(c.number));
+    ASSERT_NE(picture, nullptr);
+    std::vector<QWidget*> cell = {picture};
+    for (const CountButton& b : c.buttons)
+      if (!OnlyWithCollection(c, b)) cell.push_back(Find<QWidget>(*w, QStringLiteral("BitBtn%1").arg(b.bitbtn)));
+    for (QWidget* control : cell) {
+      const QRect where = RectIn(control, area->viewport());
+      EXPECT_GE(where.left(), viewport.left()) << control->objectName().toStdString();
+      EXPECT_LE(where.right(), viewport.right()) << control->objectName().toStdString();
+      if (row.all_in_sight) {
+        EXPECT_TRUE(viewport.contains(where)) << control->objectName().toStdString() << " is out of sight";
+      }
+    }
+  }
+  EXPECT_TRUE(viewport.contains(RectIn(Find<QWidget>(*w, "Image1"), area->viewport()))) << "the first picture";
+
+  QWidget* last = Find<QWidget>(*w, "BitBtn146");  // a count button of the last category
+  area->ensureWidgetVisible(last);
+  QApplication::processEvents();
+  EXPECT_TRUE(viewport.contains(RectIn(last, area->viewport()))) << "the last picture is reached by scrolling down";
+  for (std::size_t i = 0; i < std::size(kSidePanelControls); ++i)
+    EXPECT_EQ(RectIn(Find<QWidget>(*w, kSidePanelControls[i]), w.get()), panel_before[i]) << kSidePanelControls[i];
+}
+
+// The window's inside on each screen: the frame of the window manager takes 24 pixels across and
+// its title bar 30, a task bar 32 more.
+INSTANTIATE_TEST_SUITE_P(Screens, WindowSizeTest,
+                         ::testing::Values(WindowSizeRow{"Screen1024By600", QSize(1000, 538), false},
+                                           WindowSizeRow{"Screen1024By768", QSize(1000, 706), false},
+                                           WindowSizeRow{"Screen1366By768", QSize(1342, 706), true},
+                                           WindowSizeRow{"Screen1920By1080", QSize(1896, 1018), true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Run under a real X server by CTest (xvfb-run, at 1024 x 768, 1366 x 768 and 1920 x 1080), where
+// Qt caps the scroll area's size hint: the window opens centred within the screen with the side
+// panel in sight and the pictures as many a line as fit; from 1366 pixels across every control is
+// in sight without scrolling, on a narrower screen the pictures scroll up and down only.
 TEST_F(WindowTest, OpensShowingEveryControlOnARealDisplay) {
   if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X server (CTest runs it under xvfb-run)";
   auto w = MakeWindow();
@@ -305,24 +404,33 @@ TEST_F(WindowTest, OpensShowingEveryControlOnARealDisplay) {
   EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 2) << "centred";
   EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 2) << "centred";
 
-  auto* scroll = w->findChild<QScrollArea*>();
-  const QRect viewport = scroll->viewport()->rect();
-  std::vector<QWidget*> controls = {Find<QWidget>(*w, "BitBtn37"), Find<QWidget>(*w, "BitBtn38"),
-                                    Find<QWidget>(*w, "BitBtn129"), Find<QWidget>(*w, "answers_on_sheet"),
-                                    Find<QWidget>(*w, "sheets"), Find<QWidget>(*w, "BitBtn1"),
-                                    Find<QWidget>(*w, "Label6"), Find<QWidget>(*w, "preview")};
-  for (const Category& c : Categories()) controls.push_back(Find<QWidget>(*w, QStringLiteral("Image%1").arg(c.number)));
-  for (QWidget* control : controls) {
+  for (const char* name : kSidePanelControls) {
+    QWidget* control = Find<QWidget>(*w, name);
     ASSERT_NE(control, nullptr);
-    const QRect where(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
-    EXPECT_TRUE(viewport.contains(where)) << control->objectName().toStdString() << " is out of sight";
+    EXPECT_TRUE(control->isVisible()) << name;
+    EXPECT_TRUE(screen.contains(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()))) << name << " is off screen";
   }
-  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
-  EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+  auto* area = Find<QScrollArea>(*w, "categories");
+  ASSERT_NE(area, nullptr);
+  const bool all_in_sight = screen.width() >= 1366;
+  const QRect viewport = area->viewport()->rect();
+  for (const Category& c : Categories()) {
+    QWidget* picture = Find<QWidget>(*w, QStringLiteral("Image%1").arg(c.number));
+    ASSERT_NE(picture, nullptr);
+    const QRect where = RectIn(picture, area->viewport());
+    EXPECT_TRUE(where.left() >= viewport.left() && where.right() <= viewport.right()) << c.number << " is cut off";
+    if (all_in_sight) {
+      EXPECT_TRUE(viewport.contains(where)) << c.number << " is out of sight";
+    }
+  }
+  EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(area->verticalScrollBar()->isVisible(), !all_in_sight);
 
   // DOTDRILL_WINDOW_SCREENSHOT=path saves the window as it opened (docs/images/window.png).
   const QString shot = qEnvironmentVariable("DOTDRILL_WINDOW_SCREENSHOT");
   if (!shot.isEmpty()) {
+    QCursor::setPos(screen.bottomRight());  // the pointer of xvfb, in the middle, would raise a picture
+    QTest::qWait(100);
     EXPECT_TRUE(w->grab().save(shot));
   }
 }
@@ -858,6 +966,143 @@ TEST_F(WindowTest, PreviewDialogShowsOnePagePerDocument) {
   });
   EXPECT_FALSE(ShowPrintPreview(nullptr, printer, documents, QtDeviceFactory()));
   EXPECT_EQ(pages, 3);
+}
+
+// Shows `w` and makes it the active window, so that focus and keys reach it as they would a
+// user's.
+void ShowActive(QWidget& w) {
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+struct KeyRow {
+  const char* name;
+  const char* control;
+  Qt::Key key;
+  bool (*pressed)(const WindowTest& t, MainWindow& w);
+};
+
+void PrintTo(const KeyRow& row, std::ostream* os) { *os << row.name; }
+
+class WindowKeyTest : public WindowTest, public ::testing::WithParamInterface<KeyRow> {
+ public:
+  std::size_t Calls() const { return calls.size(); }
+  std::size_t Setups() const { return setup_printers.size(); }
+};
+
+// Enter (either key) and Space press the focused button, as its click would.
+TEST_P(WindowKeyTest, KeyPressesTheFocusedButton) {
+  const KeyRow& row = GetParam();
+  auto w = MakeWindow();
+  ShowActive(*w);
+  QWidget* control = Find<QWidget>(*w, row.control);
+  ASSERT_NE(control, nullptr);
+  control->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), control);
+  QTest::keyClick(control, row.key, row.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+  EXPECT_TRUE(row.pressed(*this, *w));
+  EXPECT_TRUE(notices.empty()) << notices.front().text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WindowKeyTest,
+    ::testing::Values(
+        KeyRow{"ReturnOnCountButton", "BitBtn5", Qt::Key_Return,
+               [](const WindowTest& t, MainWindow&) { return static_cast<const WindowKeyTest&>(t).Calls() == 1; }},
+        KeyRow{"KeypadEnterOnCountButton", "BitBtn5", Qt::Key_Enter,
+               [](const WindowTest& t, MainWindow&) { return static_cast<const WindowKeyTest&>(t).Calls() == 1; }},
+        KeyRow{"SpaceOnCountButton", "BitBtn5", Qt::Key_Space,
+               [](const WindowTest& t, MainWindow&) { return static_cast<const WindowKeyTest&>(t).Calls() == 1; }},
+        KeyRow{"ReturnOnFormSelector", "BitBtn38", Qt::Key_Return,
+               [](const WindowTest&, MainWindow& w) { return w.Context().request.horizontal_form; }},
+        KeyRow{"ReturnOnPrinterSetup", "BitBtn1", Qt::Key_Return,
+               [](const WindowTest& t, MainWindow&) { return static_cast<const WindowKeyTest&>(t).Setups() == 1; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// From the keyboard alone: Tab goes from a picture to its first count button, and Enter there
+// prints that category's sheet.
+TEST_F(WindowTest, TabToACountButtonAndEnterPrints) {
+  auto w = MakeWindow();
+  ShowActive(*w);
+  Find<QWidget>(*w, "Image2")->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "BitBtn5");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].request.problems_per_sheet, 10);
+  EXPECT_EQ(sink.Documents(), 1);
+}
+
+// Qt's own dialogs (the printer setup, the file dialog, the message boxes) speak Japanese.
+TEST_F(WindowTest, QtDialogsSpeakJapanese) {
+  ASSERT_TRUE(UseJapaneseQtTranslations())
+      << "qtbase_ja is not in " << QLibraryInfo::path(QLibraryInfo::TranslationsPath).toStdString();
+  QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().toStdString(), "キャンセル");
+  EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print").toStdString(), "印刷");
+}
+
+// The preview turns its pages with the buttons, the keys and the scroll bar, and says which
+// page is in view as "n / N"; the first and last pages stop the turning.
+TEST_F(WindowTest, PreviewPagesWithButtonsAndKeys) {
+  RandomSource random(3);
+  auto ctx = std::make_unique<DrillContext>(random);
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  DocumentRecorder documents(printer.width(), printer.height());
+  ctx->printer = &documents;
+  ctx->request.sheets = 3;
+  ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(2), 10, BuiltSheetPrinters()), ChainResult::Printed);
+
+  const DeviceFactory factory = QtDeviceFactory();
+  PrintPreviewDialog dialog(printer, documents, factory);
+  ShowActive(dialog);
+  auto* view = dialog.findChild<QPrintPreviewWidget*>(QStringLiteral("PrintPreview"));
+  auto* number = dialog.findChild<QLabel*>(QStringLiteral("page_number"));
+  auto* previous = dialog.findChild<QPushButton*>(QStringLiteral("previous_page"));
+  auto* next = dialog.findChild<QPushButton*>(QStringLiteral("next_page"));
+  ASSERT_TRUE(view && number && previous && next);
+  ASSERT_EQ(view->pageCount(), 3);
+
+  const auto key = [&dialog](Qt::Key k) {
+    return [&dialog, k] { QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog, k); };
+  };
+  const auto scroll_to_end = [view] {
+    QScrollBar* bar = view->findChild<QGraphicsView*>()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    int page;
+  };
+  const Step steps[] = {
+      {"opened", [] {}, 1},
+      {"PageDown", key(Qt::Key_PageDown), 2},
+      {"Right", key(Qt::Key_Right), 3},
+      {"PageDown on the last page", key(Qt::Key_PageDown), 3},
+      {"Left", key(Qt::Key_Left), 2},
+      {"PageUp", key(Qt::Key_PageUp), 1},
+      {"PageUp on the first page", key(Qt::Key_PageUp), 1},
+      {"next button", [next] { next->click(); }, 2},
+      {"previous button", [previous] { previous->click(); }, 1},
+      {"End", key(Qt::Key_End), 3},
+      {"Home", key(Qt::Key_Home), 1},
+      {"scroll bar to the end", scroll_to_end, 3},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    QApplication::processEvents();
+    EXPECT_EQ(view->currentPage(), step.page);
+    EXPECT_EQ(number->text().toStdString(), QStringLiteral("%1 / 3").arg(step.page).toStdString());
+    EXPECT_EQ(previous->isEnabled(), step.page > 1);
+    EXPECT_EQ(next->isEnabled(), step.page < 3);
+  }
+  EXPECT_TRUE(dialog.isVisible()) << "turning the pages neither prints nor cancels";
 }
 
 TEST_F(WindowTest, PrinterSetupOpensOnTheChosenPrinter) {
