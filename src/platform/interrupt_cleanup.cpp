@@ -23,7 +23,9 @@ struct Chunk {
 static_assert(std::atomic<char*>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
               std::atomic<Chunk*>::is_always_lock_free);
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// SIGPIPE as well: a reader of an output written in place (a pipe) that goes away ends the
+// process as before, without leaving its other files behind.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 
 // The process-wide state the handler needs (see the header).
 std::atomic<Chunk*> chunks[kChunks] = {};
@@ -94,6 +96,7 @@ void InstallHandlers() {
     if (sigaction(sig, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) continue;
     sigaction(sig, &action, nullptr);
   }
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 Removal::Removal(const std::string& path, bool directory) {

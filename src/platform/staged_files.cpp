@@ -294,12 +294,21 @@ struct StagedFiles::State {
     interrupt::Removal removal;
   };
   struct NewDirectory {
-    std::string requested;      // as given to MakeDirectory, absolute and clean
     std::string top;            // the first missing directory, by its final path
+    std::string clean_top;      // the same, absolute and clean
     std::string temporary_top;  // its hidden name until the commit
-    std::string temporary;      // the requested directory while it is under temporary_top
     std::vector<std::string> made;  // the directories made, parents first, by their temporary paths
     std::vector<interrupt::Removal> removals;
+
+    // Where the directory `clean` (absolute and clean) is until the commit, when it is this one
+    // or one inside it; empty otherwise.
+    std::string Temporary(const std::string& clean) const {
+      if (clean == clean_top) return temporary_top;
+      if (clean.size() > clean_top.size() && clean.compare(0, clean_top.size(), clean_top) == 0 &&
+          clean[clean_top.size()] == '/')
+        return temporary_top + clean.substr(clean_top.size());
+      return {};
+    }
   };
   struct Lock {
     int fd = -1;
@@ -400,11 +409,12 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
   // is written under its final name there.
   const std::string parent = AbsoluteClean(DirectoryOf(final_path));
   for (const State::NewDirectory& d : s.new_directories) {
-    if (d.requested != parent) continue;
+    const std::string temporary = d.Temporary(parent);
+    if (temporary.empty()) continue;
     const std::string name = NameOf(final_path);
-    const std::string path = d.temporary + "/" + name;
+    const std::string path = temporary + "/" + name;
     struct stat directory;
-    if (stat(d.temporary.c_str(), &directory) != 0) return {-1, ErrorFromErrno(DeviceFault::CannotCreate, final_path, errno)};
+    if (stat(temporary.c_str(), &directory) != 0) return {-1, ErrorFromErrno(DeviceFault::CannotCreate, final_path, errno)};
     if (auto error = s.Collides(directory.st_dev, directory.st_ino, name, final_path)) return {-1, error};
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return {-1, ErrorFromErrno(DeviceFault::CannotCreate, final_path, errno)};
@@ -483,8 +493,8 @@ std::optional<DeviceError> StagedFiles::MakeDirectory(const std::string& directo
   const std::string top = missing.back();
   if (auto error = s.LockDirectory(DirectoryOf(top), directory, device, inode)) return error;
   State::NewDirectory made;
-  made.requested = AbsoluteClean(directory);
   made.top = top;
+  made.clean_top = AbsoluteClean(top);
   for (int first = 0;; ++first) {
     made.temporary_top = FreeNameBeside(top, "dotdrill", first);
     if (mkdir(made.temporary_top.c_str(), 0777) == 0) break;
@@ -502,7 +512,6 @@ std::optional<DeviceError> StagedFiles::MakeDirectory(const std::string& directo
     made.made.push_back(path);
     made.removals.emplace_back(path, true);
   }
-  made.temporary = made.temporary_top + directory.substr(top.size());
   s.new_directories.push_back(std::move(made));
   return std::nullopt;
 }
@@ -512,7 +521,7 @@ std::optional<DeviceError> StagedFiles::ClearOnCommit(const std::string& directo
   State& s = *state_;
   const std::string clean = AbsoluteClean(directory);
   for (const State::NewDirectory& d : s.new_directories)
-    if (d.requested == clean) return std::nullopt;  // made by this run: nothing earlier in it
+    if (!d.Temporary(clean).empty()) return std::nullopt;  // made by this run: nothing earlier in it
   const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return ErrorFromErrno(DeviceFault::CannotRemove, directory, errno);
   struct stat here;

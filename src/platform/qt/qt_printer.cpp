@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "platform/qt/canvas_text.h"
 #include "platform/qt/picture_images.h"
@@ -430,7 +431,10 @@ struct QtPrinter::State {
   // which refers to it, so that it outlives the target.
   std::unique_ptr<StagedFiles> own_staging;
   std::unique_ptr<Target> target;
-  QPainter painter;
+  // The painter lives in storage of its own: a painter whose end() ran out of memory is left as
+  // it is, since its destructor would call end() again and throw out of a destructor.
+  alignas(QPainter) unsigned char painter_storage[sizeof(QPainter)];
+  QPainter& painter = *new (painter_storage) QPainter;
   std::optional<DeviceError> error;
   bool in_document = false;
   bool finished = false;
@@ -439,6 +443,18 @@ struct QtPrinter::State {
   std::int32_t pen_width = 1;
   std::int32_t font_height = 0;  // 0: the default size
   QPoint position;
+
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  ~State() {
+    try {
+      if (painter.isActive()) painter.end();
+    } catch (...) {
+      return;  // out of memory on the way out: the painter is left behind
+    }
+    painter.~QPainter();
+  }
 };
 
 QtPrinter::QtPrinter(std::unique_ptr<StagedFiles> own_staging, std::unique_ptr<Target> target)
@@ -449,7 +465,12 @@ QtPrinter::QtPrinter(std::unique_ptr<StagedFiles> own_staging, std::unique_ptr<T
 }
 
 QtPrinter::~QtPrinter() {
-  if (!state_->finished) state_->target->Abandon(state_->painter);
+  // Dropped on the way out of a failure (out of memory, say): ending the output must not throw
+  // out of the destructor; what cannot be ended is left to the process's end.
+  try {
+    if (!state_->finished) state_->target->Abandon(state_->painter);
+  } catch (...) {
+  }
 }
 
 std::unique_ptr<QtPrinter> QtPrinter::ForPdfFile(const std::string& path, const PageSetup& page,
