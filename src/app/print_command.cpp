@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -26,6 +28,7 @@
 #include "platform/qt/print_service.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/descriptor_stream.h"
+#include "platform/interrupt_cleanup.h"
 #include "platform/recording_printer.h"
 #include "platform/staged_files.h"
 
@@ -348,15 +351,21 @@ class GuiApplication {
 };
 
 // Qt's own warnings (missing runtime directories and the like) would break the one-line error
-// report; the command speaks for itself, so they are dropped while it runs.
+// report; the command speaks for itself, so they are dropped while it runs. When Qt gives up
+// (it would abort: no platform plugin could be loaded, short of memory) the command ends with
+// one line and the failure status, after removing what the run had staged.
 class QuietQt {
  public:
   QuietQt() : previous_(qInstallMessageHandler(Drop)) {}
   ~QuietQt() { qInstallMessageHandler(previous_); }
 
  private:
-  static void Drop(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtFatalMsg) qt_message_output(type, context, message);
+  static void Drop(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtFatalMsg) return;
+    const std::string first_line = message.section(QLatin1Char('\n'), 0, 0).toStdString();
+    std::fputs(("dotdrill: Qt gave up: " + Printable(first_line) + "\n").c_str(), stderr);
+    interrupt::RemoveRegistered();
+    std::_Exit(kExitFailure);
   }
   QtMessageHandler previous_;
 };

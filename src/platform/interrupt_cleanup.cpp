@@ -40,8 +40,9 @@ std::atomic<char*>* SlotAt(int slot) {
   return chunk ? &chunk->paths[slot % kSlotsPerChunk] : nullptr;
 }
 
-// Removes every registered path: the files, then the directories from the last created back.
-// Async-signal-safe.
+}  // namespace
+
+// The files, then the directories from the last created back.
 void RemoveRegistered() {
   for (int c = 0; c < kChunks; ++c) {
     Chunk* chunk = chunks[c].load();
@@ -60,6 +61,8 @@ void RemoveRegistered() {
     }
   }
 }
+
+namespace {
 
 // Removes the registered paths and ends the process by the signal's default action.
 void EndBySignal(int sig) {
@@ -136,16 +139,6 @@ Deferral::Deferral() { deferrals.fetch_add(1); }
 Deferral::~Deferral() {
   if (deferrals.fetch_sub(1) != 1) return;
   if (const int sig = pending_signal.exchange(0)) EndBySignal(sig);
-}
-
-int RegisteredPaths() {
-  int n = 0;
-  for (int c = 0; c < kChunks; ++c) {
-    Chunk* chunk = chunks[c].load();
-    if (!chunk) break;
-    for (auto& slot : chunk->paths) n += slot.load() != nullptr;
-  }
-  return n;
 }
 
 }  // namespace dotdrill::interrupt

@@ -50,7 +50,8 @@ class Deferral {
   Deferral& operator=(const Deferral&) = delete;
 };
 
-// How many paths are registered now (for tests).
-int RegisteredPaths();
+// Removes every registered path now, for a process about to end without unwinding (a fatal
+// error of a library). Async-signal-safe.
+void RemoveRegistered();
 
 }  // namespace dotdrill::interrupt
