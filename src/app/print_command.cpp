@@ -58,7 +58,8 @@ constexpr std::string_view kPrintHelp =
     "                   a run; default: the clock\n"
     "\n"
     "Output (one of them; default: the PDF file dotdrill-sheets.pdf in the current directory):\n"
-    "  --output FILE    one PDF file, one page per document, margins zero\n"
+    "  --output FILE    one PDF file, one page per document, margins zero; a FIFO or a device\n"
+    "                   (/dev/stdout) is written in place\n"
     "  --png DIR        one PNG page per document in DIR: page-001.png, page-002.png, ...;\n"
     "                   a page has at most 200 million pixels\n"
     "  --printer NAME   a printer of the system's print service (CUPS), one job per document;\n"
@@ -71,7 +72,10 @@ constexpr std::string_view kPrintHelp =
     "  --page WxH       the printable area in device pixels, each side 1 to 40000, instead of\n"
     "                   paper and orientation;\n"
     "                   with no output option only the trace is written\n"
-    "  --trace FILE     also write the trace of the run: every drawing call, one a line\n";
+    "  --trace FILE     also write the trace of the run: every drawing call, one a line\n"
+    "\n"
+    "Files are put in place together at the end, or not at all; a link is followed, a replaced\n"
+    "file keeps its mode. One run at a time writes into a directory.\n";
 
 enum class Form { Column, Horizontal, Collection };
 
