@@ -393,6 +393,32 @@ TEST_F(StagedFilesTest, NewDirectoryAppearsOnlyAtTheCommit) {
   EXPECT_EQ(ReadText("out/a/pages/page-001.png"), "page");
 }
 
+struct SpellingRow {
+  const char* name;
+  const char* asked;  // the directory as a user might write it
+  const char* made;   // the directory it is
+};
+
+void PrintTo(const SpellingRow& row, std::ostream* os) { *os << row.name; }
+
+class NewDirectorySpellingTest : public StagedFilesTest, public ::testing::WithParamInterface<SpellingRow> {};
+
+TEST_P(NewDirectorySpellingTest, IsMadeWhereItsSpellingSays) {
+  StagedFiles staged;
+  ASSERT_FALSE(staged.MakeDirectory(GetParam().asked));
+  ASSERT_FALSE(StageText(staged, std::string(GetParam().asked) + "/page-001.png", "page"));
+  ASSERT_FALSE(staged.Commit());
+  EXPECT_EQ(ReadText(std::string(GetParam().made) + "/page-001.png"), "page");
+  for (const std::string& name : Entries()) EXPECT_NE(name[0], '.') << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, NewDirectorySpellingTest,
+                         ::testing::Values(SpellingRow{"TrailingSlash", "pages/", "pages"},
+                                           SpellingRow{"RepeatedSlashes", "a//b///", "a/b"},
+                                           SpellingRow{"Dot", "c/./d", "c/d"},
+                                           SpellingRow{"DotDot", "e/../f", "f"}),
+                         [](const ::testing::TestParamInfo<SpellingRow>& info) { return std::string(info.param.name); });
+
 bool PageName(std::string_view name) { return name.rfind("page-", 0) == 0; }
 
 TEST_F(StagedFilesTest, EarlierFilesGoWithTheCommit) {

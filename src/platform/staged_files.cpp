@@ -475,20 +475,28 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
 
 std::optional<DeviceError> StagedFiles::MakeDirectory(const std::string& directory) {
   State& s = *state_;
+  // Without repeated and trailing slashes, which name the same directories.
+  std::string path;
+  for (const char c : directory)
+    if (c != '/' || path.empty() || path.back() != '/') path += c;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
   std::vector<std::string> missing;  // the requested directory first, up to the first missing one
-  for (std::string d = directory; !d.empty() && d != "/" && d != "."; d = DirectoryOf(d)) {
+  for (std::string d = path; !d.empty() && d != "/" && d != "."; d = DirectoryOf(d)) {
     struct stat st;
     if (stat(d.c_str(), &st) == 0) {
       if (!S_ISDIR(st.st_mode)) return ErrorFromErrno(DeviceFault::CannotCreate, directory, ENOTDIR);
       break;
     }
     if (errno != ENOENT) return ErrorFromErrno(DeviceFault::CannotCreate, directory, errno);
+    // "." or ".." after a missing directory: only their spelling can say what is meant.
+    if ((NameOf(d) == "." || NameOf(d) == "..") && path != AbsoluteClean(path))
+      return MakeDirectory(AbsoluteClean(path));
     missing.push_back(d);
     if (d.find('/') == std::string::npos) break;
   }
   dev_t device = 0;
   ino_t inode = 0;
-  if (missing.empty()) return s.LockDirectory(directory, directory, device, inode);
+  if (missing.empty()) return s.LockDirectory(path, directory, device, inode);
 
   const std::string top = missing.back();
   if (auto error = s.LockDirectory(DirectoryOf(top), directory, device, inode)) return error;
@@ -503,14 +511,16 @@ std::optional<DeviceError> StagedFiles::MakeDirectory(const std::string& directo
   made.made.push_back(made.temporary_top);
   made.removals.emplace_back(made.temporary_top, true);
   for (auto it = missing.rbegin() + 1; it != missing.rend(); ++it) {
-    const std::string path = made.temporary_top + it->substr(top.size());
-    if (mkdir(path.c_str(), 0777) != 0) {
+    const std::string inner = made.temporary_top + it->substr(top.size());
+    if (mkdir(inner.c_str(), 0777) != 0) {
       const int reason = errno;
+      struct stat st;
+      if (reason == EEXIST && stat(inner.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;  // "a/." and the like
       for (auto m = made.made.rbegin(); m != made.made.rend(); ++m) rmdir(m->c_str());
       return ErrorFromErrno(DeviceFault::CannotCreate, directory, reason);
     }
-    made.made.push_back(path);
-    made.removals.emplace_back(path, true);
+    made.made.push_back(inner);
+    made.removals.emplace_back(inner, true);
   }
   s.new_directories.push_back(std::move(made));
   return std::nullopt;

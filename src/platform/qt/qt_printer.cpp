@@ -190,10 +190,12 @@ class PngTarget final : public QtPrinter::Target {
  public:
   PngTarget(const std::string& directory, QSize size, StagedFiles& staging)
       : directory_(directory), size_(size), staging_(staging) {
+    // "pages/" names its pages "pages/page-001.png".
+    while (directory_.size() > 1 && directory_.back() == '/') directory_.pop_back();
     if (size.width() < 1 || size.height() < 1)
       setup_error_ = DeviceError{DeviceFault::NoMemory, directory, "the page is empty"};
     else
-      setup_error_ = staging_.MakeDirectory(directory);
+      setup_error_ = staging_.MakeDirectory(directory_);
   }
 
   std::optional<DeviceError> SetupError() const override { return setup_error_; }
