@@ -11,6 +11,8 @@
 // font merging, so the result does not depend on the system's font configuration; a character
 // missing from the font stops the tool instead of silently falling back to another face.
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QColor>
 #include <QDir>
 #include <QFileInfo>
@@ -82,7 +84,7 @@ QPainterPath FitCentred(const QPainterPath& path, const QRectF& box) {
 
 struct Picture {
   QString name;    // the file name without extension, as the program names the picture
-  const char* format;  // "jpg" or "bmp"
+  const char* format;  // "png" or "bmp"
   QImage image;    // Format_Grayscale8
 };
 
@@ -174,7 +176,7 @@ std::vector<Picture> Render(const QFont& hand) {
   constexpr int kW = 101, kH = 142;
   const DigitFrame frame = FrameFor(hand, kW, kH, 0.80);
   for (int d = 0; d <= 9; ++d)
-    add(QString("digit%1").arg(d), "jpg", Filled(kW, kH, OnFrame(hand, QString::number(d), frame, kW / 2.0)));
+    add(QString("digit%1").arg(d), "png", Filled(kW, kH, OnFrame(hand, QString::number(d), frame, kW / 2.0)));
 
   const std::pair<const char*, QString> signs[] = {
       {"plus", "+"}, {"minus", QString(QChar(0x2212))}, {"times", QString(QChar(0x00D7))},
@@ -192,7 +194,7 @@ std::vector<Picture> Render(const QFont& hand) {
                .scale(sx, 1.0)
                .translate(-b.center().x(), -b.center().y())
                .map(path);
-    add(name, "jpg", Filled(kW, kH, path));
+    add(name, "png", Filled(kW, kH, path));
   }
 
   // The decimal point: the ideographic comma, a short slanted stroke, sitting on the digits'
@@ -202,21 +204,21 @@ std::vector<Picture> Render(const QFont& hand) {
     constexpr int kPointW = 34;
     const qreal size = frame.height * 0.20;
     const QRectF box(kPointW * 0.42 - size / 2, frame.baseline - size, size, size);
-    add("point", "jpg", Filled(kPointW, kH, FitCentred(stroke, box)));
+    add("point", "png", Filled(kPointW, kH, FitCentred(stroke, box)));
   }
 
   // Parentheses: the font's own, filling the height of their tall narrow pictures.
   constexpr int kParenW = 35, kParenH = 113;
-  add("lparen", "jpg", Filled(kParenW, kParenH, FitCentred(Outline(hand, "("), QRectF(3, 5, kParenW - 6, kParenH - 10))));
-  add("rparen", "jpg", Filled(kParenW, kParenH, FitCentred(Outline(hand, ")"), QRectF(3, 5, kParenW - 6, kParenH - 10))));
+  add("lparen", "png", Filled(kParenW, kParenH, FitCentred(Outline(hand, "("), QRectF(3, 5, kParenW - 6, kParenH - 10))));
+  add("rparen", "png", Filled(kParenW, kParenH, FitCentred(Outline(hand, ")"), QRectF(3, 5, kParenW - 6, kParenH - 10))));
 
   // 名前: the two kanji side by side.
   constexpr int kNameW = 264, kNameH = 106;
-  add("name", "jpg",
+  add("name", "png",
       Filled(kNameW, kNameH, FitCentred(Outline(hand, QString::fromUtf8("名前")), QRectF(10, 8, kNameW - 20, kNameH - 16))));
 
   // The steaming cup, drawn with a pen (the fonts at hand have no outline for U+2615).
-  add("cup", "jpg", SteamingCup());
+  add("cup", "png", SteamingCup());
 
   // The ellipsis: three short strokes low in the picture, on the digits' baseline.
   {
@@ -269,14 +271,28 @@ QImage IndexedGrey(const QImage& grey) {
   return indexed;
 }
 
+// The picture as it looks after JPEG at quality 92, decoded to 8-bit grey. The pen-drawn
+// pictures were first stored as such JPEG files; they are now stored as PNG files of the decoded
+// pixels (which Qt reads without a plugin), so a new rendering keeps the soft edges of the stored
+// ones and, from the same font, gives the same pixels.
+QImage ThroughJpeg(const QImage& image) {
+  QByteArray jpeg;
+  QBuffer buffer(&jpeg);
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "JPEG", 92))
+    Fail("cannot encode JPEG: this tool needs Qt's JPEG image plugin");
+  QImage decoded;
+  if (!decoded.loadFromData(jpeg, "JPEG")) Fail("cannot decode the JPEG just encoded");
+  return decoded.convertToFormat(QImage::Format_Grayscale8);
+}
+
 void Save(const Picture& picture, const QDir& dir) {
   const QString path = dir.filePath(picture.name + "." + picture.format);
-  const bool ok = QString(picture.format) == "jpg" ? picture.image.save(path, "JPEG", 92)
+  const bool ok = QString(picture.format) == "png" ? ThroughJpeg(picture.image).save(path, "PNG", 0)
                                                      : IndexedGrey(picture.image).save(path, "BMP");
   if (!ok) Fail("cannot write " + path);
 }
 
-// All pictures as written (read back from disk, so JPEG losses show), flowed left to right on a
+// All pictures as written (read back from disk, so the JPEG pass shows), flowed left to right on a
 // grey ground so their white margins show, each with its name underneath.
 void ContactSheet(const std::vector<Picture>& pictures, const QDir& dir, const QFont& label_font,
                   const QString& path, int scale) {

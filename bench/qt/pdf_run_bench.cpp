@@ -18,8 +18,10 @@ QGuiApplication& App() {
   static char name[] = "pdf_run_bench";
   static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication app(argc, argv);
-  return app;
+  // Never destroyed: destroyed among the exit handlers, after Qt's own global objects, it would
+  // crash removing the application fonts (the printers register the built-in face).
+  static QGuiApplication* const app = new QGuiApplication(argc, argv);
+  return *app;
 }
 
 void BM_TenSheetsOfThirtyToPdf(benchmark::State& state) {

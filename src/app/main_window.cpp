@@ -141,6 +141,11 @@ QString Describe(const DeviceError& e) {
     case DeviceFault::CannotRemove:
       text = QStringLiteral("前に保存したファイルを消せませんでした。\n%1").arg(QDir::toNativeSeparators(target));
       break;
+    case DeviceFault::BrokenArtwork:
+      text = QStringLiteral("プログラムに組み込まれた絵か字体（%1）が読み込めないので、印刷できません。\n"
+                            "dotdrill を入れ直してください。")
+                 .arg(target);
+      break;
   }
   if (!e.reason.empty()) text += QStringLiteral("\n\n（%1）").arg(QString::fromStdString(e.reason));
   return text;

@@ -287,6 +287,7 @@ std::string Describe(const DeviceError& e) {
     case DeviceFault::InUse:
       return "another dotdrill run is writing into " + e.target + "; try again when it has finished";
     case DeviceFault::CannotRemove: return "cannot remove " + e.target + ", left by an earlier run" + because;
+    case DeviceFault::BrokenArtwork: return "the program is damaged: cannot load its artwork " + e.target + because;
   }
   return "the output failed" + because;
 }

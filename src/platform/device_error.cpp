@@ -26,6 +26,7 @@ std::string_view FaultName(DeviceFault fault) {
     case DeviceFault::UnusableTarget: return "UnusableTarget";
     case DeviceFault::InUse: return "InUse";
     case DeviceFault::CannotRemove: return "CannotRemove";
+    case DeviceFault::BrokenArtwork: return "BrokenArtwork";
   }
   return "Unknown";
 }

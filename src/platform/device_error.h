@@ -22,6 +22,7 @@ enum class DeviceFault {
   UnusableTarget,     // the output names something no file may replace (a directory, a socket)
   InUse,              // another run is writing into the directory (the target)
   CannotRemove,       // a file of an earlier run that this run removes cannot be removed
+  BrokenArtwork,      // a picture or the face built into the program cannot be loaded
 };
 
 struct DeviceError {

@@ -32,8 +32,7 @@ std::pair<int, int> InkRows(const QImage& image) {
 }
 
 TEST(CanvasTextTest, DefaultFaceIsTheHandwritingFontOfTheGlyphs) {
-  EXPECT_EQ(QFontInfo(CanvasDefaultFont()).family(), QStringLiteral("Klee One"))
-      << "install the Debian package fonts-klee";
+  EXPECT_EQ(QFontInfo(CanvasDefaultFont()).family(), QStringLiteral("Klee One"));
 }
 
 TEST(CanvasTextTest, FontHeightIsTheCellHeightOnScreenAndPrinterResolutions) {

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/qt/picture_images.h"
+#include "platform/qt/artwork.h"
 #include "platform/qt/qt_printer.h"
 #include "qt/qt_test_app.h"
 
@@ -303,8 +303,8 @@ TEST_F(QtPrinterTest, UnfinishedOrEmptyPdfLeavesNothingBehind) {
   EXPECT_EQ(Entries(), QStringList{}) << "neither the files nor their temporary copies remain";
 }
 
-// Every picture decodes from the embedded artwork at its stored size, with ink on white.
-TEST(PictureImages, EveryPictureHasItsStoredSize) {
+// Every picture decodes from the built-in artwork at its stored size, with ink on white.
+TEST(BuiltInArtwork, EveryPictureHasItsStoredSize) {
   auto stored_size = [](Picture p) {
     switch (p) {
       case Picture::Point: return QSize(34, 142);
@@ -319,15 +319,16 @@ TEST(PictureImages, EveryPictureHasItsStoredSize) {
   for (int i = 1; i < kPictureCount; ++i) {
     const Picture p = static_cast<Picture>(i);
     SCOPED_TRACE(std::string(PictureName(p)));
-    const QImage& image = PictureImage(p);
-    ASSERT_FALSE(image.isNull()) << PictureResourcePath(p).toStdString();
+    const QImage& image = BuiltInArtwork().Image(p);
+    ASSERT_FALSE(image.isNull()) << PictureFileName(p).toStdString();
     EXPECT_EQ(image.size(), stored_size(p));
     EXPECT_TRUE(image.isGrayscale());
     EXPECT_LT(Darkest(image, image.rect()), 80) << "dark strokes";
     EXPECT_GT(image.pixelColor(0, 0).value(), 235) << "white margins";
-    EXPECT_EQ(&PictureImage(p), &image) << "decoded once: the same image every time";
+    EXPECT_EQ(&BuiltInArtwork().Image(p), &image) << "decoded once: the same image every time";
   }
-  EXPECT_TRUE(PictureImage(Picture::None).isNull());
+  EXPECT_TRUE(BuiltInArtwork().Image(Picture::None).isNull());
+  EXPECT_EQ(BuiltInArtwork().Error(), std::nullopt);
 }
 
 }  // namespace

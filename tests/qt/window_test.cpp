@@ -55,10 +55,12 @@ QApplication& App() {
   static int argc = 1;
   static char name[] = "window_test";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
+  // Never destroyed: destroyed among the exit handlers, after Qt's own global objects, it would
+  // crash removing the application fonts (the printers register the built-in face).
+  static QApplication* const app = new QApplication(argc, argv);
   static const bool font = (UseJapaneseFont(), true);
   (void)font;
-  return app;
+  return *app;
 }
 
 // What a sheet printer saw when the print control called it.

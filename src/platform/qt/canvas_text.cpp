@@ -2,8 +2,11 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStringList>
 
 #include <algorithm>
+
+#include "platform/qt/artwork.h"
 
 namespace dotdrill::qt {
 namespace {
@@ -14,9 +17,14 @@ constexpr int kReferenceEm = 1000;
 }  // namespace
 
 QFont CanvasDefaultFont() {
+  QStringList families;
+  const QString& built_in = BuiltInArtwork().FaceFamily();
+  if (!built_in.isEmpty()) families << built_in;
+  for (const QString& fallback : {QStringLiteral("Klee One"), QStringLiteral("Noto Sans CJK JP"),
+                                  QStringLiteral("Noto Sans JP"), QStringLiteral("IPAGothic")})
+    if (!families.contains(fallback)) families << fallback;
   QFont font;
-  font.setFamilies({QStringLiteral("Klee One"), QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),
-                    QStringLiteral("IPAGothic")});
+  font.setFamilies(families);
   return font;
 }
 

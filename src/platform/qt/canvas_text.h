@@ -14,8 +14,9 @@ class QPainter;
 
 namespace dotdrill::qt {
 
-// The canvas's default face: the handwriting font Klee One of the glyph pictures (Debian package
-// fonts-klee), falling back to a Japanese sans-serif face when it is missing.
+// The canvas's default face: the handwriting font Klee One of the glyph pictures, as built into
+// the program (artwork.h) for the characters the sheets write, then the installed faces (Klee
+// One, a Japanese sans-serif) for any other character.
 QFont CanvasDefaultFont();
 
 // The font of one canvas font height on `device`, and how to draw it. Font sizes in Qt are whole

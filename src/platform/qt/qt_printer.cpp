@@ -1,5 +1,7 @@
 #include "platform/qt/qt_printer.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -20,7 +22,6 @@
 #include <new>
 
 #include "platform/qt/canvas_text.h"
-#include "platform/qt/picture_images.h"
 #include "platform/qt/print_service.h"
 #include "platform/interrupt_cleanup.h"
 
@@ -216,6 +217,15 @@ class PngTarget final : public QtPrinter::Target {
     painter.end();
     const QString path = QString::fromStdString(directory_) + QLatin1Char('/') +
                          QStringLiteral("page-%1.png").arg(files_.size() + 1, 3, 10, QChar('0'));
+    // Encoded in memory and then written: libpng, when its writes fail, prints its own message
+    // straight to the standard error, before and apart from the error this backend reports.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    if (!buffer.open(QIODevice::WriteOnly) || !page_.save(&buffer, "PNG")) {
+      error = DeviceError{DeviceFault::NoMemory, ToString(path), ToString("the PNG encoding of " + path)};
+      return false;
+    }
+    buffer.close();
     StagedFiles::Staged staged = staging_.Stage(ToString(path));
     if (staged.error) {
       error = *staged.error;
@@ -223,7 +233,7 @@ class PngTarget final : public QtPrinter::Target {
     }
     OutputFile file;
     file.Adopt(staged.fd);
-    const bool saved = page_.save(&file, "PNG");
+    const bool saved = file.write(encoded) == encoded.size();
     file.close();
     if (!saved || file.Errno() != 0) {
       error = FileError(DeviceFault::CannotWrite, path, file);
@@ -429,6 +439,7 @@ class QueueTarget final : public QtPrinter::Target {
 }  // namespace
 
 struct QtPrinter::State {
+  const Artwork* artwork = nullptr;
   // The staging of a file output that the printer commits itself; declared before the target,
   // which refers to it, so that it outlives the target.
   std::unique_ptr<StagedFiles> own_staging;
@@ -459,11 +470,16 @@ struct QtPrinter::State {
   }
 };
 
-QtPrinter::QtPrinter(std::unique_ptr<StagedFiles> own_staging, std::unique_ptr<Target> target)
+QtPrinter::QtPrinter(std::unique_ptr<StagedFiles> own_staging, std::unique_ptr<Target> target,
+                     const Artwork& artwork)
     : state_(std::make_unique<State>()) {
+  state_->artwork = &artwork;
   state_->own_staging = std::move(own_staging);
   state_->target = std::move(target);
-  state_->error = state_->target->SetupError();
+  // Without every picture and the face a sheet would come out with its digits or its sentence
+  // missing: that is refused before the first page, like an output that cannot be set up.
+  state_->error = artwork.Error();
+  if (!state_->error) state_->error = state_->target->SetupError();
 }
 
 QtPrinter::~QtPrinter() {
@@ -476,27 +492,29 @@ QtPrinter::~QtPrinter() {
 }
 
 std::unique_ptr<QtPrinter> QtPrinter::ForPdfFile(const std::string& path, const PageSetup& page,
-                                                 StagedFiles* staging) {
+                                                 StagedFiles* staging, const Artwork& artwork) {
   auto own = staging ? nullptr : std::make_unique<StagedFiles>();
   StagedFiles& used = staging ? *staging : *own;
   auto target = std::make_unique<PdfTarget>(path, page, used);
-  return std::unique_ptr<QtPrinter>(new QtPrinter(std::move(own), std::move(target)));
+  return std::unique_ptr<QtPrinter>(new QtPrinter(std::move(own), std::move(target), artwork));
 }
 
 std::unique_ptr<QtPrinter> QtPrinter::ForPngDirectory(const std::string& directory, std::int32_t width,
-                                                      std::int32_t height, StagedFiles* staging) {
+                                                      std::int32_t height, StagedFiles* staging,
+                                                      const Artwork& artwork) {
   auto own = staging ? nullptr : std::make_unique<StagedFiles>();
   StagedFiles& used = staging ? *staging : *own;
   auto target = std::make_unique<PngTarget>(directory, QSize(width, height), used);
-  return std::unique_ptr<QtPrinter>(new QtPrinter(std::move(own), std::move(target)));
+  return std::unique_ptr<QtPrinter>(new QtPrinter(std::move(own), std::move(target), artwork));
 }
 
-std::unique_ptr<QtPrinter> QtPrinter::ForPrintQueue(QPrinter& printer) {
-  return std::unique_ptr<QtPrinter>(new QtPrinter(nullptr, std::make_unique<QueueTarget>(printer)));
+std::unique_ptr<QtPrinter> QtPrinter::ForPrintQueue(QPrinter& printer, const Artwork& artwork) {
+  return std::unique_ptr<QtPrinter>(new QtPrinter(nullptr, std::make_unique<QueueTarget>(printer), artwork));
 }
 
-std::unique_ptr<QtPrinter> QtPrinter::ForPrinter(QPrinter& printer, PrinterJobs jobs) {
-  return std::unique_ptr<QtPrinter>(new QtPrinter(nullptr, std::make_unique<PrinterTarget>(printer, jobs)));
+std::unique_ptr<QtPrinter> QtPrinter::ForPrinter(QPrinter& printer, PrinterJobs jobs, const Artwork& artwork) {
+  return std::unique_ptr<QtPrinter>(
+      new QtPrinter(nullptr, std::make_unique<PrinterTarget>(printer, jobs), artwork));
 }
 
 void QtPrinter::Fail(const DeviceError& error) {
@@ -544,7 +562,7 @@ std::int32_t QtPrinter::PageHeight() { return state_->target->PageSize().height(
 
 void QtPrinter::StretchDraw(const Rect& r, Picture picture) {
   if (!Drawing() || !Paintable(r)) return;
-  const QImage& image = PictureImage(picture);
+  const QImage& image = state_->artwork->Image(picture);
   // The same QImage object every time, so a PDF embeds the picture once.
   if (!image.isNull()) state_->painter.drawImage(ToQRect(r), image);
 }

@@ -4,12 +4,13 @@
 //
 // Device pixels are those of the target's printable area, origin at its top-left corner: a PDF
 // page has zero margins, so there the printable area is the whole page; a QPrinter is switched to
-// fullPage off, so there it is the area the printer can print on. Glyph pictures come from the
-// embedded artwork (picture_images.h), each one QImage for the whole process, so a PDF file
-// embeds each picture once however often it is drawn.
+// fullPage off, so there it is the area the printer can print on. Glyph pictures and the face of
+// the text come from the artwork built into the program (artwork.h), each picture one QImage for
+// the whole application, so a PDF file embeds each picture once however often it is drawn.
 //
 // Failures of the device (file cannot be created, painter cannot begin, printer error) are
 // recorded in Error(), the first one winning; after a failure every further call draws nothing.
+// Artwork that failed to load is such a failure from construction on, before the first page.
 // Output is complete only after Finish(). Single-threaded; use it on the GUI thread.
 #pragma once
 
@@ -22,6 +23,7 @@
 
 #include "platform/printer.h"
 #include "platform/staged_files.h"
+#include "platform/qt/artwork.h"
 #include "platform/qt/page_setup.h"
 
 class QPrinter;
@@ -40,10 +42,13 @@ class QtPrinter final : public Printer {
   // printer puts them in place itself in Finish(); with it, Finish() only completes them and the
   // caller commits `staging`, which must outlive the printer, together with its other files.
   // On a failure, or when no document was printed, nothing is put in place.
+  // Every printer draws with `artwork`, which must outlive it: the program's own unless a test
+  // gives another.
 
   // All documents of the run into one PDF file at `path`, one page per document, in order.
   static std::unique_ptr<QtPrinter> ForPdfFile(const std::string& path, const PageSetup& page,
-                                               StagedFiles* staging = nullptr);
+                                               StagedFiles* staging = nullptr,
+                                               const Artwork& artwork = BuiltInArtwork());
 
   // One PNG per document in `directory` (made when missing, appearing with the commit):
   // page-001.png, page-002.png ..., `width` x `height` pixels, white background, 8-bit grey. The
@@ -51,18 +56,20 @@ class QtPrinter final : public Printer {
   // is committed, so the directory holds exactly this run's pages; one that cannot be removed is
   // an error of Finish().
   static std::unique_ptr<QtPrinter> ForPngDirectory(const std::string& directory, std::int32_t width,
-                                                    std::int32_t height, StagedFiles* staging = nullptr);
+                                                    std::int32_t height, StagedFiles* staging = nullptr,
+                                                    const Artwork& artwork = BuiltInArtwork());
 
   // One print job per document on the print service's queue `printer.printerName()`, with the
   // printer's page, margins and resolution: each document is rendered into a PDF file and handed
   // to the service through libcups when it ends, so a refused job is an Error() at once (and
   // nothing further is sent) and each accepted job's id is known. The PDF is an anonymous file
   // that leaves nothing behind. `printer` is only read.
-  static std::unique_ptr<QtPrinter> ForPrintQueue(QPrinter& printer);
+  static std::unique_ptr<QtPrinter> ForPrintQueue(QPrinter& printer, const Artwork& artwork = BuiltInArtwork());
 
   // The documents go to `printer`, which must outlive the returned object; its page size,
   // resolution and destination are whatever the caller or the print dialog set. Sets fullPage off.
-  static std::unique_ptr<QtPrinter> ForPrinter(QPrinter& printer, PrinterJobs jobs);
+  static std::unique_ptr<QtPrinter> ForPrinter(QPrinter& printer, PrinterJobs jobs,
+                                               const Artwork& artwork = BuiltInArtwork());
 
   // Without Finish(), an unfinished PDF is discarded and an open print job is ended.
   ~QtPrinter() override;
@@ -97,7 +104,7 @@ class QtPrinter final : public Printer {
 
  private:
   struct State;
-  QtPrinter(std::unique_ptr<StagedFiles> own_staging, std::unique_ptr<Target> target);
+  QtPrinter(std::unique_ptr<StagedFiles> own_staging, std::unique_ptr<Target> target, const Artwork& artwork);
   void Fail(const DeviceError& error);
   bool Drawing() const;
   void ApplyPen();

@@ -1,0 +1,198 @@
+// The artwork built into the program, with Qt's image plugins out of reach for the whole test
+// executable, as on a machine without them: every picture decodes, the face is registered, has
+// every character the sheets write and is the one the canvas uses; and artwork that cannot be
+// loaded is a device error before the first page that leaves nothing written.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QImageReader>
+#include <QRawFont>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/qt/artwork.h"
+#include "platform/qt/canvas_text.h"
+#include "platform/qt/qt_printer.h"
+#include "printers/division_sheet_parts.h"
+#include "qt/qt_test_app.h"
+
+namespace dotdrill::qt {
+namespace {
+
+// After the application is up (its platform plugin loaded), Qt looks for plugins only in an
+// empty directory: no image plugin is found from then on.
+class NoImagePlugins final : public ::testing::Environment {
+ public:
+  void SetUp() override { QCoreApplication::setLibraryPaths({empty_.path()}); }
+
+ private:
+  QTemporaryDir empty_;
+};
+::testing::Environment* const kNoImagePlugins = ::testing::AddGlobalTestEnvironment(new NoImagePlugins);
+
+TEST(BuiltInArtworkTest, LoadsWithoutImagePlugins) {
+  ASSERT_FALSE(QImageReader::supportedImageFormats().contains("jpeg")) << "the JPEG plugin is still reachable";
+  const Artwork& artwork = BuiltInArtwork();
+  EXPECT_EQ(artwork.Error(), std::nullopt);
+  for (int i = 1; i < kPictureCount; ++i)
+    EXPECT_FALSE(artwork.Image(static_cast<Picture>(i)).isNull()) << PictureFileName(static_cast<Picture>(i)).toStdString();
+  EXPECT_EQ(artwork.FaceFamily(), QStringLiteral("Klee One"));
+}
+
+// The face is a subset: every character of every instruction sentence has to be in it.
+TEST(BuiltInArtworkTest, FaceHasEveryCharacterOfEverySentence) {
+  ASSERT_EQ(BuiltInArtwork().Error(), std::nullopt);
+  QFile file(QString::fromLatin1(kBuiltInFace));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QRawFont face(file.readAll(), 40);
+  ASSERT_TRUE(face.isValid());
+  for (std::int32_t mode = 1; mode <= 4; ++mode) {
+    const std::string_view sentence = InstructionSentence(mode);
+    ASSERT_FALSE(sentence.empty()) << "division mode " << mode;
+    for (const char32_t c : QString::fromUtf8(sentence.data(), qsizetype(sentence.size())).toUcs4())
+      EXPECT_TRUE(face.supportsCharacter(c)) << "U+" << std::hex << std::uppercase << unsigned(c) << " of mode "
+                                             << std::dec << mode;
+  }
+  for (char32_t c = U'0'; c <= U'9'; ++c) EXPECT_TRUE(face.supportsCharacter(c));
+}
+
+// The canvas draws with the built-in face, also where Klee One is installed: the face Qt picks
+// for the canvas font has the glyphs of the subset, not of the installed font.
+TEST(BuiltInArtworkTest, CanvasUsesTheBuiltInFace) {
+  QFile file(QString::fromLatin1(kBuiltInFace));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QRawFont built_in(file.readAll(), 40);
+  QFont font = CanvasDefaultFont();
+  font.setPixelSize(40);
+  EXPECT_EQ(QFontInfo(font).family(), BuiltInArtwork().FaceFamily());
+  EXPECT_EQ(QRawFont::fromFont(font).fontTable("maxp"), built_in.fontTable("maxp"));
+}
+
+// The built-in artwork with one file damaged by `damage`: the pictures are loaded from a copy in
+// a directory, the face from the program's resources or, when it is the one damaged, from a
+// copy. (A face that Qt registers from a file is read from there on use, so intact faces are
+// never registered from files the test removes.)
+struct DamageCase {
+  const char* name;
+  QString file;  // the file damaged: a picture's file name, or kFace
+  std::function<void(const QString& path)> damage;
+};
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+
+void Overwrite(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes);
+}
+
+const QString kFace = QStringLiteral("face.ttf");
+
+class ArtworkCopyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    ASSERT_EQ(BuiltInArtwork().Error(), std::nullopt);  // registers the resources
+    ASSERT_TRUE(QDir().mkpath(Pictures()));
+    for (int i = 1; i < kPictureCount; ++i) {
+      const QString name = PictureFileName(static_cast<Picture>(i));
+      ASSERT_TRUE(QFile::copy(QDir(QString::fromLatin1(kBuiltInPictureDirectory)).filePath(name),
+                              QDir(Pictures()).filePath(name)));
+    }
+    ASSERT_TRUE(QDir().mkpath(Output()));
+  }
+  // Damages `file`, a copied picture or a copy of the face that is then loaded instead of the
+  // built-in one; returns its path.
+  QString Damage(const DamageCase& c) {
+    QString path = QDir(Pictures()).filePath(c.file);
+    if (c.file == kFace) {
+      path = face_ = dir_.filePath(kFace);
+      EXPECT_TRUE(QFile::copy(QString::fromLatin1(kBuiltInFace), path));
+    }
+    c.damage(path);
+    return path;
+  }
+  QString Pictures() const { return dir_.filePath("pictures"); }
+  QString Output() const { return dir_.filePath("output"); }
+  QStringList OutputEntries() const {
+    return QDir(Output()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+  }
+
+  QTemporaryDir dir_;
+  QString face_ = QString::fromLatin1(kBuiltInFace);
+};
+
+// The copy loads as the built-in artwork does, picture for picture: the damaged copies below
+// fail for their damage alone.
+TEST_F(ArtworkCopyTest, IntactCopyLoadsLikeTheBuiltInArtwork) {
+  const Artwork copy = Artwork::Load(Pictures(), face_);
+  EXPECT_EQ(copy.Error(), std::nullopt);
+  for (int i = 1; i < kPictureCount; ++i) {
+    const Picture p = static_cast<Picture>(i);
+    EXPECT_TRUE(copy.Image(p) == BuiltInArtwork().Image(p)) << PictureFileName(p).toStdString();
+  }
+  EXPECT_EQ(copy.FaceFamily(), BuiltInArtwork().FaceFamily());
+  auto pdf = QtPrinter::ForPdfFile(QDir(Output()).filePath("s.pdf").toStdString(), PageSetup{}, nullptr, copy);
+  pdf->BeginDoc();
+  pdf->StretchDraw({0, 0, 101, 142}, Picture::Digit3);
+  pdf->EndDoc();
+  EXPECT_TRUE(pdf->Finish()) << ::testing::PrintToString(pdf->Error());
+  EXPECT_EQ(OutputEntries(), QStringList{"s.pdf"});
+}
+
+class DamagedArtworkTest : public ArtworkCopyTest, public ::testing::WithParamInterface<DamageCase> {};
+
+// The damage is named as a device error of the artwork, the printers report it before their
+// first page, draw nothing and leave no file, final or temporary.
+TEST_P(DamagedArtworkTest, IsADeviceErrorBeforeTheFirstPageAndWritesNothing) {
+  const QString damaged = Damage(GetParam());
+  const Artwork artwork = Artwork::Load(Pictures(), face_);
+  ASSERT_TRUE(artwork.Error().has_value());
+  EXPECT_EQ(artwork.Error()->fault, DeviceFault::BrokenArtwork);
+  EXPECT_EQ(artwork.Error()->target, damaged.toStdString());
+
+  std::vector<std::unique_ptr<QtPrinter>> printers;
+  printers.push_back(QtPrinter::ForPdfFile(QDir(Output()).filePath("s.pdf").toStdString(), PageSetup{}, nullptr, artwork));
+  printers.push_back(QtPrinter::ForPngDirectory(QDir(Output()).filePath("pages").toStdString(), 300, 400, nullptr, artwork));
+  for (auto& printer : printers) {
+    EXPECT_EQ(printer->Error(), artwork.Error()) << "known before the first page";
+    printer->BeginDoc();
+    printer->StretchDraw({0, 0, 101, 142}, Picture::Digit1);
+    printer->SetFontHeight(40);
+    printer->TextOut(0, 200, "わり切れるまでわり進みましょう。");
+    printer->EndDoc();
+    EXPECT_EQ(printer->Documents(), 0);
+    EXPECT_FALSE(printer->Finish());
+    EXPECT_TRUE(printer->Files().empty());
+  }
+  printers.clear();
+  EXPECT_EQ(OutputEntries(), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Artwork, DamagedArtworkTest,
+    ::testing::Values(
+        DamageCase{"TruncatedPng", "digit3.png",
+                   [](const QString& path) {
+                     QFile file(path);
+                     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                     ASSERT_TRUE(file.resize(120));
+                   }},
+        DamageCase{"JpegUnderAPngName", "cup.png",
+                   [](const QString& path) {
+                     // A JPEG file's start: a format this program does not read.
+                     Overwrite(path, QByteArray::fromHex("ffd8ffe000104a46494600010100000100010000ffdb"));
+                   }},
+        DamageCase{"MissingBitmap", "circled12.bmp", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }},
+        DamageCase{"FaceThatIsNoFont", kFace, [](const QString& path) { Overwrite(path, "not a font"); }},
+        DamageCase{"MissingFace", kFace, [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); }}),
+    [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace dotdrill::qt
