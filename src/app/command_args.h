@@ -31,8 +31,12 @@ inline constexpr std::int64_t kMaxSeed = INT64_MAX;
 // Sets one division limit by its command-line name; false when the name is unknown.
 bool SetLimit(RequestState& r, std::string_view name);
 
-// Writes "dotdrill: <message>" as one line on `err` and returns the usage exit status: the
-// request was wrong or is refused.
+// `text` with its control characters written out (a newline as \n, a tab as \t, others as
+// \xHH), so that a path holding them stays on its line and shows what it holds.
+std::string Printable(std::string_view text);
+
+// Writes "dotdrill: <message>" as one line on `err` (control characters written out) and returns
+// the usage exit status: the request was wrong or is refused.
 int Usage(std::ostream& err, std::string_view message);
 // The same line, returning the failure exit status: the output, the printer or the
 // environment failed.

@@ -4,13 +4,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "app/command_args.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "platform/descriptor_stream.h"
+#include "platform/interrupt_cleanup.h"
 
 namespace {
 
@@ -41,9 +45,7 @@ int RunWindow(int argc, char** argv) {
   return app.exec();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   if (argc <= 1) return RunWindow(argc, argv);
   std::vector<std::string> args(argv + 1, argv + argc);
   dotdrill::DescriptorStream out(STDOUT_FILENO);
@@ -53,4 +55,23 @@ int main(int argc, char** argv) {
     return status == dotdrill::kExitOk ? dotdrill::kExitFailure : status;
   }
   return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // An interrupted run removes its temporary files before the signal ends it.
+  dotdrill::interrupt::InstallHandlers();
+  // Whatever ends a run early still ends it in one line and the failure status, after the
+  // unwinding has removed what the run had staged.
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("dotdrill: out of memory\n", stderr);  // without allocating
+  } catch (const std::exception& e) {
+    std::fputs(("dotdrill: " + dotdrill::Printable(e.what()) + "\n").c_str(), stderr);
+  } catch (...) {
+    std::fputs("dotdrill: the run ended on an unexpected error\n", stderr);
+  }
+  return dotdrill::kExitFailure;
 }

@@ -154,6 +154,19 @@ QString Describe(const DeviceError& e) {
     case DeviceFault::Cancelled:
       text = QStringLiteral("プリンタ「%1」の印刷が取り消されました。").arg(target);
       break;
+    case DeviceFault::UnusableTarget:
+      text = QStringLiteral("ここにはファイルを保存できません（フォルダなど、ファイルではないものがあります）。\n%1\n"
+                            "別の名前を選んでください。")
+                 .arg(QDir::toNativeSeparators(target));
+      break;
+    case DeviceFault::InUse:
+      text = QStringLiteral("このフォルダには、いま別の dotdrill が書き込んでいます。\n%1\n"
+                            "終わってから、もう一度押してください。")
+                 .arg(QDir::toNativeSeparators(target));
+      break;
+    case DeviceFault::CannotRemove:
+      text = QStringLiteral("前に保存したファイルを消せませんでした。\n%1").arg(QDir::toNativeSeparators(target));
+      break;
     case DeviceFault::BrokenArtwork:
       text = QStringLiteral("プログラムに組み込まれた絵か字体（%1）が読み込めないので、印刷できません。\n"
                             "dotdrill を入れ直してください。")

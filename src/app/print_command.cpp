@@ -5,14 +5,14 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -28,6 +28,7 @@
 #include "platform/qt/print_service.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/descriptor_stream.h"
+#include "platform/interrupt_cleanup.h"
 #include "platform/recording_printer.h"
 #include "platform/staged_files.h"
 
@@ -57,7 +58,8 @@ constexpr std::string_view kPrintHelp =
     "                   a run; default: the clock\n"
     "\n"
     "Output (one of them; default: the PDF file dotdrill-sheets.pdf in the current directory):\n"
-    "  --output FILE    one PDF file, one page per document, margins zero\n"
+    "  --output FILE    one PDF file, one page per document, margins zero; a FIFO or a device\n"
+    "                   (/dev/stdout) is written in place\n"
     "  --png DIR        one PNG page per document in DIR: page-001.png, page-002.png, ...;\n"
     "                   a page has at most 200 million pixels\n"
     "  --printer NAME   a printer of the system's print service (CUPS), one job per document;\n"
@@ -70,7 +72,10 @@ constexpr std::string_view kPrintHelp =
     "  --page WxH       the printable area in device pixels, each side 1 to 40000, instead of\n"
     "                   paper and orientation;\n"
     "                   with no output option only the trace is written\n"
-    "  --trace FILE     also write the trace of the run: every drawing call, one a line\n";
+    "  --trace FILE     also write the trace of the run: every drawing call, one a line\n"
+    "\n"
+    "Files are put in place together at the end, or not at all; a link is followed, a replaced\n"
+    "file keeps its mode. One run at a time writes into a directory.\n";
 
 enum class Form { Column, Horizontal, Collection };
 
@@ -136,29 +141,32 @@ std::optional<QSize> ParsePage(std::string_view text) {
   return QSize(int(*w), int(*h));
 }
 
-// Two paths that name one file: the same once made absolute and clean, or, where both exist,
-// the same file on disk (a link, a second name).
-bool SameFile(const std::string& a, const std::string& b) {
-  const QFileInfo fa(QString::fromStdString(a)), fb(QString::fromStdString(b));
-  if (QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath())) return true;
-  struct stat sa, sb;
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
-// The trace must not land on a file the run writes otherwise; the usage error, if it would.
+// The trace must not land where the run writes otherwise; the usage error, if it would. Places
+// are compared by the directory's identity and the name (links followed), so a link to a
+// directory, another spelling of it or a link to the file collide before anything exists.
 std::optional<std::string> CollisionError(const PrintOptions& o) {
   if (!o.trace) return std::nullopt;
+  const OutputPlace trace = PlaceOf(*o.trace);
   if (o.png) {
     static const QRegularExpression kPageName(QStringLiteral("^page-\\d{3,}\\.png$"));
-    const QFileInfo trace(QString::fromStdString(*o.trace));
-    const bool page_name = kPageName.match(trace.fileName()).hasMatch();
-    if (SameFile(*o.trace, *o.png) || (page_name && SameFile(trace.absolutePath().toStdString(), *o.png)))
+    const bool page_name = kPageName.match(QString::fromStdString(trace.name)).hasMatch();
+    if (trace == PlaceOf(*o.png) || (page_name && DirectoryPlace(*o.png).SameDirectory(trace)))
       return "--trace " + *o.trace + " is a page of --png " + *o.png + ": give the trace another name";
   } else if (!o.printer && (o.output || !o.page.pixels)) {
     const std::string pdf = o.output.value_or(kDefaultPrintOutput);
-    if (SameFile(*o.trace, pdf)) return "--trace and the PDF output both name " + pdf + ": give the trace another name";
+    if (trace == PlaceOf(pdf)) return "--trace and the PDF output both name " + pdf + ": give the trace another name";
   }
   return std::nullopt;
+}
+
+// Whether `path` is written in place and is the file standard output goes to (--output
+// /dev/stdout): the report line would then land in the middle of the output.
+bool IsStandardOutput(const std::optional<std::string>& path) {
+  if (!path) return false;
+  const OutputPlace place = PlaceOf(*path);
+  struct stat st;
+  return place.name.empty() && place.exists && ::fstat(STDOUT_FILENO, &st) == 0 && st.st_dev == place.device &&
+         st.st_ino == place.inode;
 }
 
 // Reads the arguments into `o`; returns the usage error, if any.
@@ -275,10 +283,60 @@ std::string Describe(const DeviceError& e) {
       return "the print service is not running" + (e.reason.empty() ? std::string() : " (" + e.reason + ")");
     case DeviceFault::NoSuchPrinter: return "there is no printer named '" + e.target + "' (see lpstat -p)";
     case DeviceFault::Cancelled: return "the job on the printer " + e.target + " was cancelled" + because;
+    case DeviceFault::UnusableTarget: return "cannot write " + e.target + because;
+    case DeviceFault::InUse:
+      return "another dotdrill run is writing into " + e.target + "; try again when it has finished";
+    case DeviceFault::CannotRemove: return "cannot remove " + e.target + ", left by an earlier run" + because;
     case DeviceFault::BrokenArtwork: return "the program is damaged: cannot load its artwork " + e.target + because;
   }
   return "the output failed" + because;
 }
+
+// An output that names something no file may replace (a directory, a socket) is a usage error;
+// every other device error is a failure.
+int ExitStatusOf(const DeviceError& e) { return e.fault == DeviceFault::UnusableTarget ? kExitUsage : kExitFailure; }
+
+// Between the trace and the device: the trace is flushed at the end of every document, and once
+// it cannot be written no further document reaches the device, so no further print job is sent
+// for a run whose trace is lost.
+class TraceGuard final : public Printer {
+ public:
+  TraceGuard(Printer& device, DescriptorStream& trace, std::string path)
+      : device_(device), trace_(trace), path_(std::move(path)) {}
+
+  // The trace's write error, once there is one.
+  const std::optional<DeviceError>& TraceError() const { return trace_error_; }
+
+  void BeginDoc() override {
+    if (!trace_error_) device_.BeginDoc();
+  }
+  void EndDoc() override {
+    if (!trace_error_ && !trace_.Flush())
+      trace_error_ = ErrorFromErrno(DeviceFault::CannotWrite, path_, trace_.Errno() ? trace_.Errno() : EIO);
+    if (!trace_error_) device_.EndDoc();
+  }
+  std::int32_t PageWidth() override { return device_.PageWidth(); }
+  std::int32_t PageHeight() override { return device_.PageHeight(); }
+  void StretchDraw(const Rect& r, Picture picture) override {
+    if (!trace_error_) device_.StretchDraw(r, picture);
+  }
+  void SetPenWidth(std::int32_t width) override { device_.SetPenWidth(width); }
+  void MoveTo(std::int32_t x, std::int32_t y) override { device_.MoveTo(x, y); }
+  void LineTo(std::int32_t x, std::int32_t y) override {
+    if (!trace_error_) device_.LineTo(x, y);
+  }
+  void SetFontHeight(std::int32_t height) override { device_.SetFontHeight(height); }
+  void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override {
+    if (!trace_error_) device_.TextOut(x, y, utf8);
+  }
+  std::optional<DeviceError> Error() const override { return trace_error_ ? trace_error_ : device_.Error(); }
+
+ private:
+  Printer& device_;
+  DescriptorStream& trace_;
+  std::string path_;
+  std::optional<DeviceError> trace_error_;
+};
 
 // Qt's painting, fonts and printers need a QGuiApplication. The command makes one on the
 // offscreen platform when the process has none: printing needs no screen.
@@ -298,15 +356,21 @@ class GuiApplication {
 };
 
 // Qt's own warnings (missing runtime directories and the like) would break the one-line error
-// report; the command speaks for itself, so they are dropped while it runs.
+// report; the command speaks for itself, so they are dropped while it runs. When Qt gives up
+// (it would abort: no platform plugin could be loaded, short of memory) the command ends with
+// one line and the failure status, after removing what the run had staged.
 class QuietQt {
  public:
   QuietQt() : previous_(qInstallMessageHandler(Drop)) {}
   ~QuietQt() { qInstallMessageHandler(previous_); }
 
  private:
-  static void Drop(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtFatalMsg) qt_message_output(type, context, message);
+  static void Drop(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type != QtFatalMsg) return;
+    const std::string first_line = message.section(QLatin1Char('\n'), 0, 0).toStdString();
+    std::fputs(("dotdrill: Qt gave up: " + Printable(first_line) + "\n").c_str(), stderr);
+    interrupt::RemoveRegistered();
+    std::_Exit(kExitFailure);
   }
   QtMessageHandler previous_;
 };
@@ -320,6 +384,7 @@ struct Devices {
   std::unique_ptr<DescriptorStream> trace_stream;
   std::unique_ptr<QPrinter> qprinter;
   std::unique_ptr<qt::QtPrinter> backend;
+  std::unique_ptr<TraceGuard> guard;  // between the recorder and the backend
   std::unique_ptr<RecordingPrinter> recorder;
   std::string destination;  // for the report line
 
@@ -376,11 +441,11 @@ std::optional<DeviceError> OpenDevices(const PrintOptions& o, Devices& d) {
   if (o.trace) {
     StagedFiles::Staged staged = d.staged.Stage(*o.trace);
     if (staged.error) return staged.error;
-    d.trace_fd = ::open(staged.temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (d.trace_fd < 0) return ErrorFromErrno(DeviceFault::CannotCreate, *o.trace, errno);
+    d.trace_fd = staged.fd;
     d.trace_stream = std::make_unique<DescriptorStream>(d.trace_fd);
     if (d.backend) {
-      d.recorder = std::make_unique<RecordingPrinter>(*d.backend);
+      d.guard = std::make_unique<TraceGuard>(*d.backend, *d.trace_stream, *o.trace);
+      d.recorder = std::make_unique<RecordingPrinter>(*d.guard);
     } else {
       d.recorder = std::make_unique<RecordingPrinter>(o.page.pixels->width(), o.page.pixels->height());
     }
@@ -425,7 +490,10 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   const QuietQt quiet;
   const GuiApplication gui;
   Devices devices;
-  if (const auto error = OpenDevices(o, devices)) return Failure(err, Describe(*error));
+  if (const auto error = OpenDevices(o, devices)) {
+    if (ExitStatusOf(*error) == kExitUsage) return Usage(err, Describe(*error));
+    return Failure(err, Describe(*error));
+  }
   Printer& front = devices.Front();
 
   auto refused = [&](ChainResult result) {
@@ -462,28 +530,45 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   }
 
   // Everything the run wrote is put in place together, or nothing is: an earlier run's files
-  // stay as they were when any part of this one fails.
-  if (devices.backend && !devices.backend->Finish()) {
-    std::string message = Describe(*devices.backend->Error());
+  // stay as they were when any part of this one fails. Print jobs cannot be taken back, so a
+  // failure after some were sent says which.
+  auto failed = [&](const DeviceError& error) {
+    std::string message = Describe(error);
     if (o.printer) {
       const std::vector<int> jobs = devices.backend->JobIds();
-      message += jobs.empty() ? "; nothing was sent"
-                              : "; " + std::to_string(jobs.size()) + " of the documents had been sent (" + JobList(jobs) +
-                                    "), the rest were not";
+      const int total = checked.documents;
+      if (jobs.empty())
+        message += "; nothing was sent to the printer";
+      else if (int(jobs.size()) >= total)
+        message += "; all " + std::to_string(jobs.size()) + " documents had been sent to the printer " + *o.printer +
+                   " (" + JobList(jobs) + ")";
+      else
+        message += "; " + std::to_string(jobs.size()) + " of the " + std::to_string(total) +
+                   " documents had been sent to the printer " + *o.printer + " (" + JobList(jobs) +
+                   "), the rest were not";
     }
-    return Failure(err, message);
-  }
+    return ExitStatusOf(error) == kExitUsage ? Usage(err, message) : Failure(err, message);
+  };
+  if (devices.guard && devices.guard->TraceError()) return failed(*devices.guard->TraceError());
+  if (devices.backend && !devices.backend->Finish()) return failed(*devices.backend->Error());
   if (o.trace)
-    if (const auto error = devices.CloseTrace(*o.trace)) return Failure(err, Describe(*error));
-  if (const auto error = devices.staged.Commit()) return Failure(err, Describe(*error));
+    if (const auto error = devices.CloseTrace(*o.trace)) return failed(*error);
+  if (const auto error = devices.staged.Commit()) return failed(*error);
   const int documents = devices.recorder ? devices.recorder->Documents() : devices.backend->Documents();
   const std::string counted = std::to_string(documents) + (documents == 1 ? " document" : " documents");
-  if (devices.backend) {
-    out << "printed " << counted << " to " << devices.destination;
-    if (o.printer) out << " (" << JobList(devices.backend->JobIds()) << ")";
-    out << "\n";
+  // The report would land in the middle of an output written to standard output.
+  if (IsStandardOutput(o.output) || IsStandardOutput(o.trace)) return kExitOk;
+  if (o.printer) {
+    const std::vector<int> jobs = devices.backend->JobIds();
+    if (const auto why = qt::WhyJobsWait(*o.printer, jobs))
+      out << "queued " << counted << " on the printer " << Printable(*o.printer) << " (" << JobList(jobs)
+          << "); " << Printable(*why) << "\n";
+    else
+      out << "printed " << counted << " to the printer " << Printable(*o.printer) << " (" << JobList(jobs) << ")\n";
+  } else if (devices.backend) {
+    out << "printed " << counted << " to " << Printable(devices.destination) << "\n";
   }
-  if (o.trace) out << "wrote the trace of " << counted << " to " << *o.trace << "\n";
+  if (o.trace) out << "wrote the trace of " << counted << " to " << Printable(*o.trace) << "\n";
   return kExitOk;
 }
 

@@ -2,42 +2,92 @@
 // over and then put in place together: Commit() either puts every file in place (replacing what
 // was there and removing the files it was told to) or, when any step fails, leaves every final
 // path as it was before the run. Dropped without a successful Commit(), it removes its temporary
-// files and any directory it created. POSIX file operations; single-threaded.
+// files and the directories it created. POSIX file operations; single-threaded.
+//
+// What a final path names decides how it is written:
+//  - nothing yet, or a regular file: a temporary file beside it, renamed over it at the commit;
+//    a replaced file keeps its mode (and, where the process may set it, its owner), and a file
+//    the user may not write is not replaced (the system's reason: "Permission denied");
+//  - a symbolic link: followed; the file it points to is replaced (or created), the link stays;
+//  - a character device or a FIFO (/dev/stdout, a terminal, a pipe): written in place, at once;
+//  - anything else (a directory, a socket, a block device): refused, DeviceFault::NotAFile.
+//
+// One run at a time per directory: the first file staged in a directory takes an advisory lock
+// (flock) on it, held until the commit or the end; a second run finding it held fails at once
+// with DeviceFault::InUse. Under that lock the temporary files a killed run left there (their
+// names are ".NAME.dotdrill-PID-N" and ".NAME.earlier-PID-N") are cleared: the killed run's new
+// files removed, and an earlier file it had moved aside put back where it was missing. A
+// directory made by MakeDirectory() exists under a hidden temporary name until the commit renames
+// it into place, so an unfinished run leaves no directory either. While a run is staged, its
+// temporary files and directories are registered for removal on SIGINT, SIGTERM, SIGHUP and
+// SIGPIPE (interrupt_cleanup.h), and the commit holds those signals until it is over.
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/device_error.h"
 
 namespace dotdrill {
 
+// Where a path written as an output lands: the directory that will hold it, by identity where
+// it exists (so that links and other spellings of one directory are one), and the name there,
+// after following a symbolic link at the end of the path. A device or FIFO written in place is
+// its own place, without a name.
+struct OutputPlace {
+  std::string directory;  // absolute and clean; where it does not exist yet, as spelled
+  std::string name;       // empty for a device or FIFO written in place
+  bool exists = false;    // the directory (or the device) exists and has the identity below
+  dev_t device = 0;
+  ino_t inode = 0;
+
+  // The same directory: by identity where both exist, otherwise by their clean absolute paths.
+  bool SameDirectory(const OutputPlace& other) const;
+  bool operator==(const OutputPlace& other) const { return SameDirectory(other) && name == other.name; }
+};
+OutputPlace PlaceOf(const std::string& path);
+// The place of a directory itself, as the directory of the outputs it will hold (no name).
+OutputPlace DirectoryPlace(const std::string& directory);
+
 class StagedFiles {
  public:
-  StagedFiles() = default;
+  StagedFiles();
   StagedFiles(const StagedFiles&) = delete;
   StagedFiles& operator=(const StagedFiles&) = delete;
   ~StagedFiles();
 
   struct Staged {
-    std::string temporary;  // the file to write; empty on an error
+    int fd = -1;  // open for writing; the caller's to close (closing reports late write errors)
     std::optional<DeviceError> error;
   };
-  // Creates an empty temporary file in the directory of `final_path` (mode 0666 less the umask)
-  // for the caller to write; Commit() renames it to `final_path`.
+  // Opens the file to write for `final_path` (see above): a new temporary file (mode 0666 less
+  // the umask, or the replaced file's mode), or the device itself. Every error names
+  // `final_path`.
   Staged Stage(const std::string& final_path);
 
   // Gives up a staged file that turned out not to be needed: its temporary file is removed and
   // Commit() leaves `final_path` alone.
   void Unstage(const std::string& final_path);
 
-  // Creates `directory` and its missing parents; the ones created here are removed again when
-  // the run is not committed (and so are empty then).
+  // Makes `directory` and its missing parents available for Stage(): when some are missing, they
+  // are made under a hidden temporary name beside the first missing one and renamed into place by
+  // the commit (or removed when the run is not committed). Locks the directory that receives
+  // them, or `directory` itself when it exists.
   std::optional<DeviceError> MakeDirectory(const std::string& directory);
 
-  // Commit() also removes `path`, a file of an earlier run that this run does not replace.
-  void RemoveOnCommit(const std::string& path);
+  // Commit() also removes every entry of `directory` whose name `earlier` accepts and that this
+  // run does not write: the files of an earlier run that this run does not replace. An entry
+  // among them that is a directory, and a directory that cannot be read, are the error, found
+  // before anything is put in place; so is one that cannot be removed, found by the commit before
+  // anything is put in place.
+  std::optional<DeviceError> ClearOnCommit(const std::string& directory,
+                                           const std::function<bool(std::string_view name)>& earlier);
 
   // Puts every staged file in place, all or nothing. After a success the staged files are the
   // caller's; after a failure nothing of the run is left.
@@ -47,15 +97,8 @@ class StagedFiles {
   std::vector<std::string> FinalPaths() const;
 
  private:
-  struct Entry {
-    std::string temporary, final_path;
-  };
-  void Abandon();
-
-  std::vector<Entry> entries_;
-  std::vector<std::string> removals_;
-  std::vector<std::string> created_directories_;  // parents first
-  bool committed_ = false;
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace dotdrill

@@ -231,6 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CollisionCase>& info) { return std::string(info.param.name); });
 
 // A run that fails part-way leaves every file of an earlier run as it was, and none of its own.
+// A directory where a file is meant is a usage error, found when that file is staged.
 TEST_F(PrintCommandTest, FailedRunLeavesTheEarlierRunsFiles) {
   Seen seen;
   // PNG pages: page 2 cannot be put in place (a directory holds its name).
@@ -238,7 +239,7 @@ TEST_F(PrintCommandTest, FailedRunLeavesTheEarlierRunsFiles) {
   WriteFile("pages/page-001.png", "earlier page 1");
   Outcome o = Run({"--category", "1", "--count", "10", "--sheets", "2", "--png", "pages", "--page", "300x400"},
                   StandInPrinters(seen));
-  ExpectOneLineError(o, "cannot write pages/page-002.png", kExitFailure);
+  ExpectOneLineError(o, "cannot write pages/page-002.png: Is a directory", kExitUsage);
   EXPECT_EQ(ReadFile("pages/page-001.png"), "earlier page 1");
   EXPECT_EQ(QDir("pages").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList({"page-001.png", "page-002.png"}));
@@ -247,7 +248,7 @@ TEST_F(PrintCommandTest, FailedRunLeavesTheEarlierRunsFiles) {
   ASSERT_TRUE(QDir().mkpath("trace.txt"));
   WriteFile("sheets.pdf", "earlier sheets");
   o = Run({"--category", "1", "--count", "10", "--output", "sheets.pdf", "--trace", "trace.txt"}, StandInPrinters(seen));
-  ExpectOneLineError(o, "cannot write trace.txt", kExitFailure);
+  ExpectOneLineError(o, "cannot write trace.txt: Is a directory", kExitUsage);
   EXPECT_EQ(ReadFile("sheets.pdf"), "earlier sheets");
   EXPECT_EQ(Entries(), QStringList({"pages", "sheets.pdf", "trace.txt"}));
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Prints through the system's print service (CUPS) into a virtual PDF printer and checks what
 # arrived: one completed print job per sheet, each a PDF of one page that carries the handwritten
-# glyph pictures; and that a queue which refuses jobs (cupsreject) or has been deleted is an error
+# glyph pictures; that a stopped queue (cupsdisable) or a queue that holds its jobs takes them and
+# is reported as such; that a trace that cannot be written stops the jobs and the error says how
+# many went; and that a queue which refuses jobs (cupsreject) or has been deleted is an error
 # with nothing sent. Covers the command line (`dotdrill print`) and, when the window test is
 # built beside it, the window's printing path.
 #
@@ -36,6 +38,9 @@ WORK=$(mktemp -d)
 STARTED_CUPSD=
 ADDED_PRINTER=
 cleanup() {
+  cancel -a "$PRINTER" 2>/dev/null
+  cupsenable "$PRINTER" 2>/dev/null
+  lpadmin -p "$PRINTER" -o job-hold-until-default=no-hold 2>/dev/null
   cupsaccept "$PRINTER" 2>/dev/null
   lpadmin -x dotdrill-gone 2>/dev/null
   [ -n "$ADDED_PRINTER" ] && lpadmin -x "$PRINTER" 2>/dev/null
@@ -135,6 +140,56 @@ grep -Eq "^printed 2 documents to the printer $PRINTER \(jobs [0-9]+, [0-9]+\)$"
   fail "command line: the report does not name the two jobs: $(cat "$WORK/out")"
 
 all_jobs() { lpstat -W all -o "$PRINTER" 2>/dev/null | awk '{print $1}' | sort; }
+new_jobs() { comm -13 "$WORK/jobs.before" "$WORK/jobs.after" | wc -l; }
+
+# queued WHAT WHY: a two-sheet run on a queue that takes jobs but does not print them succeeds
+# (status 0), says the documents are queued and WHY, and the two jobs wait in the queue.
+queued() {
+  local what=$1 why=$2
+  all_jobs >"$WORK/jobs.before"
+  echo "== $what"
+  "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 2 >"$WORK/out" 2>"$WORK/err"
+  local status=$?
+  echo "status $status: $(cat "$WORK/out" "$WORK/err")"
+  [ "$status" -eq 0 ] || fail "$what: exit status $status, expected 0: the jobs were accepted"
+  grep -Eq "^queued 2 documents on the printer $PRINTER \(jobs [0-9]+, [0-9]+\); $why" "$WORK/out" ||
+    fail "$what: the report does not say the jobs are queued because $why"
+  all_jobs >"$WORK/jobs.after"
+  [ "$(new_jobs)" -eq 2 ] || fail "$what: expected 2 new jobs in the queue, found $(new_jobs)"
+  [ -z "$(lpstat -W completed -o "$PRINTER" | grep -F -f <(comm -13 "$WORK/jobs.before" "$WORK/jobs.after"))" ] ||
+    fail "$what: the jobs were printed"
+  cancel -a "$PRINTER" || fail "$what: cannot cancel the waiting jobs"
+}
+
+# A stopped queue takes the jobs and holds them until it is started again.
+cupsdisable "$PRINTER" || fail "cannot stop $PRINTER"
+queued "command line, stopped queue" "the printer is stopped"
+cupsenable "$PRINTER" || fail "cannot start $PRINTER again"
+
+# A queue that holds every job until it is released.
+lpadmin -p "$PRINTER" -o job-hold-until-default=indefinite || fail "cannot make $PRINTER hold its jobs"
+queued "command line, jobs held" "the jobs are held"
+lpadmin -p "$PRINTER" -o job-hold-until-default=no-hold || fail "cannot make $PRINTER print its jobs again"
+
+# A trace that stops being writable part-way (a file size limit, as a full disk would): no job is
+# sent after that, and the error says how many went and which. A trace that cannot be written at
+# all (a full device): nothing is sent.
+all_jobs >"$WORK/jobs.before"
+echo "== command line, trace fails part-way"
+(ulimit -f 80; exec "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 12 --seed 2 \
+  --trace "$WORK/run.trace") >"$WORK/out" 2>"$WORK/err"
+status=$?
+echo "status $status: $(cat "$WORK/err")"
+sleep 1
+all_jobs >"$WORK/jobs.after"
+sent=$(new_jobs)
+[ "$status" -eq 1 ] || fail "trace fails part-way: exit status $status, expected 1"
+[ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "trace fails part-way: expected one line on stderr"
+grep -Eq "^dotdrill: cannot write $WORK/run.trace: File too large; $sent of the 12 documents had been sent to the printer $PRINTER \(jobs? [0-9, ]+\), the rest were not$" "$WORK/err" ||
+  fail "trace fails part-way: the error does not say that the $sent jobs the service holds were sent"
+[ "$sent" -ge 1 ] && [ "$sent" -lt 12 ] || fail "trace fails part-way: $sent jobs were sent, expected some but not all"
+[ -z "$(ls -A "$WORK" | grep -F run.trace)" ] || fail "trace fails part-way: the trace or its temporary file is left"
+cancel -a "$PRINTER" 2>/dev/null
 
 # refused WHAT ARGS...: the command fails with status 1 and one line naming WORDS, and the
 # service holds no new job. WORDS comes first.
@@ -153,6 +208,9 @@ refused() {
   all_jobs >"$WORK/jobs.after"
   [ -z "$(comm -13 "$WORK/jobs.before" "$WORK/jobs.after")" ] || fail "$what: the service holds new jobs"
 }
+
+refused "command line, trace on a full device" "cannot write /dev/full: No space left on device; nothing was sent to the printer" \
+  "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 2 --trace /dev/full
 
 # A queue that refuses jobs: nothing is reported as printed, nothing is sent.
 cupsreject "$PRINTER" || fail "cannot make $PRINTER refuse jobs"
@@ -191,4 +249,8 @@ if [ -n "$STARTED_CUPSD" ]; then
     "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10
 fi
 
-echo "PASS: the print service took one job per sheet, each a one-page PDF; a refusing queue, a deleted queue and a stopped service are errors"
+# The documents of the jobs went through anonymous temporary files: none is left.
+[ -z "$(find "${TMPDIR:-/tmp}" -maxdepth 1 -name 'dotdrill-job-*' 2>/dev/null)" ] ||
+  fail "temporary job files are left in ${TMPDIR:-/tmp}"
+
+echo "PASS: the print service took one job per sheet, each a one-page PDF; a stopped or holding queue took the jobs and was said to; a failed trace stopped the jobs and said how many went; a refusing queue, a deleted queue and a stopped service are errors"

@@ -2,6 +2,8 @@
 
 #include <cups/cups.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace dotdrill::qt {
@@ -51,6 +53,29 @@ SubmittedJob SubmitPdfJob(const std::string& queue, const std::string& path, con
   cupsFreeOptions(count, options);
   if (id > 0) return {id, std::nullopt};
   return {0, LastError(queue)};
+}
+
+std::optional<std::string> WhyJobsWait(const std::string& queue, const std::vector<int>& jobs) {
+  std::optional<std::string> why;
+  if (cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr)) {
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const char* message = cupsGetOption("printer-state-message", dest->num_options, dest->options);
+    if (state && std::atoi(state) == IPP_PSTATE_STOPPED) {
+      why = "the printer is stopped";
+      if (message && *message) *why += std::string(" (") + message + ")";
+    }
+    cupsFreeDests(1, dest);
+  }
+  if (why || jobs.empty()) return why;
+  cups_job_t* listed = nullptr;
+  const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &listed, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
+  int held = 0;
+  for (int i = 0; i < count; ++i)
+    if (listed[i].state == IPP_JSTATE_HELD && std::find(jobs.begin(), jobs.end(), listed[i].id) != jobs.end()) ++held;
+  cupsFreeJobs(count, listed);
+  if (held == int(jobs.size())) return std::string("the jobs are held");
+  if (held > 0) return std::to_string(held) + (held == 1 ? " of the jobs is held" : " of the jobs are held");
+  return std::nullopt;
 }
 
 }  // namespace dotdrill::qt

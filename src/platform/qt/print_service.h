@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/device_error.h"
 
@@ -22,5 +23,11 @@ struct SubmittedJob {
 
 // Submits the PDF file at `path` as one job titled `title` on `queue`.
 SubmittedJob SubmitPdfJob(const std::string& queue, const std::string& path, const std::string& title);
+
+// Why accepted jobs wait in `queue` instead of printing: "the printer is stopped" when the queue
+// is stopped (cupsdisable; printer-state 5), "the jobs are held" when some of `jobs` are held
+// (job-hold-until), with the queue's state message where it has one; nothing when they go on
+// to the printer, or when the service cannot say.
+std::optional<std::string> WhyJobsWait(const std::string& queue, const std::vector<int>& jobs);
 
 }  // namespace dotdrill::qt

@@ -10,18 +10,20 @@
 #include <QPrinter>
 #include <QPageLayout>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 
 #include "platform/qt/canvas_text.h"
 #include "platform/qt/print_service.h"
+#include "platform/interrupt_cleanup.h"
 
 namespace dotdrill::qt {
 namespace {
@@ -41,12 +43,9 @@ class OutputFile final : public QIODevice {
  public:
   ~OutputFile() override { close(); }
 
-  bool Open(const std::string& path) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd_ < 0) {
-      errno_ = errno;
-      return false;
-    }
+  // Takes over `fd`, open for writing.
+  bool Adopt(int fd) {
+    fd_ = fd;
     return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
   }
   void close() override {
@@ -128,10 +127,7 @@ class PdfTarget final : public QtPrinter::Target {
       setup_error_ = staged.error;
       return;
     }
-    if (!file_.Open(staged.temporary)) {
-      setup_error_ = FileError(DeviceFault::CannotCreate, Path(), file_);
-      return;
-    }
+    file_.Adopt(staged.fd);
     writer_ = std::make_unique<QPdfWriter>(&file_);
     writer_->setCreator(QStringLiteral("dotdrill"));
     writer_->setTitle(QStringLiteral("dotdrill worksheets"));
@@ -194,11 +190,13 @@ class PdfTarget final : public QtPrinter::Target {
 class PngTarget final : public QtPrinter::Target {
  public:
   PngTarget(const std::string& directory, QSize size, StagedFiles& staging)
-      : dir_(QString::fromStdString(directory)), size_(size), staging_(staging) {
+      : directory_(directory), size_(size), staging_(staging) {
+    // "pages/" names its pages "pages/page-001.png".
+    while (directory_.size() > 1 && directory_.back() == '/') directory_.pop_back();
     if (size.width() < 1 || size.height() < 1)
       setup_error_ = DeviceError{DeviceFault::NoMemory, directory, "the page is empty"};
     else
-      setup_error_ = staging_.MakeDirectory(directory);
+      setup_error_ = staging_.MakeDirectory(directory_);
   }
 
   std::optional<DeviceError> SetupError() const override { return setup_error_; }
@@ -208,7 +206,7 @@ class PngTarget final : public QtPrinter::Target {
     page_ = QImage(size_, QImage::Format_Grayscale8);
     if (!page_.isNull()) page_.fill(Qt::white);
     if (page_.isNull() || !painter.begin(&page_)) {
-      error = DeviceError{DeviceFault::NoMemory, ToString(dir_.path()),
+      error = DeviceError{DeviceFault::NoMemory, directory_,
                           ToString(QStringLiteral("a page of %1x%2 pixels").arg(size_.width()).arg(size_.height()))};
       return false;
     }
@@ -217,7 +215,8 @@ class PngTarget final : public QtPrinter::Target {
 
   bool End(QPainter& painter, DeviceError& error) override {
     painter.end();
-    const QString path = dir_.filePath(QStringLiteral("page-%1.png").arg(files_.size() + 1, 3, 10, QChar('0')));
+    const QString path = QString::fromStdString(directory_) + QLatin1Char('/') +
+                         QStringLiteral("page-%1.png").arg(files_.size() + 1, 3, 10, QChar('0'));
     // Encoded in memory and then written: libpng, when its writes fail, prints its own message
     // straight to the standard error, before and apart from the error this backend reports.
     QByteArray encoded;
@@ -233,10 +232,7 @@ class PngTarget final : public QtPrinter::Target {
       return false;
     }
     OutputFile file;
-    if (!file.Open(staged.temporary)) {
-      error = FileError(DeviceFault::CannotCreate, path, file);
-      return false;
-    }
+    file.Adopt(staged.fd);
     const bool saved = file.write(encoded) == encoded.size();
     file.close();
     if (!saved || file.Errno() != 0) {
@@ -249,14 +245,15 @@ class PngTarget final : public QtPrinter::Target {
   }
 
   // The pages of an earlier run that this run does not replace go when the run is committed, so
-  // that the directory never shows a mix of two runs.
-  bool Finish(QPainter&, DeviceError&) override {
+  // that the directory never shows a mix of two runs; one that cannot go fails the run.
+  bool Finish(QPainter&, DeviceError& error) override {
     static const QRegularExpression kPageName(QStringLiteral("^page-\\d{3,}\\.png$"));
-    const QStringList earlier = dir_.entryList({QStringLiteral("page-*.png")}, QDir::Files | QDir::System);
-    for (const QString& name : earlier) {
-      const std::string path = ToString(dir_.filePath(name));
-      if (kPageName.match(name).hasMatch() && std::find(files_.begin(), files_.end(), path) == files_.end())
-        staging_.RemoveOnCommit(path);
+    const auto page = [](std::string_view name) {
+      return kPageName.match(QString::fromUtf8(name.data(), qsizetype(name.size()))).hasMatch();
+    };
+    if (auto failed = staging_.ClearOnCommit(directory_, page)) {
+      error = *failed;
+      return false;
     }
     return true;
   }
@@ -264,7 +261,7 @@ class PngTarget final : public QtPrinter::Target {
   std::vector<std::string> Files() const override { return files_; }
 
  private:
-  QDir dir_;
+  std::string directory_;
   QSize size_;
   StagedFiles& staging_;
   QImage page_;
@@ -330,6 +327,53 @@ class PrinterTarget final : public QtPrinter::Target {
   std::optional<DeviceError> setup_error_;
 };
 
+// The PDF of one print job, in the temporary directory: an anonymous file (O_TMPFILE) that the
+// print service's library reads through /proc/self/fd, so that nothing is left behind even by a
+// killed process; where the file system cannot make one, a named file, registered for removal on
+// an interrupting signal and removed when the job has been handed over.
+class JobFile {
+ public:
+  JobFile() = default;
+  JobFile(const JobFile&) = delete;
+  JobFile& operator=(const JobFile&) = delete;
+  ~JobFile() {
+    file_.close();
+    if (!named_.empty()) ::unlink(named_.c_str());
+  }
+
+  std::optional<DeviceError> Create() {
+    directory_ = ToString(QDir::tempPath());
+    int fd = ::open(directory_.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      path_ = "/proc/self/fd/" + std::to_string(fd);
+      if (::access(path_.c_str(), R_OK) != 0) {
+        ::close(fd);
+        fd = -1;
+      }
+    }
+    if (fd < 0) {
+      std::string name = directory_ + "/dotdrill-job-XXXXXX.pdf";
+      fd = ::mkostemps(name.data(), 4, O_CLOEXEC);
+      if (fd < 0) return ErrorFromErrno(DeviceFault::CannotCreate, directory_, errno);
+      named_ = name;
+      removal_ = interrupt::Removal(named_, false);
+      path_ = named_;
+    }
+    file_.Adopt(fd);
+    return std::nullopt;
+  }
+
+  OutputFile& File() { return file_; }
+  // The path the print service's library reads the file by.
+  const std::string& Path() const { return path_; }
+  const std::string& Directory() const { return directory_; }
+
+ private:
+  OutputFile file_;
+  std::string directory_, path_, named_;
+  interrupt::Removal removal_;
+};
+
 // A queue of the system's print service: each document is painted into a PDF file of the
 // printer's page (its paper, margins and resolution) and submitted through libcups when it
 // ends, so its acceptance, and its job id, are known at once. After a refusal nothing more is
@@ -346,12 +390,12 @@ class QueueTarget final : public QtPrinter::Target {
   QSize PageSize() const override { return layout_.paintRectPixels(resolution_).size(); }
 
   bool Begin(QPainter& painter, DeviceError& error) override {
-    file_ = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("dotdrill-job-XXXXXX.pdf")));
-    if (!file_->open()) {
-      error = DeviceError{DeviceFault::CannotCreate, ToString(file_->fileTemplate()), ToString(file_->errorString())};
+    file_ = std::make_unique<JobFile>();
+    if (auto failed = file_->Create()) {
+      error = *failed;
       return false;
     }
-    writer_ = std::make_unique<QPdfWriter>(file_.get());
+    writer_ = std::make_unique<QPdfWriter>(&file_->File());
     writer_->setCreator(QStringLiteral("dotdrill"));
     writer_->setTitle(QStringLiteral("dotdrill"));
     writer_->setResolution(resolution_);
@@ -365,12 +409,11 @@ class QueueTarget final : public QtPrinter::Target {
   bool End(QPainter& painter, DeviceError& error) override {
     painter.end();
     writer_.reset();
-    const bool written = file_->flush() && file_->error() == QFileDevice::NoError;
-    if (!written) {
-      error = DeviceError{DeviceFault::CannotWrite, ToString(file_->fileName()), ToString(file_->errorString())};
+    if (file_->File().Errno() != 0) {
+      error = FileError(DeviceFault::CannotWrite, QString::fromStdString(file_->Directory()), file_->File());
       return false;
     }
-    const SubmittedJob job = SubmitPdfJob(queue_, ToString(file_->fileName()), "dotdrill");
+    const SubmittedJob job = SubmitPdfJob(queue_, file_->Path(), "dotdrill");
     file_.reset();
     if (job.error) {
       error = *job.error;
@@ -388,7 +431,7 @@ class QueueTarget final : public QtPrinter::Target {
   QPageLayout layout_;
   int resolution_;
   std::optional<DeviceError> setup_error_;
-  std::unique_ptr<QTemporaryFile> file_;
+  std::unique_ptr<JobFile> file_;
   std::unique_ptr<QPdfWriter> writer_;
   std::vector<int> jobs_;
 };
@@ -401,7 +444,10 @@ struct QtPrinter::State {
   // which refers to it, so that it outlives the target.
   std::unique_ptr<StagedFiles> own_staging;
   std::unique_ptr<Target> target;
-  QPainter painter;
+  // The painter lives in storage of its own: a painter whose end() ran out of memory is left as
+  // it is, since its destructor would call end() again and throw out of a destructor.
+  alignas(QPainter) unsigned char painter_storage[sizeof(QPainter)];
+  QPainter& painter = *new (painter_storage) QPainter;
   std::optional<DeviceError> error;
   bool in_document = false;
   bool finished = false;
@@ -410,6 +456,18 @@ struct QtPrinter::State {
   std::int32_t pen_width = 1;
   std::int32_t font_height = 0;  // 0: the default size
   QPoint position;
+
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  ~State() {
+    try {
+      if (painter.isActive()) painter.end();
+    } catch (...) {
+      return;  // out of memory on the way out: the painter is left behind
+    }
+    painter.~QPainter();
+  }
 };
 
 QtPrinter::QtPrinter(std::unique_ptr<StagedFiles> own_staging, std::unique_ptr<Target> target,
@@ -425,7 +483,12 @@ QtPrinter::QtPrinter(std::unique_ptr<StagedFiles> own_staging, std::unique_ptr<T
 }
 
 QtPrinter::~QtPrinter() {
-  if (!state_->finished) state_->target->Abandon(state_->painter);
+  // Dropped on the way out of a failure (out of memory, say): ending the output must not throw
+  // out of the destructor; what cannot be ended is left to the process's end.
+  try {
+    if (!state_->finished) state_->target->Abandon(state_->painter);
+  } catch (...) {
+  }
 }
 
 std::unique_ptr<QtPrinter> QtPrinter::ForPdfFile(const std::string& path, const PageSetup& page,

@@ -50,10 +50,11 @@ class QtPrinter final : public Printer {
                                                StagedFiles* staging = nullptr,
                                                const Artwork& artwork = BuiltInArtwork());
 
-  // One PNG per document in `directory` (created when missing): page-001.png, page-002.png ...,
-  // `width` x `height` pixels, white background, 8-bit grey. The pages of an earlier run in the
-  // directory that this run does not replace are removed when it is committed, so the directory
-  // holds exactly this run's pages.
+  // One PNG per document in `directory` (made when missing, appearing with the commit):
+  // page-001.png, page-002.png ..., `width` x `height` pixels, white background, 8-bit grey. The
+  // pages of an earlier run in the directory that this run does not replace are removed when it
+  // is committed, so the directory holds exactly this run's pages; one that cannot be removed is
+  // an error of Finish().
   static std::unique_ptr<QtPrinter> ForPngDirectory(const std::string& directory, std::int32_t width,
                                                     std::int32_t height, StagedFiles* staging = nullptr,
                                                     const Artwork& artwork = BuiltInArtwork());
@@ -61,7 +62,8 @@ class QtPrinter final : public Printer {
   // One print job per document on the print service's queue `printer.printerName()`, with the
   // printer's page, margins and resolution: each document is rendered into a PDF file and handed
   // to the service through libcups when it ends, so a refused job is an Error() at once (and
-  // nothing further is sent) and each accepted job's id is known. `printer` is only read.
+  // nothing further is sent) and each accepted job's id is known. The PDF is an anonymous file
+  // that leaves nothing behind. `printer` is only read.
   static std::unique_ptr<QtPrinter> ForPrintQueue(QPrinter& printer, const Artwork& artwork = BuiltInArtwork());
 
   // The documents go to `printer`, which must outlive the returned object; its page size,

@@ -1,0 +1,379 @@
+// `dotdrill print` run as the built program against what its outputs name: FIFOs and devices
+// written in place, sockets and directories refused, links followed, read-only files, control
+// characters in paths; and against what happens to a run: signals, a second run into the same
+// directory, a kill, too little memory.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "(missing)";
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  ASSERT_TRUE(out.good()) << path;
+}
+
+std::set<std::string> Entries(const std::string& dir = ".") {
+  std::set<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+bool IsKind(const std::string& path, mode_t kind, bool follow = false) {
+  struct stat st;
+  return (follow ? stat(path.c_str(), &st) : lstat(path.c_str(), &st)) == 0 && (st.st_mode & S_IFMT) == kind;
+}
+
+int CountLines(const std::string& text, const std::string& prefix = "") {
+  int n = 0;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) n += line.rfind(prefix, 0) == 0;
+  return n;
+}
+
+struct Outcome {
+  int status = -1;  // the exit status, or -1 when a signal ended the program
+  int signal = 0;
+  std::string out, err;
+};
+
+struct Launch {
+  bool as_other_user = false;  // as "nobody" when the test runs as root
+  rlim_t address_space = 0;    // a limit in bytes, or none
+};
+
+// A run of dotdrill in the background, its output in files of `scratch`.
+class Program {
+ public:
+  Program(const std::vector<std::string>& args, const std::string& scratch, const Launch& launch = {})
+      : out_(scratch + "/out." + std::to_string(++runs_)), err_(scratch + "/err." + std::to_string(runs_)) {
+    pid_ = fork();
+    if (pid_ != 0) return;
+    const int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0) _exit(120);
+    if (launch.address_space) {
+      const rlimit limit{launch.address_space, launch.address_space};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(121);
+    }
+    if (launch.as_other_user && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(122);
+    std::vector<char*> argv = {const_cast<char*>(DOTDRILL_BINARY), const_cast<char*>("print")};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(DOTDRILL_BINARY, argv.data());
+    _exit(123);
+  }
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+  ~Program() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  void Signal(int sig) { kill(pid_, sig); }
+
+  Outcome Wait() {
+    Outcome o;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    if (WIFEXITED(status)) o.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
+    o.out = ReadText(out_);
+    o.err = ReadText(err_);
+    unlink(out_.c_str());
+    unlink(err_.c_str());
+    return o;
+  }
+
+ private:
+  static inline int runs_ = 0;
+  std::string out_, err_;
+  pid_t pid_ = -1;
+};
+
+// Waits until `ready` holds, for at most a minute.
+bool WaitFor(const std::function<bool()>& ready) {
+  for (int i = 0; i < 6000; ++i) {
+    if (ready()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// Whether some file under `dir` (hidden directories included) is named `name`.
+bool HasFileNamed(const std::string& dir, const std::string& name) {
+  std::error_code ignored;
+  for (auto it = fs::recursive_directory_iterator(dir, ignored); it != fs::recursive_directory_iterator(); it.increment(ignored))
+    if (it->path().filename().string().find(name) != std::string::npos) return true;
+  return false;
+}
+
+class PrintOutputsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = ::testing::TempDir() + "print_outputs_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    scratch_ = pattern;
+    dir_ = scratch_ + "/work";
+    ASSERT_EQ(mkdir(dir_.c_str(), 0777), 0);
+    chmod(scratch_.c_str(), 0777);  // another user's run writes its output there too
+    chmod(dir_.c_str(), 0777);
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    previous_ = cwd;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  }
+  void TearDown() override {
+    EXPECT_EQ(chdir(previous_.c_str()), 0);
+    std::error_code ignored;
+    fs::remove_all(scratch_, ignored);
+  }
+
+  Outcome Run(const std::vector<std::string>& args, const Launch& launch = {}) {
+    Program p(args, scratch_, launch);
+    return p.Wait();
+  }
+
+  std::string scratch_, dir_, previous_;
+};
+
+void ExpectOneLineError(const Outcome& o, int status, const std::string& words) {
+  EXPECT_EQ(o.status, status) << o.err;
+  EXPECT_EQ(o.out, "");
+  EXPECT_EQ(CountLines(o.err), 1) << o.err;
+  EXPECT_EQ(o.err.rfind("dotdrill: ", 0), 0u) << o.err;
+  EXPECT_NE(o.err.find(words), std::string::npos) << o.err;
+}
+
+const std::vector<std::string> kSheet = {"--category", "1", "--count", "10", "--seed", "3"};
+
+std::vector<std::string> With(std::vector<std::string> more) {
+  std::vector<std::string> args = kSheet;
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+// --- What the outputs name -------------------------------------------------------------------
+
+struct TargetRow {
+  const char* name;
+  void (*make)();  // makes "target" in the current directory
+  std::vector<std::string> options;
+  int status;
+  const char* says;    // on standard output for 0, on standard error otherwise
+  const char* starts;  // what a reader of a FIFO receives first; empty: no reader
+  mode_t stays;        // the kind "target" still is (links followed)
+};
+
+void PrintTo(const TargetRow& row, std::ostream* os) { *os << row.name; }
+
+void MakeFifo() { ASSERT_EQ(mkfifo("target", 0666), 0); }
+// /dev/full: a node of its own where the test may make one (root), else a link to the real one.
+void MakeFullDevice() {
+  if (geteuid() == 0)
+    ASSERT_EQ(mknod("target", S_IFCHR | 0666, makedev(1, 7)), 0);
+  else
+    ASSERT_EQ(symlink("/dev/full", "target"), 0);
+}
+void MakeSocket() {
+  const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(s, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strcpy(address.sun_path, "target");
+  ASSERT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  close(s);
+}
+void MakeDirectory() { ASSERT_EQ(mkdir("target", 0755), 0); }
+
+class PrintTargetTest : public PrintOutputsTest, public ::testing::WithParamInterface<TargetRow> {};
+
+TEST_P(PrintTargetTest, IsWrittenInPlaceOrRefusedAndStaysWhatItWas) {
+  const TargetRow& row = GetParam();
+  row.make();
+  std::string received;
+  std::thread reader;
+  if (*row.starts) reader = std::thread([&received] { received = ReadText("target"); });
+  const Outcome o = Run(With(row.options));
+  if (reader.joinable()) reader.join();
+  if (row.status == 0) {
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find(row.says), std::string::npos) << o.out;
+  } else {
+    ExpectOneLineError(o, row.status, row.says);
+  }
+  EXPECT_EQ(received.substr(0, std::strlen(row.starts)), row.starts);
+  EXPECT_TRUE(IsKind("target", row.stays, /*follow=*/true));
+  EXPECT_EQ(Entries(), std::set<std::string>{"target"}) << "nothing beside it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, PrintTargetTest,
+    ::testing::Values(
+        TargetRow{"FifoAsOutput", MakeFifo, {"--output", "target"}, 0, "printed 1 document to target", "%PDF-", S_IFIFO},
+        TargetRow{"FifoAsTrace", MakeFifo, {"--page", "4000x6000", "--trace", "target"}, 0,
+                  "wrote the trace of 1 document to target", "run 4000 6000\n", S_IFIFO},
+        TargetRow{"FullDeviceAsOutput", MakeFullDevice, {"--output", "target"}, 1,
+                  "cannot write target: No space left on device", "", S_IFCHR},
+        TargetRow{"FullDeviceAsTrace", MakeFullDevice, {"--page", "4000x6000", "--trace", "target"}, 1,
+                  "cannot write target: No space left on device", "", S_IFCHR},
+        TargetRow{"SocketAsOutput", MakeSocket, {"--output", "target"}, 2, "cannot write target: it is a socket", "",
+                  S_IFSOCK},
+        TargetRow{"SocketAsTrace", MakeSocket, {"--page", "4000x6000", "--trace", "target"}, 2,
+                  "cannot write target: it is a socket", "", S_IFSOCK},
+        TargetRow{"DirectoryAsOutput", MakeDirectory, {"--output", "target"}, 2, "cannot write target: Is a directory",
+                  "", S_IFDIR}),
+    [](const ::testing::TestParamInfo<TargetRow>& info) { return std::string(info.param.name); });
+
+TEST_F(PrintOutputsTest, StandardOutputTakesThePdfWithoutTheReport) {
+  const Outcome o = Run(With({"--output", "/dev/stdout"}));
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out.rfind("%PDF-", 0), 0u);
+  EXPECT_EQ(o.out.find("printed"), std::string::npos) << "the report would end up in the PDF";
+  EXPECT_EQ(Entries(), std::set<std::string>{});
+}
+
+TEST_F(PrintOutputsTest, LinksAreFollowedAndCollideWithWhatTheyNameBeforeAnythingExists) {
+  ASSERT_EQ(mkdir("real", 0755), 0);
+  ASSERT_EQ(symlink("real", "link"), 0);
+  WriteText("real/sheets.pdf", "earlier");
+  ASSERT_EQ(symlink("real/sheets.pdf", "sheets.pdf"), 0);
+
+  Outcome o = Run(With({"--output", "sheets.pdf"}));
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_TRUE(IsKind("sheets.pdf", S_IFLNK)) << "the link stays";
+  EXPECT_EQ(ReadText("real/sheets.pdf").rfind("%PDF-", 0), 0u) << "the file it names is replaced";
+
+  o = Run(With({"--output", "link/new.pdf", "--trace", "real/new.pdf"}));
+  ExpectOneLineError(o, 2, "give the trace another name");
+  o = Run(With({"--png", "link", "--trace", "real/page-001.png"}));
+  ExpectOneLineError(o, 2, "give the trace another name");
+  EXPECT_EQ(Entries("real"), std::set<std::string>{"sheets.pdf"});
+}
+
+TEST_F(PrintOutputsTest, ReadOnlyFileKeepsItsModeAndIsNotReplacedForAUserWhoMayNotWriteIt) {
+  WriteText("locked.pdf", "earlier");
+  ASSERT_EQ(chmod("locked.pdf", 0444), 0);
+  // Another user than root may not write it: refused with the system's reason, left as it was.
+  const Outcome refused = Run(With({"--output", "locked.pdf"}), {.as_other_user = true});
+  ExpectOneLineError(refused, 1, "cannot write locked.pdf: Permission denied");
+  EXPECT_EQ(ReadText("locked.pdf"), "earlier");
+
+  if (geteuid() == 0) {  // root may write it: replaced, and still read-only
+    const Outcome o = Run(With({"--output", "locked.pdf"}));
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(ReadText("locked.pdf").rfind("%PDF-", 0), 0u);
+  }
+  struct stat st;
+  ASSERT_EQ(stat("locked.pdf", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+  EXPECT_EQ(Entries(), std::set<std::string>{"locked.pdf"});
+}
+
+TEST_F(PrintOutputsTest, ControlCharactersInPathsAreWrittenOut) {
+  Outcome o = Run(With({"--output", "new\nline.pdf"}));
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.out, "printed 1 document to new\\nline.pdf\n");
+  o = Run(With({"--output", "no\x1b[2Jdir\t/x.pdf"}));
+  ExpectOneLineError(o, 1, "cannot write no\\x1b[2Jdir\\t/x.pdf: No such file or directory");
+  EXPECT_EQ(Entries(), std::set<std::string>{"new\nline.pdf"});
+}
+
+// --- What happens to a run -------------------------------------------------------------------
+
+// A long PNG run into a directory it makes, with a trace, interrupted once its second page is
+// written: it ends by the signal and leaves nothing.
+TEST_F(PrintOutputsTest, InterruptedRunLeavesNothing) {
+  for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    Program run(With({"--sheets", "300", "--png", "out/pages", "--dpi", "300", "--trace", "t.trace"}), scratch_);
+    ASSERT_TRUE(WaitFor([] { return HasFileNamed(".", "page-002.png"); }));
+    run.Signal(sig);
+    const Outcome o = run.Wait();
+    EXPECT_EQ(o.signal, sig) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(Entries(), std::set<std::string>{});
+  }
+}
+
+// Killed outright, a run leaves its temporaries; the next run into that directory clears them.
+// While the first one runs, a second one into the same directory is refused at once.
+TEST_F(PrintOutputsTest, OneRunAtATimePerDirectoryAndTheNextClearsAKilledOnesFiles) {
+  ASSERT_EQ(mkdir("pages", 0755), 0);
+  WriteText("pages/page-001.png", "earlier");
+  Program first(With({"--sheets", "300", "--png", "pages", "--dpi", "300"}), scratch_);
+  ASSERT_TRUE(WaitFor([] { return HasFileNamed("pages", ".page-002.png.dotdrill-"); }));
+
+  const Outcome second = Run(With({"--png", "pages", "--dpi", "100"}));
+  ExpectOneLineError(second, 1, "another dotdrill run is writing into " + dir_ + "/pages");
+
+  first.Signal(SIGKILL);
+  EXPECT_EQ(first.Wait().signal, SIGKILL);
+  EXPECT_GT(Entries("pages").size(), 1u) << "a killed run cannot clear up";
+  EXPECT_EQ(ReadText("pages/page-001.png"), "earlier");
+
+  const Outcome next = Run(With({"--png", "pages", "--dpi", "100"}));
+  ASSERT_EQ(next.status, 0) << next.err;
+  EXPECT_EQ(Entries("pages"), std::set<std::string>{"page-001.png"});
+  EXPECT_NE(ReadText("pages/page-001.png"), "earlier");
+}
+
+// Whatever address-space limit the run gets, it ends with one line and status 1, or succeeds:
+// never by a signal or an abort. The limits climb from where the program cannot even be loaded
+// to where the run succeeds.
+TEST_F(PrintOutputsTest, TooLittleMemoryIsOneLineAndStatusOne) {
+  int short_of_memory = 0;
+  bool succeeded = false;
+  for (rlim_t megabytes = 16; megabytes <= 2048 && !succeeded; megabytes += 4) {
+    SCOPED_TRACE(std::to_string(megabytes) + " MB");
+    const Outcome o = Run(With({"--output", "s.pdf", "--trace", "t.trace"}), {.address_space = megabytes << 20});
+    if (o.status == 127) continue;  // the loader could not map the libraries: the program never ran
+    ASSERT_EQ(o.signal, 0) << o.err;
+    succeeded = o.status == 0;
+    if (succeeded) break;
+    ASSERT_EQ(o.status, 1) << o.err;
+    // The font library may complain on its own lines on the way; the program's line is the last.
+    ASSERT_EQ(CountLines(o.err, "dotdrill: "), 1) << o.err;
+    const std::string last = o.err.substr(o.err.rfind('\n', o.err.size() - 2) + 1);
+    ASSERT_EQ(last.rfind("dotdrill: ", 0), 0u) << o.err;
+    short_of_memory += last.find("memory") != std::string::npos;
+    EXPECT_EQ(Entries(), std::set<std::string>{});
+  }
+  EXPECT_TRUE(succeeded);
+  EXPECT_GT(short_of_memory, 0);
+}
+
+}  // namespace
