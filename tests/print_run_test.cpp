@@ -80,6 +80,40 @@ TEST(PrintRunTest, DeviceAndTraceSeeWhatADirectRunDraws) {
   }
 }
 
+// Laid out first and played later (a preview between), the device gets what a run straight
+// through gives it; a refused layout keeps no documents to play.
+TEST(PrintRunTest, LaidOutRunPlaysLaterWhatARunStraightThroughPlays) {
+  Click straight;
+  straight.ctx.request.sheets = 3;
+  RecordingPrinter straight_device(kA4.width, kA4.height);
+  ASSERT_EQ(PrintRun(straight.ctx, *FindCategory(2), 10, BuiltSheetPrinters(), kA4, &straight_device).status,
+            RunStatus::Printed);
+
+  Click later;
+  later.ctx.request.sheets = 3;
+  const LaidOutRun run = LayOutRun(later.ctx, *FindCategory(2), 10, BuiltSheetPrinters(), kA4);
+  ASSERT_TRUE(run.Accepted());
+  ASSERT_TRUE(run.recording);
+  EXPECT_EQ(run.outcome.documents, 3);
+  EXPECT_EQ(run.outcome.sent, 0);
+  RecordingPrinter preview(kA4.width, kA4.height);
+  run.recording->PlayAll(preview);  // looking at the documents sends nothing
+  RecordingPrinter device(kA4.width, kA4.height);
+  const RunOutcome outcome = PlayRun(run, device);
+  EXPECT_EQ(outcome.status, RunStatus::Printed);
+  EXPECT_EQ(outcome.sent, 3);
+  EXPECT_EQ(device.Lines(), straight_device.Lines());
+  EXPECT_EQ(preview.Lines(), straight_device.Lines());
+
+  Click refused;
+  const LaidOutRun landscape = LayOutRun(refused.ctx, *FindCategory(2), 10, BuiltSheetPrinters(), {7016, 4961});
+  EXPECT_FALSE(landscape.Accepted());
+  EXPECT_EQ(landscape.outcome.refusal, RunRefusal::NeedsPortrait);
+  RecordingPrinter untouched(kA4.width, kA4.height);
+  EXPECT_EQ(PlayRun(landscape, untouched).status, RunStatus::Refused);
+  EXPECT_EQ(untouched.Documents(), 0);
+}
+
 // A sheet printer that draws two digits half over each other.
 void CrowdedSheet(DrillContext& ctx) {
   Printer& p = *ctx.printer;

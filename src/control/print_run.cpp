@@ -45,11 +45,12 @@ std::optional<RunRefusal> Verdict(const std::vector<SheetFault>& faults) {
 
 }  // namespace
 
-RunOutcome PrintRun(DrillContext& ctx, const Category& category, std::int32_t count,
-                    const SheetPrinterTable& printers, RunPage page, Printer* device, std::ostream* trace,
-                    const RunProgress& progress) {
+LaidOutRun LayOutRun(DrillContext& ctx, const Category& category, std::int32_t count,
+                     const SheetPrinterTable& printers, RunPage page, std::ostream* trace) {
   // Lay out once, into the recording; the trace, when asked for, is written as the layout goes.
-  SheetRecorder recording(page.width, page.height);
+  LaidOutRun run;
+  run.recording = std::make_unique<SheetRecorder>(page.width, page.height);
+  SheetRecorder& recording = *run.recording;
   ChainResult chain;
   if (trace) {
     RecordingPrinter tracer(recording);
@@ -61,7 +62,11 @@ RunOutcome PrintRun(DrillContext& ctx, const Category& category, std::int32_t co
     chain = CountButtonClick(ctx, category, count, printers);
   }
   const int documents = recording.Documents();
-  if (chain != ChainResult::Printed) return Refused(RefusalOf(chain), documents);
+  if (chain != ChainResult::Printed) {
+    run.outcome = Refused(RefusalOf(chain), documents);
+    run.recording.reset();
+    return run;
+  }
 
   // Degenerate pictures are looked for over the whole run first, so that a page too small is
   // said as such even where its crowded pictures also cover each other.
@@ -71,18 +76,21 @@ RunOutcome PrintRun(DrillContext& ctx, const Category& category, std::int32_t co
     for (const SheetFault& f : faults)
       if (*refusal != RunRefusal::PageTooSmall || f.kind == SheetFaultKind::Degenerate) kept.push_back(f);
     if (kept.size() > kFaultsKept) kept.resize(kFaultsKept);
-    return Refused(*refusal, documents, std::move(kept));
+    run.outcome = Refused(*refusal, documents, std::move(kept));
+    run.recording.reset();
+    return run;
   }
+  run.outcome.documents = documents;
+  return run;
+}
 
-  RunOutcome outcome;
-  outcome.documents = documents;
-  if (!device) {
-    outcome.sent = documents;
-    return outcome;
-  }
+RunOutcome PlayRun(const LaidOutRun& run, Printer& device, const RunProgress& progress) {
+  RunOutcome outcome = run.outcome;
+  if (!run.Accepted() || !run.recording) return outcome;
+  const int documents = outcome.documents;
   for (int i = 0; i < documents; ++i) {
-    recording.PlayDocument(i, *device);
-    if (auto error = device->Error()) {
+    run.recording->PlayDocument(i, device);
+    if (auto error = device.Error()) {
       outcome.status = RunStatus::Failed;
       outcome.error = std::move(error);
       return outcome;
@@ -94,6 +102,19 @@ RunOutcome PrintRun(DrillContext& ctx, const Category& category, std::int32_t co
     }
   }
   return outcome;
+}
+
+RunOutcome PrintRun(DrillContext& ctx, const Category& category, std::int32_t count,
+                    const SheetPrinterTable& printers, RunPage page, Printer* device, std::ostream* trace,
+                    const RunProgress& progress) {
+  const LaidOutRun run = LayOutRun(ctx, category, count, printers, page, trace);
+  if (!run.Accepted()) return run.outcome;
+  if (!device) {
+    RunOutcome outcome = run.outcome;
+    outcome.sent = outcome.documents;
+    return outcome;
+  }
+  return PlayRun(run, *device, progress);
 }
 
 }  // namespace dotdrill

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -54,6 +55,27 @@ struct RunPage {
   std::int32_t width = 0;
   std::int32_t height = 0;
 };
+
+// A click laid out and checked but not yet played: the first half of a print run, for a front end
+// that shows the documents, or asks where they go, before anything is written.
+struct LaidOutRun {
+  // Refused (nothing to play), or Printed with nothing sent yet and `documents` to play.
+  RunOutcome outcome;
+  // The documents, when the run was accepted.
+  std::unique_ptr<SheetRecorder> recording;
+
+  bool Accepted() const { return outcome.status != RunStatus::Refused; }
+};
+
+// Generates the problems of the click and lays every sheet out once on `page` into a recording
+// (writing the trace to `trace` as it goes, when given), then checks the recording: the outcome
+// is Refused when the request or the recording cannot print.
+LaidOutRun LayOutRun(DrillContext& ctx, const Category& category, std::int32_t count,
+                     const SheetPrinterTable& printers, RunPage page, std::ostream* trace = nullptr);
+
+// Plays an accepted run onto `device` document by document, stopping at the device's first
+// failure or when `progress` says so; the outcome counts the documents sent.
+RunOutcome PlayRun(const LaidOutRun& run, Printer& device, const RunProgress& progress = {});
 
 // A count-button click on `category` with `count` problems per sheet, laid out on `page`:
 // generates the problems, lays out every sheet once into a recording (writing the run's trace
