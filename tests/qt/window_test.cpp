@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -45,9 +46,8 @@
 #include "failing_printer.h"
 #include "control/category_table.h"
 #include "control/request_chain.h"
-#include "platform/checking_printer.h"
-#include "platform/document_recorder.h"
 #include "platform/recording_printer.h"
+#include "platform/sheet_check.h"
 #include "qt/pdf_tools.h"
 #include "store/random_source.h"
 
@@ -103,32 +103,42 @@ class WindowTest : public ::testing::Test {
     s.make_device = [this](QPrinter& target, OutputKind kind) -> RunDevice {
       kinds.push_back(kind);
       targets.push_back(&target);
-      if (page) return {std::make_unique<RecordingPrinter>(page->width(), page->height()), [this] { ++finished; return true; }, {}};
+      if (page) return {std::make_unique<RecordingPrinter>(page->width(), page->height()), [this] { ++finished; return true; }, {}, {}};
       if (refuse) {
         auto device = std::make_unique<testing::FailingPrinter>(2000, 2800, refusal);
         Printer* p = device.get();
-        return {std::move(device), [this, p] { ++finished; return !p->Error(); }, {}};
+        return {std::move(device), [this, p] { ++finished; return !p->Error(); }, {}, {}};
       }
       // Forwards to `sink`.
-      return {std::make_unique<RecordingPrinter>(static_cast<Printer&>(sink)), [this] { ++finished; return true; }, {}};
+      return {std::make_unique<RecordingPrinter>(static_cast<Printer&>(sink)), [this] { ++finished; return true; }, {}, {}};
+    };
+    s.page_of = [this](const QPrinter&, OutputKind) {
+      const QSize size = page.value_or(QSize(2000, 2800));
+      return RunPage{size.width(), size.height()};
     };
     s.printers_installed = [this] { return printers_installed; };
+    s.check_print_service = [this](const std::string& queue) {
+      asked_service.fetch_add(1);
+      return queue.empty() ? no_printer_service : service_fault;
+    };
     s.choose_pdf_file = [this](QWidget*, const QString& suggested) {
       suggested_files.push_back(suggested);
       return pdf_answer;
     };
     s.setup_printer = [this](QWidget*, QPrinter& printer) { setup_printers.push_back(&printer); };
-    s.preview = [this](QWidget*, QPrinter&, const DocumentRecorder& documents) {
+    s.preview = [this](QWidget*, QPrinter&, const SheetRecorder& documents) {
       previewed.push_back(documents.Documents());
-      return preview_answer;
+      return PreviewAnswer{preview_answer, preview_error};
     };
     s.tell = [this](QWidget*, const Notice& n) { notices.push_back(n); };
+    s.ask = [this](QWidget*, const Notice& question) {
+      questions.push_back(question);
+      return ask_answer;
+    };
     for (int id = 0; id < kSheetPrinterCount; ++id) {
       s.sheet_printers[id] = [this, id, built = BuiltSheetPrinters()[id]](DrillContext& ctx) {
-        // The check before a print runs the printers on a copy; only the print itself counts here.
-        if (!dynamic_cast<CheckingPrinter*>(ctx.printer))
-          calls.push_back({static_cast<SheetPrinterId>(id), ctx.request, ctx.store.count,
-                           QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor});
+        calls.push_back({static_cast<SheetPrinterId>(id), ctx.request, ctx.store.count,
+                         QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor});
         if (built) {
           built(ctx);
         } else {
@@ -209,7 +219,15 @@ class WindowTest : public ::testing::Test {
   std::optional<QSize> page;  // when set, the devices have this page and draw into nothing
   DeviceError refusal{DeviceFault::JobRefused, "office", "job refused by the printer"};
   bool preview_answer = true;
+  std::optional<DeviceError> preview_error;
   QString pdf_answer;
+  std::vector<Notice> questions;
+  bool ask_answer = false;
+  // What the print service says about a queue, and about itself when no printer is listed;
+  // asked on a worker thread.
+  std::optional<DeviceError> service_fault;
+  std::optional<DeviceError> no_printer_service;
+  std::atomic<int> asked_service{0};
 };
 
 // The printer calls of a count-button click run by the core alone, on the page the fixture's
@@ -606,7 +624,11 @@ TEST_P(WindowFaultTest, IsWordedForItsCaseAndTheWindowKeepsWorking) {
   EXPECT_TRUE(text.contains("印刷できませんでした")) << text.toStdString();
   EXPECT_TRUE(text.contains(QString::fromUtf8(GetParam().says))) << text.toStdString();
   EXPECT_FALSE(text.contains(QString::fromUtf8(GetParam().not_says))) << text.toStdString();
-  EXPECT_TRUE(text.contains(QString::fromStdString(GetParam().error.reason))) << text.toStdString();
+  // The system's reason goes with the message, apart from its Japanese sentences.
+  if (!GetParam().error.reason.empty()) {
+    EXPECT_FALSE(text.contains(QString::fromStdString(GetParam().error.reason))) << text.toStdString();
+    EXPECT_EQ(notices[0].detail, QString::fromStdString(GetParam().error.reason));
+  }
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
   refuse = false;
@@ -661,7 +683,7 @@ TEST_P(WindowRefusedPageTest, PrintsNothingAndSaysWhy) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].level, Notice::Level::Warning);
     EXPECT_TRUE(notices[0].text.contains(QString::fromUtf8(row.says))) << notices[0].text.toStdString();
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(kinds.empty()) << "no device was made";
     EXPECT_TRUE(previewed.empty());
     EXPECT_EQ(finished, 0) << "no output was finished";
     EXPECT_TRUE(w->ChosenPrinter().pageLayout().isEquivalentTo(setup)) << "the setup is left as it is";
@@ -949,7 +971,7 @@ TEST_F(WindowTest, PreviewDialogShowsOnePagePerDocument) {
   auto ctx = std::make_unique<DrillContext>(random);
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
-  DocumentRecorder documents(printer.width(), printer.height());
+  SheetRecorder documents(printer.width(), printer.height());
   ctx->printer = &documents;
   ctx->request.sheets = 3;
   ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(2), 10, BuiltSheetPrinters()), ChainResult::Printed);
@@ -967,7 +989,9 @@ TEST_F(WindowTest, PreviewDialogShowsOnePagePerDocument) {
       dialog->reject();
     }
   });
-  EXPECT_FALSE(ShowPrintPreview(nullptr, printer, documents, QtDeviceFactory()));
+  const PreviewAnswer answer = ShowPrintPreview(nullptr, printer, documents, QtDeviceFactory());
+  EXPECT_FALSE(answer.print);
+  EXPECT_FALSE(answer.error);
   EXPECT_EQ(pages, 3);
 }
 
@@ -1055,7 +1079,7 @@ TEST_F(WindowTest, PreviewPagesWithButtonsAndKeys) {
   auto ctx = std::make_unique<DrillContext>(random);
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
-  DocumentRecorder documents(printer.width(), printer.height());
+  SheetRecorder documents(printer.width(), printer.height());
   ctx->printer = &documents;
   ctx->request.sheets = 3;
   ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(2), 10, BuiltSheetPrinters()), ChainResult::Printed);
@@ -1121,6 +1145,7 @@ TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
   printers_installed = false;
   WindowServices s = Services();
   s.make_device = QtDeviceFactory();  // a real PDF file
+  s.page_of = QtPageOf;
   MainWindow w(std::move(s), 11);
   Find<QSpinBox>(w, "sheets")->setValue(2);
   Find<QCheckBox>(w, "separate_answer_sheet")->setChecked(true);
@@ -1138,19 +1163,89 @@ TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
   EXPECT_EQ(notices[0].level, Notice::Level::Information);
   EXPECT_TRUE(notices[0].text.contains(file)) << notices[0].text.toStdString();
 
-  // Cancelling the file dialog prints nothing and says nothing.
+  // Cancelling the file dialog writes nothing and says nothing.
+  const auto entries = [&dir] {
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  };
   pdf_answer.clear();
-  calls.clear();
   Find(w, "BitBtn5")->click();
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(entries(), QStringList{"sheets.pdf"});
   EXPECT_EQ(notices.size(), 1u);
 
-  // A file that cannot be written is a clear failure, and the window stays usable.
+  // A name without its suffix that names an existing file once suffixed: asked first, and kept
+  // when the answer is no.
+  pdf_answer = dir.filePath("sheets");
+  ask_answer = false;
+  const qint64 size = QFileInfo(file).size();
+  Find(w, "BitBtn5")->click();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_TRUE(questions[0].text.contains(QDir::toNativeSeparators(file))) << questions[0].text.toStdString();
+  EXPECT_EQ(QFileInfo(file).size(), size);
+  EXPECT_EQ(entries(), QStringList{"sheets.pdf"});
+  EXPECT_EQ(notices.size(), 1u);
+
+  // A file that cannot be written is a clear failure of the file, not of a printer, and the
+  // window stays usable.
   pdf_answer = dir.filePath("no/such/folder/sheets.pdf");
   Find(w, "BitBtn5")->click();
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[1].level, Notice::Level::Warning);
+  EXPECT_TRUE(notices[1].text.contains("ファイルに書き込めませんでした")) << notices[1].text.toStdString();
+  EXPECT_FALSE(notices[1].text.contains("プリンタ")) << notices[1].text.toStdString();
+  EXPECT_FALSE(notices[1].detail.isEmpty());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The file named as the printer's output in the printer setup: written like the program's own
+// PDF file, and an existing one is replaced only when the user agrees. A file in a directory
+// nobody may write into is said as a file that cannot be written.
+TEST_F(WindowTest, TheFileSetAsThePrinterIsReplacedOnlyWhenTheUserAgrees) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  WindowServices s = Services();
+  s.make_device = QtDeviceFactory();
+  s.page_of = QtPageOf;
+  MainWindow w(std::move(s), 13);
+  const QString file = dir.filePath("setup.pdf");
+  {
+    QFile earlier(file);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("an earlier file");
+  }
+  w.ChosenPrinter().setOutputFormat(QPrinter::PdfFormat);
+  w.ChosenPrinter().setOutputFileName(file);
+  const auto contents = [&file] {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+
+  ask_answer = false;
+  Find(w, "BitBtn5")->click();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_TRUE(questions[0].text.contains(QDir::toNativeSeparators(file))) << questions[0].text.toStdString();
+  EXPECT_EQ(contents(), QByteArray("an earlier file"));
+  EXPECT_TRUE(notices.empty());
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"setup.pdf"})
+      << "nothing of the run is left";
+  EXPECT_EQ(asked_service.load(), 0) << "a file output needs no print service";
+
+  ask_answer = true;
+  Find(w, "BitBtn5")->click();
+  EXPECT_EQ(questions.size(), 2u);
+  EXPECT_TRUE(contents().startsWith("%PDF"));
+  EXPECT_EQ(PdfPages(file), 1);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].level, Notice::Level::Information);
+
+  w.ChosenPrinter().setOutputFileName(QStringLiteral("/sys/dotdrill-sheets.pdf"));
+  Find(w, "BitBtn5")->click();
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[1].level, Notice::Level::Warning);
+  EXPECT_TRUE(notices[1].text.contains("ファイルに書き込めませんでした")) << notices[1].text.toStdString();
+  EXPECT_TRUE(notices[1].text.contains("/sys/dotdrill-sheets.pdf")) << notices[1].text.toStdString();
+  EXPECT_FALSE(notices[1].text.contains("プリンタ")) << notices[1].text.toStdString();
+  EXPECT_FALSE(notices[1].detail.isEmpty());
 }
 
 // Run by tests/scripts/print_service_test.sh, which sets up a CUPS printer, names it in

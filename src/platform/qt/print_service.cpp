@@ -1,6 +1,7 @@
 #include "platform/qt/print_service.h"
 
 #include <cups/cups.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,6 +45,19 @@ std::optional<DeviceError> CheckPrintQueue(const std::string& queue) {
                         message && *message ? message : "the queue does not accept jobs (cupsreject)"};
   cupsFreeDests(1, dest);
   return error;
+}
+
+std::optional<DeviceError> CheckPrintService(int timeout_ms) {
+  const std::string server = cupsServer();
+  http_t* http = httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeout_ms, nullptr);
+  if (http) {
+    httpClose(http);
+    return std::nullopt;
+  }
+  // A local socket and no server program: nothing to print to but files.
+  const bool local = !server.empty() && server.front() == '/';
+  if (local && ::access("/usr/sbin/cupsd", X_OK) != 0) return std::nullopt;
+  return DeviceError{DeviceFault::ServiceNotRunning, server, "cannot reach " + server};
 }
 
 SubmittedJob SubmitPdfJob(const std::string& queue, const std::string& path, const std::string& title) {

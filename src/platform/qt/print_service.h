@@ -16,6 +16,12 @@ namespace dotdrill::qt {
 // that rejects jobs) or ServiceNotRunning, with the service's reason.
 std::optional<DeviceError> CheckPrintQueue(const std::string& queue);
 
+// Whether jobs could go to a print service at all, for a machine that lists no printer: nothing
+// when the service answers, or when this machine has no print service (no CUPS server configured
+// and no cupsd installed), so that printing falls back to a file; ServiceNotRunning, with the
+// reason, when it is there but does not answer within `timeout_ms`.
+std::optional<DeviceError> CheckPrintService(int timeout_ms);
+
 struct SubmittedJob {
   int id = 0;  // the service's job id, when accepted
   std::optional<DeviceError> error;
