@@ -177,13 +177,16 @@ QString Reason(const DeviceError& e) { return QString::fromStdString(e.reason); 
 // shows, so nothing else is clicked in the middle of a run.
 class ClickProgress {
  public:
-  ClickProgress(QWidget* window, const QString& label) : dialog_(label, QStringLiteral("キャンセル"), 0, 0, window) {
+  // `total` steps, or none for a wait of unknown length.
+  ClickProgress(QWidget* window, const QString& label, int total = 0)
+      : dialog_(label, QStringLiteral("キャンセル"), 0, total, window) {
     dialog_.setObjectName(QStringLiteral("print_progress"));
     dialog_.setWindowTitle(QStringLiteral("dotdrill"));
     dialog_.setWindowModality(Qt::WindowModal);
-    dialog_.setMinimumDuration(500);
     dialog_.setAutoReset(false);
     dialog_.setAutoClose(false);
+    dialog_.setMinimumDuration(500);
+    dialog_.setValue(0);  // the half second counts from here, whether or not a step ends in it
   }
 
   // Between documents: shows how far the run is and keeps the window live; false once the user
@@ -191,7 +194,6 @@ class ClickProgress {
   bool Sent(int sent, int total) {
     if (dialog_.wasCanceled()) return false;
     dialog_.setLabelText(QStringLiteral("印刷しています（%1 / %2 枚）…").arg(sent).arg(total));
-    dialog_.setMaximum(total);
     dialog_.setValue(sent);
     QCoreApplication::processEvents();
     return !dialog_.wasCanceled();
@@ -843,7 +845,7 @@ void MainWindow::Print(const Category& category, std::int32_t count) {
   RunOutcome outcome;
   {
     BusyCursor busy;
-    ClickProgress progress(this, QStringLiteral("印刷しています…"));
+    ClickProgress progress(this, QStringLiteral("印刷しています…"), run.outcome.documents);
     outcome = PlayRun(run, *device.canvas, [&progress](int sent, int total) { return progress.Sent(sent, total); });
   }
   if (outcome.status == RunStatus::Printed && !device.Finish()) {

@@ -20,8 +20,10 @@
 #include <QPageLayout>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QElapsedTimer>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -34,6 +36,8 @@
 #include <QToolButton>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -103,6 +107,7 @@ class WindowTest : public ::testing::Test {
     s.make_device = [this](QPrinter& target, OutputKind kind) -> RunDevice {
       kinds.push_back(kind);
       targets.push_back(&target);
+      if (device) return {device(), [this] { ++finished; return true; }, {}, {}};
       if (page) return {std::make_unique<RecordingPrinter>(page->width(), page->height()), [this] { ++finished; return true; }, {}, {}};
       if (refuse) {
         auto device = std::make_unique<testing::FailingPrinter>(2000, 2800, refusal);
@@ -119,7 +124,7 @@ class WindowTest : public ::testing::Test {
     s.printers_installed = [this] { return printers_installed; };
     s.check_print_service = [this](const std::string& queue) {
       asked_service.fetch_add(1);
-      return queue.empty() ? no_printer_service : service_fault;
+      return printers_installed ? service_fault : no_printer_service;
     };
     s.choose_pdf_file = [this](QWidget*, const QString& suggested) {
       suggested_files.push_back(suggested);
@@ -223,11 +228,49 @@ class WindowTest : public ::testing::Test {
   QString pdf_answer;
   std::vector<Notice> questions;
   bool ask_answer = false;
-  // What the print service says about a queue, and about itself when no printer is listed;
-  // asked on a worker thread.
+  // What the print service says about the chosen queue, and about itself when no printer is
+  // listed; asked on a worker thread.
   std::optional<DeviceError> service_fault;
   std::optional<DeviceError> no_printer_service;
   std::atomic<int> asked_service{0};
+  // When set, makes the devices instead of the cases above.
+  std::function<std::unique_ptr<Printer>()> device;
+};
+
+// Draws into `sink`, runs `ended` after each document with the documents ended so far, and
+// fails with `error` from document `fail_from` on (from 1; 0: never).
+class WatchedPrinter final : public Printer {
+ public:
+  WatchedPrinter(Printer& sink, std::function<void(int ended)> ended, int fail_from = 0, DeviceError error = {})
+      : sink_(sink), ended_(std::move(ended)), fail_from_(fail_from), error_(std::move(error)) {}
+
+  void BeginDoc() override {
+    ++begun_;
+    if (!Error()) sink_.BeginDoc();
+  }
+  void EndDoc() override {
+    if (Error()) return;
+    sink_.EndDoc();
+    if (ended_) ended_(begun_);
+  }
+  std::int32_t PageWidth() override { return sink_.PageWidth(); }
+  std::int32_t PageHeight() override { return sink_.PageHeight(); }
+  void StretchDraw(const Rect& r, Picture picture) override { sink_.StretchDraw(r, picture); }
+  void SetPenWidth(std::int32_t width) override { sink_.SetPenWidth(width); }
+  void MoveTo(std::int32_t x, std::int32_t y) override { sink_.MoveTo(x, y); }
+  void LineTo(std::int32_t x, std::int32_t y) override { sink_.LineTo(x, y); }
+  void SetFontHeight(std::int32_t height) override { sink_.SetFontHeight(height); }
+  void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override { sink_.TextOut(x, y, utf8); }
+  std::optional<DeviceError> Error() const override {
+    return fail_from_ > 0 && begun_ >= fail_from_ ? std::optional<DeviceError>(error_) : std::nullopt;
+  }
+
+ private:
+  Printer& sink_;
+  std::function<void(int)> ended_;
+  int fail_from_;
+  DeviceError error_;
+  int begun_ = 0;
 };
 
 // The printer calls of a count-button click run by the core alone, on the page the fixture's
@@ -1130,6 +1173,239 @@ TEST_F(WindowTest, PreviewPagesWithButtonsAndKeys) {
     EXPECT_EQ(next->isEnabled(), step.page < 3);
   }
   EXPECT_TRUE(dialog.isVisible()) << "turning the pages neither prints nor cancels";
+}
+
+// A sheet printer that draws two digits half over each other.
+void CrowdedSheet(DrillContext& ctx) {
+  Printer& p = *ctx.printer;
+  p.BeginDoc();
+  p.StretchDraw(Rect{100, 100, 200, 240}, Picture::Digit1);
+  p.StretchDraw(Rect{150, 100, 250, 240}, Picture::Digit2);
+  p.EndDoc();
+}
+
+// A sheet whose pictures would cover each other is refused: nothing is asked for, written or
+// sent, and the faults go with the message.
+TEST_F(WindowTest, UnsoundSheetIsRefusedAndNothingIsWritten) {
+  for (const bool installed : {true, false}) {
+    SCOPED_TRACE(installed ? "printer" : "PDF file");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    printers_installed = installed;
+    pdf_answer = dir.filePath("sheets.pdf");
+    notices.clear();
+    suggested_files.clear();
+    WindowServices s = Services();
+    s.sheet_printers[static_cast<int>(SheetPrinterId::AddSubColumn)] = CrowdedSheet;
+    s.make_device = [this](QPrinter& target, OutputKind kind) {
+      kinds.push_back(kind);
+      return QtDeviceFactory()(target, kind);
+    };
+    MainWindow w(std::move(s), 17);
+    Find(w, "BitBtn5")->click();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].level, Notice::Level::Warning);
+    EXPECT_TRUE(notices[0].text.contains("重なったり")) << notices[0].text.toStdString();
+    EXPECT_TRUE(notices[0].text.contains("何も印刷しませんでした")) << notices[0].text.toStdString();
+    EXPECT_TRUE(notices[0].detail.contains("overlap")) << notices[0].detail.toStdString();
+    EXPECT_TRUE(kinds.empty()) << "no device was made";
+    EXPECT_TRUE(suggested_files.empty()) << "no file was asked for";
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  }
+}
+
+struct ServiceRow {
+  const char* name;
+  bool printers_installed;
+  DeviceError fault;
+  const char* says;
+  const char* not_says;
+};
+
+void PrintTo(const ServiceRow& row, std::ostream* os) { *os << row.name; }
+
+class WindowServiceTest : public WindowTest, public ::testing::WithParamInterface<ServiceRow> {};
+
+// What the print service says before a run, each in its own words with its reason as the
+// detail: nothing is laid out, no device made, and no file dialog takes the message's place.
+TEST_P(WindowServiceTest, SaysWhatTheServiceSaidAndPrintsNothing) {
+  const ServiceRow& row = GetParam();
+  printers_installed = row.printers_installed;
+  (row.printers_installed ? service_fault : no_printer_service) = row.fault;
+  auto w = MakeWindow();
+  if (!row.printers_installed) w->ChosenPrinter().setPrinterName(QString());  // whatever queues this machine has
+  Find(*w, "BitBtn5")->click();
+  ASSERT_EQ(notices.size(), 1u);
+  const QString text = notices[0].text;
+  EXPECT_EQ(notices[0].level, Notice::Level::Warning);
+  EXPECT_TRUE(text.contains(QString::fromUtf8(row.says))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QString::fromUtf8(row.not_says))) << text.toStdString();
+  EXPECT_TRUE(text.contains("プリンタには何も送っていません")) << text.toStdString();
+  EXPECT_EQ(notices[0].detail, QString::fromStdString(row.fault.reason));
+  EXPECT_FALSE(text.contains(QString::fromStdString(row.fault.reason))) << text.toStdString();
+  EXPECT_EQ(asked_service.load(), 1) << "asked once a click";
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(kinds.empty());
+  EXPECT_TRUE(suggested_files.empty());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Service, WindowServiceTest,
+    ::testing::Values(
+        ServiceRow{"NotRunning", true, {DeviceFault::ServiceNotRunning, "office", "cannot reach /run/cups/cups.sock"},
+                   "印刷サービス（CUPS）が動いていない", "受け付けませんでした"},
+        ServiceRow{"NotRunningWithoutPrinters", false,
+                   {DeviceFault::ServiceNotRunning, "/run/cups/cups.sock", "cannot reach /run/cups/cups.sock"},
+                   "印刷サービス（CUPS）が動いていない", "見つかりません"},
+        ServiceRow{"QueueRefuses", true, {DeviceFault::JobRefused, "office", "Rejecting Jobs"},
+                   "プリンタ「office」が印刷を受け付けませんでした", "印刷サービス"},
+        ServiceRow{"QueueGone", true, {DeviceFault::NoSuchPrinter, "office", "The printer or class does not exist."},
+                   "プリンタ「office」が見つかりません", "印刷サービス"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A print service that does not answer keeps the window live while it is waited for, and is
+// given up on after a while, as one that is not running.
+TEST_F(WindowTest, PrintServiceThatDoesNotAnswerDoesNotFreezeTheWindow) {
+  WindowServices s = Services();
+  // Shares nothing with the test: the thread outlives the click.
+  s.check_print_service = [](const std::string&) {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    return std::optional<DeviceError>();
+  };
+  s.service_wait = std::chrono::milliseconds(800);
+  MainWindow w(std::move(s), 5);
+  int ticks = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+  tick.start(50);
+  QElapsedTimer clock;
+  clock.start();
+  Find(w, "BitBtn5")->click();
+  const qint64 took = clock.elapsed();
+  EXPECT_GE(took, 700);
+  EXPECT_LT(took, 2500);
+  EXPECT_GE(ticks, 5) << "the window's events went on while it waited";
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].text.contains("印刷サービス（CUPS）が動いていない")) << notices[0].text.toStdString();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The print service stops in the middle of a run: said as such, with the sheets that went,
+// never as a printer that refused the job.
+TEST_F(WindowTest, PrintServiceStoppedDuringARunIsSaidWithTheSheetsThatWent) {
+  auto w = MakeWindow();
+  Find<QSpinBox>(*w, "sheets")->setValue(4);
+  device = [this] {
+    return std::make_unique<WatchedPrinter>(
+        sink, nullptr, 3, DeviceError{DeviceFault::ServiceNotRunning, "office", "Bad file descriptor"});
+  };
+  Find(*w, "BitBtn5")->click();
+  ASSERT_EQ(notices.size(), 1u);
+  const QString text = notices[0].text;
+  EXPECT_TRUE(text.contains("印刷サービス（CUPS）が動いていない")) << text.toStdString();
+  EXPECT_TRUE(text.contains("それまでの 2 枚")) << text.toStdString();
+  EXPECT_FALSE(text.contains("受け付けませんでした")) << text.toStdString();
+  EXPECT_EQ(notices[0].detail, QStringLiteral("Bad file descriptor"));
+  EXPECT_EQ(sink.Documents(), 2);
+}
+
+// A run of many sheets shows its progress after about half a second; cancelled there, it sends
+// nothing more and says how many sheets went.
+TEST_F(WindowTest, LongRunShowsProgressAndStopsWhenCancelled) {
+  auto w = MakeWindow();
+  Find<QSpinBox>(*w, "sheets")->setValue(5);
+  bool shown = false;
+  device = [this, &w, &shown] {
+    return std::make_unique<WatchedPrinter>(sink, [&w, &shown](int ended) {
+      auto* progress = w->findChild<QProgressDialog*>(QStringLiteral("print_progress"));
+      ASSERT_NE(progress, nullptr);
+      if (ended == 1) {
+        // A slow first sheet: the dialog shows itself once the run has taken half a second.
+        QElapsedTimer clock;
+        clock.start();
+        while (!progress->isVisible() && clock.elapsed() < 3000) QTest::qWait(20);
+        shown = progress->isVisible();
+      }
+      if (ended == 2) progress->cancel();
+    });
+  };
+  Find(*w, "BitBtn5")->click();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(sink.Documents(), 2) << "nothing after the cancel";
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].level, Notice::Level::Information);
+  EXPECT_TRUE(notices[0].text.contains("印刷を取りやめました")) << notices[0].text.toStdString();
+  EXPECT_TRUE(notices[0].text.contains("5 枚のうち 2 枚")) << notices[0].text.toStdString();
+  EXPECT_EQ(w->findChild<QProgressDialog*>(QStringLiteral("print_progress")), nullptr) << "gone once the run is over";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  // A file run cancelled after its first sheet leaves no file.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  w->ChosenPrinter().setOutputFormat(QPrinter::PdfFormat);
+  w->ChosenPrinter().setOutputFileName(dir.filePath("sheets.pdf"));
+  notices.clear();
+  device = nullptr;
+  WindowServices s = Services();
+  s.make_device = [&w](QPrinter& target, OutputKind kind) {
+    // Cancelled as soon as the run lets the window's events in: after its first sheet.
+    QTimer::singleShot(0, w.get(), [&w] {
+      if (auto* progress = w->findChild<QProgressDialog*>(QStringLiteral("print_progress"))) progress->cancel();
+    });
+    return QtDeviceFactory()(target, kind);
+  };
+  s.page_of = QtPageOf;
+  w = std::make_unique<MainWindow>(std::move(s), 3);
+  Find<QSpinBox>(*w, "sheets")->setValue(5);
+  w->ChosenPrinter().setOutputFormat(QPrinter::PdfFormat);
+  w->ChosenPrinter().setOutputFileName(dir.filePath("sheets.pdf"));
+  Find(*w, "BitBtn5")->click();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].text.contains("ファイルには何も保存していません")) << notices[0].text.toStdString();
+  EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// The preview whose pages cannot be drawn says so and prints nothing; the real dialog is then not
+// shown at all.
+TEST_F(WindowTest, PreviewThatCannotBeDrawnSaysSoAndPrintsNothing) {
+  auto w = MakeWindow();
+  Find<QCheckBox>(*w, "preview")->setChecked(true);
+  preview_error = DeviceError{DeviceFault::NoMemory, "preview", "a page of 4961x7016 pixels"};
+  Find(*w, "BitBtn5")->click();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].level, Notice::Level::Warning);
+  EXPECT_TRUE(notices[0].text.contains("印刷前の確認")) << notices[0].text.toStdString();
+  EXPECT_TRUE(notices[0].text.contains("メモリが足りません")) << notices[0].text.toStdString();
+  EXPECT_TRUE(kinds.empty());
+  EXPECT_EQ(sink.Documents(), 0);
+
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  SheetRecorder documents(printer.width(), printer.height());
+  documents.BeginDoc();
+  documents.StretchDraw(Rect{100, 100, 200, 240}, Picture::Digit1);
+  documents.EndDoc();
+  bool dialog_shown = false;
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [&dialog_shown] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible()) {
+        dialog_shown = true;
+        dialog->reject();
+      }
+  });
+  guard.start(50);
+  const DeviceError failure{DeviceFault::CannotWrite, "preview", "No space left on device"};
+  const PreviewAnswer answer = ShowPrintPreview(
+      nullptr, printer, documents, [&failure](QPrinter&, OutputKind) -> RunDevice {
+        return {std::make_unique<testing::FailingPrinter>(2000, 2800, failure), [] { return false; }, {}, {}};
+      });
+  EXPECT_FALSE(answer.print);
+  ASSERT_TRUE(answer.error);
+  EXPECT_EQ(answer.error->fault, DeviceFault::CannotWrite);
+  EXPECT_FALSE(dialog_shown);
 }
 
 TEST_F(WindowTest, PrinterSetupOpensOnTheChosenPrinter) {
