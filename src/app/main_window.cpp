@@ -855,6 +855,16 @@ void MainWindow::Print(const Category& category, std::int32_t count) {
     if (!outcome.error) outcome.error = DeviceError{DeviceFault::CannotWrite, output->file.toStdString(), {}};
     if (output->kind == OutputKind::PdfFile) outcome.sent = 0;
   }
+  if (outcome.status == RunStatus::Failed && output->kind == OutputKind::JobPerDocument && outcome.error &&
+      (outcome.error->fault == DeviceFault::JobRefused || outcome.error->fault == DeviceFault::NoSuchPrinter)) {
+    // A job the service did not take in the middle of a run: the service itself may have
+    // stopped, or the queue gone, which its answer for the failed job does not always say.
+    // Asked again, its verdict names the fault; the job's own reason is kept.
+    bool cancelled = false;
+    const std::optional<DeviceError> now = AskPrintService(output->printer->printerName().toStdString(), cancelled);
+    if (now && now->fault != outcome.error->fault && now->fault != DeviceFault::JobRefused)
+      outcome.error = DeviceError{now->fault, outcome.error->target, outcome.error->reason};
+  }
   const std::vector<int> jobs = device.jobs ? device.jobs() : std::vector<int>();
   const std::vector<std::string> files = device.files ? device.files() : std::vector<std::string>();
   device = {};  // an unfinished file is discarded, nothing of it left behind

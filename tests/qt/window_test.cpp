@@ -1293,22 +1293,32 @@ TEST_F(WindowTest, PrintServiceThatDoesNotAnswerDoesNotFreezeTheWindow) {
 }
 
 // The print service stops in the middle of a run: said as such, with the sheets that went,
-// never as a printer that refused the job.
+// never as a printer that refused the job, whether the failed job said so or the service, asked
+// again, does.
 TEST_F(WindowTest, PrintServiceStoppedDuringARunIsSaidWithTheSheetsThatWent) {
-  auto w = MakeWindow();
-  Find<QSpinBox>(*w, "sheets")->setValue(4);
-  device = [this] {
-    return std::make_unique<WatchedPrinter>(
-        sink, nullptr, 3, DeviceError{DeviceFault::ServiceNotRunning, "office", "Bad file descriptor"});
-  };
-  Find(*w, "BitBtn5")->click();
-  ASSERT_EQ(notices.size(), 1u);
-  const QString text = notices[0].text;
-  EXPECT_TRUE(text.contains("印刷サービス（CUPS）が動いていない")) << text.toStdString();
-  EXPECT_TRUE(text.contains("それまでの 2 枚")) << text.toStdString();
-  EXPECT_FALSE(text.contains("受け付けませんでした")) << text.toStdString();
-  EXPECT_EQ(notices[0].detail, QStringLiteral("Bad file descriptor"));
-  EXPECT_EQ(sink.Documents(), 2);
+  const DeviceError stopped{DeviceFault::ServiceNotRunning, "office", "cannot reach /run/cups/cups.sock"};
+  for (const DeviceFault job_fault : {DeviceFault::ServiceNotRunning, DeviceFault::JobRefused}) {
+    SCOPED_TRACE(job_fault == DeviceFault::JobRefused ? "the job refused" : "the job said the service stopped");
+    auto w = MakeWindow();
+    Find<QSpinBox>(*w, "sheets")->setValue(4);
+    notices.clear();
+    service_fault.reset();
+    asked_service = 0;
+    const std::size_t before = sink.Lines().size();
+    device = [&] {
+      return std::make_unique<WatchedPrinter>(
+          sink, [&](int ended) { if (ended == 2) service_fault = stopped; }, 3,
+          DeviceError{job_fault, "office", "No such file or directory"});
+    };
+    Find(*w, "BitBtn5")->click();
+    ASSERT_EQ(notices.size(), 1u);
+    const QString text = notices[0].text;
+    EXPECT_TRUE(text.contains("印刷サービス（CUPS）が動いていない")) << text.toStdString();
+    EXPECT_TRUE(text.contains("それまでの 2 枚")) << text.toStdString();
+    EXPECT_FALSE(text.contains("受け付けませんでした")) << text.toStdString();
+    EXPECT_EQ(notices[0].detail, QStringLiteral("No such file or directory"));
+    EXPECT_EQ(DocumentsSince(before).size(), 2u);
+  }
 }
 
 // A run of many sheets shows its progress after about half a second; cancelled there, it sends
