@@ -146,7 +146,7 @@ QString Describe(const DeviceError& e) {
                             "プリンタの状態を確かめるか、「プリンタ設定」で別のプリンタを選んでから、もう一度押してください。")
           .arg(target);
     case DeviceFault::ServiceNotRunning:
-      return QStringLiteral("印刷サービス（CUPS）が動いていないので、印刷できませんでした。\n"
+      return QStringLiteral("印刷サービス（CUPS）が動いていません。\n"
                             "印刷サービスを起動してから、もう一度押してください。");
     case DeviceFault::NoSuchPrinter:
       return QStringLiteral("プリンタ「%1」が見つかりません。\n「プリンタ設定」でプリンタを選び直してください。").arg(target);

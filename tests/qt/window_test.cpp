@@ -1254,10 +1254,10 @@ INSTANTIATE_TEST_SUITE_P(
     Service, WindowServiceTest,
     ::testing::Values(
         ServiceRow{"NotRunning", true, {DeviceFault::ServiceNotRunning, "office", "cannot reach /run/cups/cups.sock"},
-                   "印刷サービス（CUPS）が動いていない", "受け付けませんでした"},
+                   "印刷サービス（CUPS）が動いていません", "受け付けませんでした"},
         ServiceRow{"NotRunningWithoutPrinters", false,
                    {DeviceFault::ServiceNotRunning, "/run/cups/cups.sock", "cannot reach /run/cups/cups.sock"},
-                   "印刷サービス（CUPS）が動いていない", "見つかりません"},
+                   "印刷サービス（CUPS）が動いていません", "見つかりません"},
         ServiceRow{"QueueRefuses", true, {DeviceFault::JobRefused, "office", "Rejecting Jobs"},
                    "プリンタ「office」が印刷を受け付けませんでした", "印刷サービス"},
         ServiceRow{"QueueGone", true, {DeviceFault::NoSuchPrinter, "office", "The printer or class does not exist."},
@@ -1287,7 +1287,7 @@ TEST_F(WindowTest, PrintServiceThatDoesNotAnswerDoesNotFreezeTheWindow) {
   EXPECT_LT(took, 2500);
   EXPECT_GE(ticks, 5) << "the window's events went on while it waited";
   ASSERT_EQ(notices.size(), 1u);
-  EXPECT_TRUE(notices[0].text.contains("印刷サービス（CUPS）が動いていない")) << notices[0].text.toStdString();
+  EXPECT_TRUE(notices[0].text.contains("印刷サービス（CUPS）が動いていません")) << notices[0].text.toStdString();
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
@@ -1313,7 +1313,7 @@ TEST_F(WindowTest, PrintServiceStoppedDuringARunIsSaidWithTheSheetsThatWent) {
     Find(*w, "BitBtn5")->click();
     ASSERT_EQ(notices.size(), 1u);
     const QString text = notices[0].text;
-    EXPECT_TRUE(text.contains("印刷サービス（CUPS）が動いていない")) << text.toStdString();
+    EXPECT_TRUE(text.contains("印刷サービス（CUPS）が動いていません")) << text.toStdString();
     EXPECT_TRUE(text.contains("それまでの 2 枚")) << text.toStdString();
     EXPECT_FALSE(text.contains("受け付けませんでした")) << text.toStdString();
     EXPECT_EQ(notices[0].detail, QStringLiteral("No such file or directory"));
