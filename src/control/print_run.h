@@ -1,0 +1,67 @@
+// One print run of a count-button click, shared by the window and the command line: the
+// problems are generated and laid out once into a recording, the recording is checked, and only
+// a sheet that can be used is played onto the device. The outcome is a typed value that each
+// front end words for itself. Single-threaded.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <vector>
+
+#include "context/drill_context.h"
+#include "control/category_table.h"
+#include "control/request_chain.h"
+#include "platform/device_error.h"
+#include "platform/sheet_check.h"
+
+namespace dotdrill {
+
+enum class RunStatus {
+  Printed,    // every document reached the device
+  Refused,    // nothing was sent: see RunOutcome::refusal
+  Failed,     // the device failed: see RunOutcome::error and how many documents went before
+  Cancelled,  // the caller stopped the run between documents: see how many went before
+};
+
+enum class RunRefusal {
+  None,
+  NotAvailable,   // the category's generator is not built
+  NoProblems,     // the category has no problem within the request's limits
+  NotBuilt,       // no sheet printer for the family and form
+  NothingRouted,  // no family was set
+  NeedsPortrait,  // the sheet takes only portrait paper and the page is landscape
+  PageTooSmall,   // some picture would get an empty or inverted rectangle
+  Unsound,        // some picture would cover another or leave the page (see RunOutcome::faults)
+};
+
+struct RunOutcome {
+  RunStatus status = RunStatus::Printed;
+  RunRefusal refusal = RunRefusal::None;
+  int documents = 0;  // documents the run laid out
+  int sent = 0;       // documents played onto the device and finished there
+  std::vector<SheetFault> faults;  // of a refusal for the page or soundness: the first few
+  std::optional<DeviceError> error;
+};
+
+// Called after each document the device finished, with the documents finished so far and the
+// run's total; returning false stops the run before the next document.
+using RunProgress = std::function<bool(int sent, int total)>;
+
+// The page the run lays out on, in device pixels (the device's printable area).
+struct RunPage {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+
+// A count-button click on `category` with `count` problems per sheet, laid out on `page`:
+// generates the problems, lays out every sheet once into a recording (writing the run's trace
+// to `trace` as it goes, when given), refuses the run when the request or the recording cannot
+// print, and otherwise plays the recording onto `device` document by document. `device` may
+// be null (a trace alone); its page size is not asked for.
+RunOutcome PrintRun(DrillContext& ctx, const Category& category, std::int32_t count,
+                    const SheetPrinterTable& printers, RunPage page, Printer* device, std::ostream* trace = nullptr,
+                    const RunProgress& progress = {});
+
+}  // namespace dotdrill
