@@ -134,6 +134,17 @@ else
   echo "note: $WINDOW_TEST is not built; only the command line is checked"
 fi
 
+# The printable area of the queue, known before any output is opened, is the page its backend
+# draws on.
+QT_PRINTER_TEST="$(dirname "$DOTDRILL")/tests/qt_printer_test"
+if [ -x "$QT_PRINTER_TEST" ]; then
+  DOTDRILL_TEST_PRINTER=$PRINTER "$QT_PRINTER_TEST" --gtest_filter='*OnTheSystemPrinter*' >"$WORK/out" 2>&1 ||
+    fail "printable area of $PRINTER: $(cat "$WORK/out")"
+  echo "printable area of $PRINTER: as its backend's page"
+else
+  echo "note: $QT_PRINTER_TEST is not built; the queue's printable area is not checked"
+fi
+
 # The command line; its report names the jobs the service took.
 check_run "command line" 2 "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 2
 grep -Eq "^printed 2 documents to the printer $PRINTER \(jobs [0-9]+, [0-9]+\)$" "$WORK/out" ||

@@ -382,6 +382,8 @@ class QueueTarget final : public QtPrinter::Target {
  public:
   explicit QueueTarget(QPrinter& printer)
       : queue_(ToString(printer.printerName())), layout_(printer.pageLayout()), resolution_(printer.resolution()) {
+    // Inside the margins whatever the printer's full-page setting, as PrintableArea() says.
+    layout_.setMode(QPageLayout::StandardMode);
     setup_error_ = CheckPrintQueue(queue_);
   }
 
