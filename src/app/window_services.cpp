@@ -11,6 +11,7 @@
 #include "app/print_preview.h"
 #include "platform/qt/page_setup.h"
 #include "platform/qt/print_service.h"
+#include "platform/qt/printable_area.h"
 #include "platform/qt/qt_printer.h"
 
 namespace dotdrill {
@@ -39,11 +40,10 @@ RunPage QtPageOf(const QPrinter& target, OutputKind kind) {
   switch (kind) {
     case OutputKind::JobPerDocument:
     case OutputKind::PagesOfOneOutput:
-      // The page inside the printer's margins, where the painter's origin is.
-      size = target.pageLayout().paintRectPixels(target.resolution()).size();
+      size = qt::PrintableArea(target);
       break;
     case OutputKind::PdfFile:
-      size = PdfPageOf(target).PixelSize();
+      size = qt::PrintableArea(PdfPageOf(target));
       break;
   }
   return RunPage{size.width(), size.height()};
