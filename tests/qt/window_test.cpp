@@ -1553,10 +1553,11 @@ TEST_F(WindowTest, PrintsOneJobPerSheetOnTheSystemPrinter) {
   EXPECT_EQ(calls[0].id, SheetPrinterId::AddSubColumn);
 }
 
-// Run by tests/scripts/print_service_test.sh on a queue that refuses jobs (cupsreject) and on a
-// queue it deletes once the window has chosen it: the window says so, in the words for that
-// case, sends nothing and keeps working. DOTDRILL_TEST_PRINTER names the queue,
-// DOTDRILL_TEST_PRINTER_FAULT is "refused" or "deleted".
+// Run by tests/scripts/print_service_test.sh on a queue that refuses jobs (cupsreject), on a
+// queue it deletes once the window has chosen it, and with the print service stopped: the
+// window says so, in the words for that case, sends nothing and keeps working.
+// DOTDRILL_TEST_PRINTER names the queue, DOTDRILL_TEST_PRINTER_FAULT is "refused", "deleted" or
+// "stopped".
 TEST_F(WindowTest, SaysWhyTheSystemPrinterTookNothing) {
   const QString name = qEnvironmentVariable("DOTDRILL_TEST_PRINTER");
   const QString fault = qEnvironmentVariable("DOTDRILL_TEST_PRINTER_FAULT");
@@ -1566,7 +1567,7 @@ TEST_F(WindowTest, SaysWhyTheSystemPrinterTookNothing) {
   s.printers_installed = [] { return true; };
   MainWindow w(std::move(s), 5);
   w.ChosenPrinter().setPrinterName(name);
-  ASSERT_EQ(w.ChosenPrinter().printerName(), name);
+  if (fault != "stopped") ASSERT_EQ(w.ChosenPrinter().printerName(), name);
   if (fault == "deleted") {
     QProcess lpadmin;
     lpadmin.start("lpadmin", {"-x", name});
@@ -1577,8 +1578,11 @@ TEST_F(WindowTest, SaysWhyTheSystemPrinterTookNothing) {
   ASSERT_EQ(notices.size(), 1u);
   const QString text = notices[0].text;
   EXPECT_EQ(notices[0].level, Notice::Level::Warning);
-  EXPECT_TRUE(text.contains(fault == "deleted" ? QStringLiteral("見つかりません") : QStringLiteral("受け付けませんでした")))
-      << text.toStdString();
+  const QString says = fault == "deleted"   ? QStringLiteral("見つかりません")
+                      : fault == "stopped" ? QStringLiteral("印刷サービス（CUPS）が動いていません")
+                                           : QStringLiteral("受け付けませんでした");
+  EXPECT_TRUE(text.contains(says)) << text.toStdString();
+  EXPECT_TRUE(suggested_files.empty()) << "no file dialog in the message's place";
   EXPECT_TRUE(text.contains(QStringLiteral("プリンタには何も送っていません"))) << text.toStdString();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(Find(w, "BitBtn6")->isEnabled()) << "the window stays usable";

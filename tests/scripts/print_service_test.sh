@@ -258,6 +258,10 @@ if [ -n "$STARTED_CUPSD" ]; then
   STARTED_CUPSD=
   refused "command line, print service stopped" "the print service is not running" \
     "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10
+  if [ -x "$WINDOW_TEST" ]; then
+    DOTDRILL_TEST_PRINTER=$PRINTER DOTDRILL_TEST_PRINTER_FAULT=stopped \
+      "$WINDOW_TEST" --gtest_filter='*SaysWhyTheSystemPrinterTookNothing*' || fail "window, print service stopped"
+  fi
 fi
 
 # The documents of the jobs went through anonymous temporary files: none is left.
