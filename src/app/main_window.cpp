@@ -34,7 +34,6 @@
 #include <future>
 #include <thread>
 
-#include "app/checked_run.h"
 #include "platform/sheet_check.h"
 
 // The pictures are compiled into the static Qt library, whose resource registration the linker
@@ -236,7 +235,7 @@ struct MainWindow::Output {
 MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> seed, QWidget* parent)
     : QMainWindow(parent),
       services_(std::move(services)),
-      random_(std::make_unique<RandomSource>(seed.value_or(ClockSeed()))),
+      random_(seed ? std::make_unique<RandomSource>(*seed) : std::make_unique<RandomSource>()),
       ctx_(std::make_unique<DrillContext>(*random_)) {
   LoadCategoryPictures();
   setObjectName(QStringLiteral("MainWindow"));
@@ -575,7 +574,10 @@ void MainWindow::ColumnFormClick() { SelectForm(Form::Column); }
 void MainWindow::HorizontalFormClick() { SelectForm(Form::Horizontal); }
 void MainWindow::CollectionFormClick() { SelectForm(Form::Collection); }
 
-void MainWindow::PrinterSetupClick() { services_.setup_printer(this, printer_); }
+void MainWindow::PrinterSetupClick() {
+  if (running_) return;  // the printer of a run is not changed under it
+  services_.setup_printer(this, printer_);
+}
 
 void MainWindow::Tell(Notice::Level level, const QString& text, const QString& detail) {
   statusBar()->showMessage(text.section(u'\n', 0, 0));
@@ -638,6 +640,7 @@ void MainWindow::TellNotAvailable(const Category& category) {
 }
 
 void MainWindow::PictureClick(const Category& category) {
+  if (running_) return;
   bool made = false;
   {
     BusyCursor busy;

@@ -1338,11 +1338,15 @@ TEST_F(WindowTest, LongRunShowsProgressAndStopsWhenCancelled) {
         while (!progress->isVisible() && clock.elapsed() < 3000) QTest::qWait(20);
         shown = progress->isVisible();
       }
-      if (ended == 2) progress->cancel();
+      if (ended == 2) {
+        w->findChild<QAbstractButton*>(QStringLiteral("BitBtn7"))->click();  // not taken while a run prints
+        progress->cancel();
+      }
     });
   };
   Find(*w, "BitBtn5")->click();
   EXPECT_TRUE(shown);
+  EXPECT_EQ(calls.size(), 1u) << "one run";
   EXPECT_EQ(sink.Documents(), 2) << "nothing after the cancel";
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].level, Notice::Level::Information);
