@@ -39,7 +39,7 @@ DeviceFactory QtDeviceFactory() {
     switch (kind) {
       case OutputKind::JobPerDocument:
         if (target.outputFormat() == QPrinter::NativeFormat) {
-          device = qt::QtPrinter::ForPrintQueue(target);
+          device = qt::QtPrinter::ForPrintQueue(target, target.copyCount());
         } else {  // a file named in the printer setup
           device = qt::QtPrinter::ForPrinter(target, qt::PrinterJobs::OnePerDocument);
         }
