@@ -38,7 +38,7 @@ namespace {
 constexpr std::string_view kPrintHelp =
     "usage: dotdrill print --category N --count C [--form column|horizontal|collection]\n"
     "                      [--answers] [--answer-sheet] [--sheets K] [--limit L]... [--seed S]\n"
-    "                      [--output FILE.pdf | --png DIR | --printer NAME]\n"
+    "                      [--output FILE.pdf | --png DIR | --printer NAME [--copies N]]\n"
     "                      [--paper A4|B5|B4|A3|letter] [--landscape] [--dpi D] [--page WxH]\n"
     "                      [--trace FILE]\n"
     "\n"
@@ -64,6 +64,8 @@ constexpr std::string_view kPrintHelp =
     "                   a page has at most 200 million pixels\n"
     "  --printer NAME   a printer of the system's print service (CUPS), one job per document;\n"
     "                   its own margins apply; the report names the jobs the service took\n"
+    "  --copies N       with --printer: the printer prints each document N times, 1 to 999;\n"
+    "                   default 1 (a PDF file or PNG pages are written once)\n"
     "\n"
     "Page:\n"
     "  --paper P        A4 (default), B5, B4 (the Japanese B sizes), A3 or letter\n"
@@ -86,6 +88,7 @@ struct PrintOptions {
   bool answers = false;
   bool answer_sheet = false;
   std::int32_t sheets = 1;
+  std::int32_t copies = 1;
   std::vector<std::string> limits;
   std::optional<std::uint64_t> seed;
   std::optional<std::string> output, png, printer, trace;
@@ -177,7 +180,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Pr
     if (a == "--answer-sheet") { o.answer_sheet = true; continue; }
     if (a == "--landscape") { o.page.landscape = true; continue; }
     const bool takes_value = a == "--category" || a == "--count" || a == "--form" || a == "--sheets" ||
-                             a == "--limit" || a == "--seed" || a == "--output" || a == "--png" ||
+                             a == "--limit" || a == "--seed" || a == "--copies" || a == "--output" || a == "--png" ||
                              a == "--printer" || a == "--paper" || a == "--dpi" || a == "--page" ||
                              a == "--trace";
     if (!takes_value) return "print: unknown argument '" + a + "' (see dotdrill print --help)";
@@ -195,6 +198,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Pr
     } else if (a == "--sheets") {
       if (!in_range(1, kMaxSheets)) return RangeMessage(a, 1, kMaxSheets, v);
       o.sheets = std::int32_t(*n);
+    } else if (a == "--copies") {
+      if (!in_range(1, kMaxCopies)) return RangeMessage(a, 1, kMaxCopies, v);
+      o.copies = std::int32_t(*n);
     } else if (a == "--seed") {
       if (!in_range(0, kMaxSeed)) return RangeMessage(a, 0, kMaxSeed, v);
       o.seed = std::uint64_t(*n);
@@ -426,7 +432,7 @@ std::optional<DeviceError> OpenDevices(const PrintOptions& o, Devices& d) {
       d.qprinter->setPageOrientation(layout.orientation());
     }
     if (o.dpi_given) d.qprinter->setResolution(o.page.dpi);
-    d.backend = qt::QtPrinter::ForPrintQueue(*d.qprinter);
+    d.backend = qt::QtPrinter::ForPrintQueue(*d.qprinter, o.copies);
     d.destination = "the printer " + *o.printer;
   } else if (o.png) {
     const QSize size = o.page.PixelSize();

@@ -54,7 +54,8 @@ DeviceFactory QtDeviceFactory() {
     std::unique_ptr<qt::QtPrinter> device;
     switch (kind) {
       case OutputKind::JobPerDocument:
-        device = qt::QtPrinter::ForPrintQueue(target);
+        // The window asked the queue before the run, off its own thread (check_print_service).
+        device = qt::QtPrinter::ForCheckedPrintQueue(target, target.copyCount());
         break;
       case OutputKind::PagesOfOneOutput:
         device = qt::QtPrinter::ForPrinter(target, qt::PrinterJobs::AllInOne);

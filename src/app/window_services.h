@@ -104,8 +104,9 @@ WindowServices DefaultWindowServices();
 
 // The real device factory on its own: the Qt canvas backend, one print job per document on a
 // printer (handed to the print service through libcups, each job's acceptance known, with the
-// copies chosen in the printer setup), one job of pages for the preview, and a PDF file of the
-// chosen printer's paper and resolution for a file output.
+// copies chosen in the printer setup; the queue is not asked again whether it takes jobs, the
+// window having asked through check_print_service), one job of pages for the preview, and a PDF
+// file of the chosen printer's paper and resolution for a file output.
 DeviceFactory QtDeviceFactory();
 // The printable area of the devices QtDeviceFactory() makes, from the page setup alone.
 RunPage QtPageOf(const QPrinter& target, OutputKind kind);

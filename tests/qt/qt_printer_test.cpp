@@ -328,7 +328,7 @@ TEST_P(QueuePrintableArea, EqualsTheQueueBackendsPageWithoutOpeningIt) {
   printer.setPageMargins(c.margins_mm, QPageLayout::Millimeter);
   printer.setFullPage(c.full_page);
   const QSize area = PrintableArea(printer);
-  auto backend = QtPrinter::ForPrintQueue(printer);
+  auto backend = QtPrinter::ForPrintQueue(printer, 1);
   EXPECT_EQ(area, QSize(backend->PageWidth(), backend->PageHeight()));
   // The margins are taken off the paper, in the paper's orientation (Qt keeps the page and its
   // margins in whole points, so each side may be off by up to a point).
@@ -365,7 +365,7 @@ TEST(QueuePrintableAreaOnTheSystemPrinter, EqualsTheQueueBackendsPage) {
     printer.setPageOrientation(orientation);
     printer.setResolution(600);
     const QSize area = PrintableArea(printer);
-    auto backend = QtPrinter::ForPrintQueue(printer);
+    auto backend = QtPrinter::ForPrintQueue(printer, 1);
     EXPECT_EQ(area, QSize(backend->PageWidth(), backend->PageHeight()));
     EXPECT_EQ(orientation == QPageLayout::Landscape, area.width() > area.height());
     EXPECT_LE(area.width() * area.height(), printer.pageLayout().fullRectPixels(600).size().width() *

@@ -122,7 +122,7 @@ class WindowTest : public ::testing::Test {
       return RunPage{size.width(), size.height()};
     };
     s.printers_installed = [this] { return printers_installed; };
-    s.check_print_service = [this](const std::string& queue) {
+    s.check_print_service = [this](const std::string&) {
       asked_service.fetch_add(1);
       return printers_installed ? service_fault : no_printer_service;
     };
@@ -1571,7 +1571,9 @@ TEST_F(WindowTest, SaysWhyTheSystemPrinterTookNothing) {
   s.printers_installed = [] { return true; };
   MainWindow w(std::move(s), 5);
   w.ChosenPrinter().setPrinterName(name);
-  if (fault != "stopped") ASSERT_EQ(w.ChosenPrinter().printerName(), name);
+  if (fault != "stopped") {
+    ASSERT_EQ(w.ChosenPrinter().printerName(), name);
+  }
   if (fault == "deleted") {
     QProcess lpadmin;
     lpadmin.start("lpadmin", {"-x", name});

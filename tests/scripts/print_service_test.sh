@@ -28,7 +28,7 @@ fail() {
 }
 
 [ "$(id -u)" = 0 ] || fail "the print service test must run as root (it starts cupsd and adds a printer)"
-for tool in cupsd lpadmin lpstat lpinfo pdfinfo pdfimages; do
+for tool in cupsd lpadmin lpstat lpinfo ipptool pdfinfo pdfimages; do
   command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] ||
     fail "$tool is missing: install cups, cups-client, cups-bsd, printer-driver-cups-pdf and poppler-utils (make deps)"
 done
@@ -149,6 +149,16 @@ fi
 check_run "command line" 2 "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 2
 grep -Eq "^printed 2 documents to the printer $PRINTER \(jobs [0-9]+, [0-9]+\)$" "$WORK/out" ||
   fail "command line: the report does not name the two jobs: $(cat "$WORK/out")"
+
+# Copies: each job of the run asks the printer for the copies given; the service keeps the
+# job's copies attribute, read back over IPP.
+check_run "command line, 3 copies" 2 "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 2 --copies 3
+for id in $(grep -Eo '[0-9]+' <<<"$(grep -Eo '\(jobs [0-9, ]+\)' "$WORK/out")"); do
+  copies=$(ipptool -tv "ipp://localhost/jobs/$id" /usr/share/cups/ipptool/get-job-attributes.test 2>&1 |
+    awk '$1 == "copies" {print $NF}')
+  echo "job $id: copies ${copies:-none}"
+  [ "$copies" = 3 ] || fail "command line, 3 copies: job $id asks for ${copies:-no} copies, expected 3"
+done
 
 all_jobs() { lpstat -W all -o "$PRINTER" 2>/dev/null | awk '{print $1}' | sort; }
 new_jobs() { comm -13 "$WORK/jobs.before" "$WORK/jobs.after" | wc -l; }

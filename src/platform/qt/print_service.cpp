@@ -60,9 +60,11 @@ std::optional<DeviceError> CheckPrintService(int timeout_ms) {
   return DeviceError{DeviceFault::ServiceNotRunning, server, "cannot reach " + server};
 }
 
-SubmittedJob SubmitPdfJob(const std::string& queue, const std::string& path, const std::string& title) {
+SubmittedJob SubmitPdfJob(const std::string& queue, const std::string& path, const std::string& title,
+                          int copies) {
   cups_option_t* options = nullptr;
   int count = cupsAddOption("document-format", "application/pdf", 0, &options);
+  if (copies > 1) count = cupsAddOption("copies", std::to_string(copies).c_str(), count, &options);
   const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.c_str(), path.c_str(), title.c_str(), count, options);
   cupsFreeOptions(count, options);
   if (id > 0) return {id, std::nullopt};

@@ -27,8 +27,10 @@ struct SubmittedJob {
   std::optional<DeviceError> error;
 };
 
-// Submits the PDF file at `path` as one job titled `title` on `queue`.
-SubmittedJob SubmitPdfJob(const std::string& queue, const std::string& path, const std::string& title);
+// Submits the PDF file at `path` as one job titled `title` on `queue`, printed `copies` times
+// (the job's copies option; the printer makes the copies).
+SubmittedJob SubmitPdfJob(const std::string& queue, const std::string& path, const std::string& title,
+                          int copies = 1);
 
 // Why accepted jobs wait in `queue` instead of printing: "the printer is stopped" when the queue
 // is stopped (cupsdisable; printer-state 5), "the jobs are held" when some of `jobs` are held

@@ -380,11 +380,14 @@ class JobFile {
 // submitted.
 class QueueTarget final : public QtPrinter::Target {
  public:
-  explicit QueueTarget(QPrinter& printer)
-      : queue_(ToString(printer.printerName())), layout_(printer.pageLayout()), resolution_(printer.resolution()) {
+  QueueTarget(QPrinter& printer, int copies, bool check)
+      : queue_(ToString(printer.printerName())),
+        layout_(printer.pageLayout()),
+        resolution_(printer.resolution()),
+        copies_(copies) {
     // Inside the margins whatever the printer's full-page setting, as PrintableArea() says.
     layout_.setMode(QPageLayout::StandardMode);
-    setup_error_ = CheckPrintQueue(queue_);
+    if (check) setup_error_ = CheckPrintQueue(queue_);
   }
 
   std::optional<DeviceError> SetupError() const override { return setup_error_; }
@@ -415,7 +418,7 @@ class QueueTarget final : public QtPrinter::Target {
       error = FileError(DeviceFault::CannotWrite, QString::fromStdString(file_->Directory()), file_->File());
       return false;
     }
-    const SubmittedJob job = SubmitPdfJob(queue_, file_->Path(), "dotdrill");
+    const SubmittedJob job = SubmitPdfJob(queue_, file_->Path(), "dotdrill", copies_);
     file_.reset();
     if (job.error) {
       error = *job.error;
@@ -432,6 +435,7 @@ class QueueTarget final : public QtPrinter::Target {
   std::string queue_;
   QPageLayout layout_;
   int resolution_;
+  int copies_;
   std::optional<DeviceError> setup_error_;
   std::unique_ptr<JobFile> file_;
   std::unique_ptr<QPdfWriter> writer_;
@@ -510,8 +514,14 @@ std::unique_ptr<QtPrinter> QtPrinter::ForPngDirectory(const std::string& directo
   return std::unique_ptr<QtPrinter>(new QtPrinter(std::move(own), std::move(target), artwork));
 }
 
-std::unique_ptr<QtPrinter> QtPrinter::ForPrintQueue(QPrinter& printer, const Artwork& artwork) {
-  return std::unique_ptr<QtPrinter>(new QtPrinter(nullptr, std::make_unique<QueueTarget>(printer), artwork));
+std::unique_ptr<QtPrinter> QtPrinter::ForPrintQueue(QPrinter& printer, int copies, const Artwork& artwork) {
+  return std::unique_ptr<QtPrinter>(
+      new QtPrinter(nullptr, std::make_unique<QueueTarget>(printer, copies, true), artwork));
+}
+
+std::unique_ptr<QtPrinter> QtPrinter::ForCheckedPrintQueue(QPrinter& printer, int copies, const Artwork& artwork) {
+  return std::unique_ptr<QtPrinter>(
+      new QtPrinter(nullptr, std::make_unique<QueueTarget>(printer, copies, false), artwork));
 }
 
 std::unique_ptr<QtPrinter> QtPrinter::ForPrinter(QPrinter& printer, PrinterJobs jobs, const Artwork& artwork) {
