@@ -40,6 +40,7 @@
 #include <thread>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -1547,14 +1548,23 @@ TEST_F(WindowTest, PrintsOneJobPerSheetOnTheSystemPrinter) {
   ASSERT_FALSE(QPrinterInfo::printerInfo(name).isNull()) << "no print queue " << name.toStdString();
   WindowServices s = Services();
   s.make_device = QtDeviceFactory();
+  s.page_of = QtPageOf;
+  s.check_print_service = DefaultWindowServices().check_print_service;
   s.printers_installed = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
   MainWindow w(std::move(s), 5);
   w.ChosenPrinter().setPrinterName(name);
+  // The copies chosen in the printer setup; the script reads them back from the jobs, which
+  // the status line names.
+  const int copies = qEnvironmentVariableIntValue("DOTDRILL_TEST_COPIES");
+  if (copies > 0) w.ChosenPrinter().setCopyCount(copies);
   Find<QSpinBox>(w, "sheets")->setValue(2);
   Find(w, "BitBtn5")->click();
   EXPECT_TRUE(notices.empty()) << notices[0].text.toStdString();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].id, SheetPrinterId::AddSubColumn);
+  const QString status = w.statusBar()->currentMessage();
+  EXPECT_TRUE(status.contains(QStringLiteral("2 件の印刷ジョブ"))) << status.toStdString();
+  std::cout << "status: " << status.toStdString() << std::endl;
 }
 
 // Run by tests/scripts/print_service_test.sh on a queue that refuses jobs (cupsreject), on a
@@ -1568,6 +1578,8 @@ TEST_F(WindowTest, SaysWhyTheSystemPrinterTookNothing) {
   if (name.isEmpty() || fault.isEmpty()) GTEST_SKIP() << "print_service_test.sh sets the queue and its fault";
   WindowServices s = Services();
   s.make_device = QtDeviceFactory();
+  s.page_of = QtPageOf;
+  s.check_print_service = DefaultWindowServices().check_print_service;
   s.printers_installed = [] { return true; };
   MainWindow w(std::move(s), 5);
   w.ChosenPrinter().setPrinterName(name);

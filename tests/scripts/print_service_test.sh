@@ -5,7 +5,8 @@
 # is reported as such; that a trace that cannot be written stops the jobs and the error says how
 # many went; and that a queue which refuses jobs (cupsreject) or has been deleted is an error
 # with nothing sent. Covers the command line (`dotdrill print`) and, when the window test is
-# built beside it, the window's printing path.
+# built beside it, the window's printing path: its jobs, their copies, and its words for a
+# refusing queue, a deleted queue and a stopped service.
 #
 #   bash tests/scripts/print_service_test.sh path/to/dotdrill
 #
@@ -159,6 +160,20 @@ for id in $(grep -Eo '[0-9]+' <<<"$(grep -Eo '\(jobs [0-9, ]+\)' "$WORK/out")");
   echo "job $id: copies ${copies:-none}"
   [ "$copies" = 3 ] || fail "command line, 3 copies: job $id asks for ${copies:-no} copies, expected 3"
 done
+
+# The window's copies: those chosen in the printer setup go to each job as well.
+if [ -x "$WINDOW_TEST" ]; then
+  DOTDRILL_TEST_PRINTER=$PRINTER DOTDRILL_TEST_COPIES=3 check_run "window, 3 copies" 2 \
+    "$WINDOW_TEST" --gtest_filter='*OneJobPerSheetOnTheSystemPrinter*'
+  range=$(grep -Eo 'ジョブ番号 [0-9]+〜[0-9]+' "$WORK/out" | grep -Eo '[0-9]+' | tr '\n' ' ')
+  [ -n "$range" ] || fail "window, 3 copies: the status line names no jobs: $(cat "$WORK/out")"
+  for id in $(seq $range); do
+    copies=$(ipptool -tv "ipp://localhost/jobs/$id" /usr/share/cups/ipptool/get-job-attributes.test 2>&1 |
+      awk '$1 == "copies" {print $NF}')
+    echo "window job $id: copies ${copies:-none}"
+    [ "$copies" = 3 ] || fail "window, 3 copies: job $id asks for ${copies:-no} copies, expected 3"
+  done
+fi
 
 all_jobs() { lpstat -W all -o "$PRINTER" 2>/dev/null | awk '{print $1}' | sort; }
 new_jobs() { comm -13 "$WORK/jobs.before" "$WORK/jobs.after" | wc -l; }
