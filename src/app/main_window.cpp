@@ -893,8 +893,9 @@ void MainWindow::TellOutcome(const Output& output, const RunOutcome& outcome, co
                              const std::vector<std::string>& files) {
   const QString printer = output.printer->printerName();
   const auto job_numbers = [&jobs] {
-    return jobs.empty() ? QString()
-                        : QStringLiteral("（ジョブ番号 %1〜%2）").arg(jobs.front()).arg(jobs.back());
+    if (jobs.empty()) return QString();
+    if (jobs.size() == 1) return QStringLiteral("（ジョブ番号 %1）").arg(jobs.front());
+    return QStringLiteral("（ジョブ番号 %1〜%2）").arg(jobs.front()).arg(jobs.back());
   };
   switch (outcome.status) {
     case RunStatus::Refused:
