@@ -48,6 +48,13 @@ std::optional<RunRefusal> Verdict(const std::vector<SheetFault>& faults) {
 RunOutcome PrintRun(DrillContext& ctx, const Category& category, std::int32_t count,
                     const SheetPrinterTable& printers, RunPage page, Printer* device, std::ostream* trace,
                     const RunProgress& progress) {
+  return PrintRun(ctx, category, count, printers, page,
+                  DeviceOnAcceptance{[device](int) { return OpenedDevice{device, std::nullopt}; }}, trace, progress);
+}
+
+RunOutcome PrintRun(DrillContext& ctx, const Category& category, std::int32_t count,
+                    const SheetPrinterTable& printers, RunPage page, const DeviceOnAcceptance& opener,
+                    std::ostream* trace, const RunProgress& progress) {
   // Lay out once, into the recording; the trace, when asked for, is written as the layout goes.
   SheetRecorder recording(page.width, page.height);
   ChainResult chain;
@@ -76,6 +83,14 @@ RunOutcome PrintRun(DrillContext& ctx, const Category& category, std::int32_t co
 
   RunOutcome outcome;
   outcome.documents = documents;
+  OpenedDevice opened = opener.open ? opener.open(documents) : OpenedDevice{};
+  if (!opened.error && opened.device) opened.error = opened.device->Error();
+  if (opened.error) {
+    outcome.status = RunStatus::Failed;
+    outcome.error = std::move(opened.error);
+    return outcome;
+  }
+  Printer* device = opened.device;
   if (!device) {
     outcome.sent = documents;
     return outcome;

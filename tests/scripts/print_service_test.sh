@@ -2,9 +2,9 @@
 # Prints through the system's print service (CUPS) into a virtual PDF printer and checks what
 # arrived: one completed print job per sheet, each a PDF of one page that carries the handwritten
 # glyph pictures; that a stopped queue (cupsdisable) or a queue that holds its jobs takes them and
-# is reported as such; that a trace that cannot be written stops the jobs and the error says how
-# many went; and that a queue which refuses jobs (cupsreject) or has been deleted is an error
-# with nothing sent. Covers the command line (`dotdrill print`) and, when the window test is
+# is reported as such; that --copies reaches each job; that a trace that cannot be written sends
+# no job; and that a queue which refuses jobs (cupsreject) or has been deleted is an error with
+# nothing sent. Covers the command line (`dotdrill print`) and, when the window test is
 # built beside it, the window's printing path.
 #
 #   bash tests/scripts/print_service_test.sh path/to/dotdrill
@@ -192,9 +192,9 @@ lpadmin -p "$PRINTER" -o job-hold-until-default=indefinite || fail "cannot make 
 queued "command line, jobs held" "the jobs are held"
 lpadmin -p "$PRINTER" -o job-hold-until-default=no-hold || fail "cannot make $PRINTER print its jobs again"
 
-# A trace that stops being writable part-way (a file size limit, as a full disk would): no job is
-# sent after that, and the error says how many went and which. A trace that cannot be written at
-# all (a full device): nothing is sent.
+# A trace that stops being writable part-way (a file size limit, as a full disk would): the trace
+# is written while the sheets are laid out, before any job, so nothing is sent, and no trace or
+# temporary file is left.
 all_jobs >"$WORK/jobs.before"
 echo "== command line, trace fails part-way"
 (ulimit -f 80; exec "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 12 --seed 2 \
@@ -203,14 +203,12 @@ status=$?
 echo "status $status: $(cat "$WORK/err")"
 sleep 1
 all_jobs >"$WORK/jobs.after"
-sent=$(new_jobs)
 [ "$status" -eq 1 ] || fail "trace fails part-way: exit status $status, expected 1"
 [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "trace fails part-way: expected one line on stderr"
-grep -Eq "^dotdrill: cannot write $WORK/run.trace: File too large; $sent of the 12 documents had been sent to the printer $PRINTER \(jobs? [0-9, ]+\), the rest were not$" "$WORK/err" ||
-  fail "trace fails part-way: the error does not say that the $sent jobs the service holds were sent"
-[ "$sent" -ge 1 ] && [ "$sent" -lt 12 ] || fail "trace fails part-way: $sent jobs were sent, expected some but not all"
+grep -Eq "^dotdrill: cannot write $WORK/run.trace: File too large; nothing was sent to the printer$" "$WORK/err" ||
+  fail "trace fails part-way: the error does not say that nothing was sent"
+[ "$(new_jobs)" -eq 0 ] || fail "trace fails part-way: $(new_jobs) jobs were sent, expected none"
 [ -z "$(ls -A "$WORK" | grep -F run.trace)" ] || fail "trace fails part-way: the trace or its temporary file is left"
-cancel -a "$PRINTER" 2>/dev/null
 
 # refused WHAT ARGS...: the command fails with status 1 and one line naming WORDS, and the
 # service holds no new job. WORDS comes first.
@@ -274,4 +272,4 @@ fi
 [ -z "$(find "${TMPDIR:-/tmp}" -maxdepth 1 -name 'dotdrill-job-*' 2>/dev/null)" ] ||
   fail "temporary job files are left in ${TMPDIR:-/tmp}"
 
-echo "PASS: the print service took one job per sheet, each a one-page PDF; a stopped or holding queue took the jobs and was said to; a failed trace stopped the jobs and said how many went; a refusing queue, a deleted queue and a stopped service are errors"
+echo "PASS: the print service took one job per sheet, each a one-page PDF; a stopped or holding queue took the jobs and was said to; copies went with the jobs; a failed trace sent nothing; a refusing queue, a deleted queue and a stopped service are errors"

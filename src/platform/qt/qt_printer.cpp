@@ -387,10 +387,9 @@ class QueueTarget final : public QtPrinter::Target {
         copies_(copies) {
     // Inside the margins whatever the printer's full-page setting, as PrintableArea() says.
     layout_.setMode(QPageLayout::StandardMode);
-    setup_error_ = CheckPrintQueue(queue_);
   }
 
-  std::optional<DeviceError> SetupError() const override { return setup_error_; }
+  std::optional<DeviceError> SetupError() const override { return std::nullopt; }
   // The printable area: the page inside the printer's margins, where the painter's origin is.
   QSize PageSize() const override { return layout_.paintRectPixels(resolution_).size(); }
 
@@ -436,7 +435,6 @@ class QueueTarget final : public QtPrinter::Target {
   QPageLayout layout_;
   int resolution_;
   int copies_;
-  std::optional<DeviceError> setup_error_;
   std::unique_ptr<JobFile> file_;
   std::unique_ptr<QPdfWriter> writer_;
   std::vector<int> jobs_;
