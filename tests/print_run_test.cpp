@@ -42,16 +42,19 @@ TEST(PrintRunTest, DeviceAndTraceSeeWhatADirectRunDraws) {
     std::int32_t count;
     bool collection, answers, answer_sheet;
     std::int32_t sheets;
+    bool horizontal = false;
   };
   const Case cases[] = {
       {"column additions, answers, 2 sheets", 1, 10, false, true, false, 2},
       {"multiplication collection, answers", 43, 10, true, true, false, 1},
       {"division column, both answers", 45, 6, false, true, true, 2},
+      {"horizontal multiplication, answer sheets", 33, 12, false, false, true, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto set_up = [&](DrillContext& ctx) {
-      ctx.request.column_form = !c.collection;
+      ctx.request.column_form = !c.collection && !c.horizontal;
+      ctx.request.horizontal_form = c.horizontal;
       ctx.request.collection_form = c.collection;
       ctx.request.answers_on_sheet = c.answers;
       ctx.request.separate_answer_sheet = c.answer_sheet;

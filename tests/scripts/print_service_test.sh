@@ -257,6 +257,54 @@ for who in "command line" window; do
   fi
 done
 
+start_cupsd() {
+  cupsd -f >>"$WORK/cupsd.log" 2>&1 &
+  STARTED_CUPSD=$!
+  for _ in $(seq 50); do
+    lpstat -r 2>/dev/null | grep -q "is running" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# A print service that stops during a run is said to have stopped, with the system's reason and
+# the documents sent so far, never as a printer refusing the job (only when this script started
+# the service, so that it can stop it). The queue is stopped, so that the jobs wait instead of
+# printing; the service is started again afterwards to count and cancel them.
+if [ -n "$STARTED_CUPSD" ]; then
+  cupsaccept "$PRINTER" 2>/dev/null
+  cupsdisable "$PRINTER" || fail "cannot stop $PRINTER"
+  all_jobs >"$WORK/jobs.before"
+  echo "== command line, print service stopped during a run"
+  "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 300 --seed 3 >"$WORK/out" 2>"$WORK/err" &
+  RUN=$!
+  for _ in $(seq 600); do
+    all_jobs >"$WORK/jobs.after"
+    [ "$(new_jobs)" -ge 1 ] && break
+    kill -0 "$RUN" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$STARTED_CUPSD" && wait "$STARTED_CUPSD" 2>/dev/null
+  STARTED_CUPSD=
+  wait "$RUN"
+  status=$?
+  echo "status $status: $(cat "$WORK/err")"
+  start_cupsd || fail "cannot start the print service again: $(cat "$WORK/cupsd.log")"
+  all_jobs >"$WORK/jobs.after"
+  held=$(new_jobs)
+  cancel -a "$PRINTER" 2>/dev/null
+  cupsenable "$PRINTER" || fail "cannot start $PRINTER again"
+  [ "$status" -eq 1 ] || fail "service stopped during a run: exit status $status, expected 1"
+  [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "service stopped during a run: expected one line on stderr"
+  grep -Eq "^dotdrill: the print service is not running \(cannot reach [^)]+\); [0-9]+ of the 300 documents had been sent to the printer $PRINTER \(jobs? [0-9, ]+\), the rest were not$" "$WORK/err" ||
+    fail "service stopped during a run: the error does not say that the service stopped and how many were sent"
+  ! grep -Eq "refused|Invalid argument" "$WORK/err" || fail "service stopped during a run: worded as a printer refusing"
+  sent=$(grep -Eo '[0-9]+ of the 300' "$WORK/err" | awk '{print $1}')
+  # A job the service took just as it stopped may have lost its answer: the service may hold one more.
+  [ "$held" -ge "$sent" ] && [ "$held" -le $((sent + 1)) ] ||
+    fail "service stopped during a run: $sent documents said to be sent, the service holds $held jobs"
+fi
+
 # A print service that is not running is said to be so, not taken for a missing printer (only
 # when this script started it, so that it can stop it).
 if [ -n "$STARTED_CUPSD" ]; then
@@ -272,4 +320,4 @@ fi
 [ -z "$(find "${TMPDIR:-/tmp}" -maxdepth 1 -name 'dotdrill-job-*' 2>/dev/null)" ] ||
   fail "temporary job files are left in ${TMPDIR:-/tmp}"
 
-echo "PASS: the print service took one job per sheet, each a one-page PDF; a stopped or holding queue took the jobs and was said to; copies went with the jobs; a failed trace sent nothing; a refusing queue, a deleted queue and a stopped service are errors"
+echo "PASS: the print service took one job per sheet, each a one-page PDF; a stopped or holding queue took the jobs and was said to; copies went with the jobs; a failed trace sent nothing; a refusing queue, a deleted queue and a service stopped before or during a run are errors"
