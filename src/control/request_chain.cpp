@@ -13,6 +13,10 @@ ChainResult CountButtonClick(DrillContext& ctx, const Category& category, std::i
   if (!category.Available()) return ChainResult::NotAvailable;
   ctx.request.problems_per_sheet = count;
   category.generate(ctx);
+  return PrintStore(ctx, printers);
+}
+
+ChainResult PrintStore(DrillContext& ctx, const SheetPrinterTable& printers) {
   // A store without problems would leave the printers nothing to place. A division print run
   // clears the remainder mode when it ends, also without a sheet; the run that did not start
   // leaves the request the same way.

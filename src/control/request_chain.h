@@ -22,8 +22,13 @@ enum class ChainResult {
 // Picture click: the generator alone. Returns false when the category is not available.
 bool CategoryClick(DrillContext& ctx, const Category& category);
 
-// Count button click: problems_per_sheet := count, the generator, then the print control.
+// Count button click: problems_per_sheet := count, the generator, then PrintStore.
 ChainResult CountButtonClick(DrillContext& ctx, const Category& category, std::int32_t count,
                              const SheetPrinterTable& printers);
+
+// The steps of a count button click after the generator: a store without problems prints
+// nothing, any other goes to the print control. A caller that lays out many requests from one
+// generated store (a copy of it per request) runs this one for each.
+ChainResult PrintStore(DrillContext& ctx, const SheetPrinterTable& printers);
 
 }  // namespace dotdrill

@@ -1,0 +1,231 @@
+#include "platform/sheet_check.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace dotdrill {
+namespace {
+
+// A picture with the place of its first drawing, so that an overlap can say which one covers.
+struct Entry {
+  DrawnPicture d;
+  std::uint32_t order;
+};
+
+bool IsDigit(Picture p) { return p >= Picture::Digit0 && p <= Picture::Digit9; }
+
+// A number's own decimal point stands between two of its digits on the same top edge.
+bool PointBesideDigit(const DrawnPicture& a, const DrawnPicture& b) {
+  if (a.top != b.top) return false;
+  return (a.picture == Picture::Point && IsDigit(b.picture)) || (b.picture == Picture::Point && IsDigit(a.picture));
+}
+
+// Edges as 64-bit values: the lengths of rectangles with extreme 32-bit edges do not fit 32 bits.
+std::uint64_t Length(std::int32_t from, std::int32_t to) {
+  return static_cast<std::uint64_t>(std::int64_t(to) - std::int64_t(from));
+}
+
+std::uint64_t Area(const DrawnPicture& d) { return Length(d.left, d.right) * Length(d.top, d.bottom); }
+
+bool Degenerate(const DrawnPicture& d) { return d.right <= d.left || d.bottom <= d.top; }
+
+bool OffPage(const DrawnPicture& d, std::int32_t page_width, std::int32_t page_height) {
+  return d.left < 0 || d.top < 0 || d.right > page_width || d.bottom > page_height;
+}
+
+std::string Describe(const DrawnPicture& d) {
+  return std::string(PictureName(d.picture)) + " " + std::to_string(d.left) + " " + std::to_string(d.top) + " " +
+         std::to_string(d.right) + " " + std::to_string(d.bottom);
+}
+
+}  // namespace
+
+std::string_view SheetFaultKindName(SheetFaultKind kind) {
+  switch (kind) {
+    case SheetFaultKind::Overlap: return "overlap";
+    case SheetFaultKind::OffPage: return "off-page";
+    case SheetFaultKind::Degenerate: return "degenerate";
+  }
+  return "unknown";
+}
+
+std::string DescribeSheetFault(const SheetFault& fault) {
+  std::string line = "document " + std::to_string(fault.document) + ": " + std::string(SheetFaultKindName(fault.kind)) +
+                     ": " + Describe(fault.first);
+  if (fault.kind == SheetFaultKind::Overlap) line += " under " + Describe(fault.second);
+  return line;
+}
+
+void FindPictureFaults(std::span<const DrawnPicture> pictures, std::int32_t page_width, std::int32_t page_height,
+                       int document, std::vector<SheetFault>& faults, std::size_t limit) {
+  if (faults.size() >= limit) return;
+  std::vector<Entry> entries;
+  entries.reserve(pictures.size());
+  for (std::size_t i = 0; i < pictures.size(); ++i) entries.push_back({pictures[i], static_cast<std::uint32_t>(i)});
+
+  // Sorted by top edge, then the rest of the rectangle, the picture and the drawing order: a
+  // picture drawn again into its rectangle lands right after its first drawing and is dropped.
+  auto key = [](const Entry& e) {
+    return std::tie(e.d.top, e.d.left, e.d.bottom, e.d.right, e.d.picture, e.order);
+  };
+  std::ranges::sort(entries, [&](const Entry& x, const Entry& y) { return key(x) < key(y); });
+  const auto repeats = std::ranges::unique(entries, [](const Entry& x, const Entry& y) { return x.d == y.d; });
+  entries.erase(repeats.begin(), repeats.end());
+
+  // The faults of single pictures, in drawing order.
+  std::vector<Entry> single;
+  for (const Entry& e : entries)
+    if (Degenerate(e.d) || OffPage(e.d, page_width, page_height)) single.push_back(e);
+  std::ranges::sort(single, {}, &Entry::order);
+  for (const Entry& e : single) {
+    if (faults.size() >= limit) return;
+    const SheetFaultKind kind = Degenerate(e.d) ? SheetFaultKind::Degenerate : SheetFaultKind::OffPage;
+    faults.push_back({kind, document, e.d, e.d});
+  }
+
+  // A degenerate rectangle covers nothing.
+  std::erase_if(entries, [](const Entry& e) { return Degenerate(e.d); });
+
+  // Sweep down the page: every picture is compared only with those whose top edge lies above
+  // its bottom edge, as only those can share any of its area.
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const DrawnPicture& a = entries[i].d;
+    const std::uint64_t area_a = Area(a);
+    for (std::size_t j = i + 1; j < entries.size() && entries[j].d.top < a.bottom; ++j) {
+      const DrawnPicture& b = entries[j].d;
+      const std::int32_t left = std::max(a.left, b.left);
+      const std::int32_t right = std::min(a.right, b.right);
+      if (right <= left) continue;
+      // b.top >= a.top from the order, and b.top < a.bottom from the loop.
+      const std::uint64_t shared = Length(left, right) * Length(b.top, std::min(a.bottom, b.bottom));
+      const std::uint64_t smaller = std::min(area_a, Area(b));
+      // shared >= smaller / 5, rounded up, without the product's overflow.
+      if (shared < smaller / 5 + (smaller % 5 != 0)) continue;
+      if (PointBesideDigit(a, b)) continue;
+      if (faults.size() >= limit) return;
+      const bool a_first = entries[i].order < entries[j].order;
+      faults.push_back({SheetFaultKind::Overlap, document, a_first ? a : b, a_first ? b : a});
+    }
+  }
+}
+
+SheetRecorder::SheetRecorder(std::int32_t page_width, std::int32_t page_height)
+    : page_width_(page_width), page_height_(page_height) {}
+
+SheetRecorder::SheetRecorder(Printer& inner) : inner_(&inner) {}
+
+std::int32_t SheetRecorder::PageWidth() { return inner_ ? inner_->PageWidth() : page_width_; }
+std::int32_t SheetRecorder::PageHeight() { return inner_ ? inner_->PageHeight() : page_height_; }
+
+std::optional<DeviceError> SheetRecorder::Error() const {
+  return inner_ ? inner_->Error() : std::nullopt;
+}
+
+void SheetRecorder::BeginDoc() {
+  documents_.push_back({calls_.size(), pictures_.size(), texts_.size(), PageWidth(), PageHeight()});
+  if (inner_) inner_->BeginDoc();
+}
+
+void SheetRecorder::EndDoc() {
+  if (inner_) inner_->EndDoc();
+}
+
+// Drawing outside a document has nowhere to go on a real device either; it is not kept.
+void SheetRecorder::Add(Op op, std::int32_t a, std::int32_t b) {
+  if (!documents_.empty()) calls_.push_back({op, a, b});
+}
+
+void SheetRecorder::StretchDraw(const Rect& r, Picture picture) {
+  if (!documents_.empty()) {
+    Add(Op::Draw);
+    pictures_.push_back({r.left, r.top, r.right, r.bottom, picture});
+  }
+  if (inner_) inner_->StretchDraw(r, picture);
+}
+
+void SheetRecorder::SetPenWidth(std::int32_t width) {
+  Add(Op::Pen, width);
+  if (inner_) inner_->SetPenWidth(width);
+}
+
+void SheetRecorder::MoveTo(std::int32_t x, std::int32_t y) {
+  Add(Op::Move, x, y);
+  if (inner_) inner_->MoveTo(x, y);
+}
+
+void SheetRecorder::LineTo(std::int32_t x, std::int32_t y) {
+  Add(Op::Line, x, y);
+  if (inner_) inner_->LineTo(x, y);
+}
+
+void SheetRecorder::SetFontHeight(std::int32_t height) {
+  Add(Op::Font, height);
+  if (inner_) inner_->SetFontHeight(height);
+}
+
+void SheetRecorder::TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) {
+  if (!documents_.empty()) {
+    Add(Op::Text, x, y);
+    texts_.emplace_back(utf8);
+  }
+  if (inner_) inner_->TextOut(x, y, utf8);
+}
+
+std::span<const DrawnPicture> SheetRecorder::Pictures(int index) const {
+  const std::size_t i = static_cast<std::size_t>(index);
+  const std::size_t first = documents_.at(i).picture;
+  const std::size_t end = i + 1 < documents_.size() ? documents_[i + 1].picture : pictures_.size();
+  return std::span<const DrawnPicture>(pictures_).subspan(first, end - first);
+}
+
+Rect SheetRecorder::Page(int index) const {
+  const Start& s = documents_.at(static_cast<std::size_t>(index));
+  return Rect{0, 0, s.page_width, s.page_height};
+}
+
+void SheetRecorder::PlayDocument(int index, Printer& target) const {
+  const std::size_t i = static_cast<std::size_t>(index);
+  const Start& s = documents_.at(i);
+  const std::size_t end = i + 1 < documents_.size() ? documents_[i + 1].call : calls_.size();
+  std::size_t picture = s.picture;
+  std::size_t text = s.text;
+  target.BeginDoc();
+  for (std::size_t c = s.call; c < end; ++c) {
+    const Call& call = calls_[c];
+    switch (call.op) {
+      case Op::Draw: {
+        const DrawnPicture& d = pictures_[picture++];
+        target.StretchDraw(d.Bounds(), d.picture);
+        break;
+      }
+      case Op::Pen: target.SetPenWidth(call.a); break;
+      case Op::Move: target.MoveTo(call.a, call.b); break;
+      case Op::Line: target.LineTo(call.a, call.b); break;
+      case Op::Font: target.SetFontHeight(call.a); break;
+      case Op::Text: target.TextOut(call.a, call.b, texts_[text++]); break;
+    }
+  }
+  target.EndDoc();
+}
+
+void SheetRecorder::PlayAll(Printer& target) const {
+  for (int i = 0; i < Documents() && !target.Error(); ++i) PlayDocument(i, target);
+}
+
+void SheetRecorder::Clear() {
+  documents_.clear();
+  calls_.clear();
+  pictures_.clear();
+  texts_.clear();
+}
+
+std::vector<SheetFault> CheckSheets(const SheetRecorder& recording, std::size_t limit) {
+  std::vector<SheetFault> faults;
+  for (int i = 0; i < recording.Documents() && faults.size() < limit; ++i) {
+    const Rect page = recording.Page(i);
+    FindPictureFaults(recording.Pictures(i), page.right, page.bottom, i, faults, limit);
+  }
+  return faults;
+}
+
+}  // namespace dotdrill

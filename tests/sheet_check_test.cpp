@@ -1,0 +1,261 @@
+// The sheet check: which drawn pictures a sheet cannot show as drawn (one covering a fifth or
+// more of another, one off the page, one without room), and the recorder it reads, which must
+// play a run back exactly as it was drawn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "failing_printer.h"
+#include "platform/recording_printer.h"
+#include "platform/sheet_check.h"
+
+namespace dotdrill {
+namespace {
+
+constexpr std::int32_t kPage = 1000;
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+DrawnPicture D(Picture p, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+  return {left, top, right, bottom, p};
+}
+
+// The faults of one document on a page of kPage x kPage, each as DescribeSheetFault words it.
+std::vector<std::string> Faults(const std::vector<DrawnPicture>& draws) {
+  std::vector<SheetFault> faults;
+  FindPictureFaults(draws, kPage, kPage, 0, faults);
+  std::vector<std::string> lines;
+  for (const SheetFault& f : faults) lines.push_back(DescribeSheetFault(f));
+  return lines;
+}
+
+struct FaultCase {
+  const char* name;
+  std::vector<DrawnPicture> draws;  // in drawing order, each as often as it is drawn
+  std::vector<std::string> faults;  // as DescribeSheetFault words them
+};
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureFaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(PictureFaultTest, FindsExactlyTheFaultsOfTheDocument) {
+  EXPECT_EQ(Faults(GetParam().draws), GetParam().faults);
+}
+
+const DrawnPicture kSeven = D(Picture::Digit7, 100, 200, 171, 300);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PictureFaultTest,
+    ::testing::Values(
+        FaultCase{"digits_side_by_side", {kSeven, D(Picture::Digit1, 171, 200, 242, 300)}, {}},
+        // Half of the 7 is under the 4, which was drawn later.
+        FaultCase{"overlapping_digits",
+                  {kSeven, D(Picture::Digit4, 136, 200, 207, 300)},
+                  {"document 0: overlap: digit7 100 200 171 300 under digit4 136 200 207 300"}},
+        // Reported with the earlier picture first whichever of the two lies further left or up.
+        FaultCase{"covered_picture_named_first",
+                  {D(Picture::Digit4, 136, 210, 207, 310), kSeven},
+                  {"document 0: overlap: digit4 136 210 207 310 under digit7 100 200 171 300"}},
+        // The point stands in the gap of its own line, over the next digit's left part.
+        FaultCase{"point_beside_its_digit",
+                  {D(Picture::Digit3, 100, 200, 171, 300), D(Picture::Point, 171, 200, 195, 300),
+                   D(Picture::Digit5, 180, 200, 251, 300)},
+                  {}},
+        FaultCase{"point_lower_than_the_digit",
+                  {D(Picture::Point, 171, 230, 195, 330), D(Picture::Digit5, 180, 200, 251, 300)},
+                  {"document 0: overlap: point 171 230 195 330 under digit5 180 200 251 300"}},
+        FaultCase{"point_over_a_sign_is_a_fault",
+                  {D(Picture::Point, 171, 200, 195, 300), D(Picture::Plus, 180, 200, 251, 300)},
+                  {"document 0: overlap: point 171 200 195 300 under plus 180 200 251 300"}},
+        // A glyph goes on three times into one rectangle: one picture, one fault per pair.
+        FaultCase{"triple_draw_counted_once",
+                  {kSeven, kSeven, kSeven, D(Picture::Digit4, 136, 200, 207, 300),
+                   D(Picture::Digit4, 136, 200, 207, 300), D(Picture::Digit4, 136, 200, 207, 300)},
+                  {"document 0: overlap: digit7 100 200 171 300 under digit4 136 200 207 300"}},
+        FaultCase{"same_picture_again_elsewhere_not_merged",
+                  {kSeven, D(Picture::Digit7, 110, 210, 181, 310)},
+                  {"document 0: overlap: digit7 100 200 171 300 under digit7 110 210 181 310"}},
+        FaultCase{"other_picture_in_the_same_rectangle",
+                  {kSeven, D(Picture::Digit2, 100, 200, 171, 300)},
+                  {"document 0: overlap: digit7 100 200 171 300 under digit2 100 200 171 300"}},
+        // 100 x 100 pictures: 19 columns shared is under a fifth, 20 is a fifth.
+        FaultCase{"sliver_under_a_fifth",
+                  {D(Picture::Digit1, 0, 0, 100, 100), D(Picture::Digit2, 81, 0, 181, 100)},
+                  {}},
+        FaultCase{"exactly_a_fifth",
+                  {D(Picture::Digit1, 0, 0, 100, 100), D(Picture::Digit2, 80, 0, 180, 100)},
+                  {"document 0: overlap: digit1 0 0 100 100 under digit2 80 0 180 100"}},
+        // A fifth of the smaller picture counts, however little of the larger one that is.
+        FaultCase{"small_picture_inside_a_large_one",
+                  {D(Picture::Cup, 0, 0, 600, 600), D(CircledPicture(12), 500, 500, 620, 620)},
+                  {"document 0: overlap: cup 0 0 600 600 under circled12 500 500 620 620"}},
+        // Rows whose tops differ: only pictures that reach into the row below are compared.
+        FaultCase{"tall_picture_reaching_two_rows_down",
+                  {D(Picture::LParen, 0, 0, 50, 700), D(Picture::Digit1, 200, 100, 250, 150),
+                   D(Picture::Digit2, 0, 300, 50, 350), D(Picture::Digit3, 200, 400, 250, 450),
+                   D(Picture::Digit4, 10, 650, 60, 700)},
+                  {"document 0: overlap: lparen 0 0 50 700 under digit2 0 300 50 350",
+                   "document 0: overlap: lparen 0 0 50 700 under digit4 10 650 60 700"}},
+        FaultCase{"edges_touching", {kSeven, D(Picture::Digit8, 100, 300, 171, 400)}, {}},
+        FaultCase{"flush_with_the_page_edges",
+                  {D(Picture::Digit0, 0, 0, 71, 100), D(Picture::Digit9, 929, 900, 1000, 1000)},
+                  {}},
+        FaultCase{"off_the_right_and_bottom",
+                  {D(Picture::Digit0, 930, 100, 1001, 200), D(Picture::Digit9, 10, 901, 81, 1001),
+                   D(Picture::Digit9, 10, 901, 81, 1001)},
+                  {"document 0: off-page: digit0 930 100 1001 200", "document 0: off-page: digit9 10 901 81 1001"}},
+        FaultCase{"off_the_left_and_top",
+                  {D(Picture::Digit0, -1, 100, 70, 200), D(Picture::Digit9, 10, -5, 81, 95)},
+                  {"document 0: off-page: digit0 -1 100 70 200", "document 0: off-page: digit9 10 -5 81 95"}},
+        // No room, so nothing to cover either: only the rectangle itself is a fault.
+        FaultCase{"inverted_and_empty",
+                  {kSeven, D(Picture::Digit1, 171, 300, 100, 200), D(Picture::Digit2, 100, 200, 100, 300),
+                   D(Picture::Digit3, 100, 250, 171, 250)},
+                  {"document 0: degenerate: digit1 171 300 100 200", "document 0: degenerate: digit2 100 200 100 300",
+                   "document 0: degenerate: digit3 100 250 171 250"}},
+        // Edges far outside 32-bit lengths: the areas still compare without overflow.
+        FaultCase{"extreme_edges",
+                  {D(Picture::Name, kMin, kMin, kMax, kMax), kSeven},
+                  {"document 0: off-page: name -2147483648 -2147483648 2147483647 2147483647",
+                   "document 0: overlap: name -2147483648 -2147483648 2147483647 2147483647 under digit7 100 200 171 "
+                   "300"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The pairs every picture forms with every other, compared one by one.
+std::vector<std::string> AllPairs(const std::vector<DrawnPicture>& draws) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < draws.size(); ++i)
+    for (std::size_t j = i + 1; j < draws.size(); ++j) {
+      const DrawnPicture& a = draws[i];
+      const DrawnPicture& b = draws[j];
+      const std::int64_t w = std::min(a.right, b.right) - std::max(a.left, b.left);
+      const std::int64_t h = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+      if (w <= 0 || h <= 0) continue;
+      const std::int64_t smaller = std::min(std::int64_t(a.right - a.left) * (a.bottom - a.top),
+                                            std::int64_t(b.right - b.left) * (b.bottom - b.top));
+      const bool point_digit = a.top == b.top && ((a.picture == Picture::Point && b.picture <= Picture::Digit9) ||
+                                                  (b.picture == Picture::Point && a.picture <= Picture::Digit9));
+      if (w * h * 5 >= smaller && !point_digit)
+        out.push_back(DescribeSheetFault({SheetFaultKind::Overlap, 0, a, b}));
+    }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// The sweep finds the same overlaps as comparing every pair, on crowded random pages of distinct
+// pictures in a few sizes (points and digits on a few shared tops among them).
+TEST(PictureFaults, SweepFindsWhatComparingEveryPairFinds) {
+  std::mt19937 random(20240607);
+  auto draw = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  for (int page = 0; page < 50; ++page) {
+    std::vector<DrawnPicture> draws;
+    for (int k = 0; k < 300; ++k) {
+      const std::int32_t w = 20 + draw(60), h = 20 + draw(120);
+      const std::int32_t left = draw(kPage - w), top = 10 * draw((kPage - h) / 10);
+      const Picture p = draw(3) == 0 ? Picture::Point : DigitPicture(draw(10));
+      const DrawnPicture d = D(p, left, top, left + w, top + h);
+      if (std::find(draws.begin(), draws.end(), d) == draws.end()) draws.push_back(d);
+    }
+    std::vector<std::string> found = Faults(draws);
+    std::sort(found.begin(), found.end());
+    const std::vector<std::string> expected = AllPairs(draws);
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(found, expected) << "page " << page;
+  }
+}
+
+TEST(PictureFaults, StopsAtTheLimit) {
+  std::vector<DrawnPicture> draws;
+  for (int k = 0; k < 10; ++k) draws.push_back(D(DigitPicture(k), 0, 0, 100 + k, 100));
+  std::vector<SheetFault> faults;
+  FindPictureFaults(draws, kPage, kPage, 0, faults, 7);
+  EXPECT_EQ(faults.size(), 7u);
+  FindPictureFaults(draws, kPage, kPage, 1, faults, 7);
+  EXPECT_EQ(faults.size(), 7u);
+  faults.clear();
+  FindPictureFaults(draws, kPage, kPage, 0, faults);
+  EXPECT_EQ(faults.size(), 45u);
+}
+
+// Every kind of call in two documents; the second on a page the first one does not fit.
+void DrawRun(Printer& p) {
+  p.BeginDoc();
+  p.StretchDraw({10, 20, 30, 40}, Picture::Digit7);
+  p.StretchDraw({10, 20, 30, 40}, Picture::Digit7);
+  p.StretchDraw({20, 20, 40, 40}, Picture::Digit1);
+  p.EndDoc();
+  p.BeginDoc();
+  p.SetPenWidth(3);
+  p.MoveTo(5, 6);
+  p.LineTo(70, 6);
+  p.SetFontHeight(44);
+  p.TextOut(8, 9, "わり切れるまでわり進む");
+  p.StretchDraw({0, 0, 0, 0}, CircledPicture(30));
+  p.TextOut(8, 90, "");
+  p.StretchDraw({90, 90, 110, 110}, Picture::Point);
+  p.EndDoc();
+}
+
+TEST(SheetRecorder, PlaysBackExactlyWhatTheRunDrew) {
+  RecordingPrinter direct(100, 100);
+  DrawRun(direct);
+
+  SheetRecorder recorder(100, 100);
+  recorder.StretchDraw({1, 2, 3, 4}, Picture::Point);  // outside a document: nowhere to go
+  DrawRun(recorder);
+  ASSERT_EQ(recorder.Documents(), 2);
+  EXPECT_EQ(recorder.Pictures(0).size(), 3u);
+  ASSERT_EQ(recorder.Pictures(1).size(), 2u);
+  EXPECT_EQ(recorder.Pictures(1)[1], D(Picture::Point, 90, 90, 110, 110));
+
+  RecordingPrinter played(100, 100);
+  recorder.PlayAll(played);
+  EXPECT_EQ(played.Text(), direct.Text());
+
+  RecordingPrinter second(100, 100);
+  recorder.PlayDocument(1, second);
+  EXPECT_EQ(second.Lines().front(), "begin");
+  EXPECT_EQ(second.Lines()[1], "pen 3");
+  EXPECT_EQ(second.Lines().size(), 10u);
+
+  recorder.Clear();
+  EXPECT_EQ(recorder.Documents(), 0);
+}
+
+TEST(SheetRecorder, ForwardsToItsInnerPrinterAndChecksEachDocumentOnItsPage) {
+  RecordingPrinter inner(100, 100);
+  SheetRecorder recorder(inner);
+  EXPECT_EQ(recorder.PageWidth(), 100);
+  DrawRun(recorder);
+  RecordingPrinter direct(100, 100);
+  DrawRun(direct);
+  EXPECT_EQ(inner.Text(), direct.Text());
+  EXPECT_EQ(recorder.Page(1), (Rect{0, 0, 100, 100}));
+
+  std::vector<std::string> faults;
+  for (const SheetFault& f : CheckSheets(recorder)) faults.push_back(DescribeSheetFault(f));
+  EXPECT_EQ(faults, (std::vector<std::string>{"document 0: overlap: digit7 10 20 30 40 under digit1 20 20 40 40",
+                                              "document 1: degenerate: circled30 0 0 0 0",
+                                              "document 1: off-page: point 90 90 110 110"}));
+  EXPECT_EQ(CheckSheets(recorder, 1).size(), 1u);
+}
+
+TEST(SheetRecorder, StopsPlayingOnceTheDeviceFails) {
+  SheetRecorder recorder(100, 100);
+  DrawRun(recorder);
+  DrawRun(recorder);
+  testing::FailingPrinter broken(100, 100, DeviceError{DeviceFault::JobRefused, "office", "out of paper"});
+  recorder.PlayAll(broken);
+  EXPECT_EQ(broken.begun, 1);
+  SheetRecorder in_front(broken);
+  EXPECT_TRUE(in_front.Error().has_value());
+}
+
+}  // namespace
+}  // namespace dotdrill

@@ -1,0 +1,343 @@
+// Every sheet the program can be asked for, checked for soundness: every category, every count
+// its grids have in each form, the three forms, the four answer settings, portrait and landscape
+// on two paper sizes (A4 at 600 dpi, B5 at 300 dpi), one sheet each, with a fixed seed; the
+// division categories also under each of their limits. Each request must either print one
+// usable sheet (no picture covering a fifth of another, none off the page, none without room,
+// one document, two with the separate answer sheet) or be refused for its reason: landscape
+// paper for the addition/subtraction column and horizontal sheets, a division category that
+// its limits leave empty.
+//
+// A store is generated once per category and limit set; every request is laid out from a copy
+// of it, which is what the count button's chain does after its generator (checked below against
+// the whole chain).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <iostream>
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "control/category_table.h"
+#include "control/print_control.h"
+#include "control/request_chain.h"
+#include "platform/recording_printer.h"
+#include "platform/sheet_check.h"
+
+namespace dotdrill {
+namespace {
+
+constexpr std::uint64_t kSeed = 2709;
+
+enum class Form { Column, Horizontal, Collection };
+constexpr std::array kForms = {Form::Column, Form::Horizontal, Form::Collection};
+const char* FormName(Form f) {
+  constexpr const char* names[] = {"column", "horizontal", "collection"};
+  return names[static_cast<int>(f)];
+}
+
+enum class Answers { None, OnSheet, Separate, Both };
+constexpr std::array kAnswers = {Answers::None, Answers::OnSheet, Answers::Separate, Answers::Both};
+const char* AnswersName(Answers a) {
+  constexpr const char* names[] = {"no answers", "answers", "answer sheet", "answers and answer sheet"};
+  return names[static_cast<int>(a)];
+}
+bool SeparateSheet(Answers a) { return a == Answers::Separate || a == Answers::Both; }
+
+struct Paper {
+  const char* name;
+  std::int32_t width, height;
+};
+// A4 at 600 dpi and B5 (JIS) at 300 dpi, each way round.
+constexpr Paper kPapers[] = {{"A4 portrait", 4961, 7016},
+                             {"A4 landscape", 7016, 4961},
+                             {"B5 portrait", 2150, 3035},
+                             {"B5 landscape", 3035, 2150}};
+
+struct Limits {
+  const char* name;
+  bool divisor_tenths = false, quotient_tenths = false, divisor_below_ten = false, quotient_below_ten = false,
+       divisor_whole = false;
+  void Apply(RequestState& r) const {
+    r.limit_divisor_tenths = divisor_tenths;
+    r.limit_quotient_tenths = quotient_tenths;
+    r.limit_divisor_below_ten = divisor_below_ten;
+    r.limit_quotient_below_ten = quotient_below_ten;
+    r.limit_divisor_whole = divisor_whole;
+  }
+};
+constexpr Limits kNoLimit{"no limit"};
+// Each limit alone; divisor-whole leaves category 48 empty.
+constexpr Limits kEachLimit[] = {{"divisor-tenths", true},
+                                 {"quotient-tenths", false, true},
+                                 {"divisor-under-10", false, false, true},
+                                 {"quotient-under-10", false, false, false, true},
+                                 {"divisor-whole", false, false, false, false, true}};
+
+// The limits apply to the categories that build their problems from random integer parts; 45 and
+// 46 enumerate a fixed set that no limit changes.
+std::vector<Limits> LimitSets(const Category& c) {
+  std::vector<Limits> sets{kNoLimit};
+  if (c.row == CategoryRow::Division && c.number >= 47) sets.insert(sets.end(), std::begin(kEachLimit), std::end(kEachLimit));
+  return sets;
+}
+
+// Every count a form's grid table has for the family.
+std::vector<std::int32_t> Counts(std::int32_t family, Form form) {
+  std::vector<std::int32_t> counts;
+  for (std::int32_t n = 1; n <= 100; ++n)
+    if (form == Form::Collection ? CollectionGrid(family, n).has_value() : FormGrid(family, n).has_value())
+      counts.push_back(n);
+  return counts;
+}
+
+struct Request {
+  Form form;
+  std::int32_t count;
+  Answers answers;
+};
+
+void SetRequest(RequestState& r, const Request& q) {
+  r.problems_per_sheet = q.count;
+  r.column_form = q.form == Form::Column;
+  r.horizontal_form = q.form == Form::Horizontal;
+  r.collection_form = q.form == Form::Collection;
+  r.answers_on_sheet = q.answers == Answers::OnSheet || q.answers == Answers::Both;
+  r.separate_answer_sheet = SeparateSheet(q.answers);
+  r.sheets = 1;
+}
+
+// Notes a reshuffle of the store (the cursor passed the last problem) and passes every event on
+// to `inner`, when there is one.
+class ShuffleWatch final : public RunTrace {
+ public:
+  RunTrace* inner = nullptr;
+  bool shuffled = false;
+
+  void RunStarted(std::int32_t w, std::int32_t h) override {
+    if (inner) inner->RunStarted(w, h);
+  }
+  void StoreRecord(std::int32_t i, const RecordFields& f) override {
+    if (inner) inner->StoreRecord(i, f);
+  }
+  void StoreCount(std::int32_t n) override {
+    if (inner) inner->StoreCount(n);
+  }
+  void Shuffled() override {
+    shuffled = true;
+    if (inner) inner->Shuffled();
+  }
+  void ProblemTaken(std::int32_t i, const RecordFields& f) override {
+    if (inner) inner->ProblemTaken(i, f);
+  }
+};
+
+// A category's store, generated once on a fresh context under `limits`, and a second context
+// that each request is laid out on, starting every time from the generated state: the request,
+// layout and glyph values, the random source and the store's records, count and cursors.
+class GeneratedStore {
+ public:
+  GeneratedStore(const Category& category, const Limits& limits)
+      : source_random_(kSeed), source_(std::make_unique<DrillContext>(source_random_)),
+        work_random_(kSeed), work_(std::make_unique<DrillContext>(work_random_)) {
+    limits.Apply(source_->request);
+    category.generate(*source_);
+    CopyRecords(source_->store.problems.HighWater());
+  }
+
+  std::int32_t Family() const { return source_->request.family; }
+  std::int32_t Count() const { return source_->store.count; }
+
+  // Lays `request` out on `printer` as the count button's chain does after the generator;
+  // `trace`, when given, receives the run's events.
+  ChainResult Lay(const Request& request, Printer& printer, RunTrace* trace = nullptr) {
+    // A run changes the store only when it wraps: the cursor, and the order by a reshuffle.
+    if (watch_.shuffled) CopyRecords(source_->store.count);
+    work_random_ = source_random_;
+    ProblemStore& store = work_->store;
+    store.count = source_->store.count;
+    store.cursor = source_->store.cursor;
+    store.stock_index = source_->store.stock_index;
+    work_->request = source_->request;
+    work_->layout = source_->layout;
+    work_->glyphs = source_->glyphs;
+    SetRequest(work_->request, request);
+    watch_.inner = trace;
+    watch_.shuffled = false;
+    const DeviceBinding bound(*work_, printer, &watch_);
+    return PrintStore(*work_, BuiltSheetPrinters());
+  }
+
+ private:
+  void CopyRecords(std::int32_t last) {
+    if (last < 1) return;
+    const Problem* from = source_->store.problems.begin();
+    std::ranges::copy(from + 1, from + last + 1, work_->store.problems.Writable(1, last).begin());
+  }
+
+  RandomSource source_random_;
+  std::unique_ptr<DrillContext> source_;
+  RandomSource work_random_;
+  std::unique_ptr<DrillContext> work_;
+  ShuffleWatch watch_;
+};
+
+// The copy gives the very run the whole chain gives, store trace included, also for a request
+// laid out after others (a run that reshuffled a small store among them).
+TEST(SheetSweep, LaysOutFromACopyAsTheWholeChainDoes) {
+  struct Sample {
+    int category;
+    Limits limits;
+    Request request;
+    Paper paper;
+  };
+  const Sample samples[] = {
+      {2, kNoLimit, {Form::Column, 50, Answers::Both}, kPapers[0]},  // 36 problems: reshuffles
+      {6, kNoLimit, {Form::Collection, 30, Answers::Separate}, kPapers[2]},
+      {43, kNoLimit, {Form::Column, 9, Answers::OnSheet}, kPapers[1]},
+      {49, kEachLimit[0], {Form::Horizontal, 20, Answers::Both}, kPapers[3]},
+      {49, kEachLimit[0], {Form::Collection, 30, Answers::None}, kPapers[0]},
+  };
+  for (const Sample& s : samples) {
+    const Category& category = *FindCategory(s.category);
+    GeneratedStore store(category, s.limits);
+    for (int repeat = 0; repeat < 2; ++repeat) {
+      RecordingPrinter copied(s.paper.width, s.paper.height);
+      const ChainResult from_copy = store.Lay(s.request, copied, &copied);
+
+      RandomSource random(kSeed);
+      auto ctx = std::make_unique<DrillContext>(random);
+      s.limits.Apply(ctx->request);
+      SetRequest(ctx->request, s.request);
+      RecordingPrinter whole(s.paper.width, s.paper.height);
+      const DeviceBinding bound(*ctx, whole, &whole);
+      EXPECT_EQ(CountButtonClick(*ctx, category, s.request.count, BuiltSheetPrinters()), from_copy);
+      EXPECT_GT(whole.Lines().size(), 200u);
+      EXPECT_EQ(copied.Text(), whole.Text()) << "category " << s.category << " " << FormName(s.request.form);
+    }
+  }
+}
+
+// What one run of the sweep found wrong: the kinds (as the report counts them) and the first.
+struct Finding {
+  std::string run;       // category, form, count, answers, paper, limits
+  std::string first;     // the first fault
+  std::vector<std::string> kinds;
+};
+
+struct FormReport {
+  int runs = 0;
+  int printed = 0;
+  int refused = 0;
+  std::map<std::string, int> kinds;  // runs flagged with each kind
+  std::map<int, std::vector<Finding>> by_category;
+  int Flagged() const {
+    int n = 0;
+    for (const auto& [number, findings] : by_category) n += static_cast<int>(findings.size());
+    return n;
+  }
+};
+
+const char* ChainName(ChainResult r) {
+  constexpr const char* names[] = {"printed", "not available", "no problems", "not built", "nothing routed",
+                                   "needs portrait"};
+  return names[static_cast<int>(r)];
+}
+
+// Checks one laid-out request; returns nothing when it printed a sound sheet or was refused for
+// its reason.
+std::optional<Finding> Judge(const Category& category, const GeneratedStore& store, const Limits& limits,
+                             const Request& q, const Paper& paper, ChainResult result,
+                             const SheetRecorder& recorder) {
+  std::vector<std::string> kinds;
+  std::string first;
+  auto flag = [&](const std::string& kind, const std::string& what) {
+    if (kinds.empty()) first = what;
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+  };
+
+  const bool landscape = paper.width > paper.height;
+  ChainResult expected = ChainResult::Printed;
+  if (store.Count() < 1) expected = ChainResult::NoProblems;
+  else if (landscape && store.Family() == kFamilyAddSub && q.form != Form::Collection)
+    expected = ChainResult::NeedsPortrait;
+
+  if (result != expected)
+    flag("refused", std::string(ChainName(result)) + " where " + ChainName(expected) + " was due");
+  if (expected == ChainResult::NoProblems && std::string_view(limits.name) == kNoLimit.name)
+    flag("refused", "the category stores no problem without a limit");
+  const int documents = result == ChainResult::Printed ? (SeparateSheet(q.answers) ? 2 : 1) : 0;
+  if (recorder.Documents() != documents)
+    flag("documents", std::to_string(recorder.Documents()) + " documents where " + std::to_string(documents) +
+                          " were due");
+  for (const SheetFault& fault : CheckSheets(recorder))
+    flag(std::string(SheetFaultKindName(fault.kind)), DescribeSheetFault(fault));
+  if (kinds.empty()) return std::nullopt;
+
+  std::ostringstream run;
+  run << "category " << category.number << ", " << FormName(q.form) << " " << q.count << ", "
+      << AnswersName(q.answers) << ", " << paper.name << ", " << limits.name;
+  return Finding{run.str(), first, kinds};
+}
+
+TEST(SheetSweep, EverySheetIsSoundOrRefusedForItsReason) {
+  const auto start = std::chrono::steady_clock::now();
+  std::map<Form, FormReport> reports;
+  std::vector<std::unique_ptr<SheetRecorder>> recorders;
+  for (const Paper& paper : kPapers) recorders.push_back(std::make_unique<SheetRecorder>(paper.width, paper.height));
+
+  for (const Category& category : Categories()) {
+    ASSERT_TRUE(category.Available()) << "category " << category.number;
+    for (const Limits& limits : LimitSets(category)) {
+      GeneratedStore store(category, limits);
+      for (Form form : kForms)
+        for (std::int32_t count : Counts(store.Family(), form))
+          for (Answers answers : kAnswers)
+            for (std::size_t p = 0; p < std::size(kPapers); ++p) {
+              const Request q{form, count, answers};
+              SheetRecorder& recorder = *recorders[p];
+              recorder.Clear();
+              const ChainResult result = store.Lay(q, recorder);
+              FormReport& report = reports[form];
+              ++report.runs;
+              ++(result == ChainResult::Printed ? report.printed : report.refused);
+              if (auto finding = Judge(category, store, limits, q, kPapers[p], result, recorder)) {
+                for (const std::string& kind : finding->kinds) ++report.kinds[kind];
+                report.by_category[category.number].push_back(std::move(*finding));
+              }
+            }
+    }
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  std::ostringstream summary;
+  std::ostringstream details;
+  int flagged = 0;
+  int runs = 0;
+  for (Form form : kForms) {
+    const FormReport& r = reports[form];
+    runs += r.runs;
+    flagged += r.Flagged();
+    summary << FormName(form) << ": " << r.runs << " runs, " << r.printed << " printed, " << r.refused
+            << " refused, " << r.Flagged() << " flagged";
+    for (const auto& [kind, n] : r.kinds) summary << "; " << kind << " " << n;
+    summary << "\n";
+    for (const auto& [number, findings] : r.by_category) {
+      details << FormName(form) << ", category " << number << ": " << findings.size() << " flagged\n";
+      for (const Finding& f : findings) details << "  " << f.run << ": " << f.first << "\n";
+    }
+  }
+  std::cout << runs << " runs in " << seconds << " s\n" << summary.str();
+  EXPECT_EQ(flagged, 0) << "runs flagged, per form:\n" << summary.str() << "\nthe first fault of each:\n"
+                        << details.str();
+}
+
+}  // namespace
+}  // namespace dotdrill
