@@ -433,6 +433,14 @@ void OpenOutput(const PrintOptions& o, Outputs& d) {
   }
 }
 
+// A fault of the sheet check, with its document counted from 1 as the pages of the output are.
+std::string FaultOnSheet(const SheetFault& fault) {
+  const std::string described = DescribeSheetFault(fault);  // "document 0: overlap: ..."
+  const std::size_t colon = described.find(": ");
+  return "document " + std::to_string(fault.document + 1) +
+         (colon == std::string::npos ? ": " + described : described.substr(colon));
+}
+
 }  // namespace
 
 int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -507,7 +515,7 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     case RunRefusal::Unsound:
       return Usage(err, "this sheet would not come out as laid out on a page of " + page_size + " device pixels (" +
                             (run.faults.empty() ? std::string("pictures cover each other")
-                                                : DescribeSheetFault(run.faults.front())) +
+                                                : FaultOnSheet(run.faults.front())) +
                             "); nothing was printed");
   }
 

@@ -334,7 +334,7 @@ TEST_F(PrintCommandTest, RefusedRunCreatesNoOutputAndKeepsTheEarlierFiles) {
     during_layout.clear();
     std::vector<std::string> args = {"--category", "1", "--count", "10"};
     args.insert(args.end(), output.begin(), output.end());
-    ExpectOneLineError(Run(args, crowded), "would not come out as laid out");
+    ExpectOneLineError(Run(args, crowded), "(document 1: overlap: digit1 10 10 111 152 under digit2 60 10 161 152)");
     ASSERT_FALSE(during_layout.isEmpty());
     for (const QString& name : during_layout)
       EXPECT_TRUE(name == "s.pdf" || name == "t.txt" || name.startsWith(".t.txt.")) << name.toStdString();
