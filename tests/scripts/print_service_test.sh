@@ -36,6 +36,7 @@ PATH=$PATH:/usr/sbin
 
 WORK=$(mktemp -d)
 STARTED_CUPSD=
+CUPSD_STOPPED=
 ADDED_PRINTER=
 cleanup() {
   cancel -a "$PRINTER" 2>/dev/null
@@ -312,9 +313,13 @@ if [ -n "$STARTED_CUPSD" ]; then
   [ -n "$ADDED_PRINTER" ] && lpadmin -x "$PRINTER" && ADDED_PRINTER=
   kill "$STARTED_CUPSD" && wait "$STARTED_CUPSD" 2>/dev/null
   STARTED_CUPSD=
+  CUPSD_STOPPED=yes
   refused "command line, print service stopped" "the print service is not running" \
     "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10
 fi
+
+[ -n "$STARTED_CUPSD" ] || [ -n "$CUPSD_STOPPED" ] ||
+  echo "note: the print service was running before this script; a service that stops is not checked"
 
 # The documents of the jobs went through anonymous temporary files: none is left.
 [ -z "$(find "${TMPDIR:-/tmp}" -maxdepth 1 -name 'dotdrill-job-*' 2>/dev/null)" ] ||
