@@ -12,6 +12,10 @@ DEB_PACKAGES := cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
+# A compiler cache, when the machine has one, makes a rebuild from a fresh clone cheap.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+CMAKE_LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+
 .PHONY: deps build run test sanitize bench clean
 
 deps:
@@ -25,7 +29,7 @@ deps:
 	fi
 
 $(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_LAUNCHER)
 
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -40,7 +44,7 @@ test: build
 
 # The core and its tests only (no Qt side, no benchmarks), in a build directory of their own.
 $(SANITIZE_DIR)/CMakeCache.txt:
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_LAUNCHER) \
 		-DDOTDRILL_SANITIZE=ON -DDOTDRILL_BUILD_QT=OFF -DDOTDRILL_BUILD_BENCH=OFF
 
 sanitize: deps $(SANITIZE_DIR)/CMakeCache.txt

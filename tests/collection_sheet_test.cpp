@@ -12,6 +12,7 @@
 #include "control/category_table.h"
 #include "control/request_chain.h"
 #include "generators/fill_steps.h"
+#include "platform/sheet_check.h"
 #include "sheet_run.h"
 
 namespace dotdrill {
@@ -362,6 +363,74 @@ TEST_F(CollectionSheetTest, LongLineNarrowsTheRestOfTheRunAndEverySheetStartsFro
   EXPECT_EQ(closing(0), "rparen 4340 300 4393 600");  // 4800 - 300 - 160
   EXPECT_EQ(closing(1), "rparen 4410 300 4463 600");  // 4800 - 300 - 90
 }
+
+struct AnswerSheetCase {
+  const char* name;
+  std::int32_t rows, cols;
+  bool answers_on_sheet;
+  std::vector<test::AddSub> sums;  // addition and subtraction, when not empty
+  std::vector<Product> products;   // otherwise multiplication
+  bool columns_apart;              // the second column stands right of the first one's widest answer
+};
+
+void PrintTo(const AnswerSheetCase& c, std::ostream* os) { *os << c.name; }
+
+class CollectionAnswerSheetTest : public CollectionSheetTest, public ::testing::WithParamInterface<AnswerSheetCase> {};
+
+// On the separate answer sheet the answer glyphs are nearly as high as the problems' glyph and a
+// circled number is about 1.6 of them high: the numbers of the lines stand clear of each other,
+// and a column of long products ends before the numbers of the column beside it. The sheet
+// check finds no picture over another.
+TEST_P(CollectionAnswerSheetTest, NumbersAndAnswersStandClearOfEachOther) {
+  const AnswerSheetCase& c = GetParam();
+  Grid(c.rows, c.cols);
+  run_.request().answers_on_sheet = c.answers_on_sheet;
+  run_.request().separate_answer_sheet = true;
+  if (!c.sums.empty()) {
+    run_.Fill(c.sums);
+  } else {
+    FillProducts(run_, c.products);
+  }
+  SheetRecorder checked(run_.printer());
+  run_.ctx().printer = &checked;
+  const auto docs = Run();
+  ASSERT_EQ(docs.size(), 2u);
+  for (const SheetFault& fault : CheckSheets(checked)) ADD_FAILURE() << DescribeSheetFault(fault);
+
+  const auto answers = Answers(docs[1]);
+  ASSERT_EQ(static_cast<std::int32_t>(answers.size()), c.rows * c.cols);
+  auto edges = [](const std::string& folded) { return test::Numbers(folded); };
+  std::int32_t widest_first_column = 0;
+  for (std::int32_t k = 1; k <= c.rows * c.cols; ++k) {
+    SCOPED_TRACE("answer " + std::to_string(k));
+    const std::vector<std::int32_t> number = edges(answers[k - 1][0]);
+    if (k % c.rows != 0) {
+      EXPECT_GE(edges(answers[k][0])[1], number[3]) << "the next line's number starts below";
+    }
+    if (k <= c.rows) widest_first_column = std::max(widest_first_column, edges(answers[k - 1].back())[2]);
+  }
+  if (c.cols == 2) {
+    const std::int32_t second_column = edges(answers[c.rows][0])[0];
+    if (c.columns_apart) {
+      EXPECT_GT(second_column, widest_first_column);
+    } else {
+      EXPECT_EQ(second_column, run_.layout().left_margin + run_.layout().cell_width);
+    }
+  }
+}
+
+// 6 sums; twenty products of 89.99 x 89.99 = 8098.2001, the widest a product gets, and twenty of
+// 0.3 x 0.4 = 0.12, which stay in their columns cell_width apart.
+INSTANTIATE_TEST_SUITE_P(
+    Table, CollectionAnswerSheetTest,
+    ::testing::Values(AnswerSheetCase{"six_sums", 6, 1, false, {{50, 1200}, {880, 480, kSubtract}, {60, 111},
+                                                                 {960, 400}, {990, 10}, {100250, 250, kSubtract}},
+                                      {}, false},
+                      AnswerSheetCase{"widest_products", 10, 2, false, {}, std::vector<Product>(20, {8999, 8999, 37}), true},
+                      AnswerSheetCase{"products_below_one", 10, 2, false, {}, std::vector<Product>(20, {30, 40, 25}), false},
+                      AnswerSheetCase{"widest_products_with_answers_on_the_sheet_too", 10, 2, true, {},
+                                      std::vector<Product>(20, {8999, 8999, 37}), false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct DocumentCase {
   const char* name;

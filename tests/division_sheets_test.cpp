@@ -3,10 +3,12 @@
 // without remainders, the answer grids, and remainder_mode cleared at the end of every run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "division_store.h"
+#include "platform/sheet_check.h"
 #include "printers/divide_collection_sheet.h"
 #include "printers/divide_column_sheet.h"
 #include "printers/divide_horizontal_sheet.h"
@@ -243,6 +245,64 @@ TEST_F(DivisionSheetTest, CollectionNumbersRunDownTheFirstColumnThenTheSecond) {
   EXPECT_TRUE(test::StartsWith(test::Folded(test::CellLines(doc, 11)).front(), "circled11 "));
   EXPECT_EQ(test::Numbers(test::Folded(test::CellLines(doc, 10)).front())[1], 9 * g.row_pitch + g.top_margin);
 }
+
+struct LandscapeCase {
+  const char* name;
+  std::int32_t count, rows, columns;
+};
+
+void PrintTo(const LandscapeCase& c, std::ostream* os) { *os << c.name; }
+
+class DivisionCollectionLandscapeTest : public ::testing::TestWithParam<LandscapeCase> {};
+
+// 35.7 ÷ 7 = 5.1, a short line (length class 8) as the first division category writes them.
+constexpr Divide kShortLine{357000, 700, 510, 3, 1, 5, 8, 2};
+
+// On a landscape page with the answers on it, fifteen rows leave lines 164 apart, less than the
+// glyph a short line gets (238 high): the lines are drawn in glyphs of their row's height and no
+// longer run into each other. The answers below them are sized for their own lines, far larger
+// than a page fit for fifteen rows would make them, and end on the page with a glyph height to
+// spare.
+TEST_P(DivisionCollectionLandscapeTest, LinesStandApartAndTheAnswersFillTheirBlock) {
+  const LandscapeCase& c = GetParam();
+  test::SheetRun run(6800, 4800);
+  test::FillDivisions(run, std::vector<Divide>(c.count, kShortLine), 1, 0);
+  run.request().rows = c.rows;
+  run.request().columns = c.columns;
+  run.request().problems_per_sheet = c.count;
+  run.request().answers_on_sheet = true;
+  SheetRecorder checked(run.printer());
+  run.ctx().printer = &checked;
+  PrintDivideCollectionSheet(run.ctx());
+  for (const SheetFault& fault : CheckSheets(checked)) ADD_FAILURE() << DescribeSheetFault(fault);
+
+  const std::vector<Lines> docs = test::Documents(run.Lines());
+  ASSERT_EQ(docs.size(), 1u);
+  for (std::int32_t n = 1; n < c.rows; ++n) {
+    const auto here = test::Numbers(test::Folded(test::CellLines(docs[0], n)).front());
+    const auto next = test::Numbers(test::Folded(test::CellLines(docs[0], n + 1)).front());
+    EXPECT_LE(here[3], next[1]) << "line " << n;
+  }
+
+  const LayoutState& g = run.layout();
+  const std::int32_t page_fit_height = ((4800 - g.print_height) / (c.rows + 2) * 8) / 10;
+  const auto numbers = AnswerNumbers(docs[0], g.print_height);
+  ASSERT_EQ(numbers.size(), std::size_t(c.count));
+  std::int32_t block_bottom = 0;
+  for (const std::string& line : DrawsFrom(docs[0], g.print_height)) {
+    const auto v = test::Numbers(line);
+    block_bottom = std::max(block_bottom, v[3]);
+    if (test::StartsWith(line, "digit")) {
+      EXPECT_GT(v[3] - v[1], 2 * page_fit_height) << line;
+    }
+  }
+  EXPECT_LE(block_bottom + g.glyph_height, 4800);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DivisionCollectionLandscapeTest,
+                         ::testing::Values(LandscapeCase{"fifteen_in_one_column", 15, 15, 1},
+                                           LandscapeCase{"thirty_in_two_columns", 30, 15, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The digit writer of divisors, dividends and remainders from (1000, 500) with digits 70 x 100, a point 23 wide and pitch 100.
 TEST(DivisionDigitWriterTest, WritesEachPlaceTheValueHas) {

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "control/print_control.h"
+#include "platform/sheet_check.h"
 #include "sheet_run.h"
 
 namespace dotdrill {
@@ -210,6 +212,56 @@ TEST(MultiplyColumnLandscapeTest, SixProblemsArePrintedInTwoRowsOfThree) {
     EXPECT_EQ(units[n].second, (n / 3) * g.glyph_height + g.print_height);
   }
 }
+
+struct PageCase {
+  const char* name;
+  std::int32_t width, height;
+};
+
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
+
+class MultiplyColumnRightEdgeTest : public ::testing::TestWithParam<PageCase> {};
+
+// Nine problems 25.22 x 43.89 with two integer places, eight lines each, in three columns: at the
+// pitch their cells give, the factors of the last column would end past the page's right edge.
+// They are drawn narrower so that every picture stays on the page, while the first two columns,
+// which have the room, keep the layout they have: the same cell in each, a col_pitch apart.
+TEST_P(MultiplyColumnRightEdgeTest, TheLastColumnsFactorsStayOnThePage) {
+  SheetRun run(GetParam().width, GetParam().height);
+  run.request().rows = 3;
+  run.request().columns = 3;
+  run.request().lines_per_problem = 8;
+  run.FillMultiply(std::vector<Multiply>(9, Multiply{2522, 4389, test::kTwoIntegerPlaces}));
+  SheetRecorder checked(run.printer());
+  run.ctx().printer = &checked;
+  PrintMultiplyColumnSheet(run.ctx());
+  for (const SheetFault& fault : CheckSheets(checked)) ADD_FAILURE() << DescribeSheetFault(fault);
+
+  const auto docs = Documents(run.Lines());
+  ASSERT_EQ(docs.size(), 1u);
+  const std::int32_t col_pitch = run.layout().col_pitch;
+  auto cell = [&](int n, std::int32_t shift) {
+    std::vector<std::vector<std::int32_t>> out;
+    for (const std::string& p : Pictures(CellLines(docs[0], n))) {
+      std::vector<std::int32_t> v = test::Numbers(p);
+      v[0] -= shift;
+      v[2] -= shift;
+      out.push_back(v);
+    }
+    return out;
+  };
+  EXPECT_EQ(cell(2, col_pitch), cell(1, 0));
+  std::int32_t right = 0;
+  for (const auto& v : cell(3, 0)) right = std::max(right, v[2]);
+  EXPECT_LE(right, GetParam().width);
+  std::int32_t right_of_first = 0;
+  for (const auto& v : cell(1, 0)) right_of_first = std::max(right_of_first, v[2]);
+  EXPECT_GT(right_of_first + 2 * col_pitch, GetParam().width) << "the last column had to be narrowed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MultiplyColumnRightEdgeTest,
+                         ::testing::Values(PageCase{"small_page", 3000, 4200}, PageCase{"a4_at_600_dpi", 4960, 7015}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MultiplyColumnTest, SeparateAnswerSheetsFollowTheirProblems) {
   run_.request().separate_answer_sheet = true;

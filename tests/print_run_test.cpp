@@ -42,16 +42,19 @@ TEST(PrintRunTest, DeviceAndTraceSeeWhatADirectRunDraws) {
     std::int32_t count;
     bool collection, answers, answer_sheet;
     std::int32_t sheets;
+    bool horizontal = false;
   };
   const Case cases[] = {
       {"column additions, answers, 2 sheets", 1, 10, false, true, false, 2},
       {"multiplication collection, answers", 43, 10, true, true, false, 1},
       {"division column, both answers", 45, 6, false, true, true, 2},
+      {"horizontal multiplication, answer sheets", 33, 12, false, false, true, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto set_up = [&](DrillContext& ctx) {
-      ctx.request.column_form = !c.collection;
+      ctx.request.column_form = !c.collection && !c.horizontal;
+      ctx.request.horizontal_form = c.horizontal;
       ctx.request.collection_form = c.collection;
       ctx.request.answers_on_sheet = c.answers;
       ctx.request.separate_answer_sheet = c.answer_sheet;
@@ -196,6 +199,59 @@ TEST(PrintRunTest, FailedDeviceStopsAndCountsWhatWent) {
   EXPECT_EQ(outcome.documents, 4);
   EXPECT_EQ(outcome.sent, 2);
   EXPECT_EQ(device.begun, 3);  // nothing more after the failure
+}
+
+// The device is opened only for a run that was accepted, once, before its first document; an
+// opening that fails, or a device failing before its first document, sends nothing.
+TEST(PrintRunTest, DeviceIsOpenedOnlyOnceTheRunIsAccepted) {
+  std::vector<int> opened;
+  RecordingPrinter device(kA4.width, kA4.height);
+  auto open_device = [&](std::optional<DeviceError> error) {
+    return DeviceOnAcceptance{[&opened, &device, error](int documents) {
+      opened.push_back(documents);
+      return OpenedDevice{error ? nullptr : &device, error};
+    }};
+  };
+  {
+    SCOPED_TRACE("refused: landscape paper for an addition column sheet");
+    Click click;
+    const RunOutcome outcome = PrintRun(click.ctx, *FindCategory(1), 10, BuiltSheetPrinters(), {7016, 4961},
+                                        open_device(std::nullopt));
+    EXPECT_EQ(outcome.refusal, RunRefusal::NeedsPortrait);
+    EXPECT_TRUE(opened.empty());
+  }
+  {
+    SCOPED_TRACE("accepted");
+    Click click;
+    click.ctx.request.sheets = 3;
+    const RunOutcome outcome =
+        PrintRun(click.ctx, *FindCategory(1), 10, BuiltSheetPrinters(), kA4, open_device(std::nullopt));
+    EXPECT_EQ(outcome.status, RunStatus::Printed);
+    EXPECT_EQ(opened, std::vector<int>{3});
+    EXPECT_EQ(device.Documents(), 3);
+  }
+  {
+    SCOPED_TRACE("the opening fails");
+    opened.clear();
+    Click click;
+    const RunOutcome outcome = PrintRun(click.ctx, *FindCategory(1), 10, BuiltSheetPrinters(), kA4,
+                                        open_device(DeviceError{DeviceFault::NoSpace, "trace", "full"}));
+    EXPECT_EQ(outcome.status, RunStatus::Failed);
+    ASSERT_TRUE(outcome.error);
+    EXPECT_EQ(outcome.error->fault, DeviceFault::NoSpace);
+    EXPECT_EQ(outcome.sent, 0);
+    EXPECT_EQ(opened, std::vector<int>{1});
+    EXPECT_EQ(device.Documents(), 3) << "nothing more was played";
+  }
+  {
+    SCOPED_TRACE("the opened device has failed already");
+    FailsAtDocument broken(0);
+    Click click;
+    const RunOutcome outcome = PrintRun(click.ctx, *FindCategory(1), 10, BuiltSheetPrinters(), kA4, &broken);
+    EXPECT_EQ(outcome.status, RunStatus::Failed);
+    EXPECT_EQ(outcome.sent, 0);
+    EXPECT_EQ(broken.begun, 0);
+  }
 }
 
 TEST(PrintRunTest, ProgressCanStopTheRunBetweenDocuments) {

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/sheet_check.h"
+#include "printers/multiply_column_sheet.h"
+#include "printers/multiply_horizontal_sheet.h"
 #include "sheet_run.h"
 
 namespace dotdrill {
@@ -73,38 +76,116 @@ INSTANTIATE_TEST_SUITE_P(
 struct FitCase {
   const char* name;
   std::int32_t cell_width, pitch, width, height;         // as the answer sizing left them
+  std::vector<std::int32_t> products;                    // one row of answers, cell_width apart
   std::int32_t fitted_pitch, fitted_width, fitted_height;
+  std::int32_t left_margin = 300;
+  std::int32_t page_width = 4800;
 };
 
 void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class FitProductAnswersTest : public ::testing::TestWithParam<FitCase> {};
 
-TEST_P(FitProductAnswersTest, TheWidestProductEndsHalfAPitchBeforeTheNextAnswer) {
+// The products of one answer row, in the frame's grid from left_margin, on the separate sheet.
+// The sizes narrow only when two answers at the sizes given would run into each other or one
+// would leave the page, and the narrowed sizes leave a whole pitch before the next column.
+TEST_P(FitProductAnswersTest, NarrowsOnlyAnswersThatWouldRunIntoEachOtherOrOffThePage) {
   const FitCase& c = GetParam();
-  LayoutState g;
+  test::SheetRun run;
+  DrillContext& ctx = run.ctx();
+  ctx.request.separate_answer_sheet = true;
+  LayoutState& g = ctx.layout;
+  g.page_width = c.page_width;
+  g.left_margin = c.left_margin;
+  g.top_margin = 900;
+  g.glyph_height = 250;
   g.cell_width = c.cell_width;
   g.answer_pitch = c.pitch;
   g.small_glyph_width = c.width;
   g.small_glyph_height = c.height;
-  FitProductAnswers(g);
+  SheetAnswers answers;
+  for (std::int32_t p : c.products) answers.Append({p, 0});
+  const SheetGrid grid{1, static_cast<std::int32_t>(c.products.size())};
+
+  FitProductAnswers(ctx, grid, answers);
   EXPECT_EQ(g.answer_pitch, c.fitted_pitch);
   EXPECT_EQ(g.small_glyph_width, c.fitted_width);
   EXPECT_EQ(g.small_glyph_height, c.fitted_height);
   const std::int32_t t = g.answer_pitch;
-  EXPECT_LE(7 * t + t / 3 + g.small_glyph_width + t / 2, g.cell_width);
+  if (t != c.pitch) {
+    EXPECT_LE(7 * t + t / 3 + g.small_glyph_width + t, g.cell_width);
+  }
 }
+
+// 8098.2001 (every column) at pitch 178 and glyphs 125 wide ends 7 1/3 pitches and a glyph
+// right of its position, at 1430; the thousands of the next answer stand at its position, 1250.
+constexpr std::int32_t kEveryColumn = 80982001;
+constexpr std::int32_t kPointFortyTwo = 4200;
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FitProductAnswersTest,
     ::testing::Values(
-        // The column sheet of the worked example with answers: 7*130 + 43 + 87 + 65 = 1105.
-        FitCase{"column_sheet", 1250, 130, 87, 123, 130, 87, 123},
-        // The horizontal sheet with the answers only on the separate sheet: a seventh of the cell
-        // and glyphs of 125 x 175 would run 1.15 cells wide.
-        FitCase{"separate_sheet_only", 1250, 178, 125, 175, 138, 92, 129},
+        // The column sheet of the worked example with answers: nothing to fit.
+        FitCase{"column_sheet", 1250, 130, 87, 123, {kEveryColumn, kEveryColumn}, 130, 87, 123},
+        // Answers only on the separate sheet: a seventh of the cell and glyphs of 125 x 175. Two
+        // products with thousands side by side overlap by 70 of the 125 pixels of a digit.
+        FitCase{"thousands_beside_thousands", 1250, 178, 125, 175, {kEveryColumn, kEveryColumn}, 138, 92, 129},
+        // The same sizes with products below 1: nothing reaches the next answer, nothing narrows.
+        FitCase{"products_below_one", 1250, 178, 125, 175, {kPointFortyTwo, kPointFortyTwo, kPointFortyTwo}, 178,
+                125, 175},
+        // A wide product before a narrow one: the next answer starts at its units column, clear of it.
+        FitCase{"wide_before_narrow", 1250, 178, 125, 175, {kEveryColumn, kPointFortyTwo}, 178, 125, 175},
         // Already narrow glyphs keep their width; only the pitch shrinks.
-        FitCase{"narrow_glyphs", 1250, 178, 90, 126, 138, 90, 126}),
+        FitCase{"narrow_glyphs", 1250, 178, 90, 126, {kEveryColumn, kEveryColumn}, 138, 90, 126},
+        // One answer alone, reaching past the page's right edge (1500 + 1430 > 2900).
+        FitCase{"off_the_page", 1250, 178, 125, 175, {kEveryColumn}, 138, 92, 129, 1500, 2900}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SheetCase {
+  const char* name;
+  void (*print)(DrillContext&);
+  test::Multiply product;
+  bool narrowed;
+};
+
+void PrintTo(const SheetCase& c, std::ostream* os) { *os << c.name; }
+
+class ProductAnswersOnTheSheetsTest : public ::testing::TestWithParam<SheetCase> {};
+
+// Both multiplication sheets, 3 x 3 on the worked examples' page, with the answers only on the
+// separate sheet, where the answer glyphs are not fitted to the page: products below 1 keep the
+// sizing's pitch; the widest products, which would run into each other at it, get the narrow
+// pitch of a ninth of the cell. Either way no answer covers another.
+TEST_P(ProductAnswersOnTheSheetsTest, NarrowOnlyWhereTheAnswersWouldRunIntoEachOther) {
+  const SheetCase& c = GetParam();
+  test::SheetRun run;
+  run.request().rows = 3;
+  run.request().columns = 3;
+  run.request().lines_per_problem = 8;
+  run.request().separate_answer_sheet = true;
+  run.FillMultiply(std::vector<test::Multiply>(9, c.product));
+  SheetRecorder checked(run.printer());
+  run.ctx().printer = &checked;
+  c.print(run.ctx());
+  ASSERT_EQ(checked.Documents(), 2);
+  for (const SheetFault& fault : CheckSheets(checked)) ADD_FAILURE() << DescribeSheetFault(fault);
+  const LayoutState& g = run.layout();
+  if (c.narrowed) {
+    EXPECT_EQ(g.answer_pitch, g.cell_width / 9);
+  } else {
+    EXPECT_GT(g.answer_pitch, g.cell_width / 9);
+  }
+}
+
+constexpr test::Multiply kBelowOne{30, 40, test::kTenthsByTenths};                // 0.12
+constexpr test::Multiply kWidest{8999, 8999, test::kTwoIntegerPlaces};           // 8098.2001
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProductAnswersOnTheSheetsTest,
+    ::testing::Values(SheetCase{"column_below_one", PrintMultiplyColumnSheet, kBelowOne, false},
+                      SheetCase{"column_widest", PrintMultiplyColumnSheet, kWidest, true},
+                      SheetCase{"horizontal_below_one", PrintMultiplyHorizontalSheet, kBelowOne, false},
+                      SheetCase{"horizontal_widest", PrintMultiplyHorizontalSheet, kWidest, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

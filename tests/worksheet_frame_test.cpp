@@ -66,6 +66,11 @@ class ProbeSheet final : public WorksheetHooks {
   AnswerSizingRule AnswerSizing() const override { return rule; }
   void AfterPageFit(DrillContext&) override { log.push_back("after-fit"); }
   void AfterAnswerSizing(DrillContext&) override { log.push_back("after-sizing"); }
+  void FitAnswers(DrillContext&, const SheetGrid& grid, const SheetAnswers& records) override {
+    log.push_back("fit-answers");
+    fitted_grid = grid;
+    for (std::int32_t n = 1; n <= records.Count(); ++n) fitted_answers.push_back(records.At(n).answer);
+  }
   void DrawAnswerGrid(DrillContext& ctx, const SheetGrid& grid, const SheetAnswers& records) override {
     if (!own_grid) return WorksheetHooks::DrawAnswerGrid(ctx, grid, records);
     log.push_back("own-grid");
@@ -95,6 +100,8 @@ class ProbeSheet final : public WorksheetHooks {
   std::vector<std::pair<std::int32_t, std::int32_t>> cell_origins;
   std::vector<AnswerPlace> answers;
   std::vector<std::int32_t> own_grid_answers;
+  SheetGrid fitted_grid;
+  std::vector<std::int32_t> fitted_answers;
   bool tables_loaded_in_prelude = true;
   // CaptureAnswer is const; what it logs is the probe's own bookkeeping.
   mutable std::vector<std::string> log;
@@ -125,14 +132,18 @@ TEST_F(FrameTest, HooksRunInTheOrderOfARun) {
   Run();
   const std::vector<std::string> expected = {
       "prelude",    "geometry",      "begin-sheet", "header",       "shift",  "draw",   "capture", "shift",
-      "draw",       "capture",       "after-walk",  "before-sizing", "after-fit", "after-sizing", "answer", "answer",
-      "end-run"};
+      "draw",       "capture",       "after-walk",  "before-sizing", "after-fit", "after-sizing", "fit-answers",
+      "answer",     "answer",        "end-run"};
   EXPECT_EQ(probe_.log, expected);
   EXPECT_FALSE(probe_.tables_loaded_in_prelude);  // the prelude runs before the glyph tables load
-  // The records reach DrawAnswer in walk order: 1.00 + 0.05 and 2.00 + 0.05.
+  // The records reach DrawAnswer in walk order: 1.00 + 0.05 and 2.00 + 0.05; the fit before it
+  // sees the same records and the run's grid.
   ASSERT_EQ(probe_.answers.size(), 2u);
   EXPECT_EQ(probe_.answers[0].answer, 105);
   EXPECT_EQ(probe_.answers[1].answer, 205);
+  EXPECT_EQ(probe_.fitted_answers, (std::vector<std::int32_t>{105, 205}));
+  EXPECT_EQ(probe_.fitted_grid.rows, 1);
+  EXPECT_EQ(probe_.fitted_grid.columns, 2);
 }
 
 TEST_F(FrameTest, RunStartTracesThePageAndTheFrontOfTheStoreBeforeTheGeometry) {

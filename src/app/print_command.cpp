@@ -24,12 +24,14 @@
 #include "app/command_line.h"
 #include "control/category_table.h"
 #include "context/drill_context.h"
+#include "control/print_run.h"
 #include "control/request_chain.h"
 #include "platform/qt/print_service.h"
+#include "platform/qt/printable_area.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/descriptor_stream.h"
 #include "platform/interrupt_cleanup.h"
-#include "platform/recording_printer.h"
+#include "platform/sheet_check.h"
 #include "platform/staged_files.h"
 
 namespace dotdrill {
@@ -287,7 +289,7 @@ std::string Describe(const DeviceError& e) {
     case DeviceFault::JobRefused: return "the printer " + e.target + " refused the job" + because;
     case DeviceFault::ServiceNotRunning:
       return "the print service is not running" + (e.reason.empty() ? std::string() : " (" + e.reason + ")");
-    case DeviceFault::NoSuchPrinter: return "there is no printer named '" + e.target + "' (see lpstat -p)";
+    case DeviceFault::NoSuchPrinter: return "there is no printer named '" + e.target + "' (see lpstat -p)" + because;
     case DeviceFault::Cancelled: return "the job on the printer " + e.target + " was cancelled" + because;
     case DeviceFault::UnusableTarget: return "cannot write " + e.target + because;
     case DeviceFault::InUse:
@@ -301,48 +303,6 @@ std::string Describe(const DeviceError& e) {
 // An output that names something no file may replace (a directory, a socket) is a usage error;
 // every other device error is a failure.
 int ExitStatusOf(const DeviceError& e) { return e.fault == DeviceFault::UnusableTarget ? kExitUsage : kExitFailure; }
-
-// Between the trace and the device: the trace is flushed at the end of every document, and once
-// it cannot be written no further document reaches the device, so no further print job is sent
-// for a run whose trace is lost.
-class TraceGuard final : public Printer {
- public:
-  TraceGuard(Printer& device, DescriptorStream& trace, std::string path)
-      : device_(device), trace_(trace), path_(std::move(path)) {}
-
-  // The trace's write error, once there is one.
-  const std::optional<DeviceError>& TraceError() const { return trace_error_; }
-
-  void BeginDoc() override {
-    if (!trace_error_) device_.BeginDoc();
-  }
-  void EndDoc() override {
-    if (!trace_error_ && !trace_.Flush())
-      trace_error_ = ErrorFromErrno(DeviceFault::CannotWrite, path_, trace_.Errno() ? trace_.Errno() : EIO);
-    if (!trace_error_) device_.EndDoc();
-  }
-  std::int32_t PageWidth() override { return device_.PageWidth(); }
-  std::int32_t PageHeight() override { return device_.PageHeight(); }
-  void StretchDraw(const Rect& r, Picture picture) override {
-    if (!trace_error_) device_.StretchDraw(r, picture);
-  }
-  void SetPenWidth(std::int32_t width) override { device_.SetPenWidth(width); }
-  void MoveTo(std::int32_t x, std::int32_t y) override { device_.MoveTo(x, y); }
-  void LineTo(std::int32_t x, std::int32_t y) override {
-    if (!trace_error_) device_.LineTo(x, y);
-  }
-  void SetFontHeight(std::int32_t height) override { device_.SetFontHeight(height); }
-  void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override {
-    if (!trace_error_) device_.TextOut(x, y, utf8);
-  }
-  std::optional<DeviceError> Error() const override { return trace_error_ ? trace_error_ : device_.Error(); }
-
- private:
-  Printer& device_;
-  DescriptorStream& trace_;
-  std::string path_;
-  std::optional<DeviceError> trace_error_;
-};
 
 // Qt's painting, fonts and printers need a QGuiApplication. The command makes one on the
 // offscreen platform when the process has none: printing needs no screen.
@@ -381,27 +341,23 @@ class QuietQt {
   QtMessageHandler previous_;
 };
 
-// The devices of one run: the files it stages, the Qt backend or none (trace only), the QPrinter
-// it borrows, and the recorder in front of them when a trace is asked for, with the stream the
-// trace goes to as the run goes.
-struct Devices {
+// The outputs of one run: the files it stages (the trace from the start of the layout, the PDF
+// or the PNG pages only once the run was accepted), the QPrinter of a print queue and the Qt
+// backend, or none for a trace alone.
+struct Outputs {
   StagedFiles staged;  // first: the others write into its files
   int trace_fd = -1;
   std::unique_ptr<DescriptorStream> trace_stream;
   std::unique_ptr<QPrinter> qprinter;
   std::unique_ptr<qt::QtPrinter> backend;
-  std::unique_ptr<TraceGuard> guard;  // between the recorder and the backend
-  std::unique_ptr<RecordingPrinter> recorder;
   std::string destination;  // for the report line
 
-  Devices() = default;
-  Devices(const Devices&) = delete;
-  Devices& operator=(const Devices&) = delete;
-  ~Devices() {
+  Outputs() = default;
+  Outputs(const Outputs&) = delete;
+  Outputs& operator=(const Outputs&) = delete;
+  ~Outputs() {
     if (trace_fd >= 0) ::close(trace_fd);
   }
-
-  Printer& Front() { return recorder ? static_cast<Printer&>(*recorder) : *backend; }
 
   // Completes the trace file; the error, if any.
   std::optional<DeviceError> CloseTrace(const std::string& path) {
@@ -417,8 +373,11 @@ struct Devices {
   }
 };
 
-// Sets up the output of `o`; returns the error, if any.
-std::optional<DeviceError> OpenDevices(const PrintOptions& o, Devices& d) {
+// The printable area the run is laid out on. For a print queue the service is asked once
+// whether the queue is there and takes jobs, and its QPrinter is set up with the paper,
+// orientation and resolution asked for; nothing is opened or sent.
+std::optional<DeviceError> SetUpPage(const PrintOptions& o, Outputs& d, RunPage& page) {
+  QSize area;
   if (o.printer) {
     // The service first, so that a service that is not running is not taken for a missing queue.
     if (auto error = qt::CheckPrintQueue(*o.printer)) return error;
@@ -432,6 +391,35 @@ std::optional<DeviceError> OpenDevices(const PrintOptions& o, Devices& d) {
       d.qprinter->setPageOrientation(layout.orientation());
     }
     if (o.dpi_given) d.qprinter->setResolution(o.page.dpi);
+    area = qt::PrintableArea(*d.qprinter);
+  } else {
+    area = qt::PrintableArea(o.page);
+  }
+  page = RunPage{area.width(), area.height()};
+  return std::nullopt;
+}
+
+// Finds an output that cannot be written before the run does its work, without creating
+// anything, and takes the directory's lock; then stages the trace file, which the layout writes
+// as it goes.
+std::optional<DeviceError> ReserveOutputs(const PrintOptions& o, Outputs& d) {
+  if (o.png) {
+    if (auto error = d.staged.ReserveDirectory(*o.png)) return error;
+  } else if (!o.printer && (o.output || !o.page.pixels)) {
+    if (auto error = d.staged.Reserve(o.output.value_or(kDefaultPrintOutput))) return error;
+  }
+  if (!o.trace) return std::nullopt;
+  StagedFiles::Staged staged = d.staged.Stage(*o.trace);
+  if (staged.error) return staged.error;
+  d.trace_fd = staged.fd;
+  d.trace_stream = std::make_unique<DescriptorStream>(d.trace_fd);
+  return std::nullopt;
+}
+
+// Opens the output of an accepted run: the PDF file, the PNG directory or the print queue (the
+// backend reports its own setup error), or nothing for a trace alone.
+void OpenOutput(const PrintOptions& o, Outputs& d) {
+  if (o.printer) {
     d.backend = qt::QtPrinter::ForPrintQueue(*d.qprinter, o.copies);
     d.destination = "the printer " + *o.printer;
   } else if (o.png) {
@@ -443,21 +431,14 @@ std::optional<DeviceError> OpenDevices(const PrintOptions& o, Devices& d) {
     d.backend = qt::QtPrinter::ForPdfFile(path, o.page, &d.staged);
     d.destination = path;
   }
-  if (d.backend && d.backend->Error()) return d.backend->Error();
-  if (o.trace) {
-    StagedFiles::Staged staged = d.staged.Stage(*o.trace);
-    if (staged.error) return staged.error;
-    d.trace_fd = staged.fd;
-    d.trace_stream = std::make_unique<DescriptorStream>(d.trace_fd);
-    if (d.backend) {
-      d.guard = std::make_unique<TraceGuard>(*d.backend, *d.trace_stream, *o.trace);
-      d.recorder = std::make_unique<RecordingPrinter>(*d.guard);
-    } else {
-      d.recorder = std::make_unique<RecordingPrinter>(o.page.pixels->width(), o.page.pixels->height());
-    }
-    d.recorder->StreamTo(*d.trace_stream);
-  }
-  return std::nullopt;
+}
+
+// A fault of the sheet check, with its document counted from 1 as the pages of the output are.
+std::string FaultOnSheet(const SheetFault& fault) {
+  const std::string described = DescribeSheetFault(fault);  // "document 0: overlap: ..."
+  const std::size_t colon = described.find(": ");
+  return "document " + std::to_string(fault.document + 1) +
+         (colon == std::string::npos ? ": " + described : described.substr(colon));
 }
 
 }  // namespace
@@ -481,7 +462,7 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   for (const auto& limit : o.limits)
     if (!SetLimit(request, limit)) return Usage(err, "unknown limit '" + limit + "' (see dotdrill print --help)");
 
-  // Always a reproducible source, so that the check below draws the same problems as the run.
+  // A seeded source, so that --seed reproduces a run; without it the clock chooses the seed.
   auto random = std::make_unique<RandomSource>(o.seed.value_or(ClockSeed()));
   auto ctx = std::make_unique<DrillContext>(*random);
   RequestState& r = ctx->request;
@@ -495,44 +476,47 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 
   const QuietQt quiet;
   const GuiApplication gui;
-  Devices devices;
-  if (const auto error = OpenDevices(o, devices)) {
-    if (ExitStatusOf(*error) == kExitUsage) return Usage(err, Describe(*error));
-    return Failure(err, Describe(*error));
-  }
-  Printer& front = devices.Front();
-
-  auto refused = [&](ChainResult result) {
-    switch (result) {
-      case ChainResult::Printed: break;
-      case ChainResult::NotAvailable: return Usage(err, "category " + number + " is not yet available");
-      case ChainResult::NoProblems:
-        return Usage(err, "category " + number + " has no problems within these limits; nothing was printed");
-      case ChainResult::NotBuilt:
-        return Usage(err, "the " + std::string(FamilyName(FamilyOf(category->row))) + " sheet printer for the " +
-                              std::string(FormName(o.form)) + " form is not built yet; nothing was printed");
-      case ChainResult::NothingRouted:
-        return Usage(err, "category " + number + " chose no sheet printer; nothing was printed");
-      case ChainResult::NeedsPortrait:
-        return Usage(err, "the " + std::string(FormName(o.form)) +
-                              " sheet of additions and subtractions needs portrait paper: leave out --landscape, "
-                              "or give --page a width not greater than its height; nothing was printed");
-    }
-    return kExitOk;
+  Outputs outputs;
+  auto cannot_start = [&](const DeviceError& error) {
+    return ExitStatusOf(error) == kExitUsage ? Usage(err, Describe(error)) : Failure(err, Describe(error));
   };
-  // The whole run first on a copy against a checking device of the same page: a refused
-  // request or a page too small for the sheet writes and sends nothing.
-  const std::int32_t width = front.PageWidth(), height = front.PageHeight();
-  const CheckedRun checked = CheckRun(*ctx, *category, *o.count, printers, width, height);
-  if (checked.check == RunCheck::Refused) return refused(checked.chain);
-  if (checked.check == RunCheck::PageTooSmall)
-    return Usage(err, "the page of " + std::to_string(width) + "x" + std::to_string(height) +
-                          " device pixels is too small for this sheet; nothing was printed");
-  {
-    const DeviceBinding bound(*ctx, front, devices.recorder.get());
-    if (const ChainResult result = CountButtonClick(*ctx, *category, *o.count, printers);
-        result != ChainResult::Printed)
-      return refused(result);
+  RunPage page;
+  if (const auto error = SetUpPage(o, outputs, page)) return cannot_start(*error);
+  if (const auto error = ReserveOutputs(o, outputs)) return cannot_start(*error);
+
+  // The run is laid out once, the trace written as it goes, and checked; only a run that can be
+  // used opens its output (the trace is complete by then, so a trace that could not be written
+  // sends nothing) and is played onto it.
+  const DeviceOnAcceptance open{[&](int) -> OpenedDevice {
+    if (o.trace)
+      if (auto error = outputs.CloseTrace(*o.trace)) return OpenedDevice{nullptr, std::move(error)};
+    OpenOutput(o, outputs);
+    return OpenedDevice{outputs.backend.get(), std::nullopt};
+  }};
+  const RunOutcome run = PrintRun(*ctx, *category, *o.count, printers, page, open, outputs.trace_stream.get());
+
+  const std::string page_size = std::to_string(page.width) + "x" + std::to_string(page.height);
+  switch (run.refusal) {
+    case RunRefusal::None: break;
+    case RunRefusal::NotAvailable: return Usage(err, "category " + number + " is not yet available");
+    case RunRefusal::NoProblems:
+      return Usage(err, "category " + number + " has no problems within these limits; nothing was printed");
+    case RunRefusal::NotBuilt:
+      return Usage(err, "the " + std::string(FamilyName(FamilyOf(category->row))) + " sheet printer for the " +
+                            std::string(FormName(o.form)) + " form is not built yet; nothing was printed");
+    case RunRefusal::NothingRouted:
+      return Usage(err, "category " + number + " chose no sheet printer; nothing was printed");
+    case RunRefusal::NeedsPortrait:
+      return Usage(err, "the " + std::string(FormName(o.form)) +
+                            " sheet of additions and subtractions needs portrait paper: leave out --landscape, "
+                            "or give --page a width not greater than its height; nothing was printed");
+    case RunRefusal::PageTooSmall:
+      return Usage(err, "the page of " + page_size + " device pixels is too small for this sheet; nothing was printed");
+    case RunRefusal::Unsound:
+      return Usage(err, "this sheet would not come out as laid out on a page of " + page_size + " device pixels (" +
+                            (run.faults.empty() ? std::string("pictures cover each other")
+                                                : FaultOnSheet(run.faults.front())) +
+                            "); nothing was printed");
   }
 
   // Everything the run wrote is put in place together, or nothing is: an earlier run's files
@@ -541,8 +525,8 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   auto failed = [&](const DeviceError& error) {
     std::string message = Describe(error);
     if (o.printer) {
-      const std::vector<int> jobs = devices.backend->JobIds();
-      const int total = checked.documents;
+      const std::vector<int> jobs = outputs.backend ? outputs.backend->JobIds() : std::vector<int>{};
+      const int total = run.documents;
       if (jobs.empty())
         message += "; nothing was sent to the printer";
       else if (int(jobs.size()) >= total)
@@ -555,24 +539,22 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     }
     return ExitStatusOf(error) == kExitUsage ? Usage(err, message) : Failure(err, message);
   };
-  if (devices.guard && devices.guard->TraceError()) return failed(*devices.guard->TraceError());
-  if (devices.backend && !devices.backend->Finish()) return failed(*devices.backend->Error());
-  if (o.trace)
-    if (const auto error = devices.CloseTrace(*o.trace)) return failed(*error);
-  if (const auto error = devices.staged.Commit()) return failed(*error);
-  const int documents = devices.recorder ? devices.recorder->Documents() : devices.backend->Documents();
+  if (run.status == RunStatus::Failed) return failed(*run.error);
+  if (outputs.backend && !outputs.backend->Finish()) return failed(*outputs.backend->Error());
+  if (const auto error = outputs.staged.Commit()) return failed(*error);
+  const int documents = run.documents;
   const std::string counted = std::to_string(documents) + (documents == 1 ? " document" : " documents");
   // The report would land in the middle of an output written to standard output.
   if (IsStandardOutput(o.output) || IsStandardOutput(o.trace)) return kExitOk;
   if (o.printer) {
-    const std::vector<int> jobs = devices.backend->JobIds();
+    const std::vector<int> jobs = outputs.backend->JobIds();
     if (const auto why = qt::WhyJobsWait(*o.printer, jobs))
       out << "queued " << counted << " on the printer " << Printable(*o.printer) << " (" << JobList(jobs)
           << "); " << Printable(*why) << "\n";
     else
       out << "printed " << counted << " to the printer " << Printable(*o.printer) << " (" << JobList(jobs) << ")\n";
-  } else if (devices.backend) {
-    out << "printed " << counted << " to " << Printable(devices.destination) << "\n";
+  } else if (outputs.backend) {
+    out << "printed " << counted << " to " << Printable(outputs.destination) << "\n";
   }
   if (o.trace) out << "wrote the trace of " << counted << " to " << Printable(*o.trace) << "\n";
   return kExitOk;

@@ -55,7 +55,7 @@ DeviceFactory QtDeviceFactory() {
     switch (kind) {
       case OutputKind::JobPerDocument:
         // The window asked the queue before the run, off its own thread (check_print_service).
-        device = qt::QtPrinter::ForCheckedPrintQueue(target, target.copyCount());
+        device = qt::QtPrinter::ForPrintQueue(target, target.copyCount());
         break;
       case OutputKind::PagesOfOneOutput:
         device = qt::QtPrinter::ForPrinter(target, qt::PrinterJobs::AllInOne);

@@ -107,14 +107,28 @@ RunOutcome PlayRun(const LaidOutRun& run, Printer& device, const RunProgress& pr
 RunOutcome PrintRun(DrillContext& ctx, const Category& category, std::int32_t count,
                     const SheetPrinterTable& printers, RunPage page, Printer* device, std::ostream* trace,
                     const RunProgress& progress) {
+  return PrintRun(ctx, category, count, printers, page,
+                  DeviceOnAcceptance{[device](int) { return OpenedDevice{device, std::nullopt}; }}, trace, progress);
+}
+
+RunOutcome PrintRun(DrillContext& ctx, const Category& category, std::int32_t count,
+                    const SheetPrinterTable& printers, RunPage page, const DeviceOnAcceptance& opener,
+                    std::ostream* trace, const RunProgress& progress) {
   const LaidOutRun run = LayOutRun(ctx, category, count, printers, page, trace);
   if (!run.Accepted()) return run.outcome;
-  if (!device) {
-    RunOutcome outcome = run.outcome;
+  RunOutcome outcome = run.outcome;
+  OpenedDevice opened = opener.open ? opener.open(outcome.documents) : OpenedDevice{};
+  if (!opened.error && opened.device) opened.error = opened.device->Error();
+  if (opened.error) {
+    outcome.status = RunStatus::Failed;
+    outcome.error = std::move(opened.error);
+    return outcome;
+  }
+  if (!opened.device) {
     outcome.sent = outcome.documents;
     return outcome;
   }
-  return PlayRun(run, *device, progress);
+  return PlayRun(run, *opened.device, progress);
 }
 
 }  // namespace dotdrill

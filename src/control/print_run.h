@@ -77,6 +77,16 @@ LaidOutRun LayOutRun(DrillContext& ctx, const Category& category, std::int32_t c
 // failure or when `progress` says so; the outcome counts the documents sent.
 RunOutcome PlayRun(const LaidOutRun& run, Printer& device, const RunProgress& progress = {});
 
+// The device a run plays onto, opened only once its recording is accepted: the device (null for a
+// trace alone), or the error that kept it from opening. `documents` is the run's total.
+struct OpenedDevice {
+  Printer* device = nullptr;
+  std::optional<DeviceError> error;
+};
+struct DeviceOnAcceptance {
+  std::function<OpenedDevice(int documents)> open;
+};
+
 // A count-button click on `category` with `count` problems per sheet, laid out on `page`:
 // generates the problems, lays out every sheet once into a recording (writing the run's trace
 // to `trace` as it goes, when given), refuses the run when the request or the recording cannot
@@ -85,5 +95,13 @@ RunOutcome PlayRun(const LaidOutRun& run, Printer& device, const RunProgress& pr
 RunOutcome PrintRun(DrillContext& ctx, const Category& category, std::int32_t count,
                     const SheetPrinterTable& printers, RunPage page, Printer* device, std::ostream* trace = nullptr,
                     const RunProgress& progress = {});
+
+// The same, with the device opened by `device.open` after the run was accepted and before its
+// first document is played, so that a refused run opens no output at all. An error of the
+// opening, or one the opened device reports before its first document, fails the run with
+// nothing sent.
+RunOutcome PrintRun(DrillContext& ctx, const Category& category, std::int32_t count,
+                    const SheetPrinterTable& printers, RunPage page, const DeviceOnAcceptance& device,
+                    std::ostream* trace = nullptr, const RunProgress& progress = {});
 
 }  // namespace dotdrill

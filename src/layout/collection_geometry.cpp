@@ -22,6 +22,9 @@ void CollectionGeometry(DrillContext& ctx) {
   // The lines follow one another with no gap. A line of a two-column sheet is a third of the
   // page wide, a line of a one-column sheet half the page.
   g.cell_height = (g.print_height - g.left_margin - g.top_margin) / g.row_count;
+  // A page too short for its margins leaves the lines no height at all, so the sheet gets no
+  // room, rather than a negative height whose glyph width each line's caps would multiply.
+  if (g.cell_height < 0) g.cell_height = 0;
   if (g.col_count == 2) {
     g.cell_width = (g.page_width - g.left_margin * 4) / 3;
   } else if (g.col_count == 1) {

@@ -1,5 +1,6 @@
 #include "layout/worksheet_frame.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace dotdrill {
@@ -73,6 +74,7 @@ void PrintSheet(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid,
   }
   if (r.answers_on_sheet || r.separate_answer_sheet) {
     SizeAnswers(ctx, hooks);
+    hooks.FitAnswers(ctx, grid, answers);
     hooks.DrawAnswerGrid(ctx, grid, answers);
   }
   printer.EndDoc();
@@ -165,19 +167,24 @@ void SizeAnswers(DrillContext& ctx, WorksheetHooks& hooks) {
   hooks.AfterAnswerSizing(ctx);
 }
 
+PenPosition FrameAnswerPosition(const DrillContext& ctx, const SheetGrid& grid, std::int32_t n) {
+  const LayoutState& g = ctx.layout;
+  const std::int32_t top = ctx.request.separate_answer_sheet ? g.top_margin : g.print_height;
+  const std::int32_t j = (n - 1) / grid.columns + 1;
+  const std::int32_t k = (n - 1) % grid.columns + 1;
+  // cell_width, not col_pitch: the answer columns are packed closer than the cells.
+  return {(k - 1) * g.cell_width + g.left_margin, (j - 1) * g.glyph_height + top};
+}
+
 void DrawFrameAnswerGrid(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, const SheetAnswers& answers) {
   LayoutState& g = ctx.layout;
-  const std::int32_t top = ctx.request.separate_answer_sheet ? g.top_margin : g.print_height;
-  std::int32_t n = 0;
-  for (std::int32_t j = 1; j <= grid.rows; ++j) {
-    for (std::int32_t k = 1; k <= grid.columns; ++k) {
-      ++n;
-      if (n > answers.Count()) return;
-      // cell_width, not col_pitch: the answer columns are packed closer than the cells.
-      g.pen_x = (k - 1) * g.cell_width + g.left_margin;
-      g.pen_y = (j - 1) * g.glyph_height + top;
-      hooks.DrawAnswer(ctx, answers.At(n));
-    }
+  if (grid.rows < 1 || grid.columns < 1) return;
+  const std::int32_t last = std::min(answers.Count(), grid.rows * grid.columns);
+  for (std::int32_t n = 1; n <= last; ++n) {
+    const PenPosition at = FrameAnswerPosition(ctx, grid, n);
+    g.pen_x = at.x;
+    g.pen_y = at.y;
+    hooks.DrawAnswer(ctx, answers.At(n));
   }
 }
 

@@ -63,8 +63,8 @@ struct AnswerSizingRule {
 // What one sheet printer supplies to the frame. The frame calls the hooks in the order of a run:
 //   Prelude, (glyph tables, trace), Geometry, (the grid is read), then per sheet: BeginSheet,
 //   HeaderTop, HeaderExtras, per cell ShiftCell, DrawProblem, CaptureAnswer; AfterWalk;
-//   BeforeAnswerSizing, AfterPageFit, AfterAnswerSizing, DrawAnswerGrid (which calls DrawAnswer
-//   per record); finally EndRun.
+//   BeforeAnswerSizing, AfterPageFit, AfterAnswerSizing, FitAnswers, DrawAnswerGrid (which calls
+//   DrawAnswer per record); finally EndRun.
 // Everything a printer needs between hooks lives in ctx.layout, as the rules of the sheets read
 // values that earlier steps left there.
 class WorksheetHooks {
@@ -104,6 +104,9 @@ class WorksheetHooks {
   virtual AnswerSizingRule AnswerSizing() const { return {}; }
   virtual void AfterPageFit(DrillContext&) {}
   virtual void AfterAnswerSizing(DrillContext&) {}
+  // After the sizing, with the records the section will show in `grid`: a printer whose answers
+  // could run into each other at the sizes left fits them to the answers themselves here.
+  virtual void FitAnswers(DrillContext&, const SheetGrid&, const SheetAnswers&) {}
 
   // Places the sheet's answer records. The frame's grid (DrawFrameAnswerGrid) puts them rows
   // outer in the rows and columns of the problems; a printer with a grid of its own (the problem
@@ -129,6 +132,16 @@ void DrawHeader(DrillContext& ctx, WorksheetHooks& hooks);
 // Sets answer_pitch, small_glyph_width and small_glyph_height (and may lower glyph_height) for the
 // answers of the sheet, from the glyph_height the sheet left.
 void SizeAnswers(DrillContext& ctx, WorksheetHooks& hooks);
+// A pen position.
+struct PenPosition {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+
+// Where the frame's grid puts answer record n (from 1, rows outer): column k of its row at
+// (k - 1) * cell_width + left_margin, row j at (j - 1) * glyph_height from print_height, or from
+// top_margin on the separate answer sheet.
+PenPosition FrameAnswerPosition(const DrillContext& ctx, const SheetGrid& grid, std::int32_t n);
 // The answers in the rows and columns of the problems, packed cell_width apart, either under the
 // problem area (from print_height) or at the top of the separate answer sheet (from top_margin).
 void DrawFrameAnswerGrid(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, const SheetAnswers& answers);

@@ -7,6 +7,8 @@
 
 #include "context/drill_context.h"
 #include "printers/decimal_places.h"
+#include "printers/placed_glyphs.h"
+#include "printers/problem_line.h"
 
 namespace dotdrill {
 
@@ -17,5 +19,9 @@ namespace dotdrill {
 // up to the last non-zero one. A value of 1000 or more puts its thousands digit one column left
 // of the grid position, so no digit is lost.
 void DrawFixedColumnAnswer(DrillContext& ctx, std::int32_t value, DecimalScale scale);
+// The pictures DrawFixedColumnAnswer draws for `value` at the grid position (x, y) with columns
+// `pitch` apart and pictures of `size`; end_x is x, as the format leaves the pen where it was.
+PlacedValue PlaceFixedColumnAnswer(std::int32_t value, DecimalScale scale, std::int32_t x, std::int32_t y,
+                                   std::int32_t pitch, GlyphSize size);
 
 }  // namespace dotdrill

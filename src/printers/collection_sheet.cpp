@@ -5,7 +5,10 @@
 #include <string>
 
 #include "layout/collection_geometry.h"
+#include "layout/picture_overlap.h"
 #include "layout/worksheet_frame.h"
+#include "printers/answer_number.h"
+#include "printers/placed_glyphs.h"
 #include "printers/problem_line.h"
 
 namespace dotdrill {
@@ -48,25 +51,25 @@ class CollectionSheet final : public WorksheetHooks {
     DrawProblemLine(ctx, problem, GlyphSize{g.glyph_width, g.glyph_height});
   }
 
-  // The answers stand in the columns of the problems, cell_width apart, numbered down the columns
-  // like the problems. On the problem page the rows are a ninth more than a glyph height apart
-  // and start two glyph heights above print_height; on the separate sheet they start at
-  // top_margin, a glyph height apart.
+  // The answers stand in the columns of the problems, numbered down the columns like the
+  // problems. On the problem page the rows are a ninth more than a glyph height apart and start
+  // two glyph heights above print_height; on the separate sheet they start at top_margin, a glyph
+  // height apart, or further when that would let the numbers run into each other
+  // (SeparateLineStep). The columns stand cell_width apart, or further when that would let an
+  // answer run into the one beside it (ColumnStep).
   void DrawAnswerGrid(DrillContext& ctx, const SheetGrid& grid, const SheetAnswers& answers) override {
     LayoutState& g = ctx.layout;
-    const bool separate = ctx.request.separate_answer_sheet;
+    const AnswerLines lines = Lines(ctx);
+    const std::int32_t column_step = ColumnStep(ctx, grid, answers, lines);
     std::int32_t k = 0;
     for (std::int32_t c = 1; c <= grid.columns; ++c) {
       for (std::int32_t r = 1; r <= grid.rows; ++r) {
         if (++k > answers.Count()) return;
-        g.pen_x = (c - 1) * g.cell_width + g.left_margin;
-        g.pen_y = separate ? (r - 1) * g.glyph_height + g.top_margin
-                           : ((g.glyph_height * 10) / 9) * (r - 1) + g.print_height - 2 * g.glyph_height;
-        // The number stands a little higher and larger than the answer's digits.
+        g.pen_x = (c - 1) * column_step + g.left_margin;
+        g.pen_y = lines.Y(r);
         const std::int32_t sh = g.small_glyph_height;
-        DrawGlyph(ctx, Rect{g.pen_x, g.pen_y - (sh * 13) / 45, g.pen_x + (sh * 101) / 80, g.pen_y + (sh * 121) / 90},
-                  ctx.glyphs.CircledNumber(k), kCircledStrokes);
-        g.pen_x += (sh * 142) / 90;
+        DrawGlyph(ctx, AnswerNumberRect(g.pen_x, g.pen_y, sh), ctx.glyphs.CircledNumber(k), kCircledStrokes);
+        g.pen_x += AnswerNumberAdvance(sh);
         DrawAnswer(ctx, answers.At(k));
       }
     }
@@ -75,13 +78,95 @@ class CollectionSheet final : public WorksheetHooks {
 
   // Left-aligned from the pen: products in ten-thousandths, sums and differences in hundredths.
   void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override {
-    const LayoutState& g = ctx.layout;
-    const DecimalScale scale = ctx.request.family == kFamilyMultiply ? kTenThousandths : kHundredths;
-    DrawCompactValue(ctx, record.answer, scale, GlyphSize{g.small_glyph_width, g.small_glyph_height},
-                     g.small_glyph_width / 3, g.answer_pitch);
+    LayoutState& g = ctx.layout;
+    const PlacedValue placed = PlaceAnswer(ctx, record, g.pen_x, g.pen_y);
+    DrawPlacedValue(ctx, placed);
+    g.pen_x = placed.end_x;
   }
 
  private:
+  // The answer lines: line r (from 1) stands at top + (r - 1) * step.
+  struct AnswerLines {
+    std::int32_t top = 0;
+    std::int32_t step = 0;
+    std::int32_t Y(std::int32_t r) const { return step * (r - 1) + top; }
+  };
+
+  static AnswerLines Lines(const DrillContext& ctx) {
+    const LayoutState& g = ctx.layout;
+    if (ctx.request.separate_answer_sheet) return {g.top_margin, SeparateLineStep(g)};
+    return {g.print_height - 2 * g.glyph_height, (g.glyph_height * 10) / 9};
+  }
+
+  // The lines of the separate sheet are a glyph height apart. A circled number is about 1.6
+  // small glyphs high and the small glyphs there are nearly as high as the glyph, so when the
+  // numbers of two lines that far apart would run into each other, the lines stand a number's
+  // height and a quarter of a small glyph apart instead, as on the division collection's
+  // separate sheet.
+  static std::int32_t SeparateLineStep(const LayoutState& g) {
+    const std::int32_t h = g.small_glyph_height;
+    if (!RunInto(AnswerNumberRect(0, 0, h), AnswerNumberRect(0, g.glyph_height, h))) return g.glyph_height;
+    return AnswerNumberHeight(h) + h / 4;
+  }
+
+  // The pictures of an answer's value with the pen at (x, y): products in ten-thousandths, sums
+  // and differences in hundredths.
+  static PlacedValue PlaceAnswer(const DrillContext& ctx, const AnswerRecord& record, std::int32_t x, std::int32_t y) {
+    const LayoutState& g = ctx.layout;
+    const DecimalScale scale = ctx.request.family == kFamilyMultiply ? kTenThousandths : kHundredths;
+    return PlaceCompactValue(record.answer, scale, GlyphSize{g.small_glyph_width, g.small_glyph_height},
+                             g.small_glyph_width / 3, g.answer_pitch, x, y);
+  }
+
+  // The distance between two answer columns: cell_width, unless at that distance an answer (its
+  // number and its value) would run into the answer beside it in the next column, as a long
+  // product in the large glyphs of the separate sheet does. Then the next column starts an
+  // answer pitch after the right edge of the widest answer that has a column beside it.
+  static std::int32_t ColumnStep(const DrillContext& ctx, const SheetGrid& grid, const SheetAnswers& answers,
+                                 const AnswerLines& lines) {
+    const LayoutState& g = ctx.layout;
+    const std::int32_t sh = g.small_glyph_height;
+    // The rectangles of an answer at (x, y): its number and the pictures of its value.
+    struct Answer {
+      Rect number;
+      PlacedValue value;
+      std::int32_t Right() const {
+        std::int32_t right = number.right;
+        for (const PlacedGlyph& p : value.Glyphs()) right = std::max(right, p.rect.right);
+        return right;
+      }
+    };
+    auto answer_at = [&](std::int32_t k, std::int32_t x, std::int32_t y) {
+      return Answer{AnswerNumberRect(x, y, sh), PlaceAnswer(ctx, answers.At(k), x + AnswerNumberAdvance(sh), y)};
+    };
+    auto run_into = [](const Answer& a, const Answer& b) {
+      auto hits = [&](const Rect& r) {
+        if (RunInto(r, b.number)) return true;
+        for (const PlacedGlyph& q : b.value.Glyphs())
+          if (RunInto(r, q.rect)) return true;
+        return false;
+      };
+      if (hits(a.number)) return true;
+      for (const PlacedGlyph& p : a.value.Glyphs())
+        if (hits(p.rect)) return true;
+      return false;
+    };
+
+    // Every answer that has a column to its right, against the answer beside it.
+    bool collides = false;
+    std::int32_t widest = 0;
+    const std::int32_t last = std::min(answers.Count(), grid.rows * grid.columns);
+    for (std::int32_t k = 1; k <= last && k <= grid.rows * (grid.columns - 1); ++k) {
+      const std::int32_t r = (k - 1) % grid.rows + 1;
+      const Answer here = answer_at(k, 0, lines.Y(r));
+      widest = std::max(widest, here.Right());
+      const std::int32_t beside = k + grid.rows;
+      if (beside <= last && run_into(here, answer_at(beside, g.cell_width, lines.Y(r))))
+        collides = true;
+    }
+    return collides ? widest + g.answer_pitch : g.cell_width;
+  }
+
   std::int32_t run_glyph_height_ = 0;
 };
 

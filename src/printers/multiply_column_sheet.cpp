@@ -1,11 +1,13 @@
 #include "printers/multiply_column_sheet.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "layout/muldiv_geometry.h"
 #include "layout/worksheet_frame.h"
 #include "printers/column_glyph_size.h"
 #include "printers/decimal_places.h"
+#include "printers/placed_glyphs.h"
 #include "printers/product_answer_format.h"
 
 namespace dotdrill {
@@ -22,14 +24,17 @@ class MultiplyColumnSheet final : public WorksheetHooks {
   void DrawProblem(DrillContext& ctx, const Problem& problem, const Cell&) override {
     LayoutState& g = ctx.layout;
     SizeColumnGlyphs(g, problem.digit_count);
+    KeepFactorsOnPage(g, problem, ctx.printer->PageWidth());
     const std::int32_t sign_x = g.cell_x + kSignColumnGlyphs * g.glyph_width;
     const std::int32_t first_column = sign_x + g.digit_pitch;
 
     g.rule_end = first_column;
-    g.pen_y = g.cell_y;
-    DrawFactor(ctx, problem.operand1, problem.operand2, problem.int_digits, first_column, g.glyph_width / 3);
+    const Factors factors = PlaceFactors(g, problem);
+    DrawPlacedValue(ctx, factors.first);
+    DrawPlacedValue(ctx, factors.second);
+    g.rule_end = std::max(g.rule_end, factors.decimal_end);
+    g.pen_x = factors.second.end_x;
     g.pen_y = g.cell_y + g.line_height;
-    DrawFactor(ctx, problem.operand2, problem.operand1, problem.int_digits, first_column, g.glyph_width / 4);
 
     DrawGlyph3(ctx, PictureRect(sign_x, g.cell_y + g.line_height, g.glyph_width, g.glyph_height),
                ctx.glyphs.Glyph(problem.op_code));
@@ -42,47 +47,92 @@ class MultiplyColumnSheet final : public WorksheetHooks {
     printer.LineTo(g.rule_end + g.glyph_width, rule_y);
   }
 
-  void AfterAnswerSizing(DrillContext& ctx) override { FitProductAnswers(ctx.layout); }
+  void FitAnswers(DrillContext& ctx, const SheetGrid& grid, const SheetAnswers& answers) override {
+    FitProductAnswers(ctx, grid, answers);
+  }
   void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override { DrawProductAnswer(ctx, record.answer); }
 
  private:
-  // Factor `a` on the line at pen_y, `other` being the factor on the other line. A factor with
+  // The two factors of a problem as they are drawn, and the x of the rightmost decimal digit of
+  // either (the smallest 32-bit value when neither has a decimal digit).
+  struct Factors {
+    PlacedValue first, second;
+    std::int32_t decimal_end = std::numeric_limits<std::int32_t>::min();
+  };
+
+  // The first factor on the line at cell_y (point a third of a glyph wide), the second a line
+  // lower (point a quarter of a glyph wide), from the first digit column a pitch right of the
+  // sign column.
+  static Factors PlaceFactors(const LayoutState& g, const Problem& problem) {
+    const std::int32_t first_column = g.cell_x + kSignColumnGlyphs * g.glyph_width + g.digit_pitch;
+    Factors f;
+    f.first = PlaceFactor(g, problem.operand1, problem.operand2, problem.int_digits, first_column, g.cell_y,
+                          g.glyph_width / 3, f.decimal_end);
+    f.second = PlaceFactor(g, problem.operand2, problem.operand1, problem.int_digits, first_column,
+                           g.cell_y + g.line_height, g.glyph_width / 4, f.decimal_end);
+    return f;
+  }
+
+  // Factor `a` on the line at y, `other` being the factor on the other line. A factor with
   // fewer decimal places starts one pitch further right per place, so that the last digits of
   // both stand in one column; the points need not line up. The integer part keeps int_digits
   // columns (a tens 0 blank), the units always drawn; the point and the decimal digits only as
-  // far as the factor has them. Decimal digits raise rule_end.
-  static void DrawFactor(DrillContext& ctx, std::int32_t a, std::int32_t other, std::int32_t int_digits,
-                         std::int32_t first_column, std::int32_t point_width) {
-    LayoutState& g = ctx.layout;
+  // far as the factor has them. Decimal digits raise decimal_end.
+  static PlacedValue PlaceFactor(const LayoutState& g, std::int32_t a, std::int32_t other, std::int32_t int_digits,
+                                 std::int32_t first_column, std::int32_t y, std::int32_t point_width,
+                                 std::int32_t& decimal_end) {
     const std::int32_t p = g.digit_pitch;
-    auto draw = [&](std::int32_t d) {
-      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, g.glyph_width, g.glyph_height), ctx.glyphs.Glyph(d));
-    };
-    auto raise = [&] { g.rule_end = std::max(g.rule_end, g.pen_x); };
+    PlacedValue placed;
+    std::int32_t x = first_column;
+    auto digit = [&](std::int32_t d) { placed.Add(PictureRect(x, y, g.glyph_width, g.glyph_height), d); };
+    auto raise = [&] { decimal_end = std::max(decimal_end, x); };
 
-    g.pen_x = first_column;
-    if (!ShowsFractionPlace(a, 2, kHundredths) && ShowsFractionPlace(other, 2, kHundredths)) g.pen_x += p;
-    if (!HasFraction(a, kHundredths) && HasFraction(other, kHundredths)) g.pen_x += p;
+    if (!ShowsFractionPlace(a, 2, kHundredths) && ShowsFractionPlace(other, 2, kHundredths)) x += p;
+    if (!HasFraction(a, kHundredths) && HasFraction(other, kHundredths)) x += p;
 
     if (int_digits == 2) {
       const std::int32_t tens = IntegerDigit(a, kTens, kHundredths);
-      if (tens != 0) draw(tens);
-      g.pen_x += p;
+      if (tens != 0) digit(tens);
+      x += p;
     }
-    draw(IntegerDigit(a, kUnits, kHundredths));
+    digit(IntegerDigit(a, kUnits, kHundredths));
     // The point stands in the gap between the units and the tenths column.
-    g.pen_x += (p * 2) / 3;
-    if (HasFraction(a, kHundredths))
-      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, point_width, g.glyph_height), ctx.glyphs.Glyph(kPointSlot));
-    g.pen_x += p / 3;
+    x += (p * 2) / 3;
+    if (HasFraction(a, kHundredths)) placed.Add(PictureRect(x, y, point_width, g.glyph_height), kPointSlot);
+    x += p / 3;
     if (HasFraction(a, kHundredths)) {
-      draw(FractionDigit(a, 1, kHundredths));
+      digit(FractionDigit(a, 1, kHundredths));
       raise();
     }
-    g.pen_x += p;
+    x += p;
     if (ShowsFractionPlace(a, 2, kHundredths)) {
-      draw(FractionDigit(a, 2, kHundredths));
+      digit(FractionDigit(a, 2, kHundredths));
       raise();
+    }
+    placed.end_x = x;
+    return placed;
+  }
+
+  // The cells of the last column end at the page's right edge, and the widest problems (two
+  // integer places and two decimals, as 00.00 x 00.00 on a sheet of three columns) can reach
+  // past it at the pitch their cell gives. A problem whose factors would leave the page is drawn
+  // at a pitch a pixel narrower at a time until its last digit ends on the page; the glyphs
+  // narrow with the pitch, in their aspect, once it is narrower than they are. Every other
+  // problem keeps the sizes of SizeColumnGlyphs.
+  static void KeepFactorsOnPage(LayoutState& g, const Problem& problem, std::int32_t page_width) {
+    auto right_edge = [&] {
+      const Factors f = PlaceFactors(g, problem);
+      std::int32_t right = std::numeric_limits<std::int32_t>::min();
+      for (const PlacedValue* v : {&f.first, &f.second})
+        for (const PlacedGlyph& glyph : v->Glyphs()) right = std::max(right, glyph.rect.right);
+      return right;
+    };
+    while (g.digit_pitch > 1 && right_edge() > page_width) {
+      --g.digit_pitch;
+      if (g.glyph_width > g.digit_pitch) {
+        g.glyph_width = g.digit_pitch;
+        g.glyph_height = HeightForWidth(g.glyph_width);
+      }
     }
   }
 };

@@ -37,7 +37,9 @@ class MultiplyHorizontalSheet final : public WorksheetHooks {
     printer.LineTo(g.cell_x + g.cell_width, g.pen_y);
   }
 
-  void AfterAnswerSizing(DrillContext& ctx) override { FitProductAnswers(ctx.layout); }
+  void FitAnswers(DrillContext& ctx, const SheetGrid& grid, const SheetAnswers& answers) override {
+    FitProductAnswers(ctx, grid, answers);
+  }
   void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override { DrawProductAnswer(ctx, record.answer); }
 
  private:

@@ -5,21 +5,30 @@
 
 namespace dotdrill {
 
+PlacedValue PlaceCompactValue(std::int32_t v, DecimalScale scale, GlyphSize size, std::int32_t point_width,
+                              std::int32_t pitch, std::int32_t x, std::int32_t y) {
+  PlacedValue placed;
+  auto digit_and_advance = [&](std::int32_t d) {
+    placed.Add(PictureRect(x, y, size.width, size.height), d);
+    x += pitch;
+  };
+  for (int place = kThousands; place > kUnits; --place)
+    if (Reaches(v, place, scale)) digit_and_advance(IntegerDigit(v, place, scale));
+  digit_and_advance(IntegerDigit(v, kUnits, scale));
+  if (HasFraction(v, scale)) placed.Add(PictureRect(x, y, point_width, size.height), kPointSlot);
+  x += pitch / 3;
+  for (int place = 1; place <= scale.fraction_places; ++place)
+    if (ShowsFractionPlace(v, place, scale)) digit_and_advance(FractionDigit(v, place, scale));
+  placed.end_x = x;
+  return placed;
+}
+
 void DrawCompactValue(DrillContext& ctx, std::int32_t v, DecimalScale scale, GlyphSize size, std::int32_t point_width,
                       std::int32_t pitch) {
   LayoutState& g = ctx.layout;
-  auto draw_and_advance = [&](std::int32_t d) {
-    DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, size.width, size.height), ctx.glyphs.Glyph(d));
-    g.pen_x += pitch;
-  };
-  for (int place = kThousands; place > kUnits; --place)
-    if (Reaches(v, place, scale)) draw_and_advance(IntegerDigit(v, place, scale));
-  draw_and_advance(IntegerDigit(v, kUnits, scale));
-  if (HasFraction(v, scale))
-    DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, point_width, size.height), ctx.glyphs.Glyph(kPointSlot));
-  g.pen_x += pitch / 3;
-  for (int place = 1; place <= scale.fraction_places; ++place)
-    if (ShowsFractionPlace(v, place, scale)) draw_and_advance(FractionDigit(v, place, scale));
+  const PlacedValue placed = PlaceCompactValue(v, scale, size, point_width, pitch, g.pen_x, g.pen_y);
+  DrawPlacedValue(ctx, placed);
+  g.pen_x = placed.end_x;
 }
 
 void DrawProblemLine(DrillContext& ctx, const Problem& problem, GlyphSize size) {

@@ -8,6 +8,7 @@
 
 #include "context/drill_context.h"
 #include "printers/decimal_places.h"
+#include "printers/placed_glyphs.h"
 #include "store/problem.h"
 
 namespace dotdrill {
@@ -25,6 +26,9 @@ struct GlyphSize {
 // problem collections write their answers with it.
 void DrawCompactValue(DrillContext& ctx, std::int32_t v, DecimalScale scale, GlyphSize size, std::int32_t point_width,
                       std::int32_t pitch);
+// The pictures DrawCompactValue draws for `v` with the pen at (x, y), and the pen's x after them.
+PlacedValue PlaceCompactValue(std::int32_t v, DecimalScale scale, GlyphSize size, std::int32_t point_width,
+                              std::int32_t pitch, std::int32_t x, std::int32_t y);
 
 // A term in hundredths at digit_pitch: 12.5 is written 12.5, 0.05 is 0.05, 3 is 3.
 inline void DrawCompactTerm(DrillContext& ctx, std::int32_t v, GlyphSize size, std::int32_t point_width) {

@@ -1,23 +1,57 @@
 #include "printers/product_answer_format.h"
 
+#include <vector>
+
+#include "layout/picture_overlap.h"
 #include "printers/answer_format.h"
 
 namespace dotdrill {
+namespace {
 
-void DrawProductAnswer(DrillContext& ctx, std::int32_t product) {
-  // The fixed-column format in ten-thousandths keeps the thousands one column left of its
-  // position; a product owns that column, so the format is drawn one column further right.
-  LayoutState& g = ctx.layout;
-  const std::int32_t x0 = g.pen_x;
-  g.pen_x = x0 + g.answer_pitch;
-  DrawFixedColumnAnswer(ctx, product, kTenThousandths);
-  g.pen_x = x0;
+// True when, at the sizes the answer sizing left, a picture of one answer of the section runs
+// into a picture of another, or a picture leaves the page.
+bool ProductAnswersCollide(DrillContext& ctx, const SheetGrid& grid, const SheetAnswers& answers) {
+  const LayoutState& g = ctx.layout;
+  const std::int32_t page_height = ctx.printer->PageHeight();
+  if (grid.rows < 1 || grid.columns < 1) return false;
+  std::vector<PlacedValue> placed;
+  placed.reserve(static_cast<std::size_t>(answers.Count()));
+  for (std::int32_t n = 1; n <= answers.Count() && n <= grid.rows * grid.columns; ++n) {
+    const PenPosition at = FrameAnswerPosition(ctx, grid, n);
+    placed.push_back(PlaceProductAnswer(answers.At(n).answer, at.x, at.y, g.answer_pitch,
+                                        GlyphSize{g.small_glyph_width, g.small_glyph_height}));
+  }
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    for (const PlacedGlyph& a : placed[i].Glyphs()) {
+      if (!OnPage(a.rect, g.page_width, page_height)) return true;
+      for (std::size_t j = i + 1; j < placed.size(); ++j)
+        for (const PlacedGlyph& b : placed[j].Glyphs())
+          if (RunInto(a.rect, b.rect)) return true;
+    }
+  }
+  return false;
 }
 
-void FitProductAnswers(LayoutState& g) {
-  const std::int32_t t = g.answer_pitch;
-  const std::int32_t widest = 7 * t + t / 3 + g.small_glyph_width;
-  if (widest + t / 2 <= g.cell_width) return;
+}  // namespace
+
+PlacedValue PlaceProductAnswer(std::int32_t product, std::int32_t x, std::int32_t y, std::int32_t pitch,
+                               GlyphSize size) {
+  // The fixed-column format in ten-thousandths keeps the thousands one column left of its
+  // position; a product owns that column, so the format stands one column further right.
+  PlacedValue placed = PlaceFixedColumnAnswer(product, kTenThousandths, x + pitch, y, pitch, size);
+  placed.end_x = x;
+  return placed;
+}
+
+void DrawProductAnswer(DrillContext& ctx, std::int32_t product) {
+  const LayoutState& g = ctx.layout;
+  DrawPlacedValue(ctx, PlaceProductAnswer(product, g.pen_x, g.pen_y, g.answer_pitch,
+                                          GlyphSize{g.small_glyph_width, g.small_glyph_height}));
+}
+
+void FitProductAnswers(DrillContext& ctx, const SheetGrid& grid, const SheetAnswers& answers) {
+  if (!ProductAnswersCollide(ctx, grid, answers)) return;
+  LayoutState& g = ctx.layout;
   // 7 1/3 pitches, a glyph of two thirds of a pitch and a whole pitch to the next answer: 9.
   g.answer_pitch = g.cell_width / 9;
   const std::int32_t width_limit = (g.answer_pitch * 2) / 3;

@@ -6,6 +6,10 @@
 
 #include "context/drill_context.h"
 #include "layout/layout_state.h"
+#include "layout/sheet_answers.h"
+#include "layout/worksheet_frame.h"
+#include "printers/placed_glyphs.h"
+#include "printers/problem_line.h"
 
 namespace dotdrill {
 
@@ -16,13 +20,19 @@ namespace dotdrill {
 // (10.0000 shows as 10, 0.0010 as 0.001). Values of 10000 or more lose their higher places.
 // pen_x and pen_y are left as they are.
 void DrawProductAnswer(DrillContext& ctx, std::int32_t product);
+// The pictures DrawProductAnswer draws for `product` at the grid position (x, y).
+PlacedValue PlaceProductAnswer(std::int32_t product, std::int32_t x, std::int32_t y, std::int32_t pitch,
+                               GlyphSize size);
 
-// The last step of the answer sizing of every sheet that shows products. The widest product,
-// eight digits and the point, spans 7 1/3 answer pitches and a glyph, and the answers stand
-// cell_width apart; when that leaves less than half a pitch before the next answer (answers only
-// on the separate sheet, whose glyphs are not fitted to the page), answer_pitch becomes
-// cell_width div 9 and the answer glyphs at most two thirds of it wide, in their aspect, which
-// leaves a whole pitch between answers. Sizes that already fit are left as they are.
-void FitProductAnswers(LayoutState& g);
+// The last step of the answer sizing of every sheet that shows products, with the answers of the
+// section in the frame's grid. The widest product, eight digits and the point, spans 7 1/3
+// answer pitches and a glyph, and the answers stand cell_width apart, so wide products in large
+// glyphs (answers only on the separate sheet, whose glyphs are not fitted to the page) may reach
+// the next answer. When, at the sizes the sizing left, a picture of one answer would run into a
+// picture of another (a fifth of the smaller one covered, see layout/picture_overlap.h) or leave
+// the page, answer_pitch becomes cell_width div 9 and the answer glyphs at most two thirds of it
+// wide, in their aspect, which leaves a whole pitch between any two answers. Otherwise the sizes
+// stand as they are: a sheet whose products are narrow keeps its large answers.
+void FitProductAnswers(DrillContext& ctx, const SheetGrid& grid, const SheetAnswers& answers);
 
 }  // namespace dotdrill

@@ -23,7 +23,6 @@
 #include "app/print_command.h"
 #include "control/category_table.h"
 #include "context/drill_context.h"
-#include "platform/checking_printer.h"
 #include "qt/qt_test_app.h"
 #include "qt/pdf_tools.h"
 
@@ -51,13 +50,10 @@ SheetPrinterTable StandInPrinters(Seen& seen) {
   SheetPrinterTable table;
   for (auto& entry : table) {
     entry = [&seen](DrillContext& ctx) {
-      // The check before the run calls the printers too, on a copy; only the run is seen.
-      if (!dynamic_cast<CheckingPrinter*>(ctx.printer)) {
-        ++seen.calls;
-        seen.request = ctx.request;
-        seen.page_width = ctx.printer->PageWidth();
-        seen.page_height = ctx.printer->PageHeight();
-      }
+      ++seen.calls;
+      seen.request = ctx.request;
+      seen.page_width = ctx.printer->PageWidth();
+      seen.page_height = ctx.printer->PageHeight();
       for (std::int32_t s = 0; s < ctx.request.sheets; ++s) {
         ctx.printer->BeginDoc();
         ctx.printer->StretchDraw({10, 10, 111, 152}, Picture::Digit1);
@@ -315,6 +311,38 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"TenDotsPerInch", {"--category", "1", "--count", "20", "--dpi", "10", "--trace", "t.txt"},
                   "too small for this sheet"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+// A run refused after its layout (pictures that would cover each other) creates no output file,
+// not even a temporary one while it lays out, and leaves the earlier run's files as they were.
+TEST_F(PrintCommandTest, RefusedRunCreatesNoOutputAndKeepsTheEarlierFiles) {
+  WriteFile("s.pdf", "earlier sheets");
+  WriteFile("t.txt", "earlier trace");
+  QStringList during_layout;
+  SheetPrinterTable crowded;
+  for (auto& entry : crowded) {
+    entry = [&](DrillContext& ctx) {
+      during_layout = Entries();
+      ctx.printer->BeginDoc();
+      ctx.printer->StretchDraw({10, 10, 111, 152}, Picture::Digit1);
+      ctx.printer->StretchDraw({60, 10, 161, 152}, Picture::Digit2);
+      ctx.printer->EndDoc();
+    };
+  }
+  for (const std::vector<std::string>& output :
+       {std::vector<std::string>{"--output", "s.pdf", "--trace", "t.txt"}, {"--png", "pages"}}) {
+    SCOPED_TRACE(output.front());
+    during_layout.clear();
+    std::vector<std::string> args = {"--category", "1", "--count", "10"};
+    args.insert(args.end(), output.begin(), output.end());
+    ExpectOneLineError(Run(args, crowded), "(document 1: overlap: digit1 10 10 111 152 under digit2 60 10 161 152)");
+    ASSERT_FALSE(during_layout.isEmpty());
+    for (const QString& name : during_layout)
+      EXPECT_TRUE(name == "s.pdf" || name == "t.txt" || name.startsWith(".t.txt.")) << name.toStdString();
+    EXPECT_EQ(Entries(), QStringList({"s.pdf", "t.txt"}));
+    EXPECT_EQ(ReadFile("s.pdf"), "earlier sheets");
+    EXPECT_EQ(ReadFile("t.txt"), "earlier trace");
+  }
+}
 
 TEST_F(PrintCommandTest, CategoryNotYetAvailableIsReportedAndLeavesNothing) {
   const Category* later = nullptr;

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/qt/artwork.h"
@@ -288,6 +289,20 @@ TEST_F(QtPrinterTest, UnwritableOutputIsAnErrorAndLeavesNoFile) {
     EXPECT_FALSE(target->Finish());
     EXPECT_TRUE(target->Files().empty());
   }
+  EXPECT_EQ(Entries(), QStringList{"not-a-directory"});
+
+  // A printer set up to print into that file: the file's fault with the system's reason, not
+  // a printer refusing the job.
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf_path));
+  auto job = QtPrinter::ForPrinter(printer, PrinterJobs::OnePerDocument);
+  job->BeginDoc();
+  job->EndDoc();
+  ASSERT_TRUE(job->Error().has_value());
+  EXPECT_EQ(job->Error()->fault, DeviceFault::CannotCreate);
+  EXPECT_EQ(job->Error()->target, pdf_path);
+  EXPECT_EQ(job->Error()->reason, std::strerror(ENOTDIR));
   EXPECT_EQ(Entries(), QStringList{"not-a-directory"});
 }
 

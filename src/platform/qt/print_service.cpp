@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace dotdrill::qt {
 namespace {
+
+constexpr int kServiceConnectMilliseconds = 3000;
 
 // The service's last error, by what it means for the user.
 DeviceError LastError(const std::string& queue) {
@@ -24,12 +28,30 @@ DeviceError LastError(const std::string& queue) {
   return DeviceError{fault, queue, std::move(reason)};
 }
 
+// A connection to the print service, or the error saying it cannot be reached (with the
+// system's reason, such as "Connection refused"). A local service answers at once, so a few
+// seconds without an answer mean it is not there.
+http_t* Connect(const std::string& queue, std::optional<DeviceError>& unreachable) {
+  errno = 0;
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              kServiceConnectMilliseconds, nullptr);
+  if (!http) {
+    const int reason = errno;
+    const char* text = cupsLastErrorString();
+    unreachable = DeviceError{DeviceFault::ServiceNotRunning, queue,
+                              std::string("cannot reach ") + cupsServer() + ": " +
+                                  (reason ? std::strerror(reason) : text && *text ? text : "no answer")};
+  }
+  return http;
+}
+
 }  // namespace
 
 std::optional<DeviceError> CheckPrintQueue(const std::string& queue) {
   // Without the service libcups answers "no such printer"; ask whether it is there first.
-  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 10000, nullptr);
-  if (!http) return DeviceError{DeviceFault::ServiceNotRunning, queue, std::string("cannot reach ") + cupsServer()};
+  std::optional<DeviceError> unreachable;
+  http_t* http = Connect(queue, unreachable);
+  if (!http) return unreachable;
   cups_dest_t* dest = cupsGetNamedDest(http, queue.c_str(), nullptr);
   httpClose(http);
   if (!dest) {
@@ -62,13 +84,29 @@ std::optional<DeviceError> CheckPrintService(int timeout_ms) {
 
 SubmittedJob SubmitPdfJob(const std::string& queue, const std::string& path, const std::string& title,
                           int copies) {
+  std::optional<DeviceError> unreachable;
+  http_t* http = Connect(queue, unreachable);
+  if (!http) return {0, unreachable};
   cups_option_t* options = nullptr;
   int count = cupsAddOption("document-format", "application/pdf", 0, &options);
   if (copies > 1) count = cupsAddOption("copies", std::to_string(copies).c_str(), count, &options);
-  const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, queue.c_str(), path.c_str(), title.c_str(), count, options);
+  const int id = cupsPrintFile2(http, queue.c_str(), path.c_str(), title.c_str(), count, options);
   cupsFreeOptions(count, options);
+  const ipp_status_t status = cupsLastError();
+  DeviceError error = LastError(queue);
+  httpClose(http);
   if (id > 0) return {id, std::nullopt};
-  return {0, LastError(queue)};
+  // A service that went away during the request leaves libcups's own error ("Invalid argument",
+  // "Broken pipe"), which is no answer of the printer: when the service can no longer be
+  // reached, that is the fault.
+  if (status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
+    if (http_t* again = Connect(queue, unreachable)) {
+      httpClose(again);
+    } else {
+      return {0, unreachable};
+    }
+  }
+  return {0, error};
 }
 
 std::optional<std::string> WhyJobsWait(const std::string& queue, const std::vector<int>& jobs) {

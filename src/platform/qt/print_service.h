@@ -13,7 +13,8 @@
 namespace dotdrill::qt {
 
 // Nothing when the queue exists and accepts jobs; otherwise NoSuchPrinter, JobRefused (a queue
-// that rejects jobs) or ServiceNotRunning, with the service's reason.
+// that rejects jobs) or ServiceNotRunning, with the service's reason. Gives up on a service that
+// does not answer within 3 seconds.
 std::optional<DeviceError> CheckPrintQueue(const std::string& queue);
 
 // Whether jobs could go to a print service at all, for a machine that lists no printer: nothing
