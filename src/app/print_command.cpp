@@ -126,15 +126,6 @@ std::int32_t FamilyOf(CategoryRow row) {
   return kFamilyNone;
 }
 
-std::string_view FamilyName(std::int32_t family) {
-  switch (family) {
-    case kFamilyAddSub: return "addition/subtraction";
-    case kFamilyMultiply: return "multiplication";
-    case kFamilyDivide: return "division";
-  }
-  return "unknown";
-}
-
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
 std::optional<QSize> ParsePage(std::string_view text) {
@@ -455,7 +446,6 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   const Category* category = FindCategory(*o.category);
   const std::string number = std::to_string(*o.category);
   if (!category) return Usage(err, "there is no category " + number + " (see dotdrill list)");
-  if (!category->Available()) return Usage(err, "category " + number + " is not yet available");
   if (const auto error = CountError(*category, *o.count, o.form)) return Usage(err, *error);
 
   RequestState request;
@@ -498,12 +488,10 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   const std::string page_size = std::to_string(page.width) + "x" + std::to_string(page.height);
   switch (run.refusal) {
     case RunRefusal::None: break;
-    case RunRefusal::NotAvailable: return Usage(err, "category " + number + " is not yet available");
     case RunRefusal::NoProblems:
       return Usage(err, "category " + number + " has no problems within these limits; nothing was printed");
+    case RunRefusal::NotAvailable:  // every category and every sheet printer is built
     case RunRefusal::NotBuilt:
-      return Usage(err, "the " + std::string(FamilyName(FamilyOf(category->row))) + " sheet printer for the " +
-                            std::string(FormName(o.form)) + " form is not built yet; nothing was printed");
     case RunRefusal::NothingRouted:
       return Usage(err, "category " + number + " chose no sheet printer; nothing was printed");
     case RunRefusal::NeedsPortrait:

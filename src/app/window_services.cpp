@@ -77,8 +77,7 @@ WindowServices DefaultWindowServices() {
   s.page_of = QtPageOf;
   s.printers_installed = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
   s.check_print_service = [](const std::string& queue) {
-    // Short: the window gives up waiting after service_wait anyway.
-    return queue.empty() ? qt::CheckPrintService(3000) : qt::CheckPrintQueue(queue);
+    return queue.empty() ? qt::CheckPrintService() : qt::CheckPrintQueue(queue);
   };
   s.choose_pdf_file = [](QWidget* parent, const QString& suggested) {
     // The dialog adds the suffix itself, so that its question before replacing a file asks

@@ -1,7 +1,7 @@
-// `dotdrill print`: its usage errors, unwritable outputs, categories and sheet printers that are
-// not built yet, each one line on stderr with its exit status and no file left behind; the real
-// sheets of this build in a PDF file; and, with stand-in sheet printers, the request it sets and
-// the PDF, PNG and trace outputs it writes.
+// `dotdrill print`: its usage errors, unwritable outputs and refused runs, each one line on
+// stderr with its exit status and no file left behind; the real sheets of this build in a PDF
+// file; and, with stand-in sheet printers, the request it sets and the PDF, PNG and trace outputs
+// it writes.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -341,43 +341,6 @@ TEST_F(PrintCommandTest, RefusedRunCreatesNoOutputAndKeepsTheEarlierFiles) {
     EXPECT_EQ(Entries(), QStringList({"s.pdf", "t.txt"}));
     EXPECT_EQ(ReadFile("s.pdf"), "earlier sheets");
     EXPECT_EQ(ReadFile("t.txt"), "earlier trace");
-  }
-}
-
-TEST_F(PrintCommandTest, CategoryNotYetAvailableIsReportedAndLeavesNothing) {
-  const Category* later = nullptr;
-  for (const Category& c : Categories())
-    if (!later && !c.Available()) later = &c;
-  if (!later) GTEST_SKIP() << "every category has its generator";
-  const std::string number = std::to_string(later->number);
-  Seen seen;
-  ExpectOneLineError(Run({"--category", number, "--count", std::to_string(later->buttons.front().count)},
-                         StandInPrinters(seen)),
-                     "category " + number + " is not yet available");
-  EXPECT_EQ(seen.calls, 0);
-  EXPECT_EQ(Entries(), QStringList{});
-}
-
-TEST_F(PrintCommandTest, SheetPrinterNotBuiltYetIsReportedAndLeavesNothing) {
-  // The sheet printers of this build without the problem collection's.
-  SheetPrinterTable printers = BuiltSheetPrinters();
-  printers[static_cast<int>(SheetPrinterId::Collection)] = nullptr;
-  const std::vector<std::string> cases[] = {
-      {"--category", "1", "--count", "10", "--form", "collection"},  // the default output
-      {"--category", "1", "--count", "10", "--form", "collection", "--output", "sheets.pdf", "--trace", "trace.txt"},
-      {"--category", "13", "--count", "10", "--form", "collection", "--png", "pages"},
-      {"--category", "1", "--count", "10", "--form", "collection", "--page", "4000x6000", "--trace", "trace.txt"},
-      // A count no button offers but a grid exists for: accepted, and it reaches the printer.
-      {"--category", "1", "--count", "6", "--form", "collection"},
-  };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(::testing::PrintToString(args));
-    const Outcome o = Run(args, printers);
-    ExpectOneLineError(o, "sheet printer for the");
-    EXPECT_NE(o.err.find("not built yet; nothing was printed"), std::string::npos) << o.err;
-    const QStringList left = Entries();
-    // A PNG directory may have been created; it must stay empty.
-    EXPECT_TRUE(left.isEmpty() || (left == QStringList{"pages"} && QDir("pages").isEmpty())) << left.join(",").toStdString();
   }
 }
 

@@ -1,6 +1,8 @@
 #include "platform/qt/print_service.h"
 
 #include <cups/cups.h>
+#include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,20 +30,42 @@ DeviceError LastError(const std::string& queue) {
   return DeviceError{fault, queue, std::move(reason)};
 }
 
-// A connection to the print service, or the error saying it cannot be reached (with the
-// system's reason, such as "Connection refused"). A local service answers at once, so a few
-// seconds without an answer mean it is not there.
+// The system's reason why nothing answers at the service's address, such as "Connection
+// refused", or "No such file or directory" for a local socket that is gone: libcups reports
+// every failed connection as "Host is down". Each address is tried once, for at most the same
+// few seconds.
+std::string WhyUnreachable() {
+  const std::string port = std::to_string(ippPort());
+  http_addrlist_t* list = httpAddrGetList(cupsServer(), AF_UNSPEC, port.c_str());
+  if (!list) return "no address for it";
+  int reason = 0;
+  for (http_addrlist_t* a = list; a; a = a->next) {
+    const int fd = ::socket(a->addr.addr.sa_family, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+      reason = errno;
+      continue;
+    }
+    const timeval limit{kServiceConnectMilliseconds / 1000, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    const bool connected = ::connect(fd, &a->addr.addr, socklen_t(httpAddrLength(&a->addr))) == 0;
+    reason = connected ? 0 : errno;
+    ::close(fd);
+    if (connected) break;
+  }
+  httpAddrFreeList(list);
+  if (reason == EINPROGRESS || reason == EAGAIN) return "no answer";
+  return reason ? std::strerror(reason) : "no answer";
+}
+
+// A connection to the print service, or the error saying it cannot be reached, with the
+// system's reason. A local service answers at once, so a few seconds without an answer mean it
+// is not there.
 http_t* Connect(const std::string& queue, std::optional<DeviceError>& unreachable) {
-  errno = 0;
   http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                               kServiceConnectMilliseconds, nullptr);
-  if (!http) {
-    const int reason = errno;
-    const char* text = cupsLastErrorString();
+  if (!http)
     unreachable = DeviceError{DeviceFault::ServiceNotRunning, queue,
-                              std::string("cannot reach ") + cupsServer() + ": " +
-                                  (reason ? std::strerror(reason) : text && *text ? text : "no answer")};
-  }
+                              std::string("cannot reach ") + cupsServer() + ": " + WhyUnreachable()};
   return http;
 }
 
@@ -56,7 +80,8 @@ std::optional<DeviceError> CheckPrintQueue(const std::string& queue) {
   httpClose(http);
   if (!dest) {
     DeviceError error = LastError(queue);
-    if (error.fault != DeviceFault::ServiceNotRunning) error = DeviceError{DeviceFault::NoSuchPrinter, queue, {}};
+    // The service's own words go with it ("The printer or class does not exist.").
+    if (error.fault != DeviceFault::ServiceNotRunning) error.fault = DeviceFault::NoSuchPrinter;
     return error;
   }
   const char* accepting = cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
@@ -69,17 +94,18 @@ std::optional<DeviceError> CheckPrintQueue(const std::string& queue) {
   return error;
 }
 
-std::optional<DeviceError> CheckPrintService(int timeout_ms) {
-  const std::string server = cupsServer();
-  http_t* http = httpConnect2(server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, timeout_ms, nullptr);
+std::optional<DeviceError> CheckPrintService() {
+  std::optional<DeviceError> unreachable;
+  http_t* http = Connect(cupsServer(), unreachable);
   if (http) {
     httpClose(http);
     return std::nullopt;
   }
   // A local socket and no server program: nothing to print to but files.
+  const std::string server = cupsServer();
   const bool local = !server.empty() && server.front() == '/';
   if (local && ::access("/usr/sbin/cupsd", X_OK) != 0) return std::nullopt;
-  return DeviceError{DeviceFault::ServiceNotRunning, server, "cannot reach " + server};
+  return unreachable;
 }
 
 SubmittedJob SubmitPdfJob(const std::string& queue, const std::string& path, const std::string& title,

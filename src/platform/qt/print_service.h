@@ -20,8 +20,9 @@ std::optional<DeviceError> CheckPrintQueue(const std::string& queue);
 // Whether jobs could go to a print service at all, for a machine that lists no printer: nothing
 // when the service answers, or when this machine has no print service (no CUPS server configured
 // and no cupsd installed), so that printing falls back to a file; ServiceNotRunning, with the
-// reason, when it is there but does not answer within `timeout_ms`.
-std::optional<DeviceError> CheckPrintService(int timeout_ms);
+// system's reason, when it is there but does not answer within the few seconds a queue's check
+// waits.
+std::optional<DeviceError> CheckPrintService();
 
 struct SubmittedJob {
   int id = 0;  // the service's job id, when accepted
