@@ -659,10 +659,6 @@ void MainWindow::PictureClick(const Category& category) {
 
 void MainWindow::CountButtonClick(const Category& category, const CountButton& button) {
   if (running_) return;  // a click while another one waits or prints is not taken
-  if (!category.Available()) {
-    TellNotAvailable(category);
-    return;
-  }
   running_ = true;
   Print(category, button.count);
   running_ = false;

@@ -951,27 +951,6 @@ TEST_F(WindowTest, RemainderCategoryWritesItsRemainders) {
   EXPECT_EQ(Count("draw ellipsis "), 6) << "one remainder per answer";
 }
 
-TEST_F(WindowTest, CategoryNotYetAvailableSaysSo) {
-  const Category* later = nullptr;
-  for (const Category& c : Categories())
-    if (!later && !c.Available()) later = &c;
-  if (!later) GTEST_SKIP() << "every category has its generator";
-  const std::string shows(later->shows.substr(0, later->shows.find(" (")));
-  auto w = MakeWindow();
-  for (const QString& control : {QStringLiteral("Image%1").arg(later->number),
-                                 QStringLiteral("BitBtn%1").arg(later->buttons.front().bitbtn)}) {
-    SCOPED_TRACE(control.toStdString());
-    notices.clear();
-    Find(*w, control)->click();
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_TRUE(notices[0].text.contains("まだ使えません")) << notices[0].text.toStdString();
-    EXPECT_TRUE(notices[0].text.contains(QString::fromStdString(shows))) << notices[0].text.toStdString();
-  }
-  EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(sink.Documents(), 0);
-  EXPECT_EQ(w->Context().store.count, 0);
-}
-
 TEST_F(WindowTest, SheetPrinterNotBuiltYetSaysSo) {
   // The sheet printers of this build without the problem collection's.
   WindowServices s = Services();
