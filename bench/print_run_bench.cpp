@@ -1,9 +1,7 @@
-// One print run against what it replaced and what it is made of: a one-sheet click of category
-// 26 (additions, answers on the sheet) and of category 37 (multiplications) laid out once into a
-// recording, checked and played onto a device that draws nothing; the old way of the same click
-// (the whole run made first on a copy of the context against a checking device, then made
-// again onto the device); and the generator alone. A 999-sheet run of the largest sheet reports
-// the memory of its recording.
+// One print run against what it is made of: a one-sheet click of category 26 (additions,
+// answers on the sheet) and of category 37 (multiplications) laid out once into a recording,
+// checked and played onto a device that draws nothing, against the generator alone. A 999-sheet
+// run of the largest sheet reports the memory of its recording.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,7 +11,6 @@
 #include "control/category_table.h"
 #include "control/print_run.h"
 #include "control/request_chain.h"
-#include "platform/checking_printer.h"
 #include "platform/printer.h"
 #include "platform/sheet_check.h"
 #include "printers/sheet_printers.h"
@@ -61,33 +58,6 @@ void BM_PrintRun(benchmark::State& state, int number, std::int32_t count) {
   }
 }
 
-// The old workflow: the run on a copy of the context against a checking device, then again
-// onto the device.
-void BM_CheckRunThenRun(benchmark::State& state, int number, std::int32_t count) {
-  Click click;
-  DrillContext& ctx = *click.ctx;
-  const Category& category = *FindCategory(number);
-  NullPrinter device;
-  for (auto _ : state) {
-    RandomSource random = ctx.Random();
-    auto copy = std::make_unique<DrillContext>(random);
-    copy->request = ctx.request;
-    copy->layout = ctx.layout;
-    copy->glyphs = ctx.glyphs;
-    CheckingPrinter checker(kA4.width, kA4.height);
-    {
-      const DeviceBinding bound(*copy, checker);
-      benchmark::DoNotOptimize(CountButtonClick(*copy, category, count, BuiltSheetPrinters()));
-    }
-    benchmark::DoNotOptimize(checker.FirstEmpty());
-    const DeviceBinding bound(ctx, device);
-    if (CountButtonClick(ctx, category, count, BuiltSheetPrinters()) != ChainResult::Printed) {
-      state.SkipWithError("the run printed nothing");
-      break;
-    }
-  }
-}
-
 // The problems alone: a click on the category's picture.
 void BM_GeneratorAlone(benchmark::State& state, int number, std::int32_t) {
   Click click;
@@ -96,10 +66,8 @@ void BM_GeneratorAlone(benchmark::State& state, int number, std::int32_t) {
 }
 
 BENCHMARK_CAPTURE(BM_PrintRun, Category26, 26, 30)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CheckRunThenRun, Category26, 26, 30)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GeneratorAlone, Category26, 26, 30)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_PrintRun, Category37, 37, 20)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CheckRunThenRun, Category37, 37, 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_GeneratorAlone, Category37, 37, 20)->Unit(benchmark::kMicrosecond);
 
 // The recording of a 999-sheet run of thirty additions a sheet in a problem collection with

@@ -19,7 +19,6 @@
 #include <ostream>
 #include <string_view>
 
-#include "app/checked_run.h"
 #include "app/command_args.h"
 #include "app/command_line.h"
 #include "control/category_table.h"
