@@ -211,23 +211,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "larger than 200 million pixels"}),
     [](const ::testing::TestParamInfo<StatusRow>& info) { return std::string(info.param.name); });
 
-// The first category whose generator is not built yet, or nullptr.
-const dotdrill::Category* FirstUnavailable() {
-  for (const dotdrill::Category& c : dotdrill::Categories())
-    if (!c.Available()) return &c;
-  return nullptr;
-}
-
-TEST(GenerateCommand, CategoryNotYetAvailableIsAUsageError) {
-  const dotdrill::Category* category = FirstUnavailable();
-  if (!category) GTEST_SKIP() << "every category is available";
-  const std::string number = std::to_string(category->number);
-  const Outcome run = Dotdrill("generate --category " + number);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "dotdrill: category " + number + " is not yet available\n");
-}
-
 TEST(ListCommand, ListsEveryCategoryInTheWindowsOrder) {
   const Outcome run = Dotdrill("list");
   ASSERT_EQ(run.status, 0) << run.err;

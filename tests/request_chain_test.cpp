@@ -77,33 +77,6 @@ TEST_F(RequestChainTest, PictureClickRunsTheGeneratorAlone) {
   EXPECT_EQ(ctx.request.columns, 4);
 }
 
-TEST_F(RequestChainTest, CategoryNotYetAvailableChangesNothing) {
-  ASSERT_EQ(CountButtonClick(ctx, *FindCategory(2), 20, Recording()), ChainResult::Printed);
-  seen.clear();
-  const std::vector<Problem> store_before(ctx.store.problems.begin(), ctx.store.problems.begin() + 40);
-  const RequestState request_before = ctx.request;
-  const std::int32_t count_before = ctx.store.count, index_before = ctx.store.cursor;
-
-  int tried = 0;
-  for (const Category& category : Categories()) {
-    if (category.Available()) continue;
-    ++tried;
-    SCOPED_TRACE("category " + std::to_string(category.number));
-    EXPECT_EQ(CountButtonClick(ctx, category, category.buttons[0].count, Recording()), ChainResult::NotAvailable);
-    EXPECT_FALSE(CategoryClick(ctx, category));
-    EXPECT_TRUE(seen.empty());
-    EXPECT_EQ(std::vector<Problem>(ctx.store.problems.begin(), ctx.store.problems.begin() + 40), store_before);
-    EXPECT_EQ(ctx.store.count, count_before);
-    EXPECT_EQ(ctx.store.cursor, index_before);
-    EXPECT_EQ(ctx.request.problems_per_sheet, request_before.problems_per_sheet);
-    EXPECT_EQ(ctx.request.family, request_before.family);
-    EXPECT_EQ(ctx.request.rows, request_before.rows);
-    EXPECT_EQ(ctx.request.columns, request_before.columns);
-    EXPECT_EQ(ctx.request.lines_per_problem, request_before.lines_per_problem);
-  }
-  if (tried == 0) GTEST_SKIP() << "every category is available";
-}
-
 TEST_F(RequestChainTest, DivisionCategoryWithoutProblemsPrintsNothing) {
   ASSERT_EQ(CountButtonClick(ctx, *FindCategory(47), 6, Recording()), ChainResult::Printed);
   ASSERT_EQ(seen.size(), 1u);

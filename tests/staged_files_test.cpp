@@ -345,6 +345,39 @@ TEST_F(StagedFilesTest, SecondRunInTheSameDirectoryIsRefusedUntilTheFirstIsOver)
   EXPECT_FALSE(StageText(later, "link/b.pdf", "b"));
 }
 
+// Reserving finds what staging would refuse, creates nothing, and takes the directory's lock.
+TEST_F(StagedFilesTest, ReserveFindsAnUnusablePlaceAndLocksWithoutCreatingAnything) {
+  WriteText("blocker", "a file where a directory is needed");
+  ASSERT_EQ(mkdir("sub", 0777), 0);
+  StagedFiles run;
+  const auto through_file = run.Reserve("blocker/a.pdf");
+  ASSERT_TRUE(through_file);
+  EXPECT_EQ(through_file->reason, std::strerror(ENOTDIR));
+  const auto directory = run.Reserve("sub");
+  ASSERT_TRUE(directory);
+  EXPECT_EQ(directory->fault, DeviceFault::UnusableTarget);
+  const auto pages_in_file = run.ReserveDirectory("blocker/pages");
+  ASSERT_TRUE(pages_in_file);
+  EXPECT_EQ(pages_in_file->reason, std::strerror(ENOTDIR));
+
+  EXPECT_FALSE(run.Reserve("sub/a.pdf"));
+  EXPECT_FALSE(run.ReserveDirectory("new/pages"));
+  EXPECT_EQ(Entries(), (std::set<std::string>{"blocker", "sub"}));
+  EXPECT_EQ(Entries("sub"), std::set<std::string>{});
+  {
+    StagedFiles second;  // the reserved directories are this run's until it is over
+    const auto in_use = second.Reserve("sub/b.pdf");
+    ASSERT_TRUE(in_use);
+    EXPECT_EQ(in_use->fault, DeviceFault::InUse);
+    const auto beside_new = second.Stage("c.pdf");
+    ASSERT_TRUE(beside_new.error);
+    EXPECT_EQ(beside_new.error->fault, DeviceFault::InUse);
+  }
+  ASSERT_FALSE(StageText(run, "sub/a.pdf", "a"));  // staging after reserving takes the same lock
+  ASSERT_FALSE(run.Commit());
+  EXPECT_EQ(Entries("sub"), std::set<std::string>{"a.pdf"});
+}
+
 TEST_F(StagedFilesTest, KilledRunsTemporariesAreClearedByTheNextRunThere) {
   const std::string dead = std::to_string(DeadPid());
   const std::string living = std::to_string(getppid());  // the process that started this test

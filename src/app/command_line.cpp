@@ -32,8 +32,7 @@ constexpr std::string_view kListHelp =
     "usage: dotdrill list\n"
     "\n"
     "Lists every category, one a line: its number, its row, the counts per sheet its buttons\n"
-    "offer (comma-separated), and what its picture shows. Categories not yet available are\n"
-    "marked \"(not yet available)\".\n";
+    "offer (comma-separated), and what its picture shows.\n";
 
 constexpr std::string_view kGenerateHelp =
     "usage: dotdrill generate --category N [--limit L]... [--seed S]\n"
@@ -59,7 +58,6 @@ int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     out << c.number << ' ' << RowName(c.row) << ' ';
     for (std::size_t i = 0; i < c.buttons.size(); ++i) out << (i ? "," : "") << c.buttons[i].count;
     out << ' ' << c.shows;
-    if (!c.Available()) out << " (not yet available)";
     out << '\n';
   }
   return kExitOk;
@@ -101,8 +99,6 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
   if (!category_number) return Usage(err, "generate needs --category N (see dotdrill list)");
   const Category* category = FindCategory(*category_number);
   if (!category) return Usage(err, "there is no category " + std::to_string(*category_number) + " (see dotdrill list)");
-  if (!category->Available())
-    return Usage(err, "category " + std::to_string(*category_number) + " is not yet available");
 
   auto random = seed ? std::make_unique<RandomSource>(*seed) : std::make_unique<RandomSource>();
   auto ctx = std::make_unique<DrillContext>(*random);

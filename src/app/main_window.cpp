@@ -26,8 +26,15 @@
 #include <QVBoxLayout>
 #include <functional>
 
-#include "app/checked_run.h"
-#include "platform/document_recorder.h"
+#include <QEventLoop>
+#include <QPrinterInfo>
+#include <QProgressDialog>
+#include <QTimer>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "platform/sheet_check.h"
 
 // The pictures are compiled into the static Qt library, whose resource registration the linker
 // would otherwise drop; Q_INIT_RESOURCE has to be called outside any namespace.
@@ -120,62 +127,82 @@ class BusyCursor {
   bool active_ = true;
 };
 
-// A device error in the window's words: what happened and what the user can do, with the
-// system's own reason, when there is one, on a line of its own.
+// A device error in the window's words: what happened and what the user can do. The system's
+// own reason is not part of it; it goes with the message as its detail.
 QString Describe(const DeviceError& e) {
   const QString target = QString::fromStdString(e.target);
-  QString text;
   switch (e.fault) {
     case DeviceFault::CannotCreate:
     case DeviceFault::CannotWrite:
-      text = QStringLiteral("ファイルに書き込めませんでした。\n%1\n保存先の場所を確かめてください。")
-                 .arg(QDir::toNativeSeparators(target));
-      break;
+      return QStringLiteral("ファイルに書き込めませんでした。\n%1\n保存先の場所と、書き込んでよい場所かどうかを確かめてください。")
+          .arg(QDir::toNativeSeparators(target));
     case DeviceFault::NoSpace:
-      text = QStringLiteral("保存先の空き容量が足りないので、書き込めませんでした。\n%1")
-                 .arg(QDir::toNativeSeparators(target));
-      break;
+      return QStringLiteral("保存先の空き容量が足りないので、書き込めませんでした。\n%1").arg(QDir::toNativeSeparators(target));
     case DeviceFault::NoMemory:
-      text = QStringLiteral("用紙の画像をつくるためのメモリが足りません。");
-      break;
+      return QStringLiteral("用紙の画像をつくるためのメモリが足りません。");
     case DeviceFault::JobRefused:
-      text = QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした。\n"
-                            "プリンタの電源・用紙・つなぎ方を確かめるか、「プリンタ設定」で別のプリンタを選んでから、"
-                            "もう一度押してください。")
-                 .arg(target);
-      break;
+      return QStringLiteral("プリンタ「%1」が印刷を受け付けませんでした。\n"
+                            "プリンタの状態を確かめるか、「プリンタ設定」で別のプリンタを選んでから、もう一度押してください。")
+          .arg(target);
     case DeviceFault::ServiceNotRunning:
-      text = QStringLiteral("印刷サービス（CUPS）が動いていないので、印刷できませんでした。\n"
+      return QStringLiteral("印刷サービス（CUPS）が動いていません。\n"
                             "印刷サービスを起動してから、もう一度押してください。");
-      break;
     case DeviceFault::NoSuchPrinter:
-      text = QStringLiteral("プリンタ「%1」が見つかりません。\n「プリンタ設定」でプリンタを選び直してください。").arg(target);
-      break;
+      return QStringLiteral("プリンタ「%1」が見つかりません。\n「プリンタ設定」でプリンタを選び直してください。").arg(target);
     case DeviceFault::Cancelled:
-      text = QStringLiteral("プリンタ「%1」の印刷が取り消されました。").arg(target);
-      break;
+      return QStringLiteral("プリンタ「%1」の印刷が取り消されました。").arg(target);
     case DeviceFault::UnusableTarget:
-      text = QStringLiteral("ここにはファイルを保存できません（フォルダなど、ファイルではないものがあります）。\n%1\n"
+      return QStringLiteral("ここにはファイルを保存できません（フォルダなど、ファイルではないものがあります）。\n%1\n"
                             "別の名前を選んでください。")
-                 .arg(QDir::toNativeSeparators(target));
-      break;
+          .arg(QDir::toNativeSeparators(target));
     case DeviceFault::InUse:
-      text = QStringLiteral("このフォルダには、いま別の dotdrill が書き込んでいます。\n%1\n"
+      return QStringLiteral("このフォルダには、いま別の dotdrill が書き込んでいます。\n%1\n"
                             "終わってから、もう一度押してください。")
-                 .arg(QDir::toNativeSeparators(target));
-      break;
+          .arg(QDir::toNativeSeparators(target));
     case DeviceFault::CannotRemove:
-      text = QStringLiteral("前に保存したファイルを消せませんでした。\n%1").arg(QDir::toNativeSeparators(target));
-      break;
+      return QStringLiteral("前に保存したファイルを消せませんでした。\n%1").arg(QDir::toNativeSeparators(target));
     case DeviceFault::BrokenArtwork:
-      text = QStringLiteral("プログラムに組み込まれた絵か字体（%1）が読み込めないので、印刷できません。\n"
+      return QStringLiteral("プログラムに組み込まれた絵か字体（%1）が読み込めないので、印刷できません。\n"
                             "dotdrill を入れ直してください。")
-                 .arg(target);
-      break;
+          .arg(target);
   }
-  if (!e.reason.empty()) text += QStringLiteral("\n\n（%1）").arg(QString::fromStdString(e.reason));
-  return text;
+  return QStringLiteral("印刷できませんでした。");
 }
+
+QString Reason(const DeviceError& e) { return QString::fromStdString(e.reason); }
+
+// The progress of one step of a click that may take a while: a dialog with a cancel button that
+// shows itself only when the step lasts more than half a second. The window is blocked while it
+// shows, so nothing else is clicked in the middle of a run.
+class ClickProgress {
+ public:
+  // `total` steps, or none for a wait of unknown length.
+  ClickProgress(QWidget* window, const QString& label, int total = 0)
+      : dialog_(label, QStringLiteral("キャンセル"), 0, total, window) {
+    dialog_.setObjectName(QStringLiteral("print_progress"));
+    dialog_.setWindowTitle(QStringLiteral("dotdrill"));
+    dialog_.setWindowModality(Qt::WindowModal);
+    dialog_.setAutoReset(false);
+    dialog_.setAutoClose(false);
+    dialog_.setMinimumDuration(500);
+    dialog_.setValue(0);  // the half second counts from here, whether or not a step ends in it
+  }
+
+  // Between documents: shows how far the run is and keeps the window live; false once the user
+  // cancelled.
+  bool Sent(int sent, int total) {
+    if (dialog_.wasCanceled()) return false;
+    dialog_.setLabelText(QStringLiteral("印刷しています（%1 / %2 枚）…").arg(sent).arg(total));
+    dialog_.setValue(sent);
+    QCoreApplication::processEvents();
+    return !dialog_.wasCanceled();
+  }
+  bool Cancelled() const { return dialog_.wasCanceled(); }
+  QProgressDialog& Dialog() { return dialog_; }
+
+ private:
+  QProgressDialog dialog_;
+};
 
 }  // namespace
 
@@ -199,16 +226,16 @@ bool UseJapaneseQtTranslations() {
 
 struct MainWindow::Output {
   QPrinter* printer = nullptr;
-  std::unique_ptr<QPrinter> pdf;  // names the PDF file and its page, when no printer is installed
+  std::unique_ptr<QPrinter> pdf;  // names the PDF file and its page, when it is the program's own
   OutputKind kind = OutputKind::JobPerDocument;
   QString file;                   // the file, when the sheets go into one
+  bool ask_for_file = false;      // the file is asked for once the run is accepted
 };
 
 MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> seed, QWidget* parent)
     : QMainWindow(parent),
       services_(std::move(services)),
-      // Reproducible even without a seed, so that the check before a print draws what the print will.
-      random_(std::make_unique<RandomSource>(seed.value_or(ClockSeed()))),
+      random_(seed ? std::make_unique<RandomSource>(*seed) : std::make_unique<RandomSource>()),
       ctx_(std::make_unique<DrillContext>(*random_)) {
   LoadCategoryPictures();
   setObjectName(QStringLiteral("MainWindow"));
@@ -547,51 +574,73 @@ void MainWindow::ColumnFormClick() { SelectForm(Form::Column); }
 void MainWindow::HorizontalFormClick() { SelectForm(Form::Horizontal); }
 void MainWindow::CollectionFormClick() { SelectForm(Form::Collection); }
 
-void MainWindow::PrinterSetupClick() { services_.setup_printer(this, printer_); }
-
-void MainWindow::Tell(Notice::Level level, const QString& text) {
-  statusBar()->showMessage(text.section(u'\n', 0, 0));
-  services_.tell(this, Notice{level, QStringLiteral("dotdrill"), text});
+void MainWindow::PrinterSetupClick() {
+  if (running_) return;  // the printer of a run is not changed under it
+  services_.setup_printer(this, printer_);
 }
 
-bool MainWindow::TellResult(const Category& category, ChainResult result) {
-  switch (result) {
-    case ChainResult::Printed:
-      return false;
-    case ChainResult::NotAvailable:
-      Tell(Notice::Level::Information,
-           QStringLiteral("「%1」（%2）はまだ使えません。\nこの種類の問題は準備中です。")
-               .arg(Shows(category), Utf8(RowHeading(category.row))));
-      return true;
-    case ChainResult::NoProblems:
+void MainWindow::Tell(Notice::Level level, const QString& text, const QString& detail) {
+  statusBar()->showMessage(text.section(u'\n', 0, 0));
+  services_.tell(this, Notice{level, QStringLiteral("dotdrill"), text, detail});
+}
+
+void MainWindow::TellRefusal(const Category& category, const RunOutcome& outcome, RunPage page) {
+  switch (outcome.refusal) {
+    case RunRefusal::None:
+      return;
+    case RunRefusal::NotAvailable:
+      TellNotAvailable(category);
+      return;
+    case RunRefusal::NoProblems:
       Tell(Notice::Level::Information,
            category.row == CategoryRow::Division
                ? QStringLiteral("「%1」では条件に合う問題が一つもできなかったので、何も印刷しませんでした。\n"
                                 "小数÷小数の制限を減らしてみてください。").arg(Shows(category))
                : QStringLiteral("「%1」では問題が一つもできなかったので、何も印刷しませんでした。").arg(Shows(category)));
-      return true;
-    case ChainResult::NotBuilt: {
+      return;
+    case RunRefusal::NotBuilt: {
       const QString form = ctx_->request.column_form ? QStringLiteral("筆算")
                            : ctx_->request.horizontal_form ? QStringLiteral("横書")
                                                      : QStringLiteral("問題集");
       Tell(Notice::Level::Information,
            QStringLiteral("%1の「%2」の用紙はまだ印刷できません（準備中）。\n何も印刷しませんでした。")
                .arg(Utf8(RowHeading(category.row)), form));
-      return true;
+      return;
     }
-    case ChainResult::NothingRouted:
+    case RunRefusal::NothingRouted:
       Tell(Notice::Level::Information, QStringLiteral("問題の種類が決まっていないので、何も印刷しませんでした。"));
-      return true;
-    case ChainResult::NeedsPortrait:
+      return;
+    case RunRefusal::NeedsPortrait:
       Tell(Notice::Level::Warning,
            QStringLiteral("足し算・引き算の筆算と横書の用紙は、縦向きの用紙にしか印刷できません。\n"
                           "「プリンタ設定」で用紙の向きを縦にしてください。何も印刷しませんでした。"));
-      return true;
+      return;
+    case RunRefusal::PageTooSmall:
+    case RunRefusal::Unsound: {
+      QStringList faults;
+      for (const SheetFault& f : outcome.faults) faults << QString::fromStdString(DescribeSheetFault(f));
+      const QString text =
+          outcome.refusal == RunRefusal::PageTooSmall
+              ? QStringLiteral("用紙が小さすぎて、この用紙は印刷できません（%1×%2 ドット）。\n"
+                               "「プリンタ設定」で大きな用紙か高い解像度を選んでください。何も印刷しませんでした。")
+                    .arg(page.width)
+                    .arg(page.height)
+              : QStringLiteral("この用紙では、問題や答えの字が重なったり用紙からはみ出したりするので、印刷できません。\n"
+                               "「プリンタ設定」で用紙の大きさか向きを変えるか、1枚の問題数を変えてみてください。"
+                               "何も印刷しませんでした。");
+      Tell(Notice::Level::Warning, text, faults.join(u'\n'));
+      return;
+    }
   }
-  return false;
+}
+
+void MainWindow::TellNotAvailable(const Category& category) {
+  Tell(Notice::Level::Information, QStringLiteral("「%1」（%2）はまだ使えません。\nこの種類の問題は準備中です。")
+                                       .arg(Shows(category), Utf8(RowHeading(category.row))));
 }
 
 void MainWindow::PictureClick(const Category& category) {
+  if (running_) return;
   bool made = false;
   {
     BusyCursor busy;
@@ -599,7 +648,7 @@ void MainWindow::PictureClick(const Category& category) {
     ShowGrid();
   }
   if (!made) {
-    TellResult(category, ChainResult::NotAvailable);
+    TellNotAvailable(category);
     return;
   }
   statusBar()->showMessage(QStringLiteral("「%1」の問題を %2 問つくりました。")
@@ -609,34 +658,100 @@ void MainWindow::PictureClick(const Category& category) {
 }
 
 void MainWindow::CountButtonClick(const Category& category, const CountButton& button) {
-  if (!category.Available()) {
-    TellResult(category, ChainResult::NotAvailable);
-    return;
-  }
-  if (preview_->isChecked()) {
-    PrintWithPreview(category, button.count);
-  } else {
-    PrintDirect(category, button.count);
-  }
+  if (running_) return;  // a click while another one waits or prints is not taken
+  running_ = true;
+  Print(category, button.count);
+  running_ = false;
   repaint();
 }
 
-MainWindow::Output MainWindow::PlanOutput() {
+std::optional<DeviceError> MainWindow::AskPrintService(const std::string& queue, bool& cancelled) {
+  // The service may take its time, or not answer at all: it is asked on a thread of its own and
+  // the window stays live meanwhile. A thread given up on finishes on its own and its answer is
+  // dropped; it shares nothing with the window but the answer's channel.
+  std::packaged_task<std::optional<DeviceError>()> task(
+      [check = services_.check_print_service, queue] { return check(queue); });
+  std::future<std::optional<DeviceError>> answer = task.get_future();
+  std::thread(std::move(task)).detach();
+  const auto ready = [&answer] { return answer.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready; };
+  if (answer.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+    BusyCursor busy;
+    ClickProgress progress(this, QStringLiteral("印刷サービスに問い合わせています…"));
+    QEventLoop loop;
+    QTimer poll;
+    const auto deadline = std::chrono::steady_clock::now() + services_.service_wait;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+      if (ready() || progress.Cancelled() || std::chrono::steady_clock::now() >= deadline) loop.quit();
+    });
+    poll.start(20);
+    loop.exec();
+    if (progress.Cancelled() && !ready()) {
+      cancelled = true;
+      return std::nullopt;
+    }
+  }
+  if (!ready()) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(services_.service_wait).count();
+    return DeviceError{DeviceFault::ServiceNotRunning, queue,
+                       "no answer from the print service within " + std::to_string(seconds) + " s"};
+  }
+  return answer.get();
+}
+
+std::optional<MainWindow::Output> MainWindow::PlanOutput() {
   Output out;
   if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty()) {
-    // The user chose printing into a file in the printer setup: one file for all sheets.
-    out.printer = &printer_;
-    out.kind = OutputKind::PagesOfOneOutput;
+    // The user chose printing into a file in the printer setup: one file for all sheets, of the
+    // setup's paper, written like the program's own PDF file.
     out.file = printer_.outputFileName();
+    out.pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    out.pdf->setOutputFormat(QPrinter::PdfFormat);
+    out.pdf->setResolution(printer_.resolution());
+    out.pdf->setPageLayout(printer_.pageLayout());
+    out.pdf->setDocName(QStringLiteral("dotdrill"));
+    out.pdf->setOutputFileName(out.file);
+    out.printer = out.pdf.get();
+    out.kind = OutputKind::PdfFile;
     return out;
   }
-  if (services_.printers_installed()) {
+  if (printer_.printerName().isEmpty() && services_.printers_installed()) {
+    // Printers appeared after the window opened (the print service was started): the system's
+    // default one, as the printer setup would have chosen.
+    const QString name = QPrinterInfo::defaultPrinterName();
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    printer_.setPrinterName(!name.isEmpty() ? name : names.isEmpty() ? QString() : names.front());
+  }
+  const std::string queue = printer_.printerName().toStdString();
+  if (!queue.empty() || services_.printers_installed()) {
+    // A printer: its queue is asked once whether it takes jobs.
+    bool cancelled = false;
+    const std::optional<DeviceError> fault = AskPrintService(queue, cancelled);
+    if (cancelled) {
+      statusBar()->showMessage(QStringLiteral("印刷を取りやめました。"));
+      return std::nullopt;
+    }
+    if (fault) {
+      TellFault(Output{}, *fault, 0, {});
+      return std::nullopt;
+    }
     out.printer = &printer_;
     out.kind = OutputKind::JobPerDocument;
     return out;
   }
-  // No printer: a PDF file of the chosen paper; its name is asked for when it is needed. The
-  // file has no margins, so the sheets use the whole page.
+  // No printer is listed: either there is no print service here, and the sheets go into a PDF
+  // file, or it is not running, which is said as such.
+  bool cancelled = false;
+  const std::optional<DeviceError> fault = AskPrintService({}, cancelled);
+  if (cancelled) {
+    statusBar()->showMessage(QStringLiteral("印刷を取りやめました。"));
+    return std::nullopt;
+  }
+  if (fault) {
+    TellFault(Output{}, *fault, 0, {});
+    return std::nullopt;
+  }
+  // A PDF file of the chosen paper; its name is asked for once the run is accepted. The file
+  // has no margins, so the sheets use the whole page.
   QPageLayout page = printer_.pageLayout();
   page.setMinimumMargins(QMarginsF());
   page.setMargins(QMarginsF());
@@ -647,149 +762,171 @@ MainWindow::Output MainWindow::PlanOutput() {
   out.pdf->setDocName(QStringLiteral("dotdrill"));
   out.printer = out.pdf.get();
   out.kind = OutputKind::PdfFile;
+  out.ask_for_file = true;
   return out;
 }
 
 bool MainWindow::ChooseFile(Output& output) {
   if (output.kind != OutputKind::PdfFile) return true;
-  const QString suggested = QDir::home().filePath(
-      QStringLiteral("dotdrill-%1.pdf").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"))));
-  QString file = services_.choose_pdf_file(this, suggested);
-  if (file.isEmpty()) {
-    statusBar()->showMessage(QStringLiteral("印刷を取りやめました。"));
+  if (output.ask_for_file) {
+    const QString suggested = QDir::home().filePath(
+        QStringLiteral("dotdrill-%1.pdf").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmm"))));
+    QString file = services_.choose_pdf_file(this, suggested);
+    if (file.isEmpty()) {
+      statusBar()->showMessage(QStringLiteral("印刷を取りやめました。"));
+      return false;
+    }
+    // The file dialog asked before naming a file that is there; a name without its suffix gets
+    // one here, and a file of that name is not replaced without asking either.
+    const bool suffixed = QFileInfo(file).suffix().isEmpty();
+    if (suffixed) file += QStringLiteral(".pdf");
+    if (suffixed && !AgreeToReplace(file)) return false;
+    output.file = file;
+  } else if (!AgreeToReplace(output.file)) {
+    // The file named in the printer setup is written on every click; one that is there already
+    // is replaced only when the user says so.
     return false;
   }
-  if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".pdf");
-  output.pdf->setOutputFileName(file);
-  output.file = file;
+  output.pdf->setOutputFileName(output.file);
   return true;
 }
 
-ChainResult MainWindow::RunChain(const Category& category, std::int32_t count, Printer& device) {
-  ChainResult result;
-  {
-    const DeviceBinding bound(*ctx_, device);
-    result = dotdrill::CountButtonClick(*ctx_, category, count, services_.sheet_printers);
-  }
-  ShowGrid();
-  return result;
+bool MainWindow::AgreeToReplace(const QString& file) {
+  const QFileInfo info(file);
+  if (!info.exists() && !info.isSymLink()) return true;
+  const bool yes = services_.ask(
+      this, Notice{Notice::Level::Warning, QStringLiteral("dotdrill"),
+                   QStringLiteral("%1 はすでにあります。\n置き換えますか？").arg(QDir::toNativeSeparators(info.absoluteFilePath())),
+                   {}});
+  if (!yes) statusBar()->showMessage(QStringLiteral("印刷を取りやめました。ファイルはそのままです。"));
+  return yes;
 }
 
-bool MainWindow::CheckFirst(const Category& category, std::int32_t count, const Output& output) {
-  std::int32_t width = 0, height = 0;
-  {
-    BusyCursor busy;
-    {
-      // Asked for its page only, and dropped unfinished: it prints nothing.
-      const RunDevice probe = services_.make_device(*output.printer, output.kind);
-      width = probe.canvas->PageWidth();
-      height = probe.canvas->PageHeight();
-    }
-    const CheckedRun checked = CheckRun(*ctx_, category, count, services_.sheet_printers, width, height);
-    busy.Release();
-    if (checked.check == RunCheck::Refused) return !TellResult(category, checked.chain);
-    if (checked.check == RunCheck::Fits) return true;
-  }
-  Tell(Notice::Level::Warning,
-       QStringLiteral("用紙が小さすぎて、この用紙は印刷できません（%1×%2 ドット）。\n"
-                      "「プリンタ設定」で大きな用紙か高い解像度を選んでください。何も印刷しませんでした。")
-           .arg(width)
-           .arg(height));
-  return false;
-}
+void MainWindow::Print(const Category& category, std::int32_t count) {
+  std::optional<Output> output = PlanOutput();
+  if (!output) return;
 
-void MainWindow::PrintDirect(const Category& category, std::int32_t count) {
-  Output output = PlanOutput();
-  if (!CheckFirst(category, count, output)) return;
-  if (!ChooseFile(output)) return;
-  BusyCursor busy;
-  RunDevice device = services_.make_device(*output.printer, output.kind);
-  const ChainResult result = RunChain(category, count, *device.canvas);
-  if (result != ChainResult::Printed) {
-    device = {};  // unfinished: nothing is left behind
-    busy.Release();
-    TellResult(category, result);
-    return;
-  }
-  busy.Release();
-  Finish(output, std::move(device));
-}
-
-void MainWindow::PrintWithPreview(const Category& category, std::int32_t count) {
-  // The documents are made once, for the page of the output they will go to, shown, and then
-  // handed to that output unchanged.
-  Output output = PlanOutput();
-  if (!CheckFirst(category, count, output)) return;
-  std::optional<DocumentRecorder> documents;
+  // The sheets are generated and laid out once, on the page of the output they go to, and
+  // checked before anything is asked for, written or sent.
+  const RunPage page = services_.page_of(*output->printer, output->kind);
+  LaidOutRun run;
   {
     BusyCursor busy;
-    {
-      // Asked for its page only, and dropped unfinished: it prints nothing.
-      const RunDevice probe = services_.make_device(*output.printer, output.kind);
-      documents.emplace(probe.canvas->PageWidth(), probe.canvas->PageHeight());
-    }
-    const ChainResult result = RunChain(category, count, *documents);
-    busy.Release();
-    if (TellResult(category, result)) return;
+    run = LayOutRun(*ctx_, category, count, services_.sheet_printers, page);
+    ShowGrid();
   }
-  if (documents->Documents() == 0) {
-    Tell(Notice::Level::Information, QStringLiteral("枚数が0なので、印刷する用紙はありません。"));
+  if (!run.Accepted()) {
+    TellRefusal(category, run.outcome, page);
     return;
   }
-  if (!services_.preview(this, *output.printer, *documents)) {
-    statusBar()->showMessage(QStringLiteral("印刷を取りやめました。"));
+  if (run.outcome.documents == 0) {
+    Tell(Notice::Level::Information, QStringLiteral("枚数が0なので、何も印刷しませんでした。"));
     return;
   }
-  if (!ChooseFile(output)) return;
-  BusyCursor busy;
-  RunDevice device = services_.make_device(*output.printer, output.kind);
-  documents->PlayAll(*device.canvas);
-  busy.Release();
-  Finish(output, std::move(device));
-}
-
-void MainWindow::Finish(const Output& output, RunDevice device) {
-  // Ends the output: the PDF file is written, the last job handed to the print service.
-  const bool finished = device.Finish();
-  std::optional<DeviceError> error = device.canvas->Error();
-  if (!finished && !error) error = DeviceError{DeviceFault::CannotWrite, output.file.toStdString(), {}};
-  const std::vector<int> jobs = device.jobs ? device.jobs() : std::vector<int>();
-  device = {};
-  const QString printer = output.printer->printerName();
-  if (error) {
-    QString text = QStringLiteral("印刷できませんでした。\n") + Describe(*error);
-    if (output.kind == OutputKind::JobPerDocument)
-      text += jobs.empty() ? QStringLiteral("\n\nプリンタには何も送っていません。")
-                           : QStringLiteral("\n\nそれまでの %1 枚はプリンタ「%2」に送りました。残りは送っていません。")
-                                 .arg(jobs.size())
-                                 .arg(printer);
-    Tell(Notice::Level::Warning, text);
-    return;
-  }
-  if (!output.file.isEmpty()) {
-    const QFileInfo info(output.file);
-    if (ctx_->request.sheets <= 0) {
-      statusBar()->showMessage(QStringLiteral("枚数が0なので、何も保存しませんでした。"));
-    } else if (!info.exists() || info.size() == 0) {
+  if (preview_->isChecked()) {
+    const PreviewAnswer answer = services_.preview(this, *output->printer, *run.recording);
+    if (answer.error) {
       Tell(Notice::Level::Warning,
-           QStringLiteral("PDFファイルに保存できませんでした。\n%1\n保存先の場所と空き容量を確かめてください。")
-               .arg(QDir::toNativeSeparators(output.file)));
-    } else {
-      Tell(Notice::Level::Information,
-           QStringLiteral("プリンタの代わりに、PDFファイルに保存しました。\n%1")
-               .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+           QStringLiteral("印刷前の確認の画面をつくれなかったので、何も印刷しませんでした。\n") + Describe(*answer.error),
+           Reason(*answer.error));
+      return;
     }
+    if (!answer.print) {
+      statusBar()->showMessage(QStringLiteral("印刷を取りやめました。"));
+      return;
+    }
+  }
+  if (!ChooseFile(*output)) return;
+
+  // The documents go out one by one; a run that takes a while shows how far it is and can be
+  // stopped between two sheets.
+  RunDevice device = services_.make_device(*output->printer, output->kind);
+  RunOutcome outcome;
+  {
+    BusyCursor busy;
+    ClickProgress progress(this, QStringLiteral("印刷しています…"), run.outcome.documents);
+    outcome = PlayRun(run, *device.canvas, [&progress](int sent, int total) { return progress.Sent(sent, total); });
+  }
+  if (outcome.status == RunStatus::Printed && !device.Finish()) {
+    // Ending the output failed: the PDF file was not put in place, the last job not handed over.
+    outcome.status = RunStatus::Failed;
+    outcome.error = device.canvas->Error();
+    if (!outcome.error) outcome.error = DeviceError{DeviceFault::CannotWrite, output->file.toStdString(), {}};
+    if (output->kind == OutputKind::PdfFile) outcome.sent = 0;
+  }
+  if (outcome.status == RunStatus::Failed && output->kind == OutputKind::JobPerDocument && outcome.error &&
+      (outcome.error->fault == DeviceFault::JobRefused || outcome.error->fault == DeviceFault::NoSuchPrinter)) {
+    // A job the service did not take in the middle of a run: the service itself may have
+    // stopped, or the queue gone, which its answer for the failed job does not always say.
+    // Asked again, its verdict names the fault; the job's own reason is kept.
+    bool cancelled = false;
+    const std::optional<DeviceError> now = AskPrintService(output->printer->printerName().toStdString(), cancelled);
+    if (now && now->fault != outcome.error->fault && now->fault != DeviceFault::JobRefused)
+      outcome.error = DeviceError{now->fault, outcome.error->target, outcome.error->reason};
+  }
+  const std::vector<int> jobs = device.jobs ? device.jobs() : std::vector<int>();
+  const std::vector<std::string> files = device.files ? device.files() : std::vector<std::string>();
+  device = {};  // an unfinished file is discarded, nothing of it left behind
+  TellOutcome(*output, outcome, jobs, files);
+}
+
+void MainWindow::TellFault(const Output& output, const DeviceError& error, int sent, const std::vector<int>& jobs) {
+  QString text = QStringLiteral("印刷できませんでした。\n") + Describe(error);
+  if (output.kind == OutputKind::PdfFile && output.printer) {
+    text += QStringLiteral("\n\nファイルには何も保存していません。");
+  } else {
+    const QString printer = output.printer ? output.printer->printerName() : QString::fromStdString(error.target);
+    const int went = jobs.empty() ? sent : static_cast<int>(jobs.size());
+    text += went == 0 ? QStringLiteral("\n\nプリンタには何も送っていません。")
+                      : QStringLiteral("\n\nそれまでの %1 枚はプリンタ「%2」に送りました。残りは送っていません。")
+                            .arg(went)
+                            .arg(printer);
+  }
+  Tell(Notice::Level::Warning, text, Reason(error));
+}
+
+void MainWindow::TellOutcome(const Output& output, const RunOutcome& outcome, const std::vector<int>& jobs,
+                             const std::vector<std::string>& files) {
+  const QString printer = output.printer->printerName();
+  const auto job_numbers = [&jobs] {
+    if (jobs.empty()) return QString();
+    if (jobs.size() == 1) return QStringLiteral("（ジョブ番号 %1）").arg(jobs.front());
+    return QStringLiteral("（ジョブ番号 %1〜%2）").arg(jobs.front()).arg(jobs.back());
+  };
+  switch (outcome.status) {
+    case RunStatus::Refused:
+      return;
+    case RunStatus::Failed:
+      TellFault(output, outcome.error.value_or(DeviceError{DeviceFault::CannotWrite, output.file.toStdString(), {}}),
+                outcome.sent, jobs);
+      return;
+    case RunStatus::Cancelled:
+      if (output.kind == OutputKind::PdfFile) {
+        Tell(Notice::Level::Information, QStringLiteral("印刷を取りやめました。ファイルには何も保存していません。"));
+      } else {
+        Tell(Notice::Level::Information,
+             QStringLiteral("印刷を取りやめました。\n%1 枚のうち %2 枚をプリンタ「%3」に送りました%4。残りは送っていません。")
+                 .arg(outcome.documents)
+                 .arg(outcome.sent)
+                 .arg(printer, job_numbers()));
+      }
+      return;
+    case RunStatus::Printed:
+      break;
+  }
+  if (output.kind == OutputKind::PdfFile) {
+    const QString file = files.empty() ? output.file : QString::fromStdString(files.front());
+    Tell(Notice::Level::Information,
+         QStringLiteral("PDFファイルに保存しました。\n%1").arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath())));
     return;
   }
   if (!jobs.empty()) {
-    statusBar()->showMessage(QStringLiteral("%1 件の印刷ジョブをプリンタ「%2」に送りました（ジョブ番号 %3〜%4）。")
+    statusBar()->showMessage(QStringLiteral("%1 件の印刷ジョブをプリンタ「%2」に送りました%3。")
                                  .arg(jobs.size())
-                                 .arg(printer)
-                                 .arg(jobs.front())
-                                 .arg(jobs.back()));
+                                 .arg(printer, job_numbers()));
     return;
   }
-  statusBar()->showMessage(QStringLiteral("%1 枚をプリンタに送りました。").arg(std::max(0, ctx_->request.sheets)));
+  statusBar()->showMessage(QStringLiteral("%1 枚をプリンタに送りました。").arg(outcome.sent));
 }
 
 }  // namespace dotdrill

@@ -1,7 +1,8 @@
 // The main window MainWindow: every category picture with its count buttons, the form selectors,
 // the answer boxes, the sheet count, the printer setup and the division limits. It owns the
-// drill context of the session and binds its controls to the request state; the request chain
-// and the print control in the core do the work. Single-threaded (the GUI thread).
+// drill context of the session and binds its controls to the request state; the print run of
+// the core does the work, and the window words its outcome. The window's thread does everything
+// but ask the print service, which may keep it waiting.
 #pragma once
 
 #include <QMainWindow>
@@ -10,10 +11,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/window_services.h"
 #include "context/drill_context.h"
+#include "control/print_run.h"
 #include "control/request_chain.h"
 
 class QAbstractButton;
@@ -75,28 +78,32 @@ class MainWindow final : public QMainWindow {
   void SelectForm(Form form);
   void ShowGrid();
 
-  // One print run of the chain on a device for the chosen output; reports what happened.
+  // Where the documents of a click go; for a printer, its queue is asked first whether it takes
+  // jobs. Nothing, once the user has been told why, when the click cannot print.
   struct Output;
-  // Where the documents of a click go, without asking anything yet.
-  Output PlanOutput();
-  // Asks for the file when the output is a PDF file of the program's own; false when the user
-  // cancelled.
+  std::optional<Output> PlanOutput();
+  // Asks the print service about `queue` (an empty name: whether the service answers) off the
+  // window's thread, keeping the window live; `cancelled` is set when the user stopped waiting.
+  std::optional<DeviceError> AskPrintService(const std::string& queue, bool& cancelled);
+  // Asks for the file when the output is a PDF file to be named, and whether an existing file
+  // may be replaced; false when the user cancelled or said no.
   bool ChooseFile(Output& output);
-  // Runs the click first on a copy against the page of `output`; false, once the user has been
-  // told why, when nothing is to be printed (a refused request, a page too small for the sheet).
-  bool CheckFirst(const Category& category, std::int32_t count, const Output& output);
-  ChainResult RunChain(const Category& category, std::int32_t count, Printer& device);
-  void PrintDirect(const Category& category, std::int32_t count);
-  void PrintWithPreview(const Category& category, std::int32_t count);
-  void Finish(const Output& output, RunDevice device);
-  // Words a chain result other than Printed; false when there is nothing to say.
-  bool TellResult(const Category& category, ChainResult result);
-  void Tell(Notice::Level level, const QString& text);
+  bool AgreeToReplace(const QString& file);
+  // One print run of the click on the planned output, and what came of it.
+  void Print(const Category& category, std::int32_t count);
+  void TellRefusal(const Category& category, const RunOutcome& outcome, RunPage page);
+  void TellNotAvailable(const Category& category);
+  // A failure of the output, with the sheets sent before it (and their job ids, when known).
+  void TellFault(const Output& output, const DeviceError& error, int sent, const std::vector<int>& jobs);
+  void TellOutcome(const Output& output, const RunOutcome& outcome, const std::vector<int>& jobs,
+                   const std::vector<std::string>& files);
+  void Tell(Notice::Level level, const QString& text, const QString& detail = {});
 
   WindowServices services_;
   std::unique_ptr<RandomSource> random_;
   std::unique_ptr<DrillContext> ctx_;
   QPrinter printer_{QPrinter::HighResolution};
+  bool running_ = false;  // a count-button click is waiting for the print service or printing
 
   QPushButton* form_buttons_[3] = {};
   QCheckBox* form_boxes_[3] = {};

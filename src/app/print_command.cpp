@@ -19,17 +19,18 @@
 #include <ostream>
 #include <string_view>
 
-#include "app/checked_run.h"
 #include "app/command_args.h"
 #include "app/command_line.h"
 #include "control/category_table.h"
 #include "context/drill_context.h"
+#include "control/print_run.h"
 #include "control/request_chain.h"
 #include "platform/qt/print_service.h"
+#include "platform/qt/printable_area.h"
 #include "platform/qt/qt_printer.h"
 #include "platform/descriptor_stream.h"
 #include "platform/interrupt_cleanup.h"
-#include "platform/recording_printer.h"
+#include "platform/sheet_check.h"
 #include "platform/staged_files.h"
 
 namespace dotdrill {
@@ -38,7 +39,7 @@ namespace {
 constexpr std::string_view kPrintHelp =
     "usage: dotdrill print --category N --count C [--form column|horizontal|collection]\n"
     "                      [--answers] [--answer-sheet] [--sheets K] [--limit L]... [--seed S]\n"
-    "                      [--output FILE.pdf | --png DIR | --printer NAME]\n"
+    "                      [--output FILE.pdf | --png DIR | --printer NAME [--copies N]]\n"
     "                      [--paper A4|B5|B4|A3|letter] [--landscape] [--dpi D] [--page WxH]\n"
     "                      [--trace FILE]\n"
     "\n"
@@ -64,6 +65,8 @@ constexpr std::string_view kPrintHelp =
     "                   a page has at most 200 million pixels\n"
     "  --printer NAME   a printer of the system's print service (CUPS), one job per document;\n"
     "                   its own margins apply; the report names the jobs the service took\n"
+    "  --copies N       with --printer: the printer prints each document N times, 1 to 999;\n"
+    "                   default 1 (a PDF file or PNG pages are written once)\n"
     "\n"
     "Page:\n"
     "  --paper P        A4 (default), B5, B4 (the Japanese B sizes), A3 or letter\n"
@@ -86,6 +89,7 @@ struct PrintOptions {
   bool answers = false;
   bool answer_sheet = false;
   std::int32_t sheets = 1;
+  std::int32_t copies = 1;
   std::vector<std::string> limits;
   std::optional<std::uint64_t> seed;
   std::optional<std::string> output, png, printer, trace;
@@ -119,15 +123,6 @@ std::int32_t FamilyOf(CategoryRow row) {
     case CategoryRow::Division: return kFamilyDivide;
   }
   return kFamilyNone;
-}
-
-std::string_view FamilyName(std::int32_t family) {
-  switch (family) {
-    case kFamilyAddSub: return "addition/subtraction";
-    case kFamilyMultiply: return "multiplication";
-    case kFamilyDivide: return "division";
-  }
-  return "unknown";
 }
 
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
@@ -177,7 +172,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Pr
     if (a == "--answer-sheet") { o.answer_sheet = true; continue; }
     if (a == "--landscape") { o.page.landscape = true; continue; }
     const bool takes_value = a == "--category" || a == "--count" || a == "--form" || a == "--sheets" ||
-                             a == "--limit" || a == "--seed" || a == "--output" || a == "--png" ||
+                             a == "--limit" || a == "--seed" || a == "--copies" || a == "--output" || a == "--png" ||
                              a == "--printer" || a == "--paper" || a == "--dpi" || a == "--page" ||
                              a == "--trace";
     if (!takes_value) return "print: unknown argument '" + a + "' (see dotdrill print --help)";
@@ -195,6 +190,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Pr
     } else if (a == "--sheets") {
       if (!in_range(1, kMaxSheets)) return RangeMessage(a, 1, kMaxSheets, v);
       o.sheets = std::int32_t(*n);
+    } else if (a == "--copies") {
+      if (!in_range(1, kMaxCopies)) return RangeMessage(a, 1, kMaxCopies, v);
+      o.copies = std::int32_t(*n);
     } else if (a == "--seed") {
       if (!in_range(0, kMaxSeed)) return RangeMessage(a, 0, kMaxSeed, v);
       o.seed = std::uint64_t(*n);
@@ -281,7 +279,7 @@ std::string Describe(const DeviceError& e) {
     case DeviceFault::JobRefused: return "the printer " + e.target + " refused the job" + because;
     case DeviceFault::ServiceNotRunning:
       return "the print service is not running" + (e.reason.empty() ? std::string() : " (" + e.reason + ")");
-    case DeviceFault::NoSuchPrinter: return "there is no printer named '" + e.target + "' (see lpstat -p)";
+    case DeviceFault::NoSuchPrinter: return "there is no printer named '" + e.target + "' (see lpstat -p)" + because;
     case DeviceFault::Cancelled: return "the job on the printer " + e.target + " was cancelled" + because;
     case DeviceFault::UnusableTarget: return "cannot write " + e.target + because;
     case DeviceFault::InUse:
@@ -295,48 +293,6 @@ std::string Describe(const DeviceError& e) {
 // An output that names something no file may replace (a directory, a socket) is a usage error;
 // every other device error is a failure.
 int ExitStatusOf(const DeviceError& e) { return e.fault == DeviceFault::UnusableTarget ? kExitUsage : kExitFailure; }
-
-// Between the trace and the device: the trace is flushed at the end of every document, and once
-// it cannot be written no further document reaches the device, so no further print job is sent
-// for a run whose trace is lost.
-class TraceGuard final : public Printer {
- public:
-  TraceGuard(Printer& device, DescriptorStream& trace, std::string path)
-      : device_(device), trace_(trace), path_(std::move(path)) {}
-
-  // The trace's write error, once there is one.
-  const std::optional<DeviceError>& TraceError() const { return trace_error_; }
-
-  void BeginDoc() override {
-    if (!trace_error_) device_.BeginDoc();
-  }
-  void EndDoc() override {
-    if (!trace_error_ && !trace_.Flush())
-      trace_error_ = ErrorFromErrno(DeviceFault::CannotWrite, path_, trace_.Errno() ? trace_.Errno() : EIO);
-    if (!trace_error_) device_.EndDoc();
-  }
-  std::int32_t PageWidth() override { return device_.PageWidth(); }
-  std::int32_t PageHeight() override { return device_.PageHeight(); }
-  void StretchDraw(const Rect& r, Picture picture) override {
-    if (!trace_error_) device_.StretchDraw(r, picture);
-  }
-  void SetPenWidth(std::int32_t width) override { device_.SetPenWidth(width); }
-  void MoveTo(std::int32_t x, std::int32_t y) override { device_.MoveTo(x, y); }
-  void LineTo(std::int32_t x, std::int32_t y) override {
-    if (!trace_error_) device_.LineTo(x, y);
-  }
-  void SetFontHeight(std::int32_t height) override { device_.SetFontHeight(height); }
-  void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override {
-    if (!trace_error_) device_.TextOut(x, y, utf8);
-  }
-  std::optional<DeviceError> Error() const override { return trace_error_ ? trace_error_ : device_.Error(); }
-
- private:
-  Printer& device_;
-  DescriptorStream& trace_;
-  std::string path_;
-  std::optional<DeviceError> trace_error_;
-};
 
 // Qt's painting, fonts and printers need a QGuiApplication. The command makes one on the
 // offscreen platform when the process has none: printing needs no screen.
@@ -375,27 +331,23 @@ class QuietQt {
   QtMessageHandler previous_;
 };
 
-// The devices of one run: the files it stages, the Qt backend or none (trace only), the QPrinter
-// it borrows, and the recorder in front of them when a trace is asked for, with the stream the
-// trace goes to as the run goes.
-struct Devices {
+// The outputs of one run: the files it stages (the trace from the start of the layout, the PDF
+// or the PNG pages only once the run was accepted), the QPrinter of a print queue and the Qt
+// backend, or none for a trace alone.
+struct Outputs {
   StagedFiles staged;  // first: the others write into its files
   int trace_fd = -1;
   std::unique_ptr<DescriptorStream> trace_stream;
   std::unique_ptr<QPrinter> qprinter;
   std::unique_ptr<qt::QtPrinter> backend;
-  std::unique_ptr<TraceGuard> guard;  // between the recorder and the backend
-  std::unique_ptr<RecordingPrinter> recorder;
   std::string destination;  // for the report line
 
-  Devices() = default;
-  Devices(const Devices&) = delete;
-  Devices& operator=(const Devices&) = delete;
-  ~Devices() {
+  Outputs() = default;
+  Outputs(const Outputs&) = delete;
+  Outputs& operator=(const Outputs&) = delete;
+  ~Outputs() {
     if (trace_fd >= 0) ::close(trace_fd);
   }
-
-  Printer& Front() { return recorder ? static_cast<Printer&>(*recorder) : *backend; }
 
   // Completes the trace file; the error, if any.
   std::optional<DeviceError> CloseTrace(const std::string& path) {
@@ -411,8 +363,11 @@ struct Devices {
   }
 };
 
-// Sets up the output of `o`; returns the error, if any.
-std::optional<DeviceError> OpenDevices(const PrintOptions& o, Devices& d) {
+// The printable area the run is laid out on. For a print queue the service is asked once
+// whether the queue is there and takes jobs, and its QPrinter is set up with the paper,
+// orientation and resolution asked for; nothing is opened or sent.
+std::optional<DeviceError> SetUpPage(const PrintOptions& o, Outputs& d, RunPage& page) {
+  QSize area;
   if (o.printer) {
     // The service first, so that a service that is not running is not taken for a missing queue.
     if (auto error = qt::CheckPrintQueue(*o.printer)) return error;
@@ -426,7 +381,36 @@ std::optional<DeviceError> OpenDevices(const PrintOptions& o, Devices& d) {
       d.qprinter->setPageOrientation(layout.orientation());
     }
     if (o.dpi_given) d.qprinter->setResolution(o.page.dpi);
-    d.backend = qt::QtPrinter::ForPrintQueue(*d.qprinter);
+    area = qt::PrintableArea(*d.qprinter);
+  } else {
+    area = qt::PrintableArea(o.page);
+  }
+  page = RunPage{area.width(), area.height()};
+  return std::nullopt;
+}
+
+// Finds an output that cannot be written before the run does its work, without creating
+// anything, and takes the directory's lock; then stages the trace file, which the layout writes
+// as it goes.
+std::optional<DeviceError> ReserveOutputs(const PrintOptions& o, Outputs& d) {
+  if (o.png) {
+    if (auto error = d.staged.ReserveDirectory(*o.png)) return error;
+  } else if (!o.printer && (o.output || !o.page.pixels)) {
+    if (auto error = d.staged.Reserve(o.output.value_or(kDefaultPrintOutput))) return error;
+  }
+  if (!o.trace) return std::nullopt;
+  StagedFiles::Staged staged = d.staged.Stage(*o.trace);
+  if (staged.error) return staged.error;
+  d.trace_fd = staged.fd;
+  d.trace_stream = std::make_unique<DescriptorStream>(d.trace_fd);
+  return std::nullopt;
+}
+
+// Opens the output of an accepted run: the PDF file, the PNG directory or the print queue (the
+// backend reports its own setup error), or nothing for a trace alone.
+void OpenOutput(const PrintOptions& o, Outputs& d) {
+  if (o.printer) {
+    d.backend = qt::QtPrinter::ForPrintQueue(*d.qprinter, o.copies);
     d.destination = "the printer " + *o.printer;
   } else if (o.png) {
     const QSize size = o.page.PixelSize();
@@ -437,21 +421,14 @@ std::optional<DeviceError> OpenDevices(const PrintOptions& o, Devices& d) {
     d.backend = qt::QtPrinter::ForPdfFile(path, o.page, &d.staged);
     d.destination = path;
   }
-  if (d.backend && d.backend->Error()) return d.backend->Error();
-  if (o.trace) {
-    StagedFiles::Staged staged = d.staged.Stage(*o.trace);
-    if (staged.error) return staged.error;
-    d.trace_fd = staged.fd;
-    d.trace_stream = std::make_unique<DescriptorStream>(d.trace_fd);
-    if (d.backend) {
-      d.guard = std::make_unique<TraceGuard>(*d.backend, *d.trace_stream, *o.trace);
-      d.recorder = std::make_unique<RecordingPrinter>(*d.guard);
-    } else {
-      d.recorder = std::make_unique<RecordingPrinter>(o.page.pixels->width(), o.page.pixels->height());
-    }
-    d.recorder->StreamTo(*d.trace_stream);
-  }
-  return std::nullopt;
+}
+
+// A fault of the sheet check, with its document counted from 1 as the pages of the output are.
+std::string FaultOnSheet(const SheetFault& fault) {
+  const std::string described = DescribeSheetFault(fault);  // "document 0: overlap: ..."
+  const std::size_t colon = described.find(": ");
+  return "document " + std::to_string(fault.document + 1) +
+         (colon == std::string::npos ? ": " + described : described.substr(colon));
 }
 
 }  // namespace
@@ -468,14 +445,13 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   const Category* category = FindCategory(*o.category);
   const std::string number = std::to_string(*o.category);
   if (!category) return Usage(err, "there is no category " + number + " (see dotdrill list)");
-  if (!category->Available()) return Usage(err, "category " + number + " is not yet available");
   if (const auto error = CountError(*category, *o.count, o.form)) return Usage(err, *error);
 
   RequestState request;
   for (const auto& limit : o.limits)
     if (!SetLimit(request, limit)) return Usage(err, "unknown limit '" + limit + "' (see dotdrill print --help)");
 
-  // Always a reproducible source, so that the check below draws the same problems as the run.
+  // A seeded source, so that --seed reproduces a run; without it the clock chooses the seed.
   auto random = std::make_unique<RandomSource>(o.seed.value_or(ClockSeed()));
   auto ctx = std::make_unique<DrillContext>(*random);
   RequestState& r = ctx->request;
@@ -489,44 +465,45 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 
   const QuietQt quiet;
   const GuiApplication gui;
-  Devices devices;
-  if (const auto error = OpenDevices(o, devices)) {
-    if (ExitStatusOf(*error) == kExitUsage) return Usage(err, Describe(*error));
-    return Failure(err, Describe(*error));
-  }
-  Printer& front = devices.Front();
-
-  auto refused = [&](ChainResult result) {
-    switch (result) {
-      case ChainResult::Printed: break;
-      case ChainResult::NotAvailable: return Usage(err, "category " + number + " is not yet available");
-      case ChainResult::NoProblems:
-        return Usage(err, "category " + number + " has no problems within these limits; nothing was printed");
-      case ChainResult::NotBuilt:
-        return Usage(err, "the " + std::string(FamilyName(FamilyOf(category->row))) + " sheet printer for the " +
-                              std::string(FormName(o.form)) + " form is not built yet; nothing was printed");
-      case ChainResult::NothingRouted:
-        return Usage(err, "category " + number + " chose no sheet printer; nothing was printed");
-      case ChainResult::NeedsPortrait:
-        return Usage(err, "the " + std::string(FormName(o.form)) +
-                              " sheet of additions and subtractions needs portrait paper: leave out --landscape, "
-                              "or give --page a width not greater than its height; nothing was printed");
-    }
-    return kExitOk;
+  Outputs outputs;
+  auto cannot_start = [&](const DeviceError& error) {
+    return ExitStatusOf(error) == kExitUsage ? Usage(err, Describe(error)) : Failure(err, Describe(error));
   };
-  // The whole run first on a copy against a checking device of the same page: a refused
-  // request or a page too small for the sheet writes and sends nothing.
-  const std::int32_t width = front.PageWidth(), height = front.PageHeight();
-  const CheckedRun checked = CheckRun(*ctx, *category, *o.count, printers, width, height);
-  if (checked.check == RunCheck::Refused) return refused(checked.chain);
-  if (checked.check == RunCheck::PageTooSmall)
-    return Usage(err, "the page of " + std::to_string(width) + "x" + std::to_string(height) +
-                          " device pixels is too small for this sheet; nothing was printed");
-  {
-    const DeviceBinding bound(*ctx, front, devices.recorder.get());
-    if (const ChainResult result = CountButtonClick(*ctx, *category, *o.count, printers);
-        result != ChainResult::Printed)
-      return refused(result);
+  RunPage page;
+  if (const auto error = SetUpPage(o, outputs, page)) return cannot_start(*error);
+  if (const auto error = ReserveOutputs(o, outputs)) return cannot_start(*error);
+
+  // The run is laid out once, the trace written as it goes, and checked; only a run that can be
+  // used opens its output (the trace is complete by then, so a trace that could not be written
+  // sends nothing) and is played onto it.
+  const DeviceOnAcceptance open{[&](int) -> OpenedDevice {
+    if (o.trace)
+      if (auto error = outputs.CloseTrace(*o.trace)) return OpenedDevice{nullptr, std::move(error)};
+    OpenOutput(o, outputs);
+    return OpenedDevice{outputs.backend.get(), std::nullopt};
+  }};
+  const RunOutcome run = PrintRun(*ctx, *category, *o.count, printers, page, open, outputs.trace_stream.get());
+
+  const std::string page_size = std::to_string(page.width) + "x" + std::to_string(page.height);
+  switch (run.refusal) {
+    case RunRefusal::None: break;
+    case RunRefusal::NoProblems:
+      return Usage(err, "category " + number + " has no problems within these limits; nothing was printed");
+    case RunRefusal::NotAvailable:  // every category and every sheet printer is built
+    case RunRefusal::NotBuilt:
+    case RunRefusal::NothingRouted:
+      return Usage(err, "category " + number + " chose no sheet printer; nothing was printed");
+    case RunRefusal::NeedsPortrait:
+      return Usage(err, "the " + std::string(FormName(o.form)) +
+                            " sheet of additions and subtractions needs portrait paper: leave out --landscape, "
+                            "or give --page a width not greater than its height; nothing was printed");
+    case RunRefusal::PageTooSmall:
+      return Usage(err, "the page of " + page_size + " device pixels is too small for this sheet; nothing was printed");
+    case RunRefusal::Unsound:
+      return Usage(err, "this sheet would not come out as laid out on a page of " + page_size + " device pixels (" +
+                            (run.faults.empty() ? std::string("pictures cover each other")
+                                                : FaultOnSheet(run.faults.front())) +
+                            "); nothing was printed");
   }
 
   // Everything the run wrote is put in place together, or nothing is: an earlier run's files
@@ -535,8 +512,8 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   auto failed = [&](const DeviceError& error) {
     std::string message = Describe(error);
     if (o.printer) {
-      const std::vector<int> jobs = devices.backend->JobIds();
-      const int total = checked.documents;
+      const std::vector<int> jobs = outputs.backend ? outputs.backend->JobIds() : std::vector<int>{};
+      const int total = run.documents;
       if (jobs.empty())
         message += "; nothing was sent to the printer";
       else if (int(jobs.size()) >= total)
@@ -549,24 +526,22 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     }
     return ExitStatusOf(error) == kExitUsage ? Usage(err, message) : Failure(err, message);
   };
-  if (devices.guard && devices.guard->TraceError()) return failed(*devices.guard->TraceError());
-  if (devices.backend && !devices.backend->Finish()) return failed(*devices.backend->Error());
-  if (o.trace)
-    if (const auto error = devices.CloseTrace(*o.trace)) return failed(*error);
-  if (const auto error = devices.staged.Commit()) return failed(*error);
-  const int documents = devices.recorder ? devices.recorder->Documents() : devices.backend->Documents();
+  if (run.status == RunStatus::Failed) return failed(*run.error);
+  if (outputs.backend && !outputs.backend->Finish()) return failed(*outputs.backend->Error());
+  if (const auto error = outputs.staged.Commit()) return failed(*error);
+  const int documents = run.documents;
   const std::string counted = std::to_string(documents) + (documents == 1 ? " document" : " documents");
   // The report would land in the middle of an output written to standard output.
   if (IsStandardOutput(o.output) || IsStandardOutput(o.trace)) return kExitOk;
   if (o.printer) {
-    const std::vector<int> jobs = devices.backend->JobIds();
+    const std::vector<int> jobs = outputs.backend->JobIds();
     if (const auto why = qt::WhyJobsWait(*o.printer, jobs))
       out << "queued " << counted << " on the printer " << Printable(*o.printer) << " (" << JobList(jobs)
           << "); " << Printable(*why) << "\n";
     else
       out << "printed " << counted << " to the printer " << Printable(*o.printer) << " (" << JobList(jobs) << ")\n";
-  } else if (devices.backend) {
-    out << "printed " << counted << " to " << Printable(devices.destination) << "\n";
+  } else if (outputs.backend) {
+    out << "printed " << counted << " to " << Printable(outputs.destination) << "\n";
   }
   if (o.trace) out << "wrote the trace of " << counted << " to " << Printable(*o.trace) << "\n";
   return kExitOk;

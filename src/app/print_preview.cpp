@@ -14,11 +14,11 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/document_recorder.h"
+#include "platform/sheet_check.h"
 
 namespace dotdrill {
 
-PrintPreviewDialog::PrintPreviewDialog(const QPrinter& printer, const DocumentRecorder& documents,
+PrintPreviewDialog::PrintPreviewDialog(const QPrinter& printer, const SheetRecorder& documents,
                                        const DeviceFactory& make_device, QWidget* parent)
     : QDialog(parent) {
   sheet_.setOutputFormat(QPrinter::PdfFormat);
@@ -32,11 +32,16 @@ PrintPreviewDialog::PrintPreviewDialog(const QPrinter& printer, const DocumentRe
                                this));
   view_ = new QPrintPreviewWidget(&sheet_, this);
   view_->setObjectName(QStringLiteral("PrintPreview"));
-  QObject::connect(view_, &QPrintPreviewWidget::paintRequested, this, [&documents, &make_device](QPrinter* target) {
+  QObject::connect(view_, &QPrintPreviewWidget::paintRequested, this, [this, &documents, &make_device](QPrinter* target) {
     // Every document a page of the preview's one output; the pages are there once it is finished.
     const RunDevice device = make_device(*target, OutputKind::PagesOfOneOutput);
     documents.PlayAll(*device.canvas);
-    device.Finish();
+    const bool finished = device.Finish();
+    if (auto failed = device.canvas->Error()) {
+      error_ = std::move(failed);
+    } else if (!finished) {
+      error_ = DeviceError{DeviceFault::CannotWrite, target->printerName().toStdString(), {}};
+    }
   });
   view_->setViewMode(QPrintPreviewWidget::SinglePageView);
   view_->fitInView();
@@ -110,10 +115,11 @@ void PrintPreviewDialog::ShowPageNumber() {
   next_->setEnabled(current < count);
 }
 
-bool ShowPrintPreview(QWidget* parent, const QPrinter& printer, const DocumentRecorder& documents,
-                      const DeviceFactory& make_device) {
+PreviewAnswer ShowPrintPreview(QWidget* parent, const QPrinter& printer, const SheetRecorder& documents,
+                               const DeviceFactory& make_device) {
   PrintPreviewDialog dialog(printer, documents, make_device, parent);
-  return dialog.exec() == QDialog::Accepted;
+  if (dialog.Error()) return PreviewAnswer{false, dialog.Error()};
+  return PreviewAnswer{dialog.exec() == QDialog::Accepted, std::nullopt};
 }
 
 }  // namespace dotdrill

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPrinter>
+#include <optional>
 
 #include "app/window_services.h"
 
@@ -15,7 +16,7 @@ class QWidget;
 
 namespace dotdrill {
 
-class DocumentRecorder;
+class SheetRecorder;
 
 // The preview dialog, one page in view at a time: "n / N" says which, 前のページ and 次のページ
 // turn the pages, and so do PageUp/PageDown, Left/Right and Home/End. `documents` and
@@ -23,9 +24,11 @@ class DocumentRecorder;
 // recorded for and is not changed.
 class PrintPreviewDialog final : public QDialog {
  public:
-  PrintPreviewDialog(const QPrinter& printer, const DocumentRecorder& documents, const DeviceFactory& make_device,
+  PrintPreviewDialog(const QPrinter& printer, const SheetRecorder& documents, const DeviceFactory& make_device,
                      QWidget* parent = nullptr);
 
+  // The failure of the device the pages were drawn on, when they could not be drawn.
+  const std::optional<DeviceError>& Error() const { return error_; }
   int CurrentPage() const;  // from 1
   int PageCount() const;
   // Shows page `page`, kept within the first and the last.
@@ -41,10 +44,12 @@ class PrintPreviewDialog final : public QDialog {
   QLabel* page_number_ = nullptr;
   QPushButton* previous_ = nullptr;
   QPushButton* next_ = nullptr;
+  std::optional<DeviceError> error_;
 };
 
-// Modal. Returns true when the user chose 印刷.
-bool ShowPrintPreview(QWidget* parent, const QPrinter& printer, const DocumentRecorder& documents,
-                      const DeviceFactory& make_device);
+// Modal. The pages are drawn first; when that fails the dialog is not shown and the answer
+// carries the failure.
+PreviewAnswer ShowPrintPreview(QWidget* parent, const QPrinter& printer, const SheetRecorder& documents,
+                               const DeviceFactory& make_device);
 
 }  // namespace dotdrill

@@ -10,6 +10,8 @@
 
 #include "app/print_preview.h"
 #include "platform/qt/page_setup.h"
+#include "platform/qt/print_service.h"
+#include "platform/qt/printable_area.h"
 #include "platform/qt/qt_printer.h"
 
 namespace dotdrill {
@@ -33,50 +35,77 @@ qt::PageSetup PdfPageOf(const QPrinter& printer) {
 
 }  // namespace
 
+RunPage QtPageOf(const QPrinter& target, OutputKind kind) {
+  QSize size;
+  switch (kind) {
+    case OutputKind::JobPerDocument:
+    case OutputKind::PagesOfOneOutput:
+      size = qt::PrintableArea(target);
+      break;
+    case OutputKind::PdfFile:
+      size = qt::PrintableArea(PdfPageOf(target));
+      break;
+  }
+  return RunPage{size.width(), size.height()};
+}
+
 DeviceFactory QtDeviceFactory() {
   return [](QPrinter& target, OutputKind kind) -> RunDevice {
     std::unique_ptr<qt::QtPrinter> device;
     switch (kind) {
       case OutputKind::JobPerDocument:
-        if (target.outputFormat() == QPrinter::NativeFormat) {
-          device = qt::QtPrinter::ForPrintQueue(target);
-        } else {  // a file named in the printer setup
-          device = qt::QtPrinter::ForPrinter(target, qt::PrinterJobs::OnePerDocument);
-        }
+        // The window asked the queue before the run, off its own thread (check_print_service).
+        device = qt::QtPrinter::ForPrintQueue(target, target.copyCount());
         break;
       case OutputKind::PagesOfOneOutput:
         device = qt::QtPrinter::ForPrinter(target, qt::PrinterJobs::AllInOne);
         break;
       case OutputKind::PdfFile:
+        // Staged beside the file and put in place by Finish(), as every file output is.
         device = qt::QtPrinter::ForPdfFile(target.outputFileName().toStdString(), PdfPageOf(target));
         break;
     }
     qt::QtPrinter* finishing = device.get();
     return RunDevice{std::move(device), [finishing] { return finishing->Finish(); },
-                     [finishing] { return finishing->JobIds(); }};
+                     [finishing] { return finishing->JobIds(); }, [finishing] { return finishing->Files(); }};
   };
 }
 
 WindowServices DefaultWindowServices() {
   WindowServices s;
   s.make_device = QtDeviceFactory();
+  s.page_of = QtPageOf;
   s.printers_installed = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
+  s.check_print_service = [](const std::string& queue) {
+    return queue.empty() ? qt::CheckPrintService() : qt::CheckPrintQueue(queue);
+  };
   s.choose_pdf_file = [](QWidget* parent, const QString& suggested) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("PDFファイルに保存"), suggested,
-                                        QStringLiteral("PDFファイル (*.pdf)"));
+    // The dialog adds the suffix itself, so that its question before replacing a file asks
+    // about the file that will be written.
+    QFileDialog dialog(parent, QStringLiteral("PDFファイルに保存"), suggested, QStringLiteral("PDFファイル (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().front();
   };
   s.setup_printer = [](QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("プリンタ設定"));
     dialog.exec();
   };
-  s.preview = [factory = s.make_device](QWidget* parent, QPrinter& printer, const DocumentRecorder& documents) {
+  s.preview = [factory = s.make_device](QWidget* parent, QPrinter& printer, const SheetRecorder& documents) {
     return ShowPrintPreview(parent, printer, documents, factory);
   };
   s.tell = [](QWidget* parent, const Notice& notice) {
     QMessageBox box(notice.level == Notice::Level::Warning ? QMessageBox::Warning : QMessageBox::Information,
                     notice.title, notice.text, QMessageBox::Ok, parent);
+    if (!notice.detail.isEmpty()) box.setDetailedText(notice.detail);
     box.exec();
+  };
+  s.ask = [](QWidget* parent, const Notice& question) {
+    QMessageBox box(QMessageBox::Question, question.title, question.text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
   };
   s.sheet_printers = BuiltSheetPrinters();
   return s;

@@ -122,7 +122,15 @@ std::optional<DeviceError> SheetRecorder::Error() const {
 }
 
 void SheetRecorder::BeginDoc() {
-  documents_.push_back({calls_.size(), pictures_.size(), texts_.size(), PageWidth(), PageHeight()});
+  if (!documents_.empty()) {
+    Document& last = documents_.back();
+    last.calls.shrink_to_fit();
+    last.pictures.shrink_to_fit();
+    last.texts.shrink_to_fit();
+  }
+  Document& d = documents_.emplace_back();
+  d.page_width = PageWidth();
+  d.page_height = PageHeight();
   if (inner_) inner_->BeginDoc();
 }
 
@@ -132,13 +140,17 @@ void SheetRecorder::EndDoc() {
 
 // Drawing outside a document has nowhere to go on a real device either; it is not kept.
 void SheetRecorder::Add(Op op, std::int32_t a, std::int32_t b) {
-  if (!documents_.empty()) calls_.push_back({op, a, b});
+  if (!documents_.empty()) documents_.back().calls.push_back({op, a, b});
 }
 
 void SheetRecorder::StretchDraw(const Rect& r, Picture picture) {
   if (!documents_.empty()) {
-    Add(Op::Draw);
-    pictures_.push_back({r.left, r.top, r.right, r.bottom, picture});
+    Document& d = documents_.back();
+    if (!d.calls.empty() && d.calls.back().op == Op::Draw)
+      ++d.calls.back().a;
+    else
+      d.calls.push_back({Op::Draw, 1, 0});
+    d.pictures.push_back({r.left, r.top, r.right, r.bottom, picture});
   }
   if (inner_) inner_->StretchDraw(r, picture);
 }
@@ -166,43 +178,38 @@ void SheetRecorder::SetFontHeight(std::int32_t height) {
 void SheetRecorder::TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) {
   if (!documents_.empty()) {
     Add(Op::Text, x, y);
-    texts_.emplace_back(utf8);
+    documents_.back().texts.emplace_back(utf8);
   }
   if (inner_) inner_->TextOut(x, y, utf8);
 }
 
 std::span<const DrawnPicture> SheetRecorder::Pictures(int index) const {
-  const std::size_t i = static_cast<std::size_t>(index);
-  const std::size_t first = documents_.at(i).picture;
-  const std::size_t end = i + 1 < documents_.size() ? documents_[i + 1].picture : pictures_.size();
-  return std::span<const DrawnPicture>(pictures_).subspan(first, end - first);
+  return documents_.at(static_cast<std::size_t>(index)).pictures;
 }
 
 Rect SheetRecorder::Page(int index) const {
-  const Start& s = documents_.at(static_cast<std::size_t>(index));
-  return Rect{0, 0, s.page_width, s.page_height};
+  const Document& d = documents_.at(static_cast<std::size_t>(index));
+  return Rect{0, 0, d.page_width, d.page_height};
 }
 
 void SheetRecorder::PlayDocument(int index, Printer& target) const {
-  const std::size_t i = static_cast<std::size_t>(index);
-  const Start& s = documents_.at(i);
-  const std::size_t end = i + 1 < documents_.size() ? documents_[i + 1].call : calls_.size();
-  std::size_t picture = s.picture;
-  std::size_t text = s.text;
+  const Document& d = documents_.at(static_cast<std::size_t>(index));
+  std::size_t picture = 0;
+  std::size_t text = 0;
   target.BeginDoc();
-  for (std::size_t c = s.call; c < end; ++c) {
-    const Call& call = calls_[c];
+  for (const Call& call : d.calls) {
     switch (call.op) {
-      case Op::Draw: {
-        const DrawnPicture& d = pictures_[picture++];
-        target.StretchDraw(d.Bounds(), d.picture);
+      case Op::Draw:
+        for (std::int32_t n = 0; n < call.a; ++n) {
+          const DrawnPicture& p = d.pictures[picture++];
+          target.StretchDraw(p.Bounds(), p.picture);
+        }
         break;
-      }
       case Op::Pen: target.SetPenWidth(call.a); break;
       case Op::Move: target.MoveTo(call.a, call.b); break;
       case Op::Line: target.LineTo(call.a, call.b); break;
       case Op::Font: target.SetFontHeight(call.a); break;
-      case Op::Text: target.TextOut(call.a, call.b, texts_[text++]); break;
+      case Op::Text: target.TextOut(call.a, call.b, d.texts[text++]); break;
     }
   }
   target.EndDoc();
@@ -212,11 +219,17 @@ void SheetRecorder::PlayAll(Printer& target) const {
   for (int i = 0; i < Documents() && !target.Error(); ++i) PlayDocument(i, target);
 }
 
-void SheetRecorder::Clear() {
-  documents_.clear();
-  calls_.clear();
-  pictures_.clear();
-  texts_.clear();
+void SheetRecorder::Clear() { documents_.clear(); }
+
+std::size_t SheetRecorder::MemoryBytes() const {
+  std::size_t bytes = documents_.capacity() * sizeof(Document);
+  for (const Document& d : documents_) {
+    bytes += d.calls.capacity() * sizeof(Call) + d.pictures.capacity() * sizeof(DrawnPicture) +
+             d.texts.capacity() * sizeof(std::string);
+    for (const std::string& t : d.texts)
+      if (t.capacity() > std::string().capacity()) bytes += t.capacity() + 1;  // beyond the string's own buffer
+  }
+  return bytes;
 }
 
 std::vector<SheetFault> CheckSheets(const SheetRecorder& recording, std::size_t limit) {

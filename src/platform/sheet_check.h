@@ -3,9 +3,9 @@
 //
 // Every picture is opaque, so a picture drawn partly over another one erases what it covers;
 // a sheet where that happens, or where a picture leaves the page or has no room at all, cannot
-// be used. SheetRecorder keeps each document's calls (pictures as 20-byte records, no strings
-// but the few texts), so a run can be recorded once, checked with CheckSheets and then played
-// onto the real device unchanged. Single-threaded.
+// be used. SheetRecorder keeps each document's calls (pictures as 20-byte records, a run of
+// drawings as one call, no strings but the few texts), so a run can be recorded once, checked
+// with CheckSheets and then played onto the real device unchanged. Single-threaded.
 #pragma once
 
 #include <cstdint>
@@ -94,18 +94,27 @@ class SheetRecorder final : public Printer {
   void PlayDocument(int index, Printer& target) const;
   // Plays every document in order; stops early once `target` reports an error.
   void PlayAll(Printer& target) const;
-  // Forgets every document, keeping the page and the memory for the next run.
+  // Forgets every document, keeping the page for the next run.
   void Clear();
+
+  // The heap memory the recording holds now, in bytes (its records as allocated, with the
+  // texts).
+  std::size_t MemoryBytes() const;
 
  private:
   enum class Op : std::uint8_t { Draw, Pen, Move, Line, Font, Text };
-  // One call; a Draw's picture is the next entry of pictures_, a Text's string the next of texts_.
+  // One call, or a run of drawings: a Draw stands for the next `a` pictures of its document in
+  // order, a Text for the next of its texts.
   struct Call {
     Op op;
     std::int32_t a = 0, b = 0;
   };
-  struct Start {
-    std::size_t call = 0, picture = 0, text = 0;
+  // A document's calls, each kept in a vector of its own that is trimmed to size when the next
+  // document begins, so that a long run holds its records and little more.
+  struct Document {
+    std::vector<Call> calls;
+    std::vector<DrawnPicture> pictures;
+    std::vector<std::string> texts;
     std::int32_t page_width = 0, page_height = 0;
   };
   void Add(Op op, std::int32_t a = 0, std::int32_t b = 0);
@@ -113,10 +122,7 @@ class SheetRecorder final : public Printer {
   Printer* inner_ = nullptr;
   std::int32_t page_width_ = 0;
   std::int32_t page_height_ = 0;
-  std::vector<Start> documents_;
-  std::vector<Call> calls_;
-  std::vector<DrawnPicture> pictures_;
-  std::vector<std::string> texts_;
+  std::vector<Document> documents_;
 };
 
 // Every fault of every document of a recording, each on the page it was drawn on; at most

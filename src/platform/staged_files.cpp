@@ -473,6 +473,38 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
   }
 }
 
+std::optional<DeviceError> StagedFiles::Reserve(const std::string& final_path) {
+  using Kind = Resolved::Kind;
+  const Resolved r = Resolve(final_path);
+  switch (r.kind) {
+    case Kind::Failed: return ErrorFromErrno(DeviceFault::CannotCreate, final_path, r.error);
+    case Kind::Unusable: return DeviceError{DeviceFault::UnusableTarget, final_path, r.unusable};
+    case Kind::InPlace: return std::nullopt;
+    case Kind::Regular:
+      if (faccessat(AT_FDCWD, r.path.c_str(), W_OK, AT_EACCESS) != 0)
+        return ErrorFromErrno(DeviceFault::CannotWrite, final_path, errno);
+      break;
+    case Kind::Missing: break;
+  }
+  dev_t device = 0;
+  ino_t inode = 0;
+  return state_->LockDirectory(DirectoryOf(r.path), final_path, device, inode);
+}
+
+std::optional<DeviceError> StagedFiles::ReserveDirectory(const std::string& directory) {
+  for (std::string d = directory.empty() ? std::string(".") : directory;; d = DirectoryOf(d)) {
+    struct stat st;
+    if (stat(d.c_str(), &st) == 0) {
+      if (!S_ISDIR(st.st_mode)) return ErrorFromErrno(DeviceFault::CannotCreate, directory, ENOTDIR);
+      dev_t device = 0;
+      ino_t inode = 0;
+      return state_->LockDirectory(d, directory, device, inode);
+    }
+    if (errno != ENOENT) return ErrorFromErrno(DeviceFault::CannotCreate, directory, errno);
+    if (d == "/" || d == ".") return std::nullopt;
+  }
+}
+
 std::optional<DeviceError> StagedFiles::MakeDirectory(const std::string& directory) {
   State& s = *state_;
   // Without repeated and trailing slashes, which name the same directories.

@@ -71,6 +71,17 @@ class StagedFiles {
   // `final_path`.
   Staged Stage(const std::string& final_path);
 
+  // What Stage(final_path) would find wrong with the place before it creates anything (a path
+  // through something that is not a directory, a directory or socket named as the file, a file
+  // the user may not write, another run writing into the directory), found without creating
+  // anything; the directory that will hold the file is locked for this run as Stage() locks it.
+  // A device or FIFO is not opened. Lets a run find an unusable output before it does its work
+  // and create its files only once that work can be used.
+  std::optional<DeviceError> Reserve(const std::string& final_path);
+  // The same for a directory MakeDirectory(directory) would make or use: the nearest part of it
+  // that exists must be a directory, and is locked.
+  std::optional<DeviceError> ReserveDirectory(const std::string& directory);
+
   // Gives up a staged file that turned out not to be needed: its temporary file is removed and
   // Commit() leaves `final_path` alone.
   void Unstage(const std::string& final_path);

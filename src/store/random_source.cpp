@@ -21,6 +21,8 @@ std::uint64_t ClockNow() {
 
 }  // namespace
 
+std::uint64_t ClockSeed() { return ClockNow() ^ (std::uint64_t(std::random_device{}()) << 32); }
+
 RandomSource::RandomSource() { Seed(Mix(ClockNow())); }
 
 RandomSource::RandomSource(std::uint64_t seed) : reproducible_(true), base_seed_(seed) { Seed(Mix(seed)); }

@@ -33,4 +33,8 @@ class RandomSource {
   std::uint64_t reseeds_ = 0;
 };
 
+// A seed from the clock and the system's entropy, for a reproducible source that differs from
+// run to run (the command line seeds with it when it is given no seed).
+std::uint64_t ClockSeed();
+
 }  // namespace dotdrill

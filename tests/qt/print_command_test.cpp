@@ -1,7 +1,7 @@
-// `dotdrill print`: its usage errors, unwritable outputs, categories and sheet printers that are
-// not built yet, each one line on stderr with its exit status and no file left behind; the real
-// sheets of this build in a PDF file; and, with stand-in sheet printers, the request it sets and
-// the PDF, PNG and trace outputs it writes.
+// `dotdrill print`: its usage errors, unwritable outputs and refused runs, each one line on
+// stderr with its exit status and no file left behind; the real sheets of this build in a PDF
+// file; and, with stand-in sheet printers, the request it sets and the PDF, PNG and trace outputs
+// it writes.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -23,7 +23,6 @@
 #include "app/print_command.h"
 #include "control/category_table.h"
 #include "context/drill_context.h"
-#include "platform/checking_printer.h"
 #include "qt/qt_test_app.h"
 #include "qt/pdf_tools.h"
 
@@ -51,13 +50,10 @@ SheetPrinterTable StandInPrinters(Seen& seen) {
   SheetPrinterTable table;
   for (auto& entry : table) {
     entry = [&seen](DrillContext& ctx) {
-      // The check before the run calls the printers too, on a copy; only the run is seen.
-      if (!dynamic_cast<CheckingPrinter*>(ctx.printer)) {
-        ++seen.calls;
-        seen.request = ctx.request;
-        seen.page_width = ctx.printer->PageWidth();
-        seen.page_height = ctx.printer->PageHeight();
-      }
+      ++seen.calls;
+      seen.request = ctx.request;
+      seen.page_width = ctx.printer->PageWidth();
+      seen.page_height = ctx.printer->PageHeight();
       for (std::int32_t s = 0; s < ctx.request.sheets; ++s) {
         ctx.printer->BeginDoc();
         ctx.printer->StretchDraw({10, 10, 111, 152}, Picture::Digit1);
@@ -148,6 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "collection form has no grid of 40"},
         UsageCase{"NoSheets", {"--category", "1", "--count", "10", "--sheets", "0"}, "from 1 to 999, not '0'"},
         UsageCase{"NegativeSheets", {"--category", "1", "--count", "10", "--sheets", "-2"}, "from 1 to 999"},
+        UsageCase{"NoCopies", {"--category", "1", "--count", "10", "--printer", "x", "--copies", "0"},
+                  "--copies needs an integer from 1 to 999, not '0'"},
+        UsageCase{"CopiesAbove999", {"--category", "1", "--count", "10", "--printer", "x", "--copies", "1000"},
+                  "--copies needs an integer from 1 to 999, not '1000'"},
         UsageCase{"UnknownForm", {"--category", "1", "--count", "10", "--form", "diagonal"}, "--form is column"},
         UsageCase{"UnknownPaper", {"--category", "1", "--count", "10", "--paper", "A5"}, "--paper is A4"},
         UsageCase{"ZeroDpi", {"--category", "1", "--count", "10", "--dpi", "0"}, "--dpi needs an integer from 1 to 2400"},
@@ -312,40 +312,35 @@ INSTANTIATE_TEST_SUITE_P(
                   "too small for this sheet"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
-TEST_F(PrintCommandTest, CategoryNotYetAvailableIsReportedAndLeavesNothing) {
-  const Category* later = nullptr;
-  for (const Category& c : Categories())
-    if (!later && !c.Available()) later = &c;
-  if (!later) GTEST_SKIP() << "every category has its generator";
-  const std::string number = std::to_string(later->number);
-  Seen seen;
-  ExpectOneLineError(Run({"--category", number, "--count", std::to_string(later->buttons.front().count)},
-                         StandInPrinters(seen)),
-                     "category " + number + " is not yet available");
-  EXPECT_EQ(seen.calls, 0);
-  EXPECT_EQ(Entries(), QStringList{});
-}
-
-TEST_F(PrintCommandTest, SheetPrinterNotBuiltYetIsReportedAndLeavesNothing) {
-  // The sheet printers of this build without the problem collection's.
-  SheetPrinterTable printers = BuiltSheetPrinters();
-  printers[static_cast<int>(SheetPrinterId::Collection)] = nullptr;
-  const std::vector<std::string> cases[] = {
-      {"--category", "1", "--count", "10", "--form", "collection"},  // the default output
-      {"--category", "1", "--count", "10", "--form", "collection", "--output", "sheets.pdf", "--trace", "trace.txt"},
-      {"--category", "13", "--count", "10", "--form", "collection", "--png", "pages"},
-      {"--category", "1", "--count", "10", "--form", "collection", "--page", "4000x6000", "--trace", "trace.txt"},
-      // A count no button offers but a grid exists for: accepted, and it reaches the printer.
-      {"--category", "1", "--count", "6", "--form", "collection"},
-  };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(::testing::PrintToString(args));
-    const Outcome o = Run(args, printers);
-    ExpectOneLineError(o, "sheet printer for the");
-    EXPECT_NE(o.err.find("not built yet; nothing was printed"), std::string::npos) << o.err;
-    const QStringList left = Entries();
-    // A PNG directory may have been created; it must stay empty.
-    EXPECT_TRUE(left.isEmpty() || (left == QStringList{"pages"} && QDir("pages").isEmpty())) << left.join(",").toStdString();
+// A run refused after its layout (pictures that would cover each other) creates no output file,
+// not even a temporary one while it lays out, and leaves the earlier run's files as they were.
+TEST_F(PrintCommandTest, RefusedRunCreatesNoOutputAndKeepsTheEarlierFiles) {
+  WriteFile("s.pdf", "earlier sheets");
+  WriteFile("t.txt", "earlier trace");
+  QStringList during_layout;
+  SheetPrinterTable crowded;
+  for (auto& entry : crowded) {
+    entry = [&](DrillContext& ctx) {
+      during_layout = Entries();
+      ctx.printer->BeginDoc();
+      ctx.printer->StretchDraw({10, 10, 111, 152}, Picture::Digit1);
+      ctx.printer->StretchDraw({60, 10, 161, 152}, Picture::Digit2);
+      ctx.printer->EndDoc();
+    };
+  }
+  for (const std::vector<std::string>& output :
+       {std::vector<std::string>{"--output", "s.pdf", "--trace", "t.txt"}, {"--png", "pages"}}) {
+    SCOPED_TRACE(output.front());
+    during_layout.clear();
+    std::vector<std::string> args = {"--category", "1", "--count", "10"};
+    args.insert(args.end(), output.begin(), output.end());
+    ExpectOneLineError(Run(args, crowded), "(document 1: overlap: digit1 10 10 111 152 under digit2 60 10 161 152)");
+    ASSERT_FALSE(during_layout.isEmpty());
+    for (const QString& name : during_layout)
+      EXPECT_TRUE(name == "s.pdf" || name == "t.txt" || name.startsWith(".t.txt.")) << name.toStdString();
+    EXPECT_EQ(Entries(), QStringList({"s.pdf", "t.txt"}));
+    EXPECT_EQ(ReadFile("s.pdf"), "earlier sheets");
+    EXPECT_EQ(ReadFile("t.txt"), "earlier trace");
   }
 }
 

@@ -6,16 +6,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPageLayout>
 #include <QImage>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/qt/artwork.h"
+#include "platform/qt/printable_area.h"
 #include "platform/qt/qt_printer.h"
 #include "qt/qt_test_app.h"
 
@@ -286,6 +290,20 @@ TEST_F(QtPrinterTest, UnwritableOutputIsAnErrorAndLeavesNoFile) {
     EXPECT_TRUE(target->Files().empty());
   }
   EXPECT_EQ(Entries(), QStringList{"not-a-directory"});
+
+  // A printer set up to print into that file: the file's fault with the system's reason, not
+  // a printer refusing the job.
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf_path));
+  auto job = QtPrinter::ForPrinter(printer, PrinterJobs::OnePerDocument);
+  job->BeginDoc();
+  job->EndDoc();
+  ASSERT_TRUE(job->Error().has_value());
+  EXPECT_EQ(job->Error()->fault, DeviceFault::CannotCreate);
+  EXPECT_EQ(job->Error()->target, pdf_path);
+  EXPECT_EQ(job->Error()->reason, std::strerror(ENOTDIR));
+  EXPECT_EQ(Entries(), QStringList{"not-a-directory"});
 }
 
 TEST_F(QtPrinterTest, UnfinishedOrEmptyPdfLeavesNothingBehind) {
@@ -301,6 +319,73 @@ TEST_F(QtPrinterTest, UnfinishedOrEmptyPdfLeavesNothingBehind) {
     EXPECT_TRUE(pdf->Files().empty());
   }
   EXPECT_EQ(Entries(), QStringList{}) << "neither the files nor their temporary copies remain";
+}
+
+// A print queue's page as a run must lay it out: the printable area known without a device equals
+// the page the queue's backend reports, for each paper, orientation, resolution and margins.
+struct QueuePageCase {
+  const char* name;
+  QPageSize::PageSizeId paper;
+  QPageLayout::Orientation orientation;
+  int dpi;
+  QMarginsF margins_mm;
+  bool full_page;
+};
+
+class QueuePrintableArea : public ::testing::TestWithParam<QueuePageCase> {};
+
+TEST_P(QueuePrintableArea, EqualsTheQueueBackendsPageWithoutOpeningIt) {
+  const QueuePageCase& c = GetParam();
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setPageSize(QPageSize(c.paper));
+  printer.setPageOrientation(c.orientation);
+  printer.setResolution(c.dpi);
+  printer.setPageMargins(c.margins_mm, QPageLayout::Millimeter);
+  printer.setFullPage(c.full_page);
+  const QSize area = PrintableArea(printer);
+  auto backend = QtPrinter::ForPrintQueue(printer, 1);
+  EXPECT_EQ(area, QSize(backend->PageWidth(), backend->PageHeight()));
+  // The margins are taken off the paper, in the paper's orientation (Qt keeps the page and its
+  // margins in whole points, so each side may be off by up to a point).
+  QPageLayout paper = printer.pageLayout();
+  paper.setMargins(QMarginsF());
+  const QSize whole = paper.fullRectPixels(c.dpi).size();
+  const double px_per_mm = c.dpi / 25.4, points = 3 * c.dpi / 72.0;
+  EXPECT_NEAR(area.width(), whole.width() - (c.margins_mm.left() + c.margins_mm.right()) * px_per_mm, points);
+  EXPECT_NEAR(area.height(), whole.height() - (c.margins_mm.top() + c.margins_mm.bottom()) * px_per_mm, points);
+  EXPECT_EQ(backend->Documents(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, QueuePrintableArea,
+    ::testing::Values(
+        QueuePageCase{"A4PortraitNoMargins", QPageSize::A4, QPageLayout::Portrait, 600, {0, 0, 0, 0}, false},
+        QueuePageCase{"A4PortraitPrinterMargins", QPageSize::A4, QPageLayout::Portrait, 600, {4, 5, 6, 7}, false},
+        QueuePageCase{"B5LandscapeAt300", QPageSize::B5, QPageLayout::Landscape, 300, {3, 3, 3, 10}, false},
+        QueuePageCase{"LetterAt1200", QPageSize::Letter, QPageLayout::Portrait, 1200, {6.35, 6.35, 6.35, 6.35}, false},
+        QueuePageCase{"A3FullPageSetStillInsideMargins", QPageSize::A3, QPageLayout::Portrait, 600, {5, 5, 5, 5},
+                      true}),
+    [](const ::testing::TestParamInfo<QueuePageCase>& info) { return std::string(info.param.name); });
+
+// The same on a queue of the system's print service, with the margins its driver gives (the
+// print-service script sets DOTDRILL_TEST_PRINTER).
+TEST(QueuePrintableAreaOnTheSystemPrinter, EqualsTheQueueBackendsPage) {
+  const char* queue = std::getenv("DOTDRILL_TEST_PRINTER");
+  ASSERT_NE(queue, nullptr) << "set DOTDRILL_TEST_PRINTER to a print queue";
+  const QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromUtf8(queue));
+  ASSERT_FALSE(info.isNull()) << queue;
+  for (const QPageLayout::Orientation orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(orientation);
+    printer.setResolution(600);
+    const QSize area = PrintableArea(printer);
+    auto backend = QtPrinter::ForPrintQueue(printer, 1);
+    EXPECT_EQ(area, QSize(backend->PageWidth(), backend->PageHeight()));
+    EXPECT_EQ(orientation == QPageLayout::Landscape, area.width() > area.height());
+    EXPECT_LE(area.width() * area.height(), printer.pageLayout().fullRectPixels(600).size().width() *
+                                                printer.pageLayout().fullRectPixels(600).size().height());
+  }
 }
 
 // Every picture decodes from the built-in artwork at its stored size, with ink on white.

@@ -20,8 +20,10 @@
 #include <QPageLayout>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QElapsedTimer>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -33,8 +35,12 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,9 +51,8 @@
 #include "failing_printer.h"
 #include "control/category_table.h"
 #include "control/request_chain.h"
-#include "platform/checking_printer.h"
-#include "platform/document_recorder.h"
 #include "platform/recording_printer.h"
+#include "platform/sheet_check.h"
 #include "qt/pdf_tools.h"
 #include "store/random_source.h"
 
@@ -103,32 +108,43 @@ class WindowTest : public ::testing::Test {
     s.make_device = [this](QPrinter& target, OutputKind kind) -> RunDevice {
       kinds.push_back(kind);
       targets.push_back(&target);
-      if (page) return {std::make_unique<RecordingPrinter>(page->width(), page->height()), [this] { ++finished; return true; }, {}};
+      if (device) return {device(), [this] { ++finished; return true; }, {}, {}};
+      if (page) return {std::make_unique<RecordingPrinter>(page->width(), page->height()), [this] { ++finished; return true; }, {}, {}};
       if (refuse) {
         auto device = std::make_unique<testing::FailingPrinter>(2000, 2800, refusal);
         Printer* p = device.get();
-        return {std::move(device), [this, p] { ++finished; return !p->Error(); }, {}};
+        return {std::move(device), [this, p] { ++finished; return !p->Error(); }, {}, {}};
       }
       // Forwards to `sink`.
-      return {std::make_unique<RecordingPrinter>(static_cast<Printer&>(sink)), [this] { ++finished; return true; }, {}};
+      return {std::make_unique<RecordingPrinter>(static_cast<Printer&>(sink)), [this] { ++finished; return true; }, {}, {}};
+    };
+    s.page_of = [this](const QPrinter&, OutputKind) {
+      const QSize size = page.value_or(QSize(2000, 2800));
+      return RunPage{size.width(), size.height()};
     };
     s.printers_installed = [this] { return printers_installed; };
+    s.check_print_service = [this](const std::string&) {
+      asked_service.fetch_add(1);
+      return printers_installed ? service_fault : no_printer_service;
+    };
     s.choose_pdf_file = [this](QWidget*, const QString& suggested) {
       suggested_files.push_back(suggested);
       return pdf_answer;
     };
     s.setup_printer = [this](QWidget*, QPrinter& printer) { setup_printers.push_back(&printer); };
-    s.preview = [this](QWidget*, QPrinter&, const DocumentRecorder& documents) {
+    s.preview = [this](QWidget*, QPrinter&, const SheetRecorder& documents) {
       previewed.push_back(documents.Documents());
-      return preview_answer;
+      return PreviewAnswer{preview_answer, preview_error};
     };
     s.tell = [this](QWidget*, const Notice& n) { notices.push_back(n); };
+    s.ask = [this](QWidget*, const Notice& question) {
+      questions.push_back(question);
+      return ask_answer;
+    };
     for (int id = 0; id < kSheetPrinterCount; ++id) {
       s.sheet_printers[id] = [this, id, built = BuiltSheetPrinters()[id]](DrillContext& ctx) {
-        // The check before a print runs the printers on a copy; only the print itself counts here.
-        if (!dynamic_cast<CheckingPrinter*>(ctx.printer))
-          calls.push_back({static_cast<SheetPrinterId>(id), ctx.request, ctx.store.count,
-                           QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor});
+        calls.push_back({static_cast<SheetPrinterId>(id), ctx.request, ctx.store.count,
+                         QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor});
         if (built) {
           built(ctx);
         } else {
@@ -209,7 +225,53 @@ class WindowTest : public ::testing::Test {
   std::optional<QSize> page;  // when set, the devices have this page and draw into nothing
   DeviceError refusal{DeviceFault::JobRefused, "office", "job refused by the printer"};
   bool preview_answer = true;
+  std::optional<DeviceError> preview_error;
   QString pdf_answer;
+  std::vector<Notice> questions;
+  bool ask_answer = false;
+  // What the print service says about the chosen queue, and about itself when no printer is
+  // listed; asked on a worker thread.
+  std::optional<DeviceError> service_fault;
+  std::optional<DeviceError> no_printer_service;
+  std::atomic<int> asked_service{0};
+  // When set, makes the devices instead of the cases above.
+  std::function<std::unique_ptr<Printer>()> device;
+};
+
+// Draws into `sink`, runs `ended` after each document with the documents ended so far, and
+// fails with `error` from document `fail_from` on (from 1; 0: never).
+class WatchedPrinter final : public Printer {
+ public:
+  WatchedPrinter(Printer& sink, std::function<void(int ended)> ended, int fail_from = 0, DeviceError error = {})
+      : sink_(sink), ended_(std::move(ended)), fail_from_(fail_from), error_(std::move(error)) {}
+
+  void BeginDoc() override {
+    ++begun_;
+    if (!Error()) sink_.BeginDoc();
+  }
+  void EndDoc() override {
+    if (Error()) return;
+    sink_.EndDoc();
+    if (ended_) ended_(begun_);
+  }
+  std::int32_t PageWidth() override { return sink_.PageWidth(); }
+  std::int32_t PageHeight() override { return sink_.PageHeight(); }
+  void StretchDraw(const Rect& r, Picture picture) override { sink_.StretchDraw(r, picture); }
+  void SetPenWidth(std::int32_t width) override { sink_.SetPenWidth(width); }
+  void MoveTo(std::int32_t x, std::int32_t y) override { sink_.MoveTo(x, y); }
+  void LineTo(std::int32_t x, std::int32_t y) override { sink_.LineTo(x, y); }
+  void SetFontHeight(std::int32_t height) override { sink_.SetFontHeight(height); }
+  void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override { sink_.TextOut(x, y, utf8); }
+  std::optional<DeviceError> Error() const override {
+    return fail_from_ > 0 && begun_ >= fail_from_ ? std::optional<DeviceError>(error_) : std::nullopt;
+  }
+
+ private:
+  Printer& sink_;
+  std::function<void(int)> ended_;
+  int fail_from_;
+  DeviceError error_;
+  int begun_ = 0;
 };
 
 // The printer calls of a count-button click run by the core alone, on the page the fixture's
@@ -606,7 +668,11 @@ TEST_P(WindowFaultTest, IsWordedForItsCaseAndTheWindowKeepsWorking) {
   EXPECT_TRUE(text.contains("印刷できませんでした")) << text.toStdString();
   EXPECT_TRUE(text.contains(QString::fromUtf8(GetParam().says))) << text.toStdString();
   EXPECT_FALSE(text.contains(QString::fromUtf8(GetParam().not_says))) << text.toStdString();
-  EXPECT_TRUE(text.contains(QString::fromStdString(GetParam().error.reason))) << text.toStdString();
+  // The system's reason goes with the message, apart from its Japanese sentences.
+  if (!GetParam().error.reason.empty()) {
+    EXPECT_FALSE(text.contains(QString::fromStdString(GetParam().error.reason))) << text.toStdString();
+    EXPECT_EQ(notices[0].detail, QString::fromStdString(GetParam().error.reason));
+  }
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
   refuse = false;
@@ -661,7 +727,7 @@ TEST_P(WindowRefusedPageTest, PrintsNothingAndSaysWhy) {
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].level, Notice::Level::Warning);
     EXPECT_TRUE(notices[0].text.contains(QString::fromUtf8(row.says))) << notices[0].text.toStdString();
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(kinds.empty()) << "no device was made";
     EXPECT_TRUE(previewed.empty());
     EXPECT_EQ(finished, 0) << "no output was finished";
     EXPECT_TRUE(w->ChosenPrinter().pageLayout().isEquivalentTo(setup)) << "the setup is left as it is";
@@ -885,27 +951,6 @@ TEST_F(WindowTest, RemainderCategoryWritesItsRemainders) {
   EXPECT_EQ(Count("draw ellipsis "), 6) << "one remainder per answer";
 }
 
-TEST_F(WindowTest, CategoryNotYetAvailableSaysSo) {
-  const Category* later = nullptr;
-  for (const Category& c : Categories())
-    if (!later && !c.Available()) later = &c;
-  if (!later) GTEST_SKIP() << "every category has its generator";
-  const std::string shows(later->shows.substr(0, later->shows.find(" (")));
-  auto w = MakeWindow();
-  for (const QString& control : {QStringLiteral("Image%1").arg(later->number),
-                                 QStringLiteral("BitBtn%1").arg(later->buttons.front().bitbtn)}) {
-    SCOPED_TRACE(control.toStdString());
-    notices.clear();
-    Find(*w, control)->click();
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_TRUE(notices[0].text.contains("まだ使えません")) << notices[0].text.toStdString();
-    EXPECT_TRUE(notices[0].text.contains(QString::fromStdString(shows))) << notices[0].text.toStdString();
-  }
-  EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(sink.Documents(), 0);
-  EXPECT_EQ(w->Context().store.count, 0);
-}
-
 TEST_F(WindowTest, SheetPrinterNotBuiltYetSaysSo) {
   // The sheet printers of this build without the problem collection's.
   WindowServices s = Services();
@@ -949,7 +994,7 @@ TEST_F(WindowTest, PreviewDialogShowsOnePagePerDocument) {
   auto ctx = std::make_unique<DrillContext>(random);
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
-  DocumentRecorder documents(printer.width(), printer.height());
+  SheetRecorder documents(printer.width(), printer.height());
   ctx->printer = &documents;
   ctx->request.sheets = 3;
   ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(2), 10, BuiltSheetPrinters()), ChainResult::Printed);
@@ -967,7 +1012,9 @@ TEST_F(WindowTest, PreviewDialogShowsOnePagePerDocument) {
       dialog->reject();
     }
   });
-  EXPECT_FALSE(ShowPrintPreview(nullptr, printer, documents, QtDeviceFactory()));
+  const PreviewAnswer answer = ShowPrintPreview(nullptr, printer, documents, QtDeviceFactory());
+  EXPECT_FALSE(answer.print);
+  EXPECT_FALSE(answer.error);
   EXPECT_EQ(pages, 3);
 }
 
@@ -1055,7 +1102,7 @@ TEST_F(WindowTest, PreviewPagesWithButtonsAndKeys) {
   auto ctx = std::make_unique<DrillContext>(random);
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
-  DocumentRecorder documents(printer.width(), printer.height());
+  SheetRecorder documents(printer.width(), printer.height());
   ctx->printer = &documents;
   ctx->request.sheets = 3;
   ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(2), 10, BuiltSheetPrinters()), ChainResult::Printed);
@@ -1108,6 +1155,253 @@ TEST_F(WindowTest, PreviewPagesWithButtonsAndKeys) {
   EXPECT_TRUE(dialog.isVisible()) << "turning the pages neither prints nor cancels";
 }
 
+// A sheet printer that draws two digits half over each other.
+void CrowdedSheet(DrillContext& ctx) {
+  Printer& p = *ctx.printer;
+  p.BeginDoc();
+  p.StretchDraw(Rect{100, 100, 200, 240}, Picture::Digit1);
+  p.StretchDraw(Rect{150, 100, 250, 240}, Picture::Digit2);
+  p.EndDoc();
+}
+
+// A sheet whose pictures would cover each other is refused: nothing is asked for, written or
+// sent, and the faults go with the message.
+TEST_F(WindowTest, UnsoundSheetIsRefusedAndNothingIsWritten) {
+  for (const bool installed : {true, false}) {
+    SCOPED_TRACE(installed ? "printer" : "PDF file");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    printers_installed = installed;
+    pdf_answer = dir.filePath("sheets.pdf");
+    notices.clear();
+    suggested_files.clear();
+    WindowServices s = Services();
+    s.sheet_printers[static_cast<int>(SheetPrinterId::AddSubColumn)] = CrowdedSheet;
+    s.make_device = [this](QPrinter& target, OutputKind kind) {
+      kinds.push_back(kind);
+      return QtDeviceFactory()(target, kind);
+    };
+    MainWindow w(std::move(s), 17);
+    Find(w, "BitBtn5")->click();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].level, Notice::Level::Warning);
+    EXPECT_TRUE(notices[0].text.contains("重なったり")) << notices[0].text.toStdString();
+    EXPECT_TRUE(notices[0].text.contains("何も印刷しませんでした")) << notices[0].text.toStdString();
+    EXPECT_TRUE(notices[0].detail.contains("overlap")) << notices[0].detail.toStdString();
+    EXPECT_TRUE(kinds.empty()) << "no device was made";
+    EXPECT_TRUE(suggested_files.empty()) << "no file was asked for";
+    EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  }
+}
+
+struct ServiceRow {
+  const char* name;
+  bool printers_installed;
+  DeviceError fault;
+  const char* says;
+  const char* not_says;
+};
+
+void PrintTo(const ServiceRow& row, std::ostream* os) { *os << row.name; }
+
+class WindowServiceTest : public WindowTest, public ::testing::WithParamInterface<ServiceRow> {};
+
+// What the print service says before a run, each in its own words with its reason as the
+// detail: nothing is laid out, no device made, and no file dialog takes the message's place.
+TEST_P(WindowServiceTest, SaysWhatTheServiceSaidAndPrintsNothing) {
+  const ServiceRow& row = GetParam();
+  printers_installed = row.printers_installed;
+  (row.printers_installed ? service_fault : no_printer_service) = row.fault;
+  auto w = MakeWindow();
+  if (!row.printers_installed) w->ChosenPrinter().setPrinterName(QString());  // whatever queues this machine has
+  Find(*w, "BitBtn5")->click();
+  ASSERT_EQ(notices.size(), 1u);
+  const QString text = notices[0].text;
+  EXPECT_EQ(notices[0].level, Notice::Level::Warning);
+  EXPECT_TRUE(text.contains(QString::fromUtf8(row.says))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QString::fromUtf8(row.not_says))) << text.toStdString();
+  EXPECT_TRUE(text.contains("プリンタには何も送っていません")) << text.toStdString();
+  EXPECT_EQ(notices[0].detail, QString::fromStdString(row.fault.reason));
+  EXPECT_FALSE(text.contains(QString::fromStdString(row.fault.reason))) << text.toStdString();
+  EXPECT_EQ(asked_service.load(), 1) << "asked once a click";
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(kinds.empty());
+  EXPECT_TRUE(suggested_files.empty());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Service, WindowServiceTest,
+    ::testing::Values(
+        ServiceRow{"NotRunning", true, {DeviceFault::ServiceNotRunning, "office", "cannot reach /run/cups/cups.sock"},
+                   "印刷サービス（CUPS）が動いていません", "受け付けませんでした"},
+        ServiceRow{"NotRunningWithoutPrinters", false,
+                   {DeviceFault::ServiceNotRunning, "/run/cups/cups.sock", "cannot reach /run/cups/cups.sock"},
+                   "印刷サービス（CUPS）が動いていません", "見つかりません"},
+        ServiceRow{"QueueRefuses", true, {DeviceFault::JobRefused, "office", "Rejecting Jobs"},
+                   "プリンタ「office」が印刷を受け付けませんでした", "印刷サービス"},
+        ServiceRow{"QueueGone", true, {DeviceFault::NoSuchPrinter, "office", "The printer or class does not exist."},
+                   "プリンタ「office」が見つかりません", "印刷サービス"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A print service that does not answer keeps the window live while it is waited for, and is
+// given up on after a while, as one that is not running.
+TEST_F(WindowTest, PrintServiceThatDoesNotAnswerDoesNotFreezeTheWindow) {
+  WindowServices s = Services();
+  // Shares nothing with the test: the thread outlives the click.
+  s.check_print_service = [](const std::string&) {
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    return std::optional<DeviceError>();
+  };
+  s.service_wait = std::chrono::milliseconds(800);
+  MainWindow w(std::move(s), 5);
+  int ticks = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&ticks] { ++ticks; });
+  tick.start(50);
+  QElapsedTimer clock;
+  clock.start();
+  Find(w, "BitBtn5")->click();
+  const qint64 took = clock.elapsed();
+  EXPECT_GE(took, 700);
+  EXPECT_LT(took, 2500);
+  EXPECT_GE(ticks, 5) << "the window's events went on while it waited";
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].text.contains("印刷サービス（CUPS）が動いていません")) << notices[0].text.toStdString();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The print service stops in the middle of a run: said as such, with the sheets that went,
+// never as a printer that refused the job, whether the failed job said so or the service, asked
+// again, does.
+TEST_F(WindowTest, PrintServiceStoppedDuringARunIsSaidWithTheSheetsThatWent) {
+  const DeviceError stopped{DeviceFault::ServiceNotRunning, "office", "cannot reach /run/cups/cups.sock"};
+  for (const DeviceFault job_fault : {DeviceFault::ServiceNotRunning, DeviceFault::JobRefused}) {
+    SCOPED_TRACE(job_fault == DeviceFault::JobRefused ? "the job refused" : "the job said the service stopped");
+    auto w = MakeWindow();
+    Find<QSpinBox>(*w, "sheets")->setValue(4);
+    notices.clear();
+    service_fault.reset();
+    asked_service = 0;
+    const std::size_t before = sink.Lines().size();
+    device = [&] {
+      return std::make_unique<WatchedPrinter>(
+          sink, [&](int ended) { if (ended == 2) service_fault = stopped; }, 3,
+          DeviceError{job_fault, "office", "No such file or directory"});
+    };
+    Find(*w, "BitBtn5")->click();
+    ASSERT_EQ(notices.size(), 1u);
+    const QString text = notices[0].text;
+    EXPECT_TRUE(text.contains("印刷サービス（CUPS）が動いていません")) << text.toStdString();
+    EXPECT_TRUE(text.contains("それまでの 2 枚")) << text.toStdString();
+    EXPECT_FALSE(text.contains("受け付けませんでした")) << text.toStdString();
+    EXPECT_EQ(notices[0].detail, QStringLiteral("No such file or directory"));
+    EXPECT_EQ(DocumentsSince(before).size(), 2u);
+  }
+}
+
+// A run of many sheets shows its progress after about half a second; cancelled there, it sends
+// nothing more and says how many sheets went.
+TEST_F(WindowTest, LongRunShowsProgressAndStopsWhenCancelled) {
+  auto w = MakeWindow();
+  Find<QSpinBox>(*w, "sheets")->setValue(5);
+  bool shown = false;
+  device = [this, &w, &shown] {
+    return std::make_unique<WatchedPrinter>(sink, [&w, &shown](int ended) {
+      auto* progress = w->findChild<QProgressDialog*>(QStringLiteral("print_progress"));
+      ASSERT_NE(progress, nullptr);
+      if (ended == 1) {
+        // A slow first sheet: the dialog shows itself once the run has taken half a second.
+        QElapsedTimer clock;
+        clock.start();
+        while (!progress->isVisible() && clock.elapsed() < 3000) QTest::qWait(20);
+        shown = progress->isVisible();
+      }
+      if (ended == 2) {
+        w->findChild<QAbstractButton*>(QStringLiteral("BitBtn7"))->click();  // not taken while a run prints
+        progress->cancel();
+      }
+    });
+  };
+  Find(*w, "BitBtn5")->click();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(calls.size(), 1u) << "one run";
+  EXPECT_EQ(sink.Documents(), 2) << "nothing after the cancel";
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].level, Notice::Level::Information);
+  EXPECT_TRUE(notices[0].text.contains("印刷を取りやめました")) << notices[0].text.toStdString();
+  EXPECT_TRUE(notices[0].text.contains("5 枚のうち 2 枚")) << notices[0].text.toStdString();
+  EXPECT_EQ(w->findChild<QProgressDialog*>(QStringLiteral("print_progress")), nullptr) << "gone once the run is over";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  // A file run cancelled after its first sheet leaves no file.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  w->ChosenPrinter().setOutputFormat(QPrinter::PdfFormat);
+  w->ChosenPrinter().setOutputFileName(dir.filePath("sheets.pdf"));
+  notices.clear();
+  device = nullptr;
+  WindowServices s = Services();
+  s.make_device = [&w](QPrinter& target, OutputKind kind) {
+    // Cancelled as soon as the run lets the window's events in: after its first sheet.
+    QTimer::singleShot(0, w.get(), [&w] {
+      if (auto* progress = w->findChild<QProgressDialog*>(QStringLiteral("print_progress"))) progress->cancel();
+    });
+    return QtDeviceFactory()(target, kind);
+  };
+  s.page_of = QtPageOf;
+  w = std::make_unique<MainWindow>(std::move(s), 3);
+  Find<QSpinBox>(*w, "sheets")->setValue(5);
+  w->ChosenPrinter().setOutputFormat(QPrinter::PdfFormat);
+  w->ChosenPrinter().setOutputFileName(dir.filePath("sheets.pdf"));
+  Find(*w, "BitBtn5")->click();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].text.contains("ファイルには何も保存していません")) << notices[0].text.toStdString();
+  EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// The preview whose pages cannot be drawn says so and prints nothing; the real dialog is then not
+// shown at all.
+TEST_F(WindowTest, PreviewThatCannotBeDrawnSaysSoAndPrintsNothing) {
+  auto w = MakeWindow();
+  Find<QCheckBox>(*w, "preview")->setChecked(true);
+  preview_error = DeviceError{DeviceFault::NoMemory, "preview", "a page of 4961x7016 pixels"};
+  Find(*w, "BitBtn5")->click();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].level, Notice::Level::Warning);
+  EXPECT_TRUE(notices[0].text.contains("印刷前の確認")) << notices[0].text.toStdString();
+  EXPECT_TRUE(notices[0].text.contains("メモリが足りません")) << notices[0].text.toStdString();
+  EXPECT_TRUE(kinds.empty());
+  EXPECT_EQ(sink.Documents(), 0);
+
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  SheetRecorder documents(printer.width(), printer.height());
+  documents.BeginDoc();
+  documents.StretchDraw(Rect{100, 100, 200, 240}, Picture::Digit1);
+  documents.EndDoc();
+  bool dialog_shown = false;
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [&dialog_shown] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<QDialog*>(top); dialog && dialog->isVisible()) {
+        dialog_shown = true;
+        dialog->reject();
+      }
+  });
+  guard.start(50);
+  const DeviceError failure{DeviceFault::CannotWrite, "preview", "No space left on device"};
+  const PreviewAnswer answer = ShowPrintPreview(
+      nullptr, printer, documents, [&failure](QPrinter&, OutputKind) -> RunDevice {
+        return {std::make_unique<testing::FailingPrinter>(2000, 2800, failure), [] { return false; }, {}, {}};
+      });
+  EXPECT_FALSE(answer.print);
+  ASSERT_TRUE(answer.error);
+  EXPECT_EQ(answer.error->fault, DeviceFault::CannotWrite);
+  EXPECT_FALSE(dialog_shown);
+}
+
 TEST_F(WindowTest, PrinterSetupOpensOnTheChosenPrinter) {
   auto w = MakeWindow();
   Find(*w, "BitBtn1")->click();
@@ -1121,6 +1415,7 @@ TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
   printers_installed = false;
   WindowServices s = Services();
   s.make_device = QtDeviceFactory();  // a real PDF file
+  s.page_of = QtPageOf;
   MainWindow w(std::move(s), 11);
   Find<QSpinBox>(w, "sheets")->setValue(2);
   Find<QCheckBox>(w, "separate_answer_sheet")->setChecked(true);
@@ -1138,19 +1433,89 @@ TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
   EXPECT_EQ(notices[0].level, Notice::Level::Information);
   EXPECT_TRUE(notices[0].text.contains(file)) << notices[0].text.toStdString();
 
-  // Cancelling the file dialog prints nothing and says nothing.
+  // Cancelling the file dialog writes nothing and says nothing.
+  const auto entries = [&dir] {
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  };
   pdf_answer.clear();
-  calls.clear();
   Find(w, "BitBtn5")->click();
-  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(entries(), QStringList{"sheets.pdf"});
   EXPECT_EQ(notices.size(), 1u);
 
-  // A file that cannot be written is a clear failure, and the window stays usable.
+  // A name without its suffix that names an existing file once suffixed: asked first, and kept
+  // when the answer is no.
+  pdf_answer = dir.filePath("sheets");
+  ask_answer = false;
+  const qint64 size = QFileInfo(file).size();
+  Find(w, "BitBtn5")->click();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_TRUE(questions[0].text.contains(QDir::toNativeSeparators(file))) << questions[0].text.toStdString();
+  EXPECT_EQ(QFileInfo(file).size(), size);
+  EXPECT_EQ(entries(), QStringList{"sheets.pdf"});
+  EXPECT_EQ(notices.size(), 1u);
+
+  // A file that cannot be written is a clear failure of the file, not of a printer, and the
+  // window stays usable.
   pdf_answer = dir.filePath("no/such/folder/sheets.pdf");
   Find(w, "BitBtn5")->click();
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[1].level, Notice::Level::Warning);
+  EXPECT_TRUE(notices[1].text.contains("ファイルに書き込めませんでした")) << notices[1].text.toStdString();
+  EXPECT_FALSE(notices[1].text.contains("プリンタ")) << notices[1].text.toStdString();
+  EXPECT_FALSE(notices[1].detail.isEmpty());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The file named as the printer's output in the printer setup: written like the program's own
+// PDF file, and an existing one is replaced only when the user agrees. A file in a directory
+// nobody may write into is said as a file that cannot be written.
+TEST_F(WindowTest, TheFileSetAsThePrinterIsReplacedOnlyWhenTheUserAgrees) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  WindowServices s = Services();
+  s.make_device = QtDeviceFactory();
+  s.page_of = QtPageOf;
+  MainWindow w(std::move(s), 13);
+  const QString file = dir.filePath("setup.pdf");
+  {
+    QFile earlier(file);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("an earlier file");
+  }
+  w.ChosenPrinter().setOutputFormat(QPrinter::PdfFormat);
+  w.ChosenPrinter().setOutputFileName(file);
+  const auto contents = [&file] {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+
+  ask_answer = false;
+  Find(w, "BitBtn5")->click();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_TRUE(questions[0].text.contains(QDir::toNativeSeparators(file))) << questions[0].text.toStdString();
+  EXPECT_EQ(contents(), QByteArray("an earlier file"));
+  EXPECT_TRUE(notices.empty());
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"setup.pdf"})
+      << "nothing of the run is left";
+  EXPECT_EQ(asked_service.load(), 0) << "a file output needs no print service";
+
+  ask_answer = true;
+  Find(w, "BitBtn5")->click();
+  EXPECT_EQ(questions.size(), 2u);
+  EXPECT_TRUE(contents().startsWith("%PDF"));
+  EXPECT_EQ(PdfPages(file), 1);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].level, Notice::Level::Information);
+
+  w.ChosenPrinter().setOutputFileName(QStringLiteral("/sys/dotdrill-sheets.pdf"));
+  Find(w, "BitBtn5")->click();
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[1].level, Notice::Level::Warning);
+  EXPECT_TRUE(notices[1].text.contains("ファイルに書き込めませんでした")) << notices[1].text.toStdString();
+  EXPECT_TRUE(notices[1].text.contains("/sys/dotdrill-sheets.pdf")) << notices[1].text.toStdString();
+  EXPECT_FALSE(notices[1].text.contains("プリンタ")) << notices[1].text.toStdString();
+  EXPECT_FALSE(notices[1].detail.isEmpty());
 }
 
 // Run by tests/scripts/print_service_test.sh, which sets up a CUPS printer, names it in
@@ -1162,30 +1527,44 @@ TEST_F(WindowTest, PrintsOneJobPerSheetOnTheSystemPrinter) {
   ASSERT_FALSE(QPrinterInfo::printerInfo(name).isNull()) << "no print queue " << name.toStdString();
   WindowServices s = Services();
   s.make_device = QtDeviceFactory();
+  s.page_of = QtPageOf;
+  s.check_print_service = DefaultWindowServices().check_print_service;
   s.printers_installed = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
   MainWindow w(std::move(s), 5);
   w.ChosenPrinter().setPrinterName(name);
+  // The copies chosen in the printer setup; the script reads them back from the jobs, which
+  // the status line names.
+  const int copies = qEnvironmentVariableIntValue("DOTDRILL_TEST_COPIES");
+  if (copies > 0) w.ChosenPrinter().setCopyCount(copies);
   Find<QSpinBox>(w, "sheets")->setValue(2);
   Find(w, "BitBtn5")->click();
   EXPECT_TRUE(notices.empty()) << notices[0].text.toStdString();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].id, SheetPrinterId::AddSubColumn);
+  const QString status = w.statusBar()->currentMessage();
+  EXPECT_TRUE(status.contains(QStringLiteral("2 件の印刷ジョブ"))) << status.toStdString();
+  std::cout << "status: " << status.toStdString() << std::endl;
 }
 
-// Run by tests/scripts/print_service_test.sh on a queue that refuses jobs (cupsreject) and on a
-// queue it deletes once the window has chosen it: the window says so, in the words for that
-// case, sends nothing and keeps working. DOTDRILL_TEST_PRINTER names the queue,
-// DOTDRILL_TEST_PRINTER_FAULT is "refused" or "deleted".
+// Run by tests/scripts/print_service_test.sh on a queue that refuses jobs (cupsreject), on a
+// queue it deletes once the window has chosen it, and with the print service stopped: the
+// window says so, in the words for that case, sends nothing and keeps working.
+// DOTDRILL_TEST_PRINTER names the queue, DOTDRILL_TEST_PRINTER_FAULT is "refused", "deleted" or
+// "stopped".
 TEST_F(WindowTest, SaysWhyTheSystemPrinterTookNothing) {
   const QString name = qEnvironmentVariable("DOTDRILL_TEST_PRINTER");
   const QString fault = qEnvironmentVariable("DOTDRILL_TEST_PRINTER_FAULT");
   if (name.isEmpty() || fault.isEmpty()) GTEST_SKIP() << "print_service_test.sh sets the queue and its fault";
   WindowServices s = Services();
   s.make_device = QtDeviceFactory();
+  s.page_of = QtPageOf;
+  s.check_print_service = DefaultWindowServices().check_print_service;
   s.printers_installed = [] { return true; };
   MainWindow w(std::move(s), 5);
   w.ChosenPrinter().setPrinterName(name);
-  ASSERT_EQ(w.ChosenPrinter().printerName(), name);
+  if (fault != "stopped") {
+    ASSERT_EQ(w.ChosenPrinter().printerName(), name);
+  }
   if (fault == "deleted") {
     QProcess lpadmin;
     lpadmin.start("lpadmin", {"-x", name});
@@ -1196,8 +1575,11 @@ TEST_F(WindowTest, SaysWhyTheSystemPrinterTookNothing) {
   ASSERT_EQ(notices.size(), 1u);
   const QString text = notices[0].text;
   EXPECT_EQ(notices[0].level, Notice::Level::Warning);
-  EXPECT_TRUE(text.contains(fault == "deleted" ? QStringLiteral("見つかりません") : QStringLiteral("受け付けませんでした")))
-      << text.toStdString();
+  const QString says = fault == "deleted"   ? QStringLiteral("見つかりません")
+                      : fault == "stopped" ? QStringLiteral("印刷サービス（CUPS）が動いていません")
+                                           : QStringLiteral("受け付けませんでした");
+  EXPECT_TRUE(text.contains(says)) << text.toStdString();
+  EXPECT_TRUE(suggested_files.empty()) << "no file dialog in the message's place";
   EXPECT_TRUE(text.contains(QStringLiteral("プリンタには何も送っていません"))) << text.toStdString();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(Find(w, "BitBtn6")->isEnabled()) << "the window stays usable";

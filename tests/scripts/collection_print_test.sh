@@ -79,7 +79,6 @@ check_trace() {
 answer_options=("" "--answers" "--answer-sheet" "--answers --answer-sheet")
 while read -r number row counts rest; do
   case "$row" in addition | subtraction | mixed | multiplication) ;; *) continue ;; esac
-  case "$rest" in *"(not yet available)"*) continue ;; esac
   for count in ${counts//,/ }; do
     option=${answer_options[$((runs % 4))]}
     sheets=$((runs % 3 + 1))

@@ -2,10 +2,11 @@
 # Prints through the system's print service (CUPS) into a virtual PDF printer and checks what
 # arrived: one completed print job per sheet, each a PDF of one page that carries the handwritten
 # glyph pictures; that a stopped queue (cupsdisable) or a queue that holds its jobs takes them and
-# is reported as such; that a trace that cannot be written stops the jobs and the error says how
-# many went; and that a queue which refuses jobs (cupsreject) or has been deleted is an error
-# with nothing sent. Covers the command line (`dotdrill print`) and, when the window test is
-# built beside it, the window's printing path.
+# is reported as such; that --copies reaches each job; that a trace that cannot be written sends
+# no job; and that a queue which refuses jobs (cupsreject) or has been deleted is an error with
+# nothing sent. Covers the command line (`dotdrill print`) and, when the window test is
+# built beside it, the window's printing path: its jobs, their copies, and its words for a
+# refusing queue, a deleted queue and a stopped service.
 #
 #   bash tests/scripts/print_service_test.sh path/to/dotdrill
 #
@@ -28,7 +29,7 @@ fail() {
 }
 
 [ "$(id -u)" = 0 ] || fail "the print service test must run as root (it starts cupsd and adds a printer)"
-for tool in cupsd lpadmin lpstat lpinfo pdfinfo pdfimages; do
+for tool in cupsd lpadmin lpstat lpinfo ipptool pdfinfo pdfimages; do
   command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] ||
     fail "$tool is missing: install cups, cups-client, cups-bsd, printer-driver-cups-pdf and poppler-utils (make deps)"
 done
@@ -36,6 +37,7 @@ PATH=$PATH:/usr/sbin
 
 WORK=$(mktemp -d)
 STARTED_CUPSD=
+CUPSD_STOPPED=
 ADDED_PRINTER=
 cleanup() {
   cancel -a "$PRINTER" 2>/dev/null
@@ -134,10 +136,45 @@ else
   echo "note: $WINDOW_TEST is not built; only the command line is checked"
 fi
 
+# The printable area of the queue, known before any output is opened, is the page its backend
+# draws on.
+QT_PRINTER_TEST="$(dirname "$DOTDRILL")/tests/qt_printer_test"
+if [ -x "$QT_PRINTER_TEST" ]; then
+  DOTDRILL_TEST_PRINTER=$PRINTER "$QT_PRINTER_TEST" --gtest_filter='*OnTheSystemPrinter*' >"$WORK/out" 2>&1 ||
+    fail "printable area of $PRINTER: $(cat "$WORK/out")"
+  echo "printable area of $PRINTER: as its backend's page"
+else
+  echo "note: $QT_PRINTER_TEST is not built; the queue's printable area is not checked"
+fi
+
 # The command line; its report names the jobs the service took.
 check_run "command line" 2 "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 2
 grep -Eq "^printed 2 documents to the printer $PRINTER \(jobs [0-9]+, [0-9]+\)$" "$WORK/out" ||
   fail "command line: the report does not name the two jobs: $(cat "$WORK/out")"
+
+# Copies: each job of the run asks the printer for the copies given; the service keeps the
+# job's copies attribute, read back over IPP.
+check_run "command line, 3 copies" 2 "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 2 --copies 3
+for id in $(grep -Eo '[0-9]+' <<<"$(grep -Eo '\(jobs [0-9, ]+\)' "$WORK/out")"); do
+  copies=$(ipptool -tv "ipp://localhost/jobs/$id" /usr/share/cups/ipptool/get-job-attributes.test 2>&1 |
+    awk '$1 == "copies" {print $NF}')
+  echo "job $id: copies ${copies:-none}"
+  [ "$copies" = 3 ] || fail "command line, 3 copies: job $id asks for ${copies:-no} copies, expected 3"
+done
+
+# The window's copies: those chosen in the printer setup go to each job as well.
+if [ -x "$WINDOW_TEST" ]; then
+  DOTDRILL_TEST_PRINTER=$PRINTER DOTDRILL_TEST_COPIES=3 check_run "window, 3 copies" 2 \
+    "$WINDOW_TEST" --gtest_filter='*OneJobPerSheetOnTheSystemPrinter*'
+  range=$(grep -Eo 'ジョブ番号 [0-9]+〜[0-9]+' "$WORK/out" | grep -Eo '[0-9]+' | tr '\n' ' ')
+  [ -n "$range" ] || fail "window, 3 copies: the status line names no jobs: $(cat "$WORK/out")"
+  for id in $(seq $range); do
+    copies=$(ipptool -tv "ipp://localhost/jobs/$id" /usr/share/cups/ipptool/get-job-attributes.test 2>&1 |
+      awk '$1 == "copies" {print $NF}')
+    echo "window job $id: copies ${copies:-none}"
+    [ "$copies" = 3 ] || fail "window, 3 copies: job $id asks for ${copies:-no} copies, expected 3"
+  done
+fi
 
 all_jobs() { lpstat -W all -o "$PRINTER" 2>/dev/null | awk '{print $1}' | sort; }
 new_jobs() { comm -13 "$WORK/jobs.before" "$WORK/jobs.after" | wc -l; }
@@ -171,9 +208,9 @@ lpadmin -p "$PRINTER" -o job-hold-until-default=indefinite || fail "cannot make 
 queued "command line, jobs held" "the jobs are held"
 lpadmin -p "$PRINTER" -o job-hold-until-default=no-hold || fail "cannot make $PRINTER print its jobs again"
 
-# A trace that stops being writable part-way (a file size limit, as a full disk would): no job is
-# sent after that, and the error says how many went and which. A trace that cannot be written at
-# all (a full device): nothing is sent.
+# A trace that stops being writable part-way (a file size limit, as a full disk would): the trace
+# is written while the sheets are laid out, before any job, so nothing is sent, and no trace or
+# temporary file is left.
 all_jobs >"$WORK/jobs.before"
 echo "== command line, trace fails part-way"
 (ulimit -f 80; exec "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 12 --seed 2 \
@@ -182,14 +219,12 @@ status=$?
 echo "status $status: $(cat "$WORK/err")"
 sleep 1
 all_jobs >"$WORK/jobs.after"
-sent=$(new_jobs)
 [ "$status" -eq 1 ] || fail "trace fails part-way: exit status $status, expected 1"
 [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "trace fails part-way: expected one line on stderr"
-grep -Eq "^dotdrill: cannot write $WORK/run.trace: File too large; $sent of the 12 documents had been sent to the printer $PRINTER \(jobs? [0-9, ]+\), the rest were not$" "$WORK/err" ||
-  fail "trace fails part-way: the error does not say that the $sent jobs the service holds were sent"
-[ "$sent" -ge 1 ] && [ "$sent" -lt 12 ] || fail "trace fails part-way: $sent jobs were sent, expected some but not all"
+grep -Eq "^dotdrill: cannot write $WORK/run.trace: File too large; nothing was sent to the printer$" "$WORK/err" ||
+  fail "trace fails part-way: the error does not say that nothing was sent"
+[ "$(new_jobs)" -eq 0 ] || fail "trace fails part-way: $(new_jobs) jobs were sent, expected none"
 [ -z "$(ls -A "$WORK" | grep -F run.trace)" ] || fail "trace fails part-way: the trace or its temporary file is left"
-cancel -a "$PRINTER" 2>/dev/null
 
 # refused WHAT ARGS...: the command fails with status 1 and one line naming WORDS, and the
 # service holds no new job. WORDS comes first.
@@ -238,6 +273,54 @@ for who in "command line" window; do
   fi
 done
 
+start_cupsd() {
+  cupsd -f >>"$WORK/cupsd.log" 2>&1 &
+  STARTED_CUPSD=$!
+  for _ in $(seq 50); do
+    lpstat -r 2>/dev/null | grep -q "is running" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# A print service that stops during a run is said to have stopped, with the system's reason and
+# the documents sent so far, never as a printer refusing the job (only when this script started
+# the service, so that it can stop it). The queue is stopped, so that the jobs wait instead of
+# printing; the service is started again afterwards to count and cancel them.
+if [ -n "$STARTED_CUPSD" ]; then
+  cupsaccept "$PRINTER" 2>/dev/null
+  cupsdisable "$PRINTER" || fail "cannot stop $PRINTER"
+  all_jobs >"$WORK/jobs.before"
+  echo "== command line, print service stopped during a run"
+  "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 300 --seed 3 >"$WORK/out" 2>"$WORK/err" &
+  RUN=$!
+  for _ in $(seq 600); do
+    all_jobs >"$WORK/jobs.after"
+    [ "$(new_jobs)" -ge 1 ] && break
+    kill -0 "$RUN" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$STARTED_CUPSD" && wait "$STARTED_CUPSD" 2>/dev/null
+  STARTED_CUPSD=
+  wait "$RUN"
+  status=$?
+  echo "status $status: $(cat "$WORK/err")"
+  start_cupsd || fail "cannot start the print service again: $(cat "$WORK/cupsd.log")"
+  all_jobs >"$WORK/jobs.after"
+  held=$(new_jobs)
+  cancel -a "$PRINTER" 2>/dev/null
+  cupsenable "$PRINTER" || fail "cannot start $PRINTER again"
+  [ "$status" -eq 1 ] || fail "service stopped during a run: exit status $status, expected 1"
+  [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "service stopped during a run: expected one line on stderr"
+  grep -Eq "^dotdrill: the print service is not running \(cannot reach [^)]+\); [0-9]+ of the 300 documents had been sent to the printer $PRINTER \(jobs? [0-9, ]+\), the rest were not$" "$WORK/err" ||
+    fail "service stopped during a run: the error does not say that the service stopped and how many were sent"
+  ! grep -Eq "refused|Invalid argument" "$WORK/err" || fail "service stopped during a run: worded as a printer refusing"
+  sent=$(grep -Eo '[0-9]+ of the 300' "$WORK/err" | awk '{print $1}')
+  # A job the service took just as it stopped may have lost its answer: the service may hold one more.
+  [ "$held" -ge "$sent" ] && [ "$held" -le $((sent + 1)) ] ||
+    fail "service stopped during a run: $sent documents said to be sent, the service holds $held jobs"
+fi
+
 # A print service that is not running is said to be so, not taken for a missing printer (only
 # when this script started it, so that it can stop it).
 if [ -n "$STARTED_CUPSD" ]; then
@@ -245,12 +328,20 @@ if [ -n "$STARTED_CUPSD" ]; then
   [ -n "$ADDED_PRINTER" ] && lpadmin -x "$PRINTER" && ADDED_PRINTER=
   kill "$STARTED_CUPSD" && wait "$STARTED_CUPSD" 2>/dev/null
   STARTED_CUPSD=
+  CUPSD_STOPPED=yes
   refused "command line, print service stopped" "the print service is not running" \
     "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10
+  if [ -x "$WINDOW_TEST" ]; then
+    DOTDRILL_TEST_PRINTER=$PRINTER DOTDRILL_TEST_PRINTER_FAULT=stopped \
+      "$WINDOW_TEST" --gtest_filter='*SaysWhyTheSystemPrinterTookNothing*' || fail "window, print service stopped"
+  fi
 fi
+
+[ -n "$STARTED_CUPSD" ] || [ -n "$CUPSD_STOPPED" ] ||
+  echo "note: the print service was running before this script; a service that stops is not checked"
 
 # The documents of the jobs went through anonymous temporary files: none is left.
 [ -z "$(find "${TMPDIR:-/tmp}" -maxdepth 1 -name 'dotdrill-job-*' 2>/dev/null)" ] ||
   fail "temporary job files are left in ${TMPDIR:-/tmp}"
 
-echo "PASS: the print service took one job per sheet, each a one-page PDF; a stopped or holding queue took the jobs and was said to; a failed trace stopped the jobs and said how many went; a refusing queue, a deleted queue and a stopped service are errors"
+echo "PASS: the print service took one job per sheet, each a one-page PDF; a stopped or holding queue took the jobs and was said to; copies went with the jobs; a failed trace sent nothing; a refusing queue, a deleted queue and a service stopped before or during a run are errors"

@@ -13,16 +13,26 @@
 namespace dotdrill::qt {
 
 // Nothing when the queue exists and accepts jobs; otherwise NoSuchPrinter, JobRefused (a queue
-// that rejects jobs) or ServiceNotRunning, with the service's reason.
+// that rejects jobs) or ServiceNotRunning, with the service's reason. Gives up on a service that
+// does not answer within 3 seconds.
 std::optional<DeviceError> CheckPrintQueue(const std::string& queue);
+
+// Whether jobs could go to a print service at all, for a machine that lists no printer: nothing
+// when the service answers, or when this machine has no print service (no CUPS server configured
+// and no cupsd installed), so that printing falls back to a file; ServiceNotRunning, with the
+// system's reason, when it is there but does not answer within the few seconds a queue's check
+// waits.
+std::optional<DeviceError> CheckPrintService();
 
 struct SubmittedJob {
   int id = 0;  // the service's job id, when accepted
   std::optional<DeviceError> error;
 };
 
-// Submits the PDF file at `path` as one job titled `title` on `queue`.
-SubmittedJob SubmitPdfJob(const std::string& queue, const std::string& path, const std::string& title);
+// Submits the PDF file at `path` as one job titled `title` on `queue`, printed `copies` times
+// (the job's copies option; the printer makes the copies).
+SubmittedJob SubmitPdfJob(const std::string& queue, const std::string& path, const std::string& title,
+                          int copies = 1);
 
 // Why accepted jobs wait in `queue` instead of printing: "the printer is stopped" when the queue
 // is stopped (cupsdisable; printer-state 5), "the jobs are held" when some of `jobs` are held

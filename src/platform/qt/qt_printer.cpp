@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -269,6 +270,24 @@ class PngTarget final : public QtPrinter::Target {
   std::vector<std::string> files_;
 };
 
+// Why the file at `path` cannot be written, found without creating it: the file itself when it
+// exists, otherwise its directory.
+DeviceError FileNotWritable(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  struct stat st;
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  int reason = 0;
+  if (!exists && errno != ENOENT)
+    reason = errno;  // a path through something that is not a directory, a loop of links
+  else if (exists && S_ISDIR(st.st_mode))
+    reason = EISDIR;
+  else if (exists ? ::access(path.c_str(), W_OK) != 0 : ::access(directory.c_str(), W_OK | X_OK) != 0)
+    reason = errno;
+  if (reason == 0) return DeviceError{DeviceFault::CannotCreate, path, {}};
+  return ErrorFromErrno(DeviceFault::CannotCreate, path, reason);
+}
+
 class PrinterTarget final : public QtPrinter::Target {
  public:
   PrinterTarget(QPrinter& printer, PrinterJobs jobs) : printer_(printer), jobs_(jobs) {
@@ -284,7 +303,15 @@ class PrinterTarget final : public QtPrinter::Target {
       if (!printer_.newPage()) return Failed(error, DeviceFault::CannotWrite);
       return true;
     }
-    if (!painter.begin(&printer_)) return Failed(error, DeviceFault::JobRefused);
+    if (!painter.begin(&printer_)) {
+      // A printer set up to print into a file fails here when the file cannot be made: that is
+      // the file's fault, with the system's reason, not a printer refusing the job.
+      if (!printer_.outputFileName().isEmpty()) {
+        error = FileNotWritable(ToString(printer_.outputFileName()));
+        return false;
+      }
+      return Failed(error, DeviceFault::JobRefused);
+    }
     return true;
   }
 
@@ -380,12 +407,16 @@ class JobFile {
 // submitted.
 class QueueTarget final : public QtPrinter::Target {
  public:
-  explicit QueueTarget(QPrinter& printer)
-      : queue_(ToString(printer.printerName())), layout_(printer.pageLayout()), resolution_(printer.resolution()) {
-    setup_error_ = CheckPrintQueue(queue_);
+  QueueTarget(QPrinter& printer, int copies)
+      : queue_(ToString(printer.printerName())),
+        layout_(printer.pageLayout()),
+        resolution_(printer.resolution()),
+        copies_(copies) {
+    // Inside the margins whatever the printer's full-page setting, as PrintableArea() says.
+    layout_.setMode(QPageLayout::StandardMode);
   }
 
-  std::optional<DeviceError> SetupError() const override { return setup_error_; }
+  std::optional<DeviceError> SetupError() const override { return std::nullopt; }
   // The printable area: the page inside the printer's margins, where the painter's origin is.
   QSize PageSize() const override { return layout_.paintRectPixels(resolution_).size(); }
 
@@ -413,7 +444,7 @@ class QueueTarget final : public QtPrinter::Target {
       error = FileError(DeviceFault::CannotWrite, QString::fromStdString(file_->Directory()), file_->File());
       return false;
     }
-    const SubmittedJob job = SubmitPdfJob(queue_, file_->Path(), "dotdrill");
+    const SubmittedJob job = SubmitPdfJob(queue_, file_->Path(), "dotdrill", copies_);
     file_.reset();
     if (job.error) {
       error = *job.error;
@@ -430,7 +461,7 @@ class QueueTarget final : public QtPrinter::Target {
   std::string queue_;
   QPageLayout layout_;
   int resolution_;
-  std::optional<DeviceError> setup_error_;
+  int copies_;
   std::unique_ptr<JobFile> file_;
   std::unique_ptr<QPdfWriter> writer_;
   std::vector<int> jobs_;
@@ -508,8 +539,9 @@ std::unique_ptr<QtPrinter> QtPrinter::ForPngDirectory(const std::string& directo
   return std::unique_ptr<QtPrinter>(new QtPrinter(std::move(own), std::move(target), artwork));
 }
 
-std::unique_ptr<QtPrinter> QtPrinter::ForPrintQueue(QPrinter& printer, const Artwork& artwork) {
-  return std::unique_ptr<QtPrinter>(new QtPrinter(nullptr, std::make_unique<QueueTarget>(printer), artwork));
+std::unique_ptr<QtPrinter> QtPrinter::ForPrintQueue(QPrinter& printer, int copies, const Artwork& artwork) {
+  return std::unique_ptr<QtPrinter>(
+      new QtPrinter(nullptr, std::make_unique<QueueTarget>(printer, copies), artwork));
 }
 
 std::unique_ptr<QtPrinter> QtPrinter::ForPrinter(QPrinter& printer, PrinterJobs jobs, const Artwork& artwork) {

@@ -63,8 +63,11 @@ class QtPrinter final : public Printer {
   // printer's page, margins and resolution: each document is rendered into a PDF file and handed
   // to the service through libcups when it ends, so a refused job is an Error() at once (and
   // nothing further is sent) and each accepted job's id is known. The PDF is an anonymous file
-  // that leaves nothing behind. `printer` is only read.
-  static std::unique_ptr<QtPrinter> ForPrintQueue(QPrinter& printer, const Artwork& artwork = BuiltInArtwork());
+  // that leaves nothing behind. Each job asks the printer for `copies` copies (1 to 999). The
+  // queue is not asked about here: a run checks it once beforehand (CheckPrintQueue).
+  // `printer` is only read.
+  static std::unique_ptr<QtPrinter> ForPrintQueue(QPrinter& printer, int copies,
+                                                  const Artwork& artwork = BuiltInArtwork());
 
   // The documents go to `printer`, which must outlive the returned object; its page size,
   // resolution and destination are whatever the caller or the print dialog set. Sets fullPage off.

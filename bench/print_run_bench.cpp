@@ -1,0 +1,107 @@
+// One print run against what it is made of: a one-sheet click of category 26 (additions,
+// answers on the sheet) and of category 37 (multiplications) laid out once into a recording,
+// checked and played onto a device that draws nothing, against the generator alone. A 999-sheet
+// run of the largest sheet reports the memory of its recording.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "context/drill_context.h"
+#include "control/category_table.h"
+#include "control/print_run.h"
+#include "control/request_chain.h"
+#include "platform/printer.h"
+#include "platform/sheet_check.h"
+#include "printers/sheet_printers.h"
+
+namespace dotdrill {
+namespace {
+
+constexpr RunPage kA4{4961, 7016};
+
+// A device of an A4 page at 600 dpi that draws nothing and keeps nothing.
+class NullPrinter final : public Printer {
+ public:
+  void BeginDoc() override {}
+  void EndDoc() override {}
+  std::int32_t PageWidth() override { return kA4.width; }
+  std::int32_t PageHeight() override { return kA4.height; }
+  void StretchDraw(const Rect&, Picture) override {}
+  void SetPenWidth(std::int32_t) override {}
+  void MoveTo(std::int32_t, std::int32_t) override {}
+  void LineTo(std::int32_t, std::int32_t) override {}
+  void SetFontHeight(std::int32_t) override {}
+  void TextOut(std::int32_t, std::int32_t, std::string_view) override {}
+};
+
+// A click's context: column form, answers on the sheet, one sheet, a seeded source.
+struct Click {
+  explicit Click(std::uint64_t seed = 1) : random(seed), ctx(std::make_unique<DrillContext>(random)) {
+    ctx->request.answers_on_sheet = true;
+    ctx->request.sheets = 1;
+  }
+  RandomSource random;
+  std::unique_ptr<DrillContext> ctx;
+};
+
+void BM_PrintRun(benchmark::State& state, int number, std::int32_t count) {
+  Click click;
+  const Category& category = *FindCategory(number);
+  NullPrinter device;
+  for (auto _ : state) {
+    const RunOutcome outcome = PrintRun(*click.ctx, category, count, BuiltSheetPrinters(), kA4, &device);
+    if (outcome.status != RunStatus::Printed) {
+      state.SkipWithError("the run printed nothing");
+      break;
+    }
+  }
+}
+
+// The problems alone: a click on the category's picture.
+void BM_GeneratorAlone(benchmark::State& state, int number, std::int32_t) {
+  Click click;
+  const Category& category = *FindCategory(number);
+  for (auto _ : state) benchmark::DoNotOptimize(CategoryClick(*click.ctx, category));
+}
+
+BENCHMARK_CAPTURE(BM_PrintRun, Category26, 26, 30)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GeneratorAlone, Category26, 26, 30)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PrintRun, Category37, 37, 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GeneratorAlone, Category37, 37, 20)->Unit(benchmark::kMicrosecond);
+
+// The recording of a 999-sheet run of thirty additions a sheet in a problem collection with
+// the answers on the sheet and on an answer sheet (1998 documents), as the run holds it between
+// the layout and the device.
+void BM_RecordingOfALongRun(benchmark::State& state) {
+  Click click;
+  DrillContext& ctx = *click.ctx;
+  ctx.request.column_form = false;
+  ctx.request.collection_form = true;
+  ctx.request.separate_answer_sheet = true;
+  ctx.request.sheets = 999;
+  std::size_t bytes = 0, pictures = 0;
+  int documents = 0;
+  for (auto _ : state) {
+    SheetRecorder recording(kA4.width, kA4.height);
+    {
+      const DeviceBinding bound(ctx, recording);
+      if (CountButtonClick(ctx, *FindCategory(1), 30, BuiltSheetPrinters()) != ChainResult::Printed) {
+        state.SkipWithError("the run printed nothing");
+        break;
+      }
+    }
+    bytes = recording.MemoryBytes();
+    documents = recording.Documents();
+    pictures = 0;
+    for (int i = 0; i < documents; ++i) pictures += recording.Pictures(i).size();
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+  state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+  state.counters["documents"] = documents;
+  state.counters["pictures"] = static_cast<double>(pictures);
+}
+BENCHMARK(BM_RecordingOfALongRun)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace dotdrill
