@@ -345,6 +345,11 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsRow{"OutputNamedLikeTheHelp", "print --category 1 --count 10 --output --help.pdf", 0, "",
                      {"--help.pdf"}},
         ArgumentsRow{"OutputAfterAnEqualsSign", "print --category 1 --count 10 --output=-x.pdf", 0, "", {"-x.pdf"}},
+        // A file name in another encoding than UTF-8 is written under its own bytes.
+        ArgumentsRow{"OutputNotInUtf8", "print --category 1 --count 10 --output \"$(printf '\\377.pdf')\"", 0, "",
+                     {"\xff.pdf"}},
+        ArgumentsRow{"OutputNotInUtf8AfterAnEqualsSign",
+                     "print --category 1 --count 10 --output=\"$(printf '\\376.pdf')\"", 0, "", {"\xfe.pdf"}},
         ArgumentsRow{"TraceNamedLikeAnOption", "print --category 1 --count 10 --output s.pdf --trace --sheets", 0, "",
                      {"s.pdf", "--sheets"}},
         ArgumentsRow{"NegativeNumberIsAValue", "print --category 1 --count 10 --sheets -3", 2,

@@ -15,17 +15,20 @@ namespace dotdrill {
 namespace {
 
 // The parser works on QStrings. An argument that is not valid UTF-8 (a file name in another
-// encoding) would not come back as the same bytes, so it is handed over as a stand-in, this
-// mark and its position, and its value read back from the arguments; so is an argument that
-// happens to begin with the mark.
-constexpr char16_t kStandIn = u'\xF8FF';
+// encoding) would not come back as the same bytes, so it is handed over as a stand-in, a mark and
+// its position, and read back from the arguments; so is an argument that happens to hold a
+// mark. In `--name=VALUE` only the value is stood in for, so that the option is still found.
+constexpr char16_t kWholeStandIn = u'\xF8FF';
+constexpr char16_t kValueStandIn = u'\xF8FE';
 
-QString StandIn(std::size_t position) { return QChar(kStandIn) + QString::number(qulonglong(position)); }
+QString StandIn(char16_t mark, std::size_t position) { return QChar(mark) + QString::number(qulonglong(position)); }
 
-// The position an argument's stand-in holds, or nothing for an argument handed over as it is.
-std::optional<std::size_t> StandInPosition(const QString& value) {
-  if (!value.startsWith(QChar(kStandIn))) return std::nullopt;
-  return std::size_t(value.mid(1).toULongLong());
+bool HoldsAMark(const QString& text) {
+  return text.contains(QChar(kWholeStandIn)) || text.contains(QChar(kValueStandIn));
+}
+
+bool IsUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), qsizetype(text.size())).toStdString() == text;
 }
 
 // The name an argument gives when it is spelled as an option ("--name", "-name", "--name=value"),
@@ -64,19 +67,32 @@ GivenOptions ReadArguments(std::string_view command, const std::vector<OptionNam
 
   QStringList list{QStringLiteral("dotdrill")};
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const QString arg = QString::fromStdString(args[i]);
-    list << (arg.toStdString() != args[i] || arg.startsWith(QChar(kStandIn)) ? StandIn(i) : arg);
+    const std::string& a = args[i];
+    const QString arg = QString::fromStdString(a);
+    const std::size_t equals = a.find('=');
+    if (IsUtf8(a) && !HoldsAMark(arg))
+      list << arg;
+    else if (const QString name = QString::fromStdString(a.substr(0, equals + 1));
+             a.starts_with('-') && equals != std::string::npos && IsUtf8(a.substr(0, equals)) && !HoldsAMark(name))
+      list << name + StandIn(kValueStandIn, i);
+    else
+      list << StandIn(kWholeStandIn, i);
   }
   // One more argument, past the end: an option at the end that wants a value takes it, and so
   // is found to have none; otherwise it is left over as an argument of its own.
-  list << StandIn(args.size());
+  list << StandIn(kWholeStandIn, args.size());
   const bool parsed = parser.parse(list);
 
+  // What the parser gives back, as the bytes it stands for: a whole argument, or the part of
+  // `--name=VALUE` after the `=`; nothing for the one past the end.
   auto original = [&](const QString& value) -> std::optional<std::string> {
-    const auto position = StandInPosition(value);
-    if (!position) return value.toStdString();
-    if (*position < args.size()) return args[*position];
-    return std::nullopt;  // the one past the end
+    if (!HoldsAMark(value)) return value.toStdString();
+    qsizetype mark = value.indexOf(QChar(kWholeStandIn));
+    if (mark < 0) mark = value.indexOf(QChar(kValueStandIn));
+    const std::size_t position = value.mid(mark + 1).toULongLong();
+    if (position >= args.size()) return std::nullopt;
+    const std::string& a = args[position];
+    return mark == 0 && value[0] == QChar(kValueStandIn) ? a.substr(a.find('=') + 1) : a;
   };
   const std::string see = " (see dotdrill " + std::string(command) + " --help)";
 
@@ -158,11 +174,6 @@ std::string HelpText(std::string_view command, std::string_view synopsis, std::s
   }
   if (!notes.empty()) text += "\n" + std::string(notes);
   return text;
-}
-
-int WroteHelp(std::ostream& out, const std::string& help) {
-  out << help;
-  return kExitOk;
 }
 
 std::optional<std::int64_t> ParseInRange(std::string_view text, std::int64_t low, std::int64_t high) {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <iosfwd>
+#include <ostream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/command_line.h"
 #include "context/request_state.h"
 
 namespace dotdrill {
@@ -219,9 +220,6 @@ int Usage(std::ostream& err, std::string_view message);
 // environment failed.
 int Failure(std::ostream& err, std::string_view message);
 
-// The help's exit status; see ReadCommand.
-int WroteHelp(std::ostream& out, const std::string& help);
-
 template <typename Options>
 std::optional<int> ReadCommand(const CommandSpec<Options>& spec, const std::vector<std::string>& args,
                                Options& options, std::ostream& out, std::ostream& err) {
@@ -234,7 +232,10 @@ std::optional<int> ReadCommand(const CommandSpec<Options>& spec, const std::vect
     }
   }
   const GivenOptions given = ReadArguments(spec.name, names, args);
-  if (given.help) return WroteHelp(out, HelpText(spec));
+  if (given.help) {
+    out << HelpText(spec);
+    return kExitOk;
+  }
   if (given.error) return Usage(err, *given.error);
   for (std::size_t i = 0; i < declared.size(); ++i)
     for (const std::string& value : given.values[i])
