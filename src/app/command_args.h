@@ -32,7 +32,7 @@ struct OptionText {
 
 // One option of a command whose options are read into an `Options`: what it shows in the help,
 // and what each value given does to the options. `take` returns the usage error of a bad value;
-// a switch is taken with an empty value each time it is given.
+// a switch that was given is taken once, with an empty value.
 template <typename Options>
 struct Option : OptionText {
   std::function<std::optional<std::string>(Options&, const std::string&)> take;
@@ -64,7 +64,7 @@ struct OptionName {
 };
 
 // What the arguments gave each declared option (in the order of the declarations), in the order
-// given: the values of an option that takes one, an empty string each time a switch was given.
+// given: the values of an option that takes one, one empty string for a switch that was given.
 struct GivenOptions {
   bool help = false;
   std::vector<std::vector<std::string>> values;
