@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <ostream>
@@ -277,5 +279,168 @@ TEST(HelpText, NamesTheCommandsAndOptions) {
   for (const char* option : {"--category N", "--limit L", "--seed S"})
     EXPECT_NE(generate_help.out.find(option), std::string::npos) << option;
 }
+
+// A directory of its own for a run, removed afterwards.
+class RunDirectory {
+ public:
+  RunDirectory() {
+    char dir_template[] = "/tmp/dotdrill_args_XXXXXX";
+    if (mkdtemp(dir_template)) path_ = dir_template;
+  }
+  ~RunDirectory() {
+    if (!path_.empty()) std::filesystem::remove_all(path_);
+  }
+  const std::string& path() const { return path_; }
+  std::set<std::string> Entries() const {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) names.insert(entry.path().filename());
+    return names;
+  }
+
+ private:
+  std::string path_;
+};
+
+// How the arguments are read: an option's value is the next argument whatever it begins with,
+// and `--` ends the options (the commands take no other arguments).
+struct ArgumentsRow {
+  const char* name;
+  const char* args;
+  int status;
+  const char* mentions;  // a part of the stderr line; empty for a success
+  std::set<std::string> files;
+};
+
+void PrintTo(const ArgumentsRow& row, std::ostream* os) { *os << row.name; }
+
+class Arguments : public ::testing::TestWithParam<ArgumentsRow> {};
+
+TEST_P(Arguments, AreReadAsValuesOrEndAtTheDoubleDash) {
+  const ArgumentsRow& row = GetParam();
+  const RunDirectory dir;
+  ASSERT_FALSE(dir.path().empty());
+  const Outcome run = Dotdrill(row.args, dir.path());
+  EXPECT_EQ(run.status, row.status) << run.err;
+  if (row.status == 0) {
+    EXPECT_EQ(run.err, "");
+  } else {
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Lines(run.err).size(), 1u) << run.err;
+    EXPECT_NE(run.err.find(row.mentions), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(dir.Entries(), row.files);
+  for (const std::string& file : row.files) {
+    if (file.find("pdf") == std::string::npos && file != "-h") continue;
+    std::ifstream in(dir.path() + "/" + file);
+    std::string head(4, '\0');
+    in.read(head.data(), 4);
+    EXPECT_EQ(head, "%PDF") << file;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Arguments,
+    ::testing::Values(
+        ArgumentsRow{"OutputNamedDashH", "print --category 1 --count 10 --output -h", 0, "", {"-h"}},
+        ArgumentsRow{"OutputNamedLikeTheHelp", "print --category 1 --count 10 --output --help.pdf", 0, "",
+                     {"--help.pdf"}},
+        ArgumentsRow{"OutputAfterAnEqualsSign", "print --category 1 --count 10 --output=-x.pdf", 0, "", {"-x.pdf"}},
+        // A file name in another encoding than UTF-8 is written under its own bytes.
+        ArgumentsRow{"OutputNotInUtf8", "print --category 1 --count 10 --output \"$(printf '\\377.pdf')\"", 0, "",
+                     {"\xff.pdf"}},
+        ArgumentsRow{"OutputNotInUtf8AfterAnEqualsSign",
+                     "print --category 1 --count 10 --output=\"$(printf '\\376.pdf')\"", 0, "", {"\xfe.pdf"}},
+        ArgumentsRow{"TraceNamedLikeAnOption", "print --category 1 --count 10 --output s.pdf --trace --sheets", 0, "",
+                     {"s.pdf", "--sheets"}},
+        ArgumentsRow{"NegativeNumberIsAValue", "print --category 1 --count 10 --sheets -3", 2,
+                     "--sheets needs an integer from 1 to 999, not '-3'", {}},
+        ArgumentsRow{"DoubleDashAtTheEnd", "print --category 1 --count 10 --output s.pdf --", 0, "", {"s.pdf"}},
+        ArgumentsRow{"HelpAfterTheDoubleDash", "print --category 1 --count 10 -- --help", 2,
+                     "unknown argument '--help'", {}},
+        ArgumentsRow{"OutputAfterTheDoubleDash", "print --category 1 --count 10 -- --output s.pdf", 2,
+                     "unknown argument '--output'", {}},
+        ArgumentsRow{"SeedAfterTheDoubleDash", "generate --category 2 -- --seed 1", 2, "unknown argument '--seed'",
+                     {}}),
+    [](const ::testing::TestParamInfo<ArgumentsRow>& info) { return std::string(info.param.name); });
+
+// A bad value of an option that generate and print share is worded the same by both.
+struct SharedValueRow {
+  const char* name;
+  const char* option;  // after a valid category (and count): a later value of an option wins
+};
+
+void PrintTo(const SharedValueRow& row, std::ostream* os) { *os << row.name; }
+
+class SharedOption : public ::testing::TestWithParam<SharedValueRow> {};
+
+TEST_P(SharedOption, BadValueIsWordedTheSameInGenerateAndPrint) {
+  const SharedValueRow& row = GetParam();
+  const RunDirectory dir;
+  const Outcome generate = Dotdrill(std::string("generate --category 1 ") + row.option, dir.path());
+  const Outcome print = Dotdrill(std::string("print --category 1 --count 10 ") + row.option, dir.path());
+  EXPECT_EQ(generate.status, 2) << generate.err;
+  EXPECT_EQ(print.status, 2) << print.err;
+  EXPECT_EQ(Lines(generate.err).size(), 1u) << generate.err;
+  EXPECT_EQ(print.err, generate.err);
+  EXPECT_EQ(dir.Entries(), std::set<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SharedOption,
+    ::testing::Values(SharedValueRow{"CategoryNotANumber", "--category two"},
+                      SharedValueRow{"CategoryNegative", "--category -1"},
+                      SharedValueRow{"CategoryEmpty", "--category ''"},
+                      SharedValueRow{"CategoryUnknown", "--category 99"},
+                      SharedValueRow{"CategoryOfAHeadingPicture", "--category 28"},
+                      SharedValueRow{"CategoryBeyondInt", "--category 4294967298"},
+                      SharedValueRow{"CategoryWithoutValue", "--category"},
+                      SharedValueRow{"SeedNegative", "--seed -1"},
+                      SharedValueRow{"SeedBeyondTheLargest", "--seed 9223372036854775808"},
+                      SharedValueRow{"UnknownLimit", "--limit tenths"},
+                      SharedValueRow{"LimitWithoutValue", "--limit"}),
+    [](const ::testing::TestParamInfo<SharedValueRow>& info) { return std::string(info.param.name); });
+
+// Every option README names is in its command's help, the help lists no other, and the command
+// takes each of them.
+struct CommandOptionsRow {
+  const char* command;
+  std::set<std::string> options;
+};
+
+void PrintTo(const CommandOptionsRow& row, std::ostream* os) { *os << row.command; }
+
+class CommandHelp : public ::testing::TestWithParam<CommandOptionsRow> {};
+
+TEST_P(CommandHelp, ListsEveryOptionTheCommandTakes) {
+  const CommandOptionsRow& row = GetParam();
+  const Outcome help = Dotdrill(std::string(row.command) + " --help");
+  ASSERT_EQ(help.status, 0) << help.err;
+  std::set<std::string> listed;
+  const std::regex option_line("^  (-h, )?--([a-z-]+).*");
+  for (const std::string& line : Lines(help.out)) {
+    std::smatch m;
+    if (std::regex_match(line, m, option_line) && m[2] != "help") listed.insert(m[2]);
+  }
+  EXPECT_EQ(listed, row.options);
+  EXPECT_EQ(Dotdrill(std::string(row.command) + " -h").out, help.out);
+  const RunDirectory dir;
+  for (const std::string& option : row.options) {
+    // Without its value or the rest of the request: some other error, never an unknown option.
+    const Outcome run = Dotdrill(std::string(row.command) + " --" + option, dir.path());
+    EXPECT_EQ(run.err.find("unknown argument"), std::string::npos) << run.err;
+  }
+  const Outcome unknown = Dotdrill(std::string(row.command) + " --colour", dir.path());
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_NE(unknown.err.find("unknown argument '--colour'"), std::string::npos) << unknown.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandHelp,
+    ::testing::Values(CommandOptionsRow{"list", {}}, CommandOptionsRow{"generate", {"category", "limit", "seed"}},
+                      CommandOptionsRow{"print",
+                                        {"category", "count", "form", "answers", "answer-sheet", "sheets", "limit",
+                                         "seed", "output", "png", "printer", "copies", "paper", "landscape", "dpi",
+                                         "page", "trace"}}),
+    [](const ::testing::TestParamInfo<CommandOptionsRow>& info) { return std::string(info.param.command); });
 
 }  // namespace

@@ -36,67 +36,122 @@
 namespace dotdrill {
 namespace {
 
-constexpr std::string_view kPrintHelp =
-    "usage: dotdrill print --category N --count C [--form column|horizontal|collection]\n"
-    "                      [--answers] [--answer-sheet] [--sheets K] [--limit L]... [--seed S]\n"
-    "                      [--output FILE.pdf | --png DIR | --printer NAME [--copies N]]\n"
-    "                      [--paper A4|B5|B4|A3|letter] [--landscape] [--dpi D] [--page WxH]\n"
-    "                      [--trace FILE]\n"
-    "\n"
-    "Prints the worksheets of category N as a click on its count button C does: the generator\n"
-    "fills the store, the print control chooses the grid and the sheet printer prints.\n"
-    "\n"
-    "  --category N     the category picture's number (see `dotdrill list`)\n"
-    "  --count C        problems per sheet: a count the category's buttons offer, or any count\n"
-    "                   the sheet form has a grid for\n"
-    "  --form F         column (筆算, the default), horizontal (横書) or collection (問題集)\n"
-    "  --answers        print the answers on the sheet (答え)\n"
-    "  --answer-sheet   print the answers as a separate document after each sheet (答え別紙)\n"
-    "  --sheets K       number of sheets (枚数), 1 to 999; default 1\n"
-    "  --limit L        a division limit, repeatable: divisor-tenths, quotient-tenths,\n"
-    "                   divisor-under-10, quotient-under-10, divisor-whole\n"
-    "  --seed S         seed of the random source (0 to 9223372036854775807), to reproduce\n"
-    "                   a run; default: the clock\n"
-    "\n"
-    "Output (one of them; default: the PDF file dotdrill-sheets.pdf in the current directory):\n"
-    "  --output FILE    one PDF file, one page per document, margins zero; a FIFO or a device\n"
-    "                   (/dev/stdout) is written in place\n"
-    "  --png DIR        one PNG page per document in DIR: page-001.png, page-002.png, ...;\n"
-    "                   a page has at most 200 million pixels\n"
-    "  --printer NAME   a printer of the system's print service (CUPS), one job per document;\n"
-    "                   its own margins apply; the report names the jobs the service took\n"
-    "  --copies N       with --printer: the printer prints each document N times, 1 to 999;\n"
-    "                   default 1 (a PDF file or PNG pages are written once)\n"
-    "\n"
-    "Page:\n"
-    "  --paper P        A4 (default), B5, B4 (the Japanese B sizes), A3 or letter\n"
-    "  --landscape      turn the paper sideways\n"
-    "  --dpi D          device pixels per inch, 1 to 2400; default 600\n"
-    "  --page WxH       the printable area in device pixels, each side 1 to 40000, instead of\n"
-    "                   paper and orientation;\n"
-    "                   with no output option only the trace is written\n"
-    "  --trace FILE     also write the trace of the run: every drawing call, one a line\n"
-    "\n"
-    "Files are put in place together at the end, or not at all; a link is followed, a replaced\n"
-    "file keeps its mode. One run at a time writes into a directory.\n";
-
 enum class Form { Column, Horizontal, Collection };
 
 struct PrintOptions {
-  std::optional<int> category;
+  const Category* category = nullptr;
   std::optional<std::int32_t> count;
   Form form = Form::Column;
   bool answers = false;
   bool answer_sheet = false;
   std::int32_t sheets = 1;
   std::int32_t copies = 1;
-  std::vector<std::string> limits;
+  RequestState request;  // the division limits
   std::optional<std::uint64_t> seed;
   std::optional<std::string> output, png, printer, trace;
   qt::PageSetup page;
   bool dpi_given = false;
   bool paper_given = false;
 };
+
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+
+std::optional<QSize> ParsePage(std::string_view text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string_view::npos) return std::nullopt;
+  const auto w = ParseInRange(text.substr(0, x), 1, kMaxPageSide);
+  const auto h = ParseInRange(text.substr(x + 1), 1, kMaxPageSide);
+  if (!w || !h) return std::nullopt;
+  return QSize(int(*w), int(*h));
+}
+
+const CommandSpec<PrintOptions>& PrintSpec() {
+  using O = PrintOptions;
+  static const CommandSpec<O> spec{
+      "print",
+      "--category N --count C [--form column|horizontal|collection]\n"
+      "                      [--answers] [--answer-sheet] [--sheets K] [--limit L]... [--seed S]\n"
+      "                      [--output FILE.pdf | --png DIR | --printer NAME [--copies N]]\n"
+      "                      [--paper A4|B5|B4|A3|letter] [--landscape] [--dpi D] [--page WxH]\n"
+      "                      [--trace FILE]",
+      "Prints the worksheets of category N as a click on its count button C does: the generator\n"
+      "fills the store, the print control chooses the grid and the sheet printer prints.\n",
+      {{"",
+        {
+            CategoryOption(&O::category),
+            Integer("count", "C", 0, kInt32Max,
+                    "problems per sheet: a count the category's buttons offer, or any count\n"
+                    "the sheet form has a grid for",
+                    &O::count),
+            Choice("form", "F", {{"column", Form::Column}, {"horizontal", Form::Horizontal},
+                                 {"collection", Form::Collection}},
+                   "column (筆算, the default), horizontal (横書) or collection (問題集)", &O::form),
+            Switch("answers", "print the answers on the sheet (答え)", &O::answers),
+            Switch("answer-sheet", "print the answers as a separate document after each sheet (答え別紙)",
+                   &O::answer_sheet),
+            Integer("sheets", "K", 1, kMaxSheets, "number of sheets (枚数), 1 to 999; default 1", &O::sheets),
+            LimitOption(&O::request),
+            SeedOption(&O::seed),
+        }},
+       {"Output (one of them; default: the PDF file dotdrill-sheets.pdf in the current directory):",
+        {
+            Text("output", "FILE",
+                 "one PDF file, one page per document, margins zero; a FIFO or a device\n"
+                 "(/dev/stdout) is written in place",
+                 &O::output),
+            Text("png", "DIR",
+                 "one PNG page per document in DIR: page-001.png, page-002.png, ...;\n"
+                 "a page has at most 200 million pixels",
+                 &O::png),
+            Text("printer", "NAME",
+                 "a printer of the system's print service (CUPS), one job per document;\n"
+                 "its own margins apply; the report names the jobs the service took",
+                 &O::printer),
+            Integer("copies", "N", 1, kMaxCopies,
+                    "with --printer: the printer prints each document N times, 1 to 999;\n"
+                    "default 1 (a PDF file or PNG pages are written once)",
+                    &O::copies),
+        }},
+       {"Page:",
+        {
+            {{"paper", "P", "A4 (default), B5, B4 (the Japanese B sizes), A3 or letter"},
+             [](O& o, const std::string& text) -> std::optional<std::string> {
+               const auto paper = qt::PaperFromName(text);
+               if (!paper) return "--paper is A4, B5, B4, A3 or letter, not '" + text + "'";
+               o.page.paper = *paper;
+               o.paper_given = true;
+               return std::nullopt;
+             }},
+            {{"landscape", "", "turn the paper sideways"},
+             [](O& o, const std::string&) -> std::optional<std::string> {
+               o.page.landscape = true;
+               return std::nullopt;
+             }},
+            {{"dpi", "D", "device pixels per inch, 1 to 2400; default 600"},
+             [](O& o, const std::string& text) -> std::optional<std::string> {
+               const auto n = ParseInRange(text, 1, kMaxDpi);
+               if (!n) return RangeMessage("--dpi", 1, kMaxDpi, text);
+               o.page.dpi = std::int32_t(*n);
+               o.dpi_given = true;
+               return std::nullopt;
+             }},
+            {{"page", "WxH",
+              "the printable area in device pixels, each side 1 to 40000, instead of\n"
+              "paper and orientation;\n"
+              "with no output option only the trace is written"},
+             [](O& o, const std::string& text) -> std::optional<std::string> {
+               o.page.pixels = ParsePage(text);
+               if (!o.page.pixels)
+                 return "--page needs WIDTHxHEIGHT in device pixels, each from 1 to " + std::to_string(kMaxPageSide) +
+                        ", such as 4960x7015, not '" + text + "'";
+               return std::nullopt;
+             }},
+            Text("trace", "FILE", "also write the trace of the run: every drawing call, one a line", &O::trace),
+        }}},
+      "Files are put in place together at the end, or not at all; a link is followed, a replaced\n"
+      "file keeps its mode. One run at a time writes into a directory.\n"};
+  return spec;
+}
 
 std::string_view FormName(Form form) {
   switch (form) {
@@ -105,12 +160,6 @@ std::string_view FormName(Form form) {
     case Form::Collection: return "collection";
   }
   return "column";
-}
-
-std::optional<Form> FormFromName(std::string_view name) {
-  for (Form f : {Form::Column, Form::Horizontal, Form::Collection})
-    if (FormName(f) == name) return f;
-  return std::nullopt;
 }
 
 // The operation family a category's generator sets, by the row its picture stands in.
@@ -123,17 +172,6 @@ std::int32_t FamilyOf(CategoryRow row) {
     case CategoryRow::Division: return kFamilyDivide;
   }
   return kFamilyNone;
-}
-
-constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
-
-std::optional<QSize> ParsePage(std::string_view text) {
-  const std::size_t x = text.find('x');
-  if (x == std::string_view::npos) return std::nullopt;
-  const auto w = ParseInRange(text.substr(0, x), 1, kMaxPageSide);
-  const auto h = ParseInRange(text.substr(x + 1), 1, kMaxPageSide);
-  if (!w || !h) return std::nullopt;
-  return QSize(int(*w), int(*h));
 }
 
 // The trace must not land where the run writes otherwise; the usage error, if it would. Places
@@ -164,71 +202,8 @@ bool IsStandardOutput(const std::optional<std::string>& path) {
          st.st_ino == place.inode;
 }
 
-// Reads the arguments into `o`; returns the usage error, if any.
-std::optional<std::string> ParseOptions(const std::vector<std::string>& args, PrintOptions& o) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--answers") { o.answers = true; continue; }
-    if (a == "--answer-sheet") { o.answer_sheet = true; continue; }
-    if (a == "--landscape") { o.page.landscape = true; continue; }
-    const bool takes_value = a == "--category" || a == "--count" || a == "--form" || a == "--sheets" ||
-                             a == "--limit" || a == "--seed" || a == "--copies" || a == "--output" || a == "--png" ||
-                             a == "--printer" || a == "--paper" || a == "--dpi" || a == "--page" ||
-                             a == "--trace";
-    if (!takes_value) return "print: unknown argument '" + a + "' (see dotdrill print --help)";
-    if (i + 1 >= args.size()) return a + " needs a value";
-    const std::string& v = args[++i];
-    std::optional<std::int64_t> n;
-    auto in_range = [&](std::int64_t low, std::int64_t high) {
-      n = ParseInRange(v, low, high);
-      return n.has_value();
-    };
-    if (a == "--category" || a == "--count") {
-      if (!in_range(0, kInt32Max)) return RangeMessage(a, 0, kInt32Max, v);
-      if (a == "--category") o.category = int(*n);
-      else o.count = std::int32_t(*n);
-    } else if (a == "--sheets") {
-      if (!in_range(1, kMaxSheets)) return RangeMessage(a, 1, kMaxSheets, v);
-      o.sheets = std::int32_t(*n);
-    } else if (a == "--copies") {
-      if (!in_range(1, kMaxCopies)) return RangeMessage(a, 1, kMaxCopies, v);
-      o.copies = std::int32_t(*n);
-    } else if (a == "--seed") {
-      if (!in_range(0, kMaxSeed)) return RangeMessage(a, 0, kMaxSeed, v);
-      o.seed = std::uint64_t(*n);
-    } else if (a == "--dpi") {
-      if (!in_range(1, kMaxDpi)) return RangeMessage(a, 1, kMaxDpi, v);
-      o.page.dpi = std::int32_t(*n);
-      o.dpi_given = true;
-    } else if (a == "--form") {
-      const auto form = FormFromName(v);
-      if (!form) return "--form is column, horizontal or collection, not '" + v + "'";
-      o.form = *form;
-    } else if (a == "--paper") {
-      const auto paper = qt::PaperFromName(v);
-      if (!paper) return "--paper is A4, B5, B4, A3 or letter, not '" + v + "'";
-      o.page.paper = *paper;
-      o.paper_given = true;
-    } else if (a == "--page") {
-      const auto page = ParsePage(v);
-      if (!page)
-        return "--page needs WIDTHxHEIGHT in device pixels, each from 1 to " + std::to_string(kMaxPageSide) +
-               ", such as 4960x7015, not '" + v + "'";
-      o.page.pixels = page;
-    } else if (a == "--limit") {
-      o.limits.push_back(v);
-    } else if (v.empty()) {
-      return a + " needs a non-empty value";
-    } else if (a == "--output") {
-      o.output = v;
-    } else if (a == "--png") {
-      o.png = v;
-    } else if (a == "--printer") {
-      o.printer = v;
-    } else if (a == "--trace") {
-      o.trace = v;
-    }
-  }
+// The usage error of options that do not go together, or that a print needs and were not given.
+std::optional<std::string> CheckOptions(const PrintOptions& o) {
   const int outputs = int(o.output.has_value()) + int(o.png.has_value()) + int(o.printer.has_value());
   if (outputs > 1) return "print takes one output: --output, --png or --printer";
   if (o.printer && o.page.pixels) return "--page cannot be used with --printer: the printer decides its page";
@@ -435,27 +410,19 @@ std::string FaultOnSheet(const SheetFault& fault) {
 
 int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
           const SheetPrinterTable& printers) {
-  if (IsHelp(args)) {
-    out << kPrintHelp;
-    return kExitOk;
-  }
   PrintOptions o;
-  if (const auto error = ParseOptions(args, o)) return Usage(err, *error);
+  if (const auto status = ReadCommand(PrintSpec(), args, o, out, err)) return *status;
+  if (const auto error = CheckOptions(o)) return Usage(err, *error);
   if (const auto error = CollisionError(o)) return Usage(err, *error);
-  const Category* category = FindCategory(*o.category);
-  const std::string number = std::to_string(*o.category);
-  if (!category) return Usage(err, "there is no category " + number + " (see dotdrill list)");
-  if (const auto error = CountError(*category, *o.count, o.form)) return Usage(err, *error);
-
-  RequestState request;
-  for (const auto& limit : o.limits)
-    if (!SetLimit(request, limit)) return Usage(err, "unknown limit '" + limit + "' (see dotdrill print --help)");
+  const Category& category = *o.category;
+  const std::string number = std::to_string(category.number);
+  if (const auto error = CountError(category, *o.count, o.form)) return Usage(err, *error);
 
   // A seeded source, so that --seed reproduces a run; without it the clock chooses the seed.
   auto random = std::make_unique<RandomSource>(o.seed.value_or(ClockSeed()));
   auto ctx = std::make_unique<DrillContext>(*random);
   RequestState& r = ctx->request;
-  r = request;
+  r = o.request;
   r.column_form = o.form == Form::Column;
   r.horizontal_form = o.form == Form::Horizontal;
   r.collection_form = o.form == Form::Collection;
@@ -482,7 +449,7 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     OpenOutput(o, outputs);
     return OpenedDevice{outputs.backend.get(), std::nullopt};
   }};
-  const RunOutcome run = PrintRun(*ctx, *category, *o.count, printers, page, open, outputs.trace_stream.get());
+  const RunOutcome run = PrintRun(*ctx, category, *o.count, printers, page, open, outputs.trace_stream.get());
 
   const std::string page_size = std::to_string(page.width) + "x" + std::to_string(page.height);
   switch (run.refusal) {
