@@ -14,7 +14,7 @@ void RunGenerator(benchmark::State& state, dotdrill::Generator generate) {
   dotdrill::RandomSource random(1);
   auto ctx = std::make_unique<dotdrill::DrillContext>(random);
   for (auto _ : state) {
-    generate(*ctx);
+    generate({ctx->store, ctx->request});
     benchmark::DoNotOptimize(ctx->store.problems.begin());
   }
   state.counters["problems"] = ctx->store.count;

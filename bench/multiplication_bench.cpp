@@ -62,7 +62,7 @@ void BM_Generator(benchmark::State& state, Generator generate) {
   RandomSource random(1);
   auto ctx = std::make_unique<DrillContext>(random);
   for (auto _ : state) {
-    generate(*ctx);
+    generate({ctx->store, ctx->request});
     benchmark::DoNotOptimize(ctx->store.problems.begin());
     benchmark::ClobberMemory();
   }

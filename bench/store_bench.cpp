@@ -29,7 +29,7 @@ BENCHMARK(BM_Clear)->Unit(benchmark::kMillisecond);
 void BM_ClearAfterSmallCategory(benchmark::State& state) {
   RandomSource random(1);
   DrillContext ctx(random);
-  Image2Click(ctx);
+  Image2Click({ctx.store, ctx.request});
   for (auto _ : state) {
     ctx.store.Clear();
     benchmark::DoNotOptimize(ctx.store.problems.begin());
@@ -45,7 +45,7 @@ void BM_FreshContext(benchmark::State& state, Generator generate) {
   RandomSource random(1);
   for (auto _ : state) {
     auto ctx = std::make_unique<DrillContext>(random);
-    if (generate != nullptr) generate(*ctx);
+    if (generate != nullptr) generate({ctx->store, ctx->request});
     benchmark::DoNotOptimize(ctx->store.problems.begin());
     benchmark::ClobberMemory();
   }
@@ -71,7 +71,7 @@ void BM_Generator(benchmark::State& state, Generator generate) {
   RandomSource random(1);
   DrillContext ctx(random);
   for (auto _ : state) {
-    generate(ctx);
+    generate({ctx.store, ctx.request});
     benchmark::DoNotOptimize(ctx.store.count);
     benchmark::ClobberMemory();
   }

@@ -61,7 +61,7 @@ TEST_P(AdditionCategory, HoldsExactlyItsProblemsShuffledWithTheLastOneLast) {
   ctx.request.family = kFamilyDivide;
   ctx.request.lines_per_problem = 3;
 
-  c.generate(ctx);
+  c.generate({ctx.store, ctx.request});
 
   const ProblemStore& s = ctx.store;
   ASSERT_EQ(s.count, c.count);
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> ProblemsOf(Generator generate) {
   RandomSource random(3);
   DrillContext ctx(random);
-  generate(ctx);
+  generate({ctx.store, ctx.request});
   std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> problems;
   for (std::int32_t k = 1; k <= ctx.store.count; ++k) {
     const Problem& m = ctx.store.problems[k];
@@ -239,7 +239,7 @@ class LargeIntegerAddition : public ::testing::Test {
 TEST_F(LargeIntegerAddition, HundredProblemsInDrawingOrder) {
   RandomSource random(kSeed);
   DrillContext ctx(random);
-  Image12Click(ctx);
+  Image12Click({ctx.store, ctx.request});
 
   const ProblemStore& s = ctx.store;
   EXPECT_EQ(s.count, 100);

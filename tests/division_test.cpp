@@ -197,7 +197,7 @@ DecimalRun RunDecimal(int category, int mask, std::uint64_t seed) {
   r.limit_divisor_whole = limits.divisor_whole;
   r.division_mode = 9;
   r.remainder_mode = 7;
-  DecimalGenerator(category)(*ctx);
+  DecimalGenerator(category)({ctx->store, ctx->request});
   DecimalRun run;
   run.g = testing::Snapshot(*ctx);
   run.after_last = ctx->store.problems[ctx->store.count + 1];
@@ -398,10 +398,10 @@ TEST(DecimalDivision, TheSameSeedGivesTheSameProblems) {
 TEST(DivisionCategories, AnEmptyCategoryAfterAFullOneLeavesACountOfZero) {
   RandomSource random(11);
   DrillContext ctx(random);
-  Image47Click(ctx);
+  Image47Click({ctx.store, ctx.request});
   ASSERT_GT(ctx.store.count, 0);
   ctx.request.limit_divisor_whole = true;
-  Image48Click(ctx);
+  Image48Click({ctx.store, ctx.request});
   EXPECT_EQ(ctx.store.count, 0);
   EXPECT_EQ(ctx.store.cursor, 0);
   EXPECT_EQ(ctx.store.problems[1], Problem{});

@@ -35,9 +35,9 @@ TEST_P(MixedCategory, TakesTheFirstThirtySixOfEachSource) {
 
   RandomSource random(1);
   DrillContext ctx(random);
-  Image4Click(ctx);  // leaves 900 problems, more than the mixed category keeps
+  Image4Click({ctx.store, ctx.request});  // leaves 900 problems, more than the mixed category keeps
   random = RandomSource(kSeed);
-  c.mixed(ctx);
+  c.mixed({ctx.store, ctx.request});
 
   const ProblemStore& s = ctx.store;
   ASSERT_EQ(s.count, expected_count);
@@ -51,7 +51,7 @@ TEST_P(MixedCategory, TakesTheFirstThirtySixOfEachSource) {
   DrillContext replay(replay_random);
   std::vector<Problem> staged;
   for (const auto& [number, generate] : c.sources) {
-    generate(replay);
+    generate({replay.store, replay.request});
     staged.insert(staged.end(), replay.store.problems.begin() + 1, replay.store.problems.begin() + 37);
   }
   std::vector<Problem> stored(s.problems.begin() + 1, s.problems.begin() + 1 + expected_count);

@@ -90,7 +90,7 @@ TEST_P(EnumeratedMultiplication, HoldsExactlyItsShapeShuffledWithTheLastOneLast)
   ctx->request.family = kFamilyDivide;
   ctx->request.lines_per_problem = 3;
 
-  row.generate(*ctx);
+  row.generate({ctx->store, ctx->request});
 
   const GeneratedStore g = testing::Snapshot(*ctx);
   ASSERT_EQ(static_cast<std::int32_t>(g.problems.size()), row.count);

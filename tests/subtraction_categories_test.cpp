@@ -243,7 +243,7 @@ TEST_F(LargeSubtraction, OnlyOneDrawInFourGivesALargeWorkingValue) {
   constexpr int kSlots = 3;
   int large = 0;
   for (int run = 0; run < kRuns; ++run) {
-    Image25Click(*ctx);
+    Image25Click({ctx->store, ctx->request});
     for (int slot = 1; slot <= kSlots; ++slot)
       if (ctx->store.problems[slot].answer >= 1600) ++large;
   }

@@ -104,7 +104,7 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
   auto ctx = std::make_unique<DrillContext>(*random);
   for (const auto& limit : limits)
     if (!SetLimit(ctx->request, limit)) return Usage(err, "unknown limit '" + limit + "' (see dotdrill generate --help)");
-  category->generate(*ctx);
+  category->Generate(*ctx);
 
   const ProblemStore& s = ctx->store;
   const RequestState& r = ctx->request;

@@ -7,16 +7,16 @@
 
 #include <cstdint>
 
-#include "context/drill_context.h"
+#include "generators/generator.h"
 
 namespace dotdrill {
 
-void Image45Click(DrillContext& ctx);  // □□.□ ÷ □, exactly divisible (640)
-void Image46Click(DrillContext& ctx);  // □□.□□ ÷ □□, exactly divisible (18261)
-void Image47Click(DrillContext& ctx);  // わり切れるまでわり進む: divide on until it comes out even
-void Image48Click(DrillContext& ctx);  // 一の位までの商とあまり: whole quotient and remainder
-void Image49Click(DrillContext& ctx);  // 十分の一の位までの商とあまり: quotient to tenths and remainder
-void Image50Click(DrillContext& ctx);  // 四捨五入して十分の一の位: quotient rounded to tenths
+void Image45Click(const GeneratorArgs& args);  // □□.□ ÷ □, exactly divisible (640)
+void Image46Click(const GeneratorArgs& args);  // □□.□□ ÷ □□, exactly divisible (18261)
+void Image47Click(const GeneratorArgs& args);  // わり切れるまでわり進む: divide on until it comes out even
+void Image48Click(const GeneratorArgs& args);  // 一の位までの商とあまり: whole quotient and remainder
+void Image49Click(const GeneratorArgs& args);  // 十分の一の位までの商とあまり: quotient to tenths and remainder
+void Image50Click(const GeneratorArgs& args);  // 四捨五入して十分の一の位: quotient rounded to tenths
 
 // What each category writes into request.division_mode (the sheet's instruction sentence) and
 // request.remainder_mode (1: the answers show a remainder).

@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
-#include "context/drill_context.h"
+#include "generators/generator.h"
 
 namespace dotdrill {
 
-void Image26Click(DrillContext& ctx);  // mixed: 36 each of nine addition and ten subtraction categories (684)
-void Image27Click(DrillContext& ctx);  // 1000 problems drawn at random, each + or −, growing numbers
+void Image26Click(const GeneratorArgs& args);  // mixed: 36 each of nine addition and ten subtraction categories (684)
+void Image27Click(const GeneratorArgs& args);  // 1000 problems drawn at random, each + or −, growing numbers
 
 // The operand draw of slot `slot` of Image27Click: each operand is drawn by DrawLargeOperand
 // from its current value in `m` and gets a growing term, [0, 100*slot) for operand1 and
