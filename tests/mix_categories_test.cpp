@@ -35,7 +35,7 @@ TEST_P(MixedCategory, TakesTheFirstThirtySixOfEachSource) {
 
   RandomSource random(1);
   DrillContext ctx(random);
-  Image4Click({ctx.store, ctx.request});  // leaves 900 problems, more than the mixed category keeps
+  GenerateTenthsPlusTenthsToWhole({ctx.store, ctx.request});  // leaves 900 problems, more than the mixed category keeps
   random = RandomSource(kSeed);
   c.mixed({ctx.store, ctx.request});
 
@@ -84,22 +84,25 @@ TEST_P(MixedCategory, TakesTheFirstThirtySixOfEachSource) {
   for (std::int32_t k = expected_count + 1; k <= 1000; ++k) ASSERT_EQ(s.problems[k], zero) << "record " << k;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Categories, MixedCategory,
-    ::testing::Values(
-        MixCase{"Image5Click", Image5Click, {{1, Image1Click}, {2, Image2Click}, {3, Image3Click}, {4, Image4Click}}},
-        MixCase{"Image11Click",
-                Image11Click,
-                {{1, Image1Click},
-                 {2, Image2Click},
-                 {3, Image3Click},
-                 {4, Image4Click},
-                 {6, Image6Click},
-                 {7, Image7Click},
-                 {8, Image8Click},
-                 {9, Image9Click},
-                 {10, Image10Click}}}),
-    [](const ::testing::TestParamInfo<MixCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Categories, MixedCategory,
+                         ::testing::Values(MixCase{"GenerateMixedTenthsAdditions",
+                                                   GenerateMixedTenthsAdditions,
+                                                   {{1, GenerateTenthsPlusTenths},
+                                                    {2, GenerateTenthsPlusTenthsAcrossOne},
+                                                    {3, GenerateTenthsPlusWhole},
+                                                    {4, GenerateTenthsPlusTenthsToWhole}}},
+                                           MixCase{"GenerateMixedAdditions",
+                                                   GenerateMixedAdditions,
+                                                   {{1, GenerateTenthsPlusTenths},
+                                                    {2, GenerateTenthsPlusTenthsAcrossOne},
+                                                    {3, GenerateTenthsPlusWhole},
+                                                    {4, GenerateTenthsPlusTenthsToWhole},
+                                                    {6, GenerateHundredthsPlusHundredths},
+                                                    {7, GenerateHundredthsPlusTenths},
+                                                    {8, GenerateHundredthsPlusWhole},
+                                                    {9, GenerateHundredthsPlusHundredthsToTenths},
+                                                    {10, GenerateHundredthsPlusHundredthsToWhole}}}),
+                         [](const ::testing::TestParamInfo<MixCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dotdrill

@@ -13,7 +13,7 @@ void Add(const GeneratorArgs& args, std::int32_t a, std::int32_t b) { AddAddSub(
 
 }  // namespace
 
-void Image1Click(const GeneratorArgs& args) {
+void GenerateTenthsPlusTenths(const GeneratorArgs& args) {
   BeginAddition(args);
   ForEachDigits({kAnyDigit, kNonZeroDigit, kAnyDigit, kNonZeroDigit}, [&](int i, int j, int k, int l) {
     if (j + l == 10) return;
@@ -23,7 +23,7 @@ void Image1Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image2Click(const GeneratorArgs& args) {
+void GenerateTenthsPlusTenthsAcrossOne(const GeneratorArgs& args) {
   BeginAddition(args);
   for (int j = 1; j <= 9; ++j)
     for (int l = 1; l <= 9; ++l)
@@ -31,7 +31,7 @@ void Image2Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image3Click(const GeneratorArgs& args) {
+void GenerateTenthsPlusWhole(const GeneratorArgs& args) {
   BeginAddition(args);
   ForEachDigits({kAnyDigit, kAnyDigit, kAnyDigit, kAnyDigit}, [&](int i, int j, int k, int l) {
     const bool decimal_plus_whole = j != 0 && l == 0 && k != 0;
@@ -41,7 +41,7 @@ void Image3Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image4Click(const GeneratorArgs& args) {
+void GenerateTenthsPlusTenthsToWhole(const GeneratorArgs& args) {
   BeginAddition(args);
   ForEachDigits({kAnyDigit, kNonZeroDigit, kAnyDigit, kNonZeroDigit}, [&](int i, int j, int k, int l) {
     if (j + l == 10) Add(args, Value(i, j), Value(k, l));
@@ -49,11 +49,12 @@ void Image4Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image5Click(const GeneratorArgs& args) {
-  MixCategories(args, {Image1Click, Image2Click, Image3Click, Image4Click});
+void GenerateMixedTenthsAdditions(const GeneratorArgs& args) {
+  MixCategories(args, {GenerateTenthsPlusTenths, GenerateTenthsPlusTenthsAcrossOne, GenerateTenthsPlusWhole,
+                       GenerateTenthsPlusTenthsToWhole});
 }
 
-void Image6Click(const GeneratorArgs& args) {
+void GenerateHundredthsPlusHundredths(const GeneratorArgs& args) {
   BeginAddition(args);
   ForEachDigits(kHundredthsDigitLoops, [&](int i, int j, int k, int l, int m, int a) {
     if (m + a != 10) Add(args, Value(i, j, m), Value(k, l, a));
@@ -61,7 +62,7 @@ void Image6Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image7Click(const GeneratorArgs& args) {
+void GenerateHundredthsPlusTenths(const GeneratorArgs& args) {
   BeginAddition(args);
   ForEachDigits(kSixDigitLoops, [&](int i, int j, int k, int l, int m, int a) {
     const bool hundredths_plus_tenths = m != 0 && a == 0 && l != 0;
@@ -71,7 +72,7 @@ void Image7Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image8Click(const GeneratorArgs& args) {
+void GenerateHundredthsPlusWhole(const GeneratorArgs& args) {
   BeginAddition(args);
   ForEachDigits({kAnyDigit, kAnyDigit, kNonZeroDigit, kNonZeroDigit}, [&](int i, int j, int k, int l) {
     const std::int32_t x = Value(i, j, l);  // a decimal whose hundredths digit is l
@@ -82,7 +83,7 @@ void Image8Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image9Click(const GeneratorArgs& args) {
+void GenerateHundredthsPlusHundredthsToTenths(const GeneratorArgs& args) {
   BeginAddition(args);
   ForEachDigits(kHundredthsDigitLoops, [&](int i, int j, int k, int l, int m, int a) {
     if (m + a == 10 && j + l != 9) Add(args, Value(i, j, m), Value(k, l, a));
@@ -90,7 +91,7 @@ void Image9Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image10Click(const GeneratorArgs& args) {
+void GenerateHundredthsPlusHundredthsToWhole(const GeneratorArgs& args) {
   BeginAddition(args);
   ForEachDigits(kHundredthsDigitLoops, [&](int i, int j, int k, int l, int m, int a) {
     if (10 * j + m + 10 * l + a == 100) Add(args, Value(i, j, m), Value(k, l, a));
@@ -98,9 +99,11 @@ void Image10Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image11Click(const GeneratorArgs& args) {
-  MixCategories(args, {Image1Click, Image2Click, Image3Click, Image4Click, Image6Click, Image7Click,
-                      Image8Click, Image9Click, Image10Click});
+void GenerateMixedAdditions(const GeneratorArgs& args) {
+  MixCategories(args, {GenerateTenthsPlusTenths, GenerateTenthsPlusTenthsAcrossOne, GenerateTenthsPlusWhole,
+                       GenerateTenthsPlusTenthsToWhole, GenerateHundredthsPlusHundredths, GenerateHundredthsPlusTenths,
+                       GenerateHundredthsPlusWhole, GenerateHundredthsPlusHundredthsToTenths,
+                       GenerateHundredthsPlusHundredthsToWhole});
 }
 
 std::int32_t DrawLargeOperand(RandomSource& random, std::int32_t current) {
@@ -118,7 +121,7 @@ std::int32_t DrawLargeOperand(RandomSource& random, std::int32_t current) {
   }
 }
 
-void Image12Click(const GeneratorArgs& args) {
+void GenerateLargeAdditions(const GeneratorArgs& args) {
   args.request.family = kFamilyAddSub;
   args.request.lines_per_problem = 4;
   RandomSource& random = args.random;

@@ -133,7 +133,7 @@ std::int32_t DrawExcess(RandomSource& random, const RequestState& r, std::int32_
 
 }  // namespace
 
-void Image45Click(const GeneratorArgs& args) {
+void GenerateTenthsByDigit(const GeneratorArgs& args) {
   BeginDivision(args, 45);
   for (int i = 0; i <= 9; ++i)
     for (int j = 1; j <= 9; ++j)
@@ -155,7 +155,7 @@ void Image45Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image46Click(const GeneratorArgs& args) {
+void GenerateHundredthsByTwoDigits(const GeneratorArgs& args) {
   BeginDivision(args, 46);
   for (int i = 0; i <= 9; ++i)
     for (int j = 1; j <= 9; ++j)
@@ -180,7 +180,7 @@ void Image46Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image47Click(const GeneratorArgs& args) {
+void GenerateDivisionsUntilEven(const GeneratorArgs& args) {
   BeginDivision(args, 47);
   const RequestState& r = args.request;
   RandomSource& random = args.random;
@@ -200,7 +200,7 @@ void Image47Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image48Click(const GeneratorArgs& args) {
+void GenerateWholeQuotientsWithRemainder(const GeneratorArgs& args) {
   BeginDivision(args, 48);
   const RequestState& r = args.request;
   RandomSource& random = args.random;
@@ -222,7 +222,7 @@ void Image48Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image49Click(const GeneratorArgs& args) {
+void GenerateTenthsQuotientsWithRemainder(const GeneratorArgs& args) {
   BeginDivision(args, 49);
   const RequestState& r = args.request;
   RandomSource& random = args.random;
@@ -245,7 +245,7 @@ void Image49Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image50Click(const GeneratorArgs& args) {
+void GenerateQuotientsRoundedToTenths(const GeneratorArgs& args) {
   BeginDivision(args, 50);
   const RequestState& r = args.request;
   RandomSource& random = args.random;

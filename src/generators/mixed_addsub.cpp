@@ -7,10 +7,14 @@
 
 namespace dotdrill {
 
-void Image26Click(const GeneratorArgs& args) {
-  MixCategories(args, {Image1Click, Image2Click, Image3Click, Image4Click, Image6Click, Image7Click, Image8Click,
-                      Image9Click, Image10Click, Image13Click, Image14Click, Image15Click, Image16Click,
-                      Image17Click, Image19Click, Image20Click, Image21Click, Image22Click, Image23Click});
+void GenerateMixedAdditionsAndSubtractions(const GeneratorArgs& args) {
+  MixCategories(args, {GenerateTenthsPlusTenths, GenerateTenthsPlusTenthsAcrossOne, GenerateTenthsPlusWhole,
+                       GenerateTenthsPlusTenthsToWhole, GenerateHundredthsPlusHundredths, GenerateHundredthsPlusTenths,
+                       GenerateHundredthsPlusWhole, GenerateHundredthsPlusHundredthsToTenths,
+                       GenerateHundredthsPlusHundredthsToWhole, GenerateTenthsMinusTenths,
+                       GenerateTenthsMinusTenthsAcrossOne, GenerateTenthsMinusWhole, GenerateTenthsMinusTenthsToWhole,
+                       GenerateWholeMinusTenths, GenerateHundredthsMinusHundredths, GenerateHundredthsMinusTenths,
+                       GenerateHundredthsMinusWhole, GenerateTenthsMinusHundredths, GenerateWholeMinusHundredths});
 }
 
 std::int32_t DrawGrowingOperands(RandomSource& random, std::int32_t slot, Problem& m) {
@@ -27,7 +31,7 @@ std::int32_t DrawGrowingOperands(RandomSource& random, std::int32_t slot, Proble
   return attempts;
 }
 
-void Image27Click(const GeneratorArgs& args) {
+void GenerateLargeAdditionsAndSubtractions(const GeneratorArgs& args) {
   args.request.family = kFamilyAddSub;
   args.request.lines_per_problem = 4;
   RandomSource& random = args.random;

@@ -62,34 +62,34 @@ class ProductFill {
 
 }  // namespace
 
-void Image31Click(const GeneratorArgs& args) {
+void GenerateTenthsTimesTenths(const GeneratorArgs& args) {
   ProductFill fill(args, LayoutOf(31));
   ForEachDigits({kAnyDigit, kNonZeroDigit, kAnyDigit, kNonZeroDigit},
                 [&](int i, int j, int k, int l) { fill.Add(Value(i, j), Value(k, l)); });
   fill.End();
 }
 
-void Image32Click(const GeneratorArgs& args) {
+void GenerateTenthsTimesWhole(const GeneratorArgs& args) {
   ProductFill fill(args, LayoutOf(32));
   ForEachDigits({kAnyDigit, kNonZeroDigit, kNonZeroDigit},
                 [&](int i, int j, int k) { fill.Add(Value(i, j), Value(k, 0)); });
   fill.End();
 }
 
-void Image38Click(const GeneratorArgs& args) {
+void GenerateWholeTimesTenths(const GeneratorArgs& args) {
   ProductFill fill(args, LayoutOf(38));
   ForEachDigits({kNonZeroDigit, kAnyDigit, kNonZeroDigit},
                 [&](int i, int k, int l) { fill.Add(Value(i, 0), Value(k, l)); });
   fill.End();
 }
 
-void Image42Click(const GeneratorArgs& args) {
+void GeneratePureTenthsTimesPureTenths(const GeneratorArgs& args) {
   ProductFill fill(args, LayoutOf(42));
   ForEachDigits({kNonZeroDigit, kNonZeroDigit}, [&](int j, int l) { fill.Add(Value(0, j), Value(0, l)); });
   fill.End();
 }
 
-void Image33Click(const GeneratorArgs& args) {
+void GenerateMixedTenthsMultiplications(const GeneratorArgs& args) {
   ProductFill fill(args, LayoutOf(33));
   ForEachDigits({kAnyDigit, kAnyDigit, kAnyDigit, kAnyDigit}, [&](int i, int j, int k, int l) {
     if (i == 0 && j == 0) return;  // the first factor is 0
@@ -100,42 +100,42 @@ void Image33Click(const GeneratorArgs& args) {
   fill.End();
 }
 
-void Image34Click(const GeneratorArgs& args) {
+void GenerateHundredthsTimesHundredths(const GeneratorArgs& args) {
   ProductFill fill(args, LayoutOf(34));
   ForEachDigits(kHundredthsDigitLoops,
                 [&](int i, int j, int k, int l, int m, int a) { fill.Add(Value(i, j, m), Value(k, l, a)); });
   fill.End();
 }
 
-void Image35Click(const GeneratorArgs& args) {
+void GenerateHundredthsTimesTenths(const GeneratorArgs& args) {
   ProductFill fill(args, LayoutOf(35));
   ForEachDigits({kAnyDigit, kAnyDigit, kAnyDigit, kNonZeroDigit, kNonZeroDigit},  // i, j, k, l, m
                 [&](int i, int j, int k, int l, int m) { fill.Add(Value(i, j, m), Value(k, l)); });
   fill.End();
 }
 
-void Image36Click(const GeneratorArgs& args) {
+void GenerateHundredthsTimesWhole(const GeneratorArgs& args) {
   ProductFill fill(args, LayoutOf(36));
   ForEachDigits({kAnyDigit, kAnyDigit, kNonZeroDigit, kNonZeroDigit},  // i, j, k, m
                 [&](int i, int j, int k, int m) { fill.Add(Value(i, j, m), Value(k, 0)); });
   fill.End();
 }
 
-void Image39Click(const GeneratorArgs& args) {
+void GenerateTenthsTimesHundredths(const GeneratorArgs& args) {
   ProductFill fill(args, LayoutOf(39));
   ForEachDigits({kAnyDigit, kNonZeroDigit, kAnyDigit, kAnyDigit, kNonZeroDigit},  // i, j, k, l, a
                 [&](int i, int j, int k, int l, int a) { fill.Add(Value(i, j), Value(k, l, a)); });
   fill.End();
 }
 
-void Image40Click(const GeneratorArgs& args) {
+void GenerateWholeTimesHundredths(const GeneratorArgs& args) {
   ProductFill fill(args, LayoutOf(40));
   ForEachDigits({kNonZeroDigit, kAnyDigit, kAnyDigit, kNonZeroDigit},  // i, k, l, a
                 [&](int i, int k, int l, int a) { fill.Add(Value(i, 0), Value(k, l, a)); });
   fill.End();
 }
 
-void Image37Click(const GeneratorArgs& args) {
+void GenerateMixedHundredthsMultiplications(const GeneratorArgs& args) {
   ProductFill fill(args, LayoutOf(37));
   ForEachDigits(kSixDigitLoops, [&](int i, int j, int k, int l, int m, int a) {
     if (i == 0 && j == 0 && m == 0) return;  // the first factor is 0
@@ -146,7 +146,7 @@ void Image37Click(const GeneratorArgs& args) {
   fill.End();
 }
 
-void Image43Click(const GeneratorArgs& args) {
+void GenerateLargeMultiplications(const GeneratorArgs& args) {
   ProductFill fill(args, LayoutOf(43));
   RandomSource& random = args.random;
   ForEachDigits(kSixDigitLoops, [&](int i, int j, int k, int l, int m, int a) {

@@ -18,7 +18,7 @@ void SubtractIfNotNegative(const GeneratorArgs& args, std::int32_t minuend, std:
   if (minuend >= subtrahend) Subtract(args, minuend, subtrahend);
 }
 
-// The working value of Image25Click, redrawn by one draw r in [0, 5); r = 2 keeps `current`.
+// The working value of GenerateLargeSubtractions, redrawn by one draw r in [0, 5); r = 2 keeps `current`.
 std::int32_t DrawWorkingValue(RandomSource& random, std::int32_t current) {
   switch (random.Random(5)) {
     case 3: {
@@ -38,7 +38,7 @@ std::int32_t DrawWorkingValue(RandomSource& random, std::int32_t current) {
 
 }  // namespace
 
-void Image13Click(const GeneratorArgs& args) {
+void GenerateTenthsMinusTenths(const GeneratorArgs& args) {
   BeginSubtraction(args);
   ForEachDigits({kAnyDigit, kNonZeroDigit, kAnyDigit, kNonZeroDigit}, [&](int i, int j, int k, int l) {
     if (k > i) return;
@@ -49,7 +49,7 @@ void Image13Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image14Click(const GeneratorArgs& args) {
+void GenerateTenthsMinusTenthsAcrossOne(const GeneratorArgs& args) {
   BeginSubtraction(args);
   for (int j = 1; j <= 9; ++j)
     for (int l = 1; l <= 9; ++l)
@@ -57,7 +57,7 @@ void Image14Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image15Click(const GeneratorArgs& args) {
+void GenerateTenthsMinusWhole(const GeneratorArgs& args) {
   BeginSubtraction(args);
   for (int i = 1; i <= 9; ++i)
     for (int j = 1; j <= 9; ++j)
@@ -66,7 +66,7 @@ void Image15Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image16Click(const GeneratorArgs& args) {
+void GenerateTenthsMinusTenthsToWhole(const GeneratorArgs& args) {
   BeginSubtraction(args);
   for (int i = 0; i <= 9; ++i)
     for (int j = 1; j <= 9; ++j)
@@ -75,7 +75,7 @@ void Image16Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image17Click(const GeneratorArgs& args) {
+void GenerateWholeMinusTenths(const GeneratorArgs& args) {
   BeginSubtraction(args);
   for (int i = 1; i <= 9; ++i)
     for (int k = 0; k <= 9; ++k)
@@ -84,11 +84,12 @@ void Image17Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image18Click(const GeneratorArgs& args) {
-  MixCategories(args, {Image13Click, Image14Click, Image15Click, Image16Click, Image17Click});
+void GenerateMixedTenthsSubtractions(const GeneratorArgs& args) {
+  MixCategories(args, {GenerateTenthsMinusTenths, GenerateTenthsMinusTenthsAcrossOne, GenerateTenthsMinusWhole,
+                       GenerateTenthsMinusTenthsToWhole, GenerateWholeMinusTenths});
 }
 
-void Image19Click(const GeneratorArgs& args) {
+void GenerateHundredthsMinusHundredths(const GeneratorArgs& args) {
   BeginSubtraction(args);
   ForEachDigits(kHundredthsDigitLoops, [&](int i, int j, int k, int l, int m, int a) {
     SubtractIfNotNegative(args, Value(i, j, m), Value(k, l, a));
@@ -96,7 +97,7 @@ void Image19Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image20Click(const GeneratorArgs& args) {
+void GenerateHundredthsMinusTenths(const GeneratorArgs& args) {
   BeginSubtraction(args);
   const DigitRange loops[] = {kAnyDigit, kAnyDigit, kAnyDigit, kNonZeroDigit, kNonZeroDigit};  // i, j, k, l, m
   ForEachDigits(loops, [&](int i, int j, int k, int l, int m) {
@@ -105,7 +106,7 @@ void Image20Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image21Click(const GeneratorArgs& args) {
+void GenerateHundredthsMinusWhole(const GeneratorArgs& args) {
   BeginSubtraction(args);
   ForEachDigits({kNonZeroDigit, kAnyDigit, kNonZeroDigit, kNonZeroDigit}, [&](int i, int j, int k, int m) {
     if (k <= i) Subtract(args, Value(i, j, m), Value(k, 0));
@@ -113,7 +114,7 @@ void Image21Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image22Click(const GeneratorArgs& args) {
+void GenerateTenthsMinusHundredths(const GeneratorArgs& args) {
   BeginSubtraction(args);
   const DigitRange loops[] = {kAnyDigit, kNonZeroDigit, kAnyDigit, kAnyDigit, kNonZeroDigit};  // i, j, k, l, a
   ForEachDigits(loops, [&](int i, int j, int k, int l, int a) {
@@ -122,7 +123,7 @@ void Image22Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image23Click(const GeneratorArgs& args) {
+void GenerateWholeMinusHundredths(const GeneratorArgs& args) {
   BeginSubtraction(args);
   ForEachDigits({kAnyDigit, kAnyDigit, kAnyDigit, kNonZeroDigit}, [&](int i, int k, int l, int a) {
     SubtractIfNotNegative(args, Value(i, 0), Value(k, l, a));
@@ -130,12 +131,14 @@ void Image23Click(const GeneratorArgs& args) {
   EndFill(args);
 }
 
-void Image24Click(const GeneratorArgs& args) {
-  MixCategories(args, {Image13Click, Image14Click, Image15Click, Image16Click, Image17Click, Image19Click,
-                      Image20Click, Image21Click, Image22Click, Image23Click});
+void GenerateMixedSubtractions(const GeneratorArgs& args) {
+  MixCategories(args, {GenerateTenthsMinusTenths, GenerateTenthsMinusTenthsAcrossOne, GenerateTenthsMinusWhole,
+                       GenerateTenthsMinusTenthsToWhole, GenerateWholeMinusTenths, GenerateHundredthsMinusHundredths,
+                       GenerateHundredthsMinusTenths, GenerateHundredthsMinusWhole, GenerateTenthsMinusHundredths,
+                       GenerateWholeMinusHundredths});
 }
 
-void Image25Click(const GeneratorArgs& args) {
+void GenerateLargeSubtractions(const GeneratorArgs& args) {
   args.request.family = kFamilyAddSub;
   args.request.lines_per_problem = 4;
   ProblemStore& s = args.store;
