@@ -1,8 +1,9 @@
-# Set-up and build on a fresh Debian machine: `make run` builds and starts dotdrill,
-# `make test` builds it and runs every test, then runs the core's tests again built with
-# AddressSanitizer and UndefinedBehaviorSanitizer. Missing Debian packages are installed first.
+# Set-up and build on a fresh Debian machine: `make run` builds and starts dotdrill, `make test`
+# builds the whole program and its tests once, with AddressSanitizer and UndefinedBehaviorSanitizer
+# at -O1, in a build directory of its own, and runs every test there; `make bench` builds and runs
+# the benchmarks. Missing Debian packages are installed first.
 BUILD_DIR ?= build
-SANITIZE_DIR ?= build-asan
+TEST_DIR ?= build-test
 JOBS ?= $(shell nproc)
 
 DEB_PACKAGES := cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
@@ -16,7 +17,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CCACHE := $(shell command -v ccache 2>/dev/null)
 CMAKE_LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
-.PHONY: deps build run test sanitize bench clean
+.PHONY: deps build run test bench clean
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -31,28 +32,28 @@ deps:
 $(BUILD_DIR)/CMakeCache.txt:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_LAUNCHER)
 
+# The program and its tests, built as released (RelWithDebInfo); benchmarks and artwork tools
+# have targets of their own.
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # Starts the window; ARGS=... runs the command line instead (make run ARGS="list").
-run: build
+run: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target dotdrill
 	./$(BUILD_DIR)/dotdrill $(ARGS)
 
-test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
-	$(MAKE) sanitize
+# Every test, the Qt side's and the scripts' included, on the sanitized build.
+$(TEST_DIR)/CMakeCache.txt:
+	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_LAUNCHER) \
+		-DDOTDRILL_SANITIZE=ON -DDOTDRILL_BUILD_BENCH=OFF
 
-# The core and its tests only (no Qt side, no benchmarks), in a build directory of their own.
-$(SANITIZE_DIR)/CMakeCache.txt:
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_LAUNCHER) \
-		-DDOTDRILL_SANITIZE=ON -DDOTDRILL_BUILD_QT=OFF -DDOTDRILL_BUILD_BENCH=OFF
+test: deps $(TEST_DIR)/CMakeCache.txt
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
-sanitize: deps $(SANITIZE_DIR)/CMakeCache.txt
-	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	cd $(SANITIZE_DIR) && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
-
-bench: build
-	for b in $(BUILD_DIR)/bench/*_bench; do $$b; done
+bench: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
+	for b in $(BUILD_DIR)/bench/*_bench; do $$b || exit 1; done
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR)

@@ -16,7 +16,7 @@ template <void (*Print)(dotdrill::DrillContext&)>
 void BM_AddSubSheet(benchmark::State& state) {
   dotdrill::RandomSource random(1);
   auto ctx = std::make_unique<dotdrill::DrillContext>(random);
-  dotdrill::Image1Click(*ctx);  // 7164 problems
+  dotdrill::GenerateTenthsPlusTenths({ctx->store, ctx->request});  // 7164 problems
   ctx->request.rows = 5;
   ctx->request.columns = 4;
   ctx->request.answers_on_sheet = true;

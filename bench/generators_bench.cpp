@@ -1,5 +1,6 @@
-// Time of one click's generation for the slowest category (Image26Click: nineteen enumerations,
-// each after a clear of the whole store) and the largest subtraction enumeration (Image19Click).
+// Time of one click's generation for the slowest category (GenerateMixedAdditionsAndSubtractions: nineteen
+// enumerations, each after a clear of the whole store) and the largest subtraction enumeration
+// (GenerateHundredthsMinusHundredths).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -14,16 +15,20 @@ void RunGenerator(benchmark::State& state, dotdrill::Generator generate) {
   dotdrill::RandomSource random(1);
   auto ctx = std::make_unique<dotdrill::DrillContext>(random);
   for (auto _ : state) {
-    generate(*ctx);
+    generate({ctx->store, ctx->request});
     benchmark::DoNotOptimize(ctx->store.problems.begin());
   }
   state.counters["problems"] = ctx->store.count;
 }
 
-void BM_Image26Click(benchmark::State& state) { RunGenerator(state, dotdrill::Image26Click); }
-void BM_Image19Click(benchmark::State& state) { RunGenerator(state, dotdrill::Image19Click); }
+void BM_GenerateMixedAdditionsAndSubtractions(benchmark::State& state) {
+  RunGenerator(state, dotdrill::GenerateMixedAdditionsAndSubtractions);
+}
+void BM_GenerateHundredthsMinusHundredths(benchmark::State& state) {
+  RunGenerator(state, dotdrill::GenerateHundredthsMinusHundredths);
+}
 
 }  // namespace
 
-BENCHMARK(BM_Image26Click)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Image19Click)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateMixedAdditionsAndSubtractions)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateHundredthsMinusHundredths)->Unit(benchmark::kMillisecond);

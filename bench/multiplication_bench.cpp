@@ -1,6 +1,6 @@
 // The two largest multiplication categories, each beside a plain write of as many records into
-// the same store: Image37Click (988,200 problems) and Image43Click (999,900 combinations less the
-// zero factors drawn, with two random draws for each of the 1,000,000). A third line per size
+// the same store: GenerateMixedHundredthsMultiplications (988,200 problems) and GenerateLargeMultiplications (999,900
+// combinations less the zero factors drawn, with two random draws for each of the 1,000,000). A third line per size
 // times the store's own fill steps alone (the clear of all 1,000,000 records and the shuffle),
 // so that what the generator itself costs on top of them shows.
 #include <benchmark/benchmark.h>
@@ -62,15 +62,17 @@ void BM_Generator(benchmark::State& state, Generator generate) {
   RandomSource random(1);
   auto ctx = std::make_unique<DrillContext>(random);
   for (auto _ : state) {
-    generate(*ctx);
+    generate({ctx->store, ctx->request});
     benchmark::DoNotOptimize(ctx->store.problems.begin());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * ctx->store.count);
   state.counters["problems"] = ctx->store.count;
 }
-BENCHMARK_CAPTURE(BM_Generator, Image37Click, Image37Click)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Generator, Image43Click, Image43Click)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Generator, GenerateMixedHundredthsMultiplications, GenerateMixedHundredthsMultiplications)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Generator, GenerateLargeMultiplications, GenerateLargeMultiplications)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dotdrill

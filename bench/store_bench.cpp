@@ -25,11 +25,11 @@ void BM_Clear(benchmark::State& state) {
 }
 BENCHMARK(BM_Clear)->Unit(benchmark::kMillisecond);
 
-// A clear after a small category (Image2Click, 36 problems) zeroes only what it wrote.
+// A clear after a small category (GenerateTenthsPlusTenthsAcrossOne, 36 problems) zeroes only what it wrote.
 void BM_ClearAfterSmallCategory(benchmark::State& state) {
   RandomSource random(1);
   DrillContext ctx(random);
-  Image2Click(ctx);
+  GenerateTenthsPlusTenthsAcrossOne({ctx.store, ctx.request});
   for (auto _ : state) {
     ctx.store.Clear();
     benchmark::DoNotOptimize(ctx.store.problems.begin());
@@ -45,14 +45,15 @@ void BM_FreshContext(benchmark::State& state, Generator generate) {
   RandomSource random(1);
   for (auto _ : state) {
     auto ctx = std::make_unique<DrillContext>(random);
-    if (generate != nullptr) generate(*ctx);
+    if (generate != nullptr) generate({ctx->store, ctx->request});
     benchmark::DoNotOptimize(ctx->store.problems.begin());
     benchmark::ClobberMemory();
   }
 }
 BENCHMARK_CAPTURE(BM_FreshContext, Empty, nullptr)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_FreshContext, Image2Click, Image2Click)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_FreshContext, Image1Click, Image1Click)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FreshContext, GenerateTenthsPlusTenthsAcrossOne, GenerateTenthsPlusTenthsAcrossOne)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FreshContext, GenerateTenthsPlusTenths, GenerateTenthsPlusTenths)->Unit(benchmark::kMicrosecond);
 
 void BM_Shuffle720000(benchmark::State& state) {
   RandomSource random(1);
@@ -71,14 +72,15 @@ void BM_Generator(benchmark::State& state, Generator generate) {
   RandomSource random(1);
   DrillContext ctx(random);
   for (auto _ : state) {
-    generate(ctx);
+    generate({ctx.store, ctx.request});
     benchmark::DoNotOptimize(ctx.store.count);
     benchmark::ClobberMemory();
   }
   state.counters["problems"] = ctx.store.count;
 }
-BENCHMARK_CAPTURE(BM_Generator, Image6Click, Image6Click)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Generator, Image11Click, Image11Click)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Generator, GenerateHundredthsPlusHundredths, GenerateHundredthsPlusHundredths)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Generator, GenerateMixedAdditions, GenerateMixedAdditions)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace dotdrill

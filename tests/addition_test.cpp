@@ -61,7 +61,7 @@ TEST_P(AdditionCategory, HoldsExactlyItsProblemsShuffledWithTheLastOneLast) {
   ctx.request.family = kFamilyDivide;
   ctx.request.lines_per_problem = 3;
 
-  c.generate(ctx);
+  c.generate({ctx.store, ctx.request});
 
   const ProblemStore& s = ctx.store;
   ASSERT_EQ(s.count, c.count);
@@ -105,22 +105,27 @@ TEST_P(AdditionCategory, HoldsExactlyItsProblemsShuffledWithTheLastOneLast) {
 
 INSTANTIATE_TEST_SUITE_P(
     Categories, AdditionCategory,
-    ::testing::Values(AdditionCase{"Image1Click", Image1Click, 1, 7164, 1, 1, 2, 22, 990, 990},
-                      AdditionCase{"Image2Click", Image2Click, 2, 36, 1, 1, 2, 22, 90, 90},
-                      AdditionCase{"Image3Click", Image3Click, 3, 1620, 1, 1, 2, 18, 990, 900},
-                      AdditionCase{"Image4Click", Image4Click, 4, 900, 1, 1, 2, 22, 990, 910},
-                      AdditionCase{"Image6Click", Image6Click, 6, 720000, 1, 2, 3, 28, 999, 999},
-                      AdditionCase{"Image7Click", Image7Click, 7, 162000, 1, 2, 3, 25, 999, 990},
-                      AdditionCase{"Image8Click", Image8Click, 8, 16200, 1, 2, 3, 21, 900, 999},
-                      AdditionCase{"Image9Click", Image9Click, 9, 81000, 1, 2, 3, 28, 999, 991},
-                      AdditionCase{"Image10Click", Image10Click, 10, 9000, 1, 2, 3, 28, 999, 901}),
+    ::testing::Values(
+        AdditionCase{"GenerateTenthsPlusTenths", GenerateTenthsPlusTenths, 1, 7164, 1, 1, 2, 22, 990, 990},
+        AdditionCase{"GenerateTenthsPlusTenthsAcrossOne", GenerateTenthsPlusTenthsAcrossOne, 2, 36, 1, 1, 2, 22, 90,
+                     90},
+        AdditionCase{"GenerateTenthsPlusWhole", GenerateTenthsPlusWhole, 3, 1620, 1, 1, 2, 18, 990, 900},
+        AdditionCase{"GenerateTenthsPlusTenthsToWhole", GenerateTenthsPlusTenthsToWhole, 4, 900, 1, 1, 2, 22, 990, 910},
+        AdditionCase{"GenerateHundredthsPlusHundredths", GenerateHundredthsPlusHundredths, 6, 720000, 1, 2, 3, 28, 999,
+                     999},
+        AdditionCase{"GenerateHundredthsPlusTenths", GenerateHundredthsPlusTenths, 7, 162000, 1, 2, 3, 25, 999, 990},
+        AdditionCase{"GenerateHundredthsPlusWhole", GenerateHundredthsPlusWhole, 8, 16200, 1, 2, 3, 21, 900, 999},
+        AdditionCase{"GenerateHundredthsPlusHundredthsToTenths", GenerateHundredthsPlusHundredthsToTenths, 9, 81000, 1,
+                     2, 3, 28, 999, 991},
+        AdditionCase{"GenerateHundredthsPlusHundredthsToWhole", GenerateHundredthsPlusHundredthsToWhole, 10, 9000, 1, 2,
+                     3, 28, 999, 901}),
     [](const ::testing::TestParamInfo<AdditionCase>& info) { return std::string(info.param.name); });
 
 // The problems of a category, as (operand1, operand2) pairs with their answers.
 std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> ProblemsOf(Generator generate) {
   RandomSource random(3);
   DrillContext ctx(random);
-  generate(ctx);
+  generate({ctx.store, ctx.request});
   std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> problems;
   for (std::int32_t k = 1; k <= ctx.store.count; ++k) {
     const Problem& m = ctx.store.problems[k];
@@ -149,8 +154,11 @@ TEST(AdditionCategories, ContainTheirKnownProblemsAndNotTheNeighbours) {
       {"0 + 0.01: no tenths in the first operand", 7, 0, 1, false},
       {"0.99 + 0.01 = 1", 10, 99, 1, true},
   };
-  const std::map<int, Generator> generators = {{1, Image1Click}, {4, Image4Click}, {7, Image7Click},
-                                               {8, Image8Click}, {10, Image10Click}};
+  const std::map<int, Generator> generators = {{1, GenerateTenthsPlusTenths},
+                                               {4, GenerateTenthsPlusTenthsToWhole},
+                                               {7, GenerateHundredthsPlusTenths},
+                                               {8, GenerateHundredthsPlusWhole},
+                                               {10, GenerateHundredthsPlusHundredthsToWhole}};
   std::map<int, std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>> problems;
   for (const auto& [number, generate] : generators) problems[number] = ProblemsOf(generate);
 
@@ -170,7 +178,7 @@ TEST(AdditionCategories, CategoryTwoIsTheThirtySixCarryingTenthsPairs) {
   ASSERT_EQ(expected.size(), 36u);
 
   std::set<std::pair<std::int32_t, std::int32_t>> actual;
-  for (const auto& [operands, answer] : ProblemsOf(Image2Click)) {
+  for (const auto& [operands, answer] : ProblemsOf(GenerateTenthsPlusTenthsAcrossOne)) {
     actual.insert(operands);
     EXPECT_GE(answer, 110);
     EXPECT_LE(answer, 180);
@@ -187,9 +195,9 @@ TEST(AdditionCategories, BothOrdersOccurEquallyOften) {
     std::size_t each;
   };
   const Split splits[] = {
-      {3, Image3Click, [](std::int32_t a) { return a % 100 != 0; }, 810},
-      {7, Image7Click, [](std::int32_t a) { return a % 10 != 0; }, 81000},
-      {8, Image8Click, [](std::int32_t a) { return a % 10 != 0; }, 8100},
+      {3, GenerateTenthsPlusWhole, [](std::int32_t a) { return a % 100 != 0; }, 810},
+      {7, GenerateHundredthsPlusTenths, [](std::int32_t a) { return a % 10 != 0; }, 81000},
+      {8, GenerateHundredthsPlusWhole, [](std::int32_t a) { return a % 10 != 0; }, 8100},
   };
   for (const Split& split : splits) {
     SCOPED_TRACE("category " + std::to_string(split.category));
@@ -239,7 +247,7 @@ class LargeIntegerAddition : public ::testing::Test {
 TEST_F(LargeIntegerAddition, HundredProblemsInDrawingOrder) {
   RandomSource random(kSeed);
   DrillContext ctx(random);
-  Image12Click(ctx);
+  GenerateLargeAdditions({ctx.store, ctx.request});
 
   const ProblemStore& s = ctx.store;
   EXPECT_EQ(s.count, 100);

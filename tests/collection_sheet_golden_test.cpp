@@ -26,7 +26,8 @@ void FillProducts(test::SheetRun& run) {
   const Shape shapes[] = {{120, 35, 28},  {250, 4, 28},    {2005, 5000, 28}, {3, 4, 28},    {250, 400, 28},
                           {999, 999, 28}, {105, 260, 28},  {700, 35, 28},    {5, 2, 28},    {9999, 9999, 28},
                           {1234, 5678, 37}, {900, 50, 22}};
-  BeginFill(run.ctx(), kFamilyMultiply, 7);
+  const GeneratorArgs args(run.ctx().store, run.ctx().request);
+  BeginFill(args, kFamilyMultiply, 7);
   for (const Shape& s : shapes) {
     Problem m;
     m.operand1 = s.factor1;
@@ -37,7 +38,7 @@ void FillProducts(test::SheetRun& run) {
     m.frac_digits = 2;
     m.digit_count = 3;
     m.horiz_length = s.horiz_length;
-    AddRecord(run.ctx(), m);
+    AddRecord(args, m);
   }
   run.ctx().store.cursor = 0;
 }

@@ -30,7 +30,8 @@ struct Product {
 
 void FillProducts(SheetRun& run, const std::vector<Product>& products) {
   DrillContext& ctx = run.ctx();
-  BeginFill(ctx, kFamilyMultiply, 6);
+  const GeneratorArgs args(ctx.store, ctx.request);
+  BeginFill(args, kFamilyMultiply, 6);
   for (const Product& p : products) {
     Problem m;
     m.operand1 = p.factor1;
@@ -41,7 +42,7 @@ void FillProducts(SheetRun& run, const std::vector<Product>& products) {
     m.frac_digits = 2;
     m.digit_count = 3;
     m.horiz_length = p.horiz_length;
-    AddRecord(ctx, m);
+    AddRecord(args, m);
   }
   ctx.store.cursor = 0;
 }

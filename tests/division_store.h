@@ -56,8 +56,9 @@ inline Problem DivisionRecord(const Divide& d) {
 inline void FillDivisions(SheetRun& run, const std::vector<Divide>& problems, std::int32_t division_mode,
                           std::int32_t remainder_mode) {
   DrillContext& ctx = run.ctx();
-  BeginFill(ctx, kFamilyDivide, 6);
-  for (const Divide& d : problems) AddRecord(ctx, DivisionRecord(d));
+  const GeneratorArgs args(ctx.store, ctx.request);
+  BeginFill(args, kFamilyDivide, 6);
+  for (const Divide& d : problems) AddRecord(args, DivisionRecord(d));
   ctx.store.cursor = 0;
   ctx.request.division_mode = division_mode;
   ctx.request.remainder_mode = remainder_mode;

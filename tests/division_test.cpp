@@ -101,17 +101,17 @@ TEST_P(FixedDivision, HoldsItsExactlyDivisibleProblemsShuffledWithTheLastOneLast
   EXPECT_NE(again.problems, g.problems);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Categories, FixedDivision,
-    ::testing::Values(
-        // 0.2 ÷ 2 = 0.1 up to 89.1 ÷ 9 = 9.9; written last: 89.1 ÷ 9.
-        FixedCase{"Image45Click", Image45Click, 640, 200, 900, 2000, 891000, false, 1, 1, 8,
-                  Problem{891000, 900, kDivide, 990, 3, 1, 2, 5, 8}},
-        // 1.1 ÷ 10 = 0.11 up to 99.97 ÷ 13 = 7.69; written last: the largest quotient 9.99 with
-        // the one divisor it fits, 10.
-        FixedCase{"Image46Click", Image46Click, 18261, 1000, 9900, 11000, 999700, true, 2, 2, 10,
-                  Problem{999000, 1000, kDivide, 999, 4, 2, 6, 5, 10}}),
-    [](const ::testing::TestParamInfo<FixedCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Categories, FixedDivision,
+                         ::testing::Values(
+                             // 0.2 ÷ 2 = 0.1 up to 89.1 ÷ 9 = 9.9; written last: 89.1 ÷ 9.
+                             FixedCase{"GenerateTenthsByDigit", GenerateTenthsByDigit, 640, 200, 900, 2000, 891000,
+                                       false, 1, 1, 8, Problem{891000, 900, kDivide, 990, 3, 1, 2, 5, 8}},
+                             // 1.1 ÷ 10 = 0.11 up to 99.97 ÷ 13 = 7.69; written last: the largest quotient 9.99 with
+                             // the one divisor it fits, 10.
+                             FixedCase{"GenerateHundredthsByTwoDigits", GenerateHundredthsByTwoDigits, 18261, 1000,
+                                       9900, 11000, 999700, true, 2, 2, 10,
+                                       Problem{999000, 1000, kDivide, 999, 4, 2, 6, 5, 10}}),
+                         [](const ::testing::TestParamInfo<FixedCase>& info) { return std::string(info.param.name); });
 
 TEST(FixedDivision, KnownProblemsAndTheirNeighbours) {
   struct Membership {
@@ -121,16 +121,16 @@ TEST(FixedDivision, KnownProblemsAndTheirNeighbours) {
     bool contained;
   };
   const Membership cases[] = {
-      {"0.2 ÷ 2", Image45Click, 2000, 200, true},
-      {"12.6 ÷ 3 = 4.2", Image45Click, 126000, 300, true},
-      {"1 ÷ 2: a whole dividend", Image45Click, 10000, 200, false},
-      {"0.1 ÷ 1: divisor 1 is not used", Image45Click, 1000, 100, false},
-      {"12.05 ÷ 25 = 0.482", Image46Click, 120500, 2500, false},  // quotient needs thousandths
-      {"12.25 ÷ 25 = 0.49", Image46Click, 122500, 2500, true},
-      {"0.11 ÷ 11 = 0.01: no tenths in the quotient", Image46Click, 1100, 1100, false},
-      {"1.5 ÷ 10 = 0.15", Image46Click, 15000, 1000, true},
-      {"99.99 ÷ 99 = 1.01: no tenths in the quotient", Image46Click, 999900, 9900, false},
-      {"99.97 ÷ 13 = 7.69: the largest dividend", Image46Click, 999700, 1300, true},
+      {"0.2 ÷ 2", GenerateTenthsByDigit, 2000, 200, true},
+      {"12.6 ÷ 3 = 4.2", GenerateTenthsByDigit, 126000, 300, true},
+      {"1 ÷ 2: a whole dividend", GenerateTenthsByDigit, 10000, 200, false},
+      {"0.1 ÷ 1: divisor 1 is not used", GenerateTenthsByDigit, 1000, 100, false},
+      {"12.05 ÷ 25 = 0.482", GenerateHundredthsByTwoDigits, 120500, 2500, false},  // quotient needs thousandths
+      {"12.25 ÷ 25 = 0.49", GenerateHundredthsByTwoDigits, 122500, 2500, true},
+      {"0.11 ÷ 11 = 0.01: no tenths in the quotient", GenerateHundredthsByTwoDigits, 1100, 1100, false},
+      {"1.5 ÷ 10 = 0.15", GenerateHundredthsByTwoDigits, 15000, 1000, true},
+      {"99.99 ÷ 99 = 1.01: no tenths in the quotient", GenerateHundredthsByTwoDigits, 999900, 9900, false},
+      {"99.97 ÷ 13 = 7.69: the largest dividend", GenerateHundredthsByTwoDigits, 999700, 1300, true},
   };
   std::map<Generator, std::vector<std::tuple<std::int32_t, std::int32_t>>> problems;
   for (const Membership& c : cases) {
@@ -164,10 +164,10 @@ std::string LimitNames(int mask) {
 
 Generator DecimalGenerator(int category) {
   switch (category) {
-    case 47: return Image47Click;
-    case 48: return Image48Click;
-    case 49: return Image49Click;
-    default: return Image50Click;
+    case 47: return GenerateDivisionsUntilEven;
+    case 48: return GenerateWholeQuotientsWithRemainder;
+    case 49: return GenerateTenthsQuotientsWithRemainder;
+    default: return GenerateQuotientsRoundedToTenths;
   }
 }
 
@@ -197,7 +197,7 @@ DecimalRun RunDecimal(int category, int mask, std::uint64_t seed) {
   r.limit_divisor_whole = limits.divisor_whole;
   r.division_mode = 9;
   r.remainder_mode = 7;
-  DecimalGenerator(category)(*ctx);
+  DecimalGenerator(category)({ctx->store, ctx->request});
   DecimalRun run;
   run.g = testing::Snapshot(*ctx);
   run.after_last = ctx->store.problems[ctx->store.count + 1];
@@ -398,10 +398,10 @@ TEST(DecimalDivision, TheSameSeedGivesTheSameProblems) {
 TEST(DivisionCategories, AnEmptyCategoryAfterAFullOneLeavesACountOfZero) {
   RandomSource random(11);
   DrillContext ctx(random);
-  Image47Click(ctx);
+  GenerateDivisionsUntilEven({ctx.store, ctx.request});
   ASSERT_GT(ctx.store.count, 0);
   ctx.request.limit_divisor_whole = true;
-  Image48Click(ctx);
+  GenerateWholeQuotientsWithRemainder({ctx.store, ctx.request});
   EXPECT_EQ(ctx.store.count, 0);
   EXPECT_EQ(ctx.store.cursor, 0);
   EXPECT_EQ(ctx.store.problems[1], Problem{});
@@ -414,8 +414,10 @@ TEST(DivisionCategories, EachCategorySetsItsOwnRemainderMode) {
   // next category must not print remainders that it does not have.
   RandomSource random(12);
   DrillContext ctx(random);
-  const Generator order[] = {Image48Click, Image45Click, Image49Click, Image46Click,
-                             Image48Click, Image47Click, Image49Click, Image50Click};
+  const Generator order[] = {GenerateWholeQuotientsWithRemainder,  GenerateTenthsByDigit,
+                             GenerateTenthsQuotientsWithRemainder, GenerateHundredthsByTwoDigits,
+                             GenerateWholeQuotientsWithRemainder,  GenerateDivisionsUntilEven,
+                             GenerateTenthsQuotientsWithRemainder, GenerateQuotientsRoundedToTenths};
   const std::int32_t remainder_modes[] = {1, 0, 1, 0, 1, 0, 1, 0};
   const std::int32_t division_modes[] = {2, 1, 3, 1, 2, 1, 3, 4};
   for (int n = 0; n < 8; ++n) {

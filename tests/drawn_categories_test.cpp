@@ -40,9 +40,10 @@ TEST_P(DrawnCategoryTest, LeftoversChangeNothingAndStayPastTheLastProblem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Categories, DrawnCategoryTest,
-                         ::testing::Values(DrawnCategory{"Image12Click", Image12Click},
-                                           DrawnCategory{"Image25Click", Image25Click},
-                                           DrawnCategory{"Image27Click", Image27Click}),
+                         ::testing::Values(DrawnCategory{"GenerateLargeAdditions", GenerateLargeAdditions},
+                                           DrawnCategory{"GenerateLargeSubtractions", GenerateLargeSubtractions},
+                                           DrawnCategory{"GenerateLargeAdditionsAndSubtractions",
+                                                         GenerateLargeAdditionsAndSubtractions}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

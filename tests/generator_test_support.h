@@ -58,7 +58,7 @@ inline const GeneratedStore& Generated(Generator generate) {
   static std::map<Generator, GeneratedStore> cache;
   auto it = cache.find(generate);
   if (it == cache.end()) {
-    generate(*ctx);
+    generate({ctx->store, ctx->request});
     it = cache.emplace(generate, Snapshot(*ctx)).first;
   }
   return it->second;
@@ -78,7 +78,7 @@ inline GeneratedStore RunFresh(Generator generate, std::uint64_t seed, std::int3
   RandomSource random(seed);
   auto ctx = std::make_unique<DrillContext>(random);
   FillWithLeftovers(*ctx, leftover_slots);
-  generate(*ctx);
+  generate({ctx->store, ctx->request});
   if (after_last != nullptr) *after_last = ctx->store.problems[ctx->store.count + 1];
   return Snapshot(*ctx);
 }
@@ -106,7 +106,7 @@ inline void ExpectMixedBuild(Generator mixed, std::initializer_list<Generator> s
                              std::int32_t additions, std::int32_t subtractions) {
   RandomSource built_random(seed);
   auto built_ctx = std::make_unique<DrillContext>(built_random);
-  mixed(*built_ctx);
+  mixed({built_ctx->store, built_ctx->request});
   const GeneratedStore built = Snapshot(*built_ctx);
   built_ctx.reset();
 
@@ -114,7 +114,7 @@ inline void ExpectMixedBuild(Generator mixed, std::initializer_list<Generator> s
   auto replay_ctx = std::make_unique<DrillContext>(replay_random);
   std::vector<Problem> expected;
   for (Generator source : sources) {
-    source(*replay_ctx);
+    source({replay_ctx->store, replay_ctx->request});
     ASSERT_GE(replay_ctx->store.count, kMixPerCategory);
     const auto first = replay_ctx->store.problems.begin() + 1;
     expected.insert(expected.end(), first, first + kMixPerCategory);

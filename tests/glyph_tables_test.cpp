@@ -4,7 +4,7 @@
 #include <string>
 
 #include "bound_check.h"
-#include "layout/glyph_tables.h"
+#include "context/glyph_tables.h"
 #include "store/problem.h"
 
 namespace dotdrill {

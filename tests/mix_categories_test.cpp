@@ -35,9 +35,9 @@ TEST_P(MixedCategory, TakesTheFirstThirtySixOfEachSource) {
 
   RandomSource random(1);
   DrillContext ctx(random);
-  Image4Click(ctx);  // leaves 900 problems, more than the mixed category keeps
+  GenerateTenthsPlusTenthsToWhole({ctx.store, ctx.request});  // leaves 900 problems, more than the mixed category keeps
   random = RandomSource(kSeed);
-  c.mixed(ctx);
+  c.mixed({ctx.store, ctx.request});
 
   const ProblemStore& s = ctx.store;
   ASSERT_EQ(s.count, expected_count);
@@ -51,7 +51,7 @@ TEST_P(MixedCategory, TakesTheFirstThirtySixOfEachSource) {
   DrillContext replay(replay_random);
   std::vector<Problem> staged;
   for (const auto& [number, generate] : c.sources) {
-    generate(replay);
+    generate({replay.store, replay.request});
     staged.insert(staged.end(), replay.store.problems.begin() + 1, replay.store.problems.begin() + 37);
   }
   std::vector<Problem> stored(s.problems.begin() + 1, s.problems.begin() + 1 + expected_count);
@@ -84,22 +84,25 @@ TEST_P(MixedCategory, TakesTheFirstThirtySixOfEachSource) {
   for (std::int32_t k = expected_count + 1; k <= 1000; ++k) ASSERT_EQ(s.problems[k], zero) << "record " << k;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Categories, MixedCategory,
-    ::testing::Values(
-        MixCase{"Image5Click", Image5Click, {{1, Image1Click}, {2, Image2Click}, {3, Image3Click}, {4, Image4Click}}},
-        MixCase{"Image11Click",
-                Image11Click,
-                {{1, Image1Click},
-                 {2, Image2Click},
-                 {3, Image3Click},
-                 {4, Image4Click},
-                 {6, Image6Click},
-                 {7, Image7Click},
-                 {8, Image8Click},
-                 {9, Image9Click},
-                 {10, Image10Click}}}),
-    [](const ::testing::TestParamInfo<MixCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Categories, MixedCategory,
+                         ::testing::Values(MixCase{"GenerateMixedTenthsAdditions",
+                                                   GenerateMixedTenthsAdditions,
+                                                   {{1, GenerateTenthsPlusTenths},
+                                                    {2, GenerateTenthsPlusTenthsAcrossOne},
+                                                    {3, GenerateTenthsPlusWhole},
+                                                    {4, GenerateTenthsPlusTenthsToWhole}}},
+                                           MixCase{"GenerateMixedAdditions",
+                                                   GenerateMixedAdditions,
+                                                   {{1, GenerateTenthsPlusTenths},
+                                                    {2, GenerateTenthsPlusTenthsAcrossOne},
+                                                    {3, GenerateTenthsPlusWhole},
+                                                    {4, GenerateTenthsPlusTenthsToWhole},
+                                                    {6, GenerateHundredthsPlusHundredths},
+                                                    {7, GenerateHundredthsPlusTenths},
+                                                    {8, GenerateHundredthsPlusWhole},
+                                                    {9, GenerateHundredthsPlusHundredthsToTenths},
+                                                    {10, GenerateHundredthsPlusHundredthsToWhole}}}),
+                         [](const ::testing::TestParamInfo<MixCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dotdrill

@@ -13,21 +13,27 @@ namespace {
 using testing::GeneratedStore;
 
 TEST(MixedAddSub, Image26TakesThirtySixFromEachOfNineteenCategories) {
-  testing::ExpectMixedBuild(Image26Click,
-                            {Image1Click, Image2Click, Image3Click, Image4Click, Image6Click, Image7Click,
-                             Image8Click, Image9Click, Image10Click, Image13Click, Image14Click, Image15Click,
-                             Image16Click, Image17Click, Image19Click, Image20Click, Image21Click, Image22Click,
-                             Image23Click},
-                            26, 324, 360);
+  testing::ExpectMixedBuild(
+      GenerateMixedAdditionsAndSubtractions,
+      {GenerateTenthsPlusTenths, GenerateTenthsPlusTenthsAcrossOne, GenerateTenthsPlusWhole,
+       GenerateTenthsPlusTenthsToWhole, GenerateHundredthsPlusHundredths, GenerateHundredthsPlusTenths,
+       GenerateHundredthsPlusWhole, GenerateHundredthsPlusHundredthsToTenths, GenerateHundredthsPlusHundredthsToWhole,
+       GenerateTenthsMinusTenths, GenerateTenthsMinusTenthsAcrossOne, GenerateTenthsMinusWhole,
+       GenerateTenthsMinusTenthsToWhole, GenerateWholeMinusTenths, GenerateHundredthsMinusHundredths,
+       GenerateHundredthsMinusTenths, GenerateHundredthsMinusWhole, GenerateTenthsMinusHundredths,
+       GenerateWholeMinusHundredths},
+      26, 324, 360);
 }
 
 // The largest value the draw rule gives before a growing term: 1.00 + 8.98 + 399.99.
 constexpr std::int32_t kLargestDrawn = 100 + 898 + 39999;
 
-// Image27Click: 1000 problems drawn at random, each an addition or a subtraction.
+// GenerateLargeAdditionsAndSubtractions: 1000 problems drawn at random, each an addition or a subtraction.
 class LargeMixed : public ::testing::Test {
  protected:
-  static GeneratedStore Run(std::uint64_t seed) { return testing::RunFresh(Image27Click, seed); }
+  static GeneratedStore Run(std::uint64_t seed) {
+    return testing::RunFresh(GenerateLargeAdditionsAndSubtractions, seed);
+  }
 };
 
 TEST_F(LargeMixed, ProblemsAreRightAndLaidOutByTheLengthComputation) {

@@ -44,28 +44,28 @@ struct Enumerated {
 };
 
 const Enumerated kEnumerated[] = {
-    {"Image31Click", Image31Click, 8100, 6, 1, 1, 2, 25,
+    {"GenerateTenthsTimesTenths", GenerateTenthsTimesTenths, 8100, 6, 1, 1, 2, 25,
      [](int a, int b) { return TenthsOnly(a) && TenthsOnly(b); }, 990, 990},
-    {"Image32Click", Image32Click, 810, 6, 1, 1, 2, 22,
+    {"GenerateTenthsTimesWhole", GenerateTenthsTimesWhole, 810, 6, 1, 1, 2, 22,
      [](int a, int b) { return TenthsOnly(a) && WholeOneToNine(b); }, 990, 900},
-    {"Image38Click", Image38Click, 810, 6, 1, 1, 2, 22,
+    {"GenerateWholeTimesTenths", GenerateWholeTimesTenths, 810, 6, 1, 1, 2, 22,
      [](int a, int b) { return WholeOneToNine(a) && TenthsOnly(b); }, 900, 990},
-    {"Image42Click", Image42Click, 81, 6, 1, 1, 2, 22,
+    {"GeneratePureTenthsTimesPureTenths", GeneratePureTenthsTimesPureTenths, 81, 6, 1, 1, 2, 22,
      [](int a, int b) { return TenthsOnly(a) && a < 100 && TenthsOnly(b) && b < 100; }, 90, 90},
-    {"Image33Click", Image33Click, 9720, 6, 1, 1, 2, 25,
+    {"GenerateMixedTenthsMultiplications", GenerateMixedTenthsMultiplications, 9720, 6, 1, 1, 2, 25,
      [](int a, int b) { return a % 10 == 0 && b % 10 == 0 && a != 0 && b != 0 && (TenthsOnly(a) || TenthsOnly(b)); },
      990, 990},
-    {"Image34Click", Image34Click, 810000, 7, 1, 2, 3, 31,
+    {"GenerateHundredthsTimesHundredths", GenerateHundredthsTimesHundredths, 810000, 7, 1, 2, 3, 31,
      [](int a, int b) { return WithHundredths(a) && WithHundredths(b); }, 999, 999},
-    {"Image35Click", Image35Click, 81000, 7, 1, 2, 3, 28,
+    {"GenerateHundredthsTimesTenths", GenerateHundredthsTimesTenths, 81000, 7, 1, 2, 3, 28,
      [](int a, int b) { return WithHundredths(a) && TenthsOnly(b); }, 999, 990},
-    {"Image36Click", Image36Click, 8100, 7, 1, 2, 3, 25,
+    {"GenerateHundredthsTimesWhole", GenerateHundredthsTimesWhole, 8100, 7, 1, 2, 3, 25,
      [](int a, int b) { return WithHundredths(a) && WholeOneToNine(b); }, 999, 900},
-    {"Image39Click", Image39Click, 81000, 7, 1, 2, 3, 28,
+    {"GenerateTenthsTimesHundredths", GenerateTenthsTimesHundredths, 81000, 7, 1, 2, 3, 28,
      [](int a, int b) { return TenthsOnly(a) && WithHundredths(b); }, 990, 999},
-    {"Image40Click", Image40Click, 8100, 7, 1, 2, 3, 22,
+    {"GenerateWholeTimesHundredths", GenerateWholeTimesHundredths, 8100, 7, 1, 2, 3, 22,
      [](int a, int b) { return WholeOneToNine(a) && WithHundredths(b); }, 900, 999},
-    {"Image37Click", Image37Click, 988200, 7, 1, 2, 3, 31,
+    {"GenerateMixedHundredthsMultiplications", GenerateMixedHundredthsMultiplications, 988200, 7, 1, 2, 3, 31,
      [](int a, int b) { return a != 0 && b != 0 && (WithHundredths(a) || WithHundredths(b)); }, 999, 999},
 };
 
@@ -90,7 +90,7 @@ TEST_P(EnumeratedMultiplication, HoldsExactlyItsShapeShuffledWithTheLastOneLast)
   ctx->request.family = kFamilyDivide;
   ctx->request.lines_per_problem = 3;
 
-  row.generate(*ctx);
+  row.generate({ctx->store, ctx->request});
 
   const GeneratedStore g = testing::Snapshot(*ctx);
   ASSERT_EQ(static_cast<std::int32_t>(g.problems.size()), row.count);
@@ -145,24 +145,24 @@ TEST(MultiplicationCategories, NamedProblemsAreInOrOut) {
     std::int32_t answer;  // in ten-thousandths, when present
   };
   const Case cases[] = {
-      {"42: 0.1 x 0.1 = 0.01", Image42Click, 10, 10, true, 100},
-      {"42: 0.9 x 0.9 = 0.81", Image42Click, 90, 90, true, 8100},
-      {"42: 1.1 x 0.1", Image42Click, 110, 10, false, 0},
-      {"32: 0.5 x 3 = 1.5", Image32Click, 50, 300, true, 15000},
-      {"32: 3 x 0.5 belongs to 38", Image32Click, 300, 50, false, 0},
-      {"38: 3 x 0.5 = 1.5", Image38Click, 300, 50, true, 15000},
-      {"33: 0.5 x 3", Image33Click, 50, 300, true, 15000},
-      {"33: 3 x 0.5", Image33Click, 300, 50, true, 15000},
-      {"33: 3 x 5, both whole", Image33Click, 300, 500, false, 0},
-      {"33: 0 x 0.5", Image33Click, 0, 50, false, 0},
-      {"33: 0.5 x 0", Image33Click, 50, 0, false, 0},
-      {"34: 9.99 x 9.99 = 99.8001", Image34Click, 999, 999, true, 998001},
-      {"36: 0.01 x 9 = 0.09", Image36Click, 1, 900, true, 900},
-      {"40: 1 x 0.01", Image40Click, 100, 1, true, 100},
-      {"37: 0.01 x 0.1 = 0.001", Image37Click, 1, 10, true, 10},
-      {"37: 0.1 x 0.1, no hundredths", Image37Click, 10, 10, false, 0},
-      {"37: 2 x 3", Image37Click, 200, 300, false, 0},
-      {"37: 0 x 0.01", Image37Click, 0, 1, false, 0},
+      {"42: 0.1 x 0.1 = 0.01", GeneratePureTenthsTimesPureTenths, 10, 10, true, 100},
+      {"42: 0.9 x 0.9 = 0.81", GeneratePureTenthsTimesPureTenths, 90, 90, true, 8100},
+      {"42: 1.1 x 0.1", GeneratePureTenthsTimesPureTenths, 110, 10, false, 0},
+      {"32: 0.5 x 3 = 1.5", GenerateTenthsTimesWhole, 50, 300, true, 15000},
+      {"32: 3 x 0.5 belongs to 38", GenerateTenthsTimesWhole, 300, 50, false, 0},
+      {"38: 3 x 0.5 = 1.5", GenerateWholeTimesTenths, 300, 50, true, 15000},
+      {"33: 0.5 x 3", GenerateMixedTenthsMultiplications, 50, 300, true, 15000},
+      {"33: 3 x 0.5", GenerateMixedTenthsMultiplications, 300, 50, true, 15000},
+      {"33: 3 x 5, both whole", GenerateMixedTenthsMultiplications, 300, 500, false, 0},
+      {"33: 0 x 0.5", GenerateMixedTenthsMultiplications, 0, 50, false, 0},
+      {"33: 0.5 x 0", GenerateMixedTenthsMultiplications, 50, 0, false, 0},
+      {"34: 9.99 x 9.99 = 99.8001", GenerateHundredthsTimesHundredths, 999, 999, true, 998001},
+      {"36: 0.01 x 9 = 0.09", GenerateHundredthsTimesWhole, 1, 900, true, 900},
+      {"40: 1 x 0.01", GenerateWholeTimesHundredths, 100, 1, true, 100},
+      {"37: 0.01 x 0.1 = 0.001", GenerateMixedHundredthsMultiplications, 1, 10, true, 10},
+      {"37: 0.1 x 0.1, no hundredths", GenerateMixedHundredthsMultiplications, 10, 10, false, 0},
+      {"37: 2 x 3", GenerateMixedHundredthsMultiplications, 200, 300, false, 0},
+      {"37: 0 x 0.01", GenerateMixedHundredthsMultiplications, 0, 1, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -183,8 +183,13 @@ TEST(MultiplicationCategories, MixedCategoriesAreTheUnionOfTheirShapes) {
     std::vector<Generator> parts;
   };
   const Union unions[] = {
-      {"Image33Click", Image33Click, {Image31Click, Image32Click, Image38Click}},
-      {"Image37Click", Image37Click, {Image34Click, Image35Click, Image36Click, Image39Click, Image40Click}},
+      {"GenerateMixedTenthsMultiplications",
+       GenerateMixedTenthsMultiplications,
+       {GenerateTenthsTimesTenths, GenerateTenthsTimesWhole, GenerateWholeTimesTenths}},
+      {"GenerateMixedHundredthsMultiplications",
+       GenerateMixedHundredthsMultiplications,
+       {GenerateHundredthsTimesHundredths, GenerateHundredthsTimesTenths, GenerateHundredthsTimesWhole,
+        GenerateTenthsTimesHundredths, GenerateWholeTimesHundredths}},
   };
   for (const Union& u : unions) {
     SCOPED_TRACE(u.name);
@@ -207,7 +212,7 @@ class TwoDigitMultiplication : public ::testing::Test {
   static constexpr std::int32_t kFewest = 997920;
 
   static const GeneratedStore& Store() {
-    static const GeneratedStore g = testing::RunFresh(Image43Click, kSeed);
+    static const GeneratedStore g = testing::RunFresh(GenerateLargeMultiplications, kSeed);
     return g;
   }
 };
@@ -272,11 +277,12 @@ TEST_F(TwoDigitMultiplication, TensDigitsAreTheDrawsOfTheSeededSource) {
 
 TEST_F(TwoDigitMultiplication, ASeedReproducesTheStoreAndTheStoreIsClearedFirst) {
   Problem after_last;
-  const GeneratedStore again = testing::RunFresh(Image43Click, kSeed, ProblemStore::kCapacity, &after_last);
+  const GeneratedStore again =
+      testing::RunFresh(GenerateLargeMultiplications, kSeed, ProblemStore::kCapacity, &after_last);
   EXPECT_EQ(again.problems, Store().problems);
   EXPECT_EQ(after_last, Problem{}) << "a leftover survived beyond the count";
 
-  const GeneratedStore other = testing::RunFresh(Image43Click, kSeed + 1);
+  const GeneratedStore other = testing::RunFresh(GenerateLargeMultiplications, kSeed + 1);
   EXPECT_NE(testing::SortedKeys(other.problems), testing::SortedKeys(Store().problems));
 }
 

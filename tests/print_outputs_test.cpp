@@ -355,6 +355,10 @@ TEST_F(PrintOutputsTest, OneRunAtATimePerDirectoryAndTheNextClearsAKilledOnesFil
 // never by a signal or an abort. The limits climb from where the program cannot even be loaded
 // to where the run succeeds.
 TEST_F(PrintOutputsTest, TooLittleMemoryIsOneLineAndStatusOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space for its shadow memory when the "
+                  "program starts, so a sanitized program cannot start under any limit this test sets";
+#endif
   int short_of_memory = 0;
   bool succeeded = false;
   for (rlim_t megabytes = 16; megabytes <= 2048 && !succeeded; megabytes += 4) {

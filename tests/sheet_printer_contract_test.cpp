@@ -42,17 +42,31 @@ void PrintTo(const ContractRow& row, std::ostream* os) { *os << row.name; }
 
 // One row per built printer.
 const ContractRow kRows[] = {
-    {"AddSubColumn", SheetPrinterId::AddSubColumn, Image11Click, 5, 4, {}},
-    {"AddSubHorizontal", SheetPrinterId::AddSubHorizontal, Image11Click, 5, 4, {}},
-    {"MultiplyColumn", SheetPrinterId::MultiplyColumn, Image33Click, 4, 3, {}},
-    {"MultiplyHorizontal", SheetPrinterId::MultiplyHorizontal, Image33Click, 4, 3, {}},
-    {"Collection", SheetPrinterId::Collection, Image11Click, 15, 2, {{"circled", 4}}},
+    {"AddSubColumn", SheetPrinterId::AddSubColumn, GenerateMixedAdditions, 5, 4, {}},
+    {"AddSubHorizontal", SheetPrinterId::AddSubHorizontal, GenerateMixedAdditions, 5, 4, {}},
+    {"MultiplyColumn", SheetPrinterId::MultiplyColumn, GenerateMixedTenthsMultiplications, 4, 3, {}},
+    {"MultiplyHorizontal", SheetPrinterId::MultiplyHorizontal, GenerateMixedTenthsMultiplications, 4, 3, {}},
+    {"Collection", SheetPrinterId::Collection, GenerateMixedAdditions, 15, 2, {{"circled", 4}}},
     // The division sheets draw the bracket, the division sign of the horizontal line and the
     // circled numbers four times and the ellipsis of a remainder once.
-    {"DivideColumn", SheetPrinterId::DivideColumn, Image48Click, 3, 2, {{"rparen", 4}, {"ellipsis", 1}}},
-    {"DivideHorizontal", SheetPrinterId::DivideHorizontal, Image49Click, 3, 3,
+    {"DivideColumn",
+     SheetPrinterId::DivideColumn,
+     GenerateWholeQuotientsWithRemainder,
+     3,
+     2,
+     {{"rparen", 4}, {"ellipsis", 1}}},
+    {"DivideHorizontal",
+     SheetPrinterId::DivideHorizontal,
+     GenerateTenthsQuotientsWithRemainder,
+     3,
+     3,
      {{"rparen", 4}, {"divide", 4}, {"ellipsis", 1}}},
-    {"DivideCollection", SheetPrinterId::DivideCollection, Image48Click, 10, 2, {{"circled", 4}, {"ellipsis", 1}}},
+    {"DivideCollection",
+     SheetPrinterId::DivideCollection,
+     GenerateWholeQuotientsWithRemainder,
+     10,
+     2,
+     {{"circled", 4}, {"ellipsis", 1}}},
 };
 
 // Which answer boxes a run has.

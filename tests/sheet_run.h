@@ -69,14 +69,16 @@ class SheetRun {
   // Fills the store with `problems` in this order, unshuffled, so that the first cell of the
   // first sheet takes problems[0].
   void Fill(const std::vector<AddSub>& problems) {
-    BeginFill(*ctx_, kFamilyAddSub, ctx_->request.lines_per_problem);
-    for (const AddSub& p : problems) AddAddSub(*ctx_, p.operand1, p.operand2, p.opcode);
+    const GeneratorArgs args(ctx_->store, ctx_->request);
+    BeginFill(args, kFamilyAddSub, ctx_->request.lines_per_problem);
+    for (const AddSub& p : problems) AddAddSub(args, p.operand1, p.operand2, p.opcode);
     ctx_->store.cursor = 0;
   }
 
   // The same for multiplications; the family becomes multiplication, lines_per_problem stays.
   void FillMultiply(const std::vector<Multiply>& problems) {
-    BeginFill(*ctx_, kFamilyMultiply, ctx_->request.lines_per_problem);
+    const GeneratorArgs args(ctx_->store, ctx_->request);
+    BeginFill(args, kFamilyMultiply, ctx_->request.lines_per_problem);
     for (const Multiply& m : problems) {
       Problem p;
       p.operand1 = m.operand1;
@@ -87,7 +89,7 @@ class SheetRun {
       p.frac_digits = m.shape.frac_digits;
       p.digit_count = m.shape.digit_count;
       p.horiz_length = m.shape.horiz_length;
-      AddRecord(*ctx_, p);
+      AddRecord(args, p);
     }
     ctx_->store.cursor = 0;
   }

@@ -148,7 +148,7 @@ class GeneratedStore {
       : source_random_(kSeed), source_(std::make_unique<DrillContext>(source_random_)),
         work_random_(kSeed), work_(std::make_unique<DrillContext>(work_random_)) {
     limits.Apply(source_->request);
-    category.generate(*source_);
+    category.Generate(*source_);
     CopyRecords(source_->store.problems.HighWater());
   }
 

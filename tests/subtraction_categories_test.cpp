@@ -38,28 +38,27 @@ struct Enumerated {
 };
 
 const Enumerated kEnumerated[] = {
-    {"Image13Click", Image13Click, 3600, 1, 2, 22,
-     [](int a, int b) { return TenthsOnly(a) && TenthsOnly(b) && a > b && TenthsDigit(a) != TenthsDigit(b); },
-     990, 980},
-    {"Image14Click", Image14Click, 36, 1, 2, 22,
-     [](int a, int b) { return TenthsOnly(a) && a / 100 == 1 && TenthsOnly(b) && b < 100 && a - b < 100; },
-     180, 90},
-    {"Image15Click", Image15Click, 405, 1, 2, 18,
+    {"GenerateTenthsMinusTenths", GenerateTenthsMinusTenths, 3600, 1, 2, 22,
+     [](int a, int b) { return TenthsOnly(a) && TenthsOnly(b) && a > b && TenthsDigit(a) != TenthsDigit(b); }, 990,
+     980},
+    {"GenerateTenthsMinusTenthsAcrossOne", GenerateTenthsMinusTenthsAcrossOne, 36, 1, 2, 22,
+     [](int a, int b) { return TenthsOnly(a) && a / 100 == 1 && TenthsOnly(b) && b < 100 && a - b < 100; }, 180, 90},
+    {"GenerateTenthsMinusWhole", GenerateTenthsMinusWhole, 405, 1, 2, 18,
      [](int a, int b) { return TenthsOnly(a) && Whole(b) && b >= 100 && b <= a; }, 990, 900},
-    {"Image16Click", Image16Click, 495, 1, 2, 22,
-     [](int a, int b) { return TenthsOnly(a) && TenthsOnly(b) && TenthsDigit(a) == TenthsDigit(b) && a >= b; },
-     990, 990},
-    {"Image17Click", Image17Click, 405, 1, 2, 18,
+    {"GenerateTenthsMinusTenthsToWhole", GenerateTenthsMinusTenthsToWhole, 495, 1, 2, 22,
+     [](int a, int b) { return TenthsOnly(a) && TenthsOnly(b) && TenthsDigit(a) == TenthsDigit(b) && a >= b; }, 990,
+     990},
+    {"GenerateWholeMinusTenths", GenerateWholeMinusTenths, 405, 1, 2, 18,
      [](int a, int b) { return Whole(a) && a >= 100 && TenthsOnly(b) && b < a; }, 900, 890},
-    {"Image19Click", Image19Click, 405450, 2, 3, 28,
+    {"GenerateHundredthsMinusHundredths", GenerateHundredthsMinusHundredths, 405450, 2, 3, 28,
      [](int a, int b) { return WithHundredths(a) && WithHundredths(b) && a >= b; }, 999, 999},
-    {"Image20Click", Image20Click, 40500, 2, 3, 25,
+    {"GenerateHundredthsMinusTenths", GenerateHundredthsMinusTenths, 40500, 2, 3, 25,
      [](int a, int b) { return WithHundredths(a) && TenthsOnly(b) && a >= b; }, 999, 990},
-    {"Image21Click", Image21Click, 4050, 2, 3, 21,
+    {"GenerateHundredthsMinusWhole", GenerateHundredthsMinusWhole, 4050, 2, 3, 21,
      [](int a, int b) { return WithHundredths(a) && Whole(b) && b >= 100 && b <= a; }, 999, 900},
-    {"Image22Click", Image22Click, 40500, 2, 3, 25,
+    {"GenerateTenthsMinusHundredths", GenerateTenthsMinusHundredths, 40500, 2, 3, 25,
      [](int a, int b) { return TenthsOnly(a) && WithHundredths(b) && a >= b; }, 990, 989},
-    {"Image23Click", Image23Click, 4050, 2, 3, 21,
+    {"GenerateWholeMinusHundredths", GenerateWholeMinusHundredths, 4050, 2, 3, 21,
      [](int a, int b) { return Whole(a) && WithHundredths(b) && a >= b; }, 900, 899},
 };
 
@@ -126,20 +125,20 @@ TEST(SubtractionCategories, NamedProblemsAreInOrOut) {
     bool present;
   };
   const Case cases[] = {
-      {"13: 1.2 - 0.5 (borrow)", Image13Click, 120, 50, true},
-      {"13: 0.7 - 0.3", Image13Click, 70, 30, true},
-      {"13: 0.3 - 0.3", Image13Click, 30, 30, false},
-      {"13: 0.3 - 0.7", Image13Click, 30, 70, false},
-      {"13: 1.3 - 0.3", Image13Click, 130, 30, false},
-      {"14: 1.1 - 0.2", Image14Click, 110, 20, true},
-      {"14: 1.8 - 0.9", Image14Click, 180, 90, true},
-      {"14: 1.2 - 0.2", Image14Click, 120, 20, false},
-      {"16: 0.4 - 0.4", Image16Click, 40, 40, true},
-      {"16: 3.4 - 1.4", Image16Click, 340, 140, true},
-      {"19: 0.15 - 0.05", Image19Click, 15, 5, true},
-      {"19: 0.01 - 0.01", Image19Click, 1, 1, true},
-      {"23: 1 - 0.01", Image23Click, 100, 1, true},
-      {"23: 9 - 8.99", Image23Click, 900, 899, true},
+      {"13: 1.2 - 0.5 (borrow)", GenerateTenthsMinusTenths, 120, 50, true},
+      {"13: 0.7 - 0.3", GenerateTenthsMinusTenths, 70, 30, true},
+      {"13: 0.3 - 0.3", GenerateTenthsMinusTenths, 30, 30, false},
+      {"13: 0.3 - 0.7", GenerateTenthsMinusTenths, 30, 70, false},
+      {"13: 1.3 - 0.3", GenerateTenthsMinusTenths, 130, 30, false},
+      {"14: 1.1 - 0.2", GenerateTenthsMinusTenthsAcrossOne, 110, 20, true},
+      {"14: 1.8 - 0.9", GenerateTenthsMinusTenthsAcrossOne, 180, 90, true},
+      {"14: 1.2 - 0.2", GenerateTenthsMinusTenthsAcrossOne, 120, 20, false},
+      {"16: 0.4 - 0.4", GenerateTenthsMinusTenthsToWhole, 40, 40, true},
+      {"16: 3.4 - 1.4", GenerateTenthsMinusTenthsToWhole, 340, 140, true},
+      {"19: 0.15 - 0.05", GenerateHundredthsMinusHundredths, 15, 5, true},
+      {"19: 0.01 - 0.01", GenerateHundredthsMinusHundredths, 1, 1, true},
+      {"23: 1 - 0.01", GenerateWholeMinusHundredths, 100, 1, true},
+      {"23: 9 - 8.99", GenerateWholeMinusHundredths, 900, 899, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -152,7 +151,7 @@ TEST(SubtractionCategories, NamedProblemsAreInOrOut) {
 }
 
 TEST(SubtractionCategories, Image14SpansFrom1Point1To1Point8) {
-  const GeneratedStore& g = Generated(Image14Click);
+  const GeneratedStore& g = Generated(GenerateTenthsMinusTenthsAcrossOne);
   ASSERT_EQ(g.problems.size(), 36u);
   for (const Problem& m : g.problems) {
     EXPECT_GE(m.operand1, 110);
@@ -167,29 +166,33 @@ TEST(SubtractionCategories, EqualOperandsGiveZeroOnlyWhereAllowed) {
     const auto& p = Generated(generate).problems;
     return std::count_if(p.begin(), p.end(), [](const Problem& m) { return m.answer == 0; });
   };
-  EXPECT_EQ(zeros(Image16Click), 90);
-  EXPECT_EQ(zeros(Image19Click), 900);
-  EXPECT_EQ(zeros(Image13Click), 0);
-  const auto& image23 = Generated(Image23Click).problems;
+  EXPECT_EQ(zeros(GenerateTenthsMinusTenthsToWhole), 90);
+  EXPECT_EQ(zeros(GenerateHundredthsMinusHundredths), 900);
+  EXPECT_EQ(zeros(GenerateTenthsMinusTenths), 0);
+  const auto& image23 = Generated(GenerateWholeMinusHundredths).problems;
   EXPECT_TRUE(std::none_of(image23.begin(), image23.end(), [](const Problem& m) { return m.operand1 == 0; }));
 }
 
 TEST(SubtractionMixed, Image18TakesThirtySixFromEachOfFiveCategories) {
-  testing::ExpectMixedBuild(Image18Click, {Image13Click, Image14Click, Image15Click, Image16Click, Image17Click},
+  testing::ExpectMixedBuild(GenerateMixedTenthsSubtractions,
+                            {GenerateTenthsMinusTenths, GenerateTenthsMinusTenthsAcrossOne, GenerateTenthsMinusWhole,
+                             GenerateTenthsMinusTenthsToWhole, GenerateWholeMinusTenths},
                             7, 0, 180);
 }
 
 TEST(SubtractionMixed, Image24TakesThirtySixFromEachOfTenCategories) {
-  testing::ExpectMixedBuild(Image24Click,
-                            {Image13Click, Image14Click, Image15Click, Image16Click, Image17Click, Image19Click,
-                             Image20Click, Image21Click, Image22Click, Image23Click},
+  testing::ExpectMixedBuild(GenerateMixedSubtractions,
+                            {GenerateTenthsMinusTenths, GenerateTenthsMinusTenthsAcrossOne, GenerateTenthsMinusWhole,
+                             GenerateTenthsMinusTenthsToWhole, GenerateWholeMinusTenths,
+                             GenerateHundredthsMinusHundredths, GenerateHundredthsMinusTenths,
+                             GenerateHundredthsMinusWhole, GenerateTenthsMinusHundredths, GenerateWholeMinusHundredths},
                             8, 0, 360);
 }
 
-// Image25Click: up to 1000 problems drawn at random, written in order from slot 1.
+// GenerateLargeSubtractions: up to 1000 problems drawn at random, written in order from slot 1.
 class LargeSubtraction : public ::testing::Test {
  protected:
-  static GeneratedStore Run(std::uint64_t seed) { return testing::RunFresh(Image25Click, seed); }
+  static GeneratedStore Run(std::uint64_t seed) { return testing::RunFresh(GenerateLargeSubtractions, seed); }
 };
 
 TEST_F(LargeSubtraction, ProblemsAreRightAndLaidOutByTheLengthComputation) {
@@ -243,7 +246,7 @@ TEST_F(LargeSubtraction, OnlyOneDrawInFourGivesALargeWorkingValue) {
   constexpr int kSlots = 3;
   int large = 0;
   for (int run = 0; run < kRuns; ++run) {
-    Image25Click(*ctx);
+    GenerateLargeSubtractions({ctx->store, ctx->request});
     for (int slot = 1; slot <= kSlots; ++slot)
       if (ctx->store.problems[slot].answer >= 1600) ++large;
   }

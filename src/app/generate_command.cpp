@@ -48,7 +48,7 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
   auto random = o.seed ? std::make_unique<RandomSource>(*o.seed) : std::make_unique<RandomSource>();
   auto ctx = std::make_unique<DrillContext>(*random);
   ctx->request = o.request;
-  o.category->generate(*ctx);
+  o.category->Generate(*ctx);
 
   const ProblemStore& s = ctx->store;
   const RequestState& r = ctx->request;

@@ -3,9 +3,9 @@
 // command line each own one; a test creates a fresh one. Single-threaded.
 #pragma once
 
+#include "context/glyph_tables.h"
+#include "context/layout_state.h"
 #include "context/request_state.h"
-#include "layout/glyph_tables.h"
-#include "layout/layout_state.h"
 #include "platform/printer.h"
 #include "platform/run_trace.h"
 #include "store/problem_store.h"
@@ -31,9 +31,6 @@ struct DrillContext {
   Printer* printer = nullptr;
   RunTrace* trace = nullptr;
 };
-
-// A category generator: fills the store with the category's problems.
-using Generator = void (*)(DrillContext&);
 
 // Binds a borrowed printer, and optionally a trace, to the context for one run, and unbinds
 // both when it goes out of scope, also when the run throws, so that the context never keeps a

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "context/drill_context.h"
+#include "generators/generator.h"
 
 namespace dotdrill {
 
@@ -27,11 +28,13 @@ struct Category {
   int number;                        // the picture, Image<n>
   CategoryRow row;
   std::string_view shows;            // the problem shape or the words on the picture
-  Generator generate;                // nullptr while the category is not available yet
+  Generator generator;               // nullptr while the category is not available yet
   std::vector<CountButton> buttons;  // left to right
   bool navy;                         // the mixed categories' buttons have navy captions
 
-  bool Available() const { return generate != nullptr; }
+  bool Available() const { return generator != nullptr; }
+  // Runs the generator on the context's store and request. The category must be available.
+  void Generate(DrillContext& ctx) const { generator(GeneratorArgs(ctx.store, ctx.request)); }
 };
 
 // All categories, in the window's order within each row.

@@ -4,7 +4,7 @@ namespace dotdrill {
 
 bool CategoryClick(DrillContext& ctx, const Category& category) {
   if (!category.Available()) return false;
-  category.generate(ctx);
+  category.Generate(ctx);
   return true;
 }
 
@@ -12,7 +12,7 @@ ChainResult CountButtonClick(DrillContext& ctx, const Category& category, std::i
                              const SheetPrinterTable& printers) {
   if (!category.Available()) return ChainResult::NotAvailable;
   ctx.request.problems_per_sheet = count;
-  category.generate(ctx);
+  category.Generate(ctx);
   return PrintStore(ctx, printers);
 }
 

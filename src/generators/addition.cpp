@@ -7,100 +7,103 @@
 namespace dotdrill {
 namespace {
 
-void BeginAddition(DrillContext& ctx) { BeginFill(ctx, kFamilyAddSub, 4); }
+void BeginAddition(const GeneratorArgs& args) { BeginFill(args, kFamilyAddSub, 4); }
 
-void Add(DrillContext& ctx, std::int32_t a, std::int32_t b) { AddAddSub(ctx, a, b, kAdd); }
+void Add(const GeneratorArgs& args, std::int32_t a, std::int32_t b) { AddAddSub(args, a, b, kAdd); }
 
 }  // namespace
 
-void Image1Click(DrillContext& ctx) {
-  BeginAddition(ctx);
+void GenerateTenthsPlusTenths(const GeneratorArgs& args) {
+  BeginAddition(args);
   ForEachDigits({kAnyDigit, kNonZeroDigit, kAnyDigit, kNonZeroDigit}, [&](int i, int j, int k, int l) {
     if (j + l == 10) return;
     if (i == 0 && k == 0 && j + l > 10) return;
-    Add(ctx, Value(i, j), Value(k, l));
+    Add(args, Value(i, j), Value(k, l));
   });
-  EndFill(ctx);
+  EndFill(args);
 }
 
-void Image2Click(DrillContext& ctx) {
-  BeginAddition(ctx);
+void GenerateTenthsPlusTenthsAcrossOne(const GeneratorArgs& args) {
+  BeginAddition(args);
   for (int j = 1; j <= 9; ++j)
     for (int l = 1; l <= 9; ++l)
-      if (j + l >= 11) Add(ctx, Value(0, j), Value(0, l));
-  EndFill(ctx);
+      if (j + l >= 11) Add(args, Value(0, j), Value(0, l));
+  EndFill(args);
 }
 
-void Image3Click(DrillContext& ctx) {
-  BeginAddition(ctx);
+void GenerateTenthsPlusWhole(const GeneratorArgs& args) {
+  BeginAddition(args);
   ForEachDigits({kAnyDigit, kAnyDigit, kAnyDigit, kAnyDigit}, [&](int i, int j, int k, int l) {
     const bool decimal_plus_whole = j != 0 && l == 0 && k != 0;
     const bool whole_plus_decimal = j == 0 && l != 0 && i != 0;
-    if (decimal_plus_whole || whole_plus_decimal) Add(ctx, Value(i, j), Value(k, l));
+    if (decimal_plus_whole || whole_plus_decimal) Add(args, Value(i, j), Value(k, l));
   });
-  EndFill(ctx);
+  EndFill(args);
 }
 
-void Image4Click(DrillContext& ctx) {
-  BeginAddition(ctx);
+void GenerateTenthsPlusTenthsToWhole(const GeneratorArgs& args) {
+  BeginAddition(args);
   ForEachDigits({kAnyDigit, kNonZeroDigit, kAnyDigit, kNonZeroDigit}, [&](int i, int j, int k, int l) {
-    if (j + l == 10) Add(ctx, Value(i, j), Value(k, l));
+    if (j + l == 10) Add(args, Value(i, j), Value(k, l));
   });
-  EndFill(ctx);
+  EndFill(args);
 }
 
-void Image5Click(DrillContext& ctx) {
-  MixCategories(ctx, {Image1Click, Image2Click, Image3Click, Image4Click});
+void GenerateMixedTenthsAdditions(const GeneratorArgs& args) {
+  MixCategories(args, {GenerateTenthsPlusTenths, GenerateTenthsPlusTenthsAcrossOne, GenerateTenthsPlusWhole,
+                       GenerateTenthsPlusTenthsToWhole});
 }
 
-void Image6Click(DrillContext& ctx) {
-  BeginAddition(ctx);
+void GenerateHundredthsPlusHundredths(const GeneratorArgs& args) {
+  BeginAddition(args);
   ForEachDigits(kHundredthsDigitLoops, [&](int i, int j, int k, int l, int m, int a) {
-    if (m + a != 10) Add(ctx, Value(i, j, m), Value(k, l, a));
+    if (m + a != 10) Add(args, Value(i, j, m), Value(k, l, a));
   });
-  EndFill(ctx);
+  EndFill(args);
 }
 
-void Image7Click(DrillContext& ctx) {
-  BeginAddition(ctx);
+void GenerateHundredthsPlusTenths(const GeneratorArgs& args) {
+  BeginAddition(args);
   ForEachDigits(kSixDigitLoops, [&](int i, int j, int k, int l, int m, int a) {
     const bool hundredths_plus_tenths = m != 0 && a == 0 && l != 0;
     const bool tenths_plus_hundredths = m == 0 && a != 0 && j != 0;
-    if (hundredths_plus_tenths || tenths_plus_hundredths) Add(ctx, Value(i, j, m), Value(k, l, a));
+    if (hundredths_plus_tenths || tenths_plus_hundredths) Add(args, Value(i, j, m), Value(k, l, a));
   });
-  EndFill(ctx);
+  EndFill(args);
 }
 
-void Image8Click(DrillContext& ctx) {
-  BeginAddition(ctx);
+void GenerateHundredthsPlusWhole(const GeneratorArgs& args) {
+  BeginAddition(args);
   ForEachDigits({kAnyDigit, kAnyDigit, kNonZeroDigit, kNonZeroDigit}, [&](int i, int j, int k, int l) {
     const std::int32_t x = Value(i, j, l);  // a decimal whose hundredths digit is l
     const std::int32_t y = Value(k, 0);     // the whole number k
-    Add(ctx, x, y);
-    Add(ctx, y, x);
+    Add(args, x, y);
+    Add(args, y, x);
   });
-  EndFill(ctx);
+  EndFill(args);
 }
 
-void Image9Click(DrillContext& ctx) {
-  BeginAddition(ctx);
+void GenerateHundredthsPlusHundredthsToTenths(const GeneratorArgs& args) {
+  BeginAddition(args);
   ForEachDigits(kHundredthsDigitLoops, [&](int i, int j, int k, int l, int m, int a) {
-    if (m + a == 10 && j + l != 9) Add(ctx, Value(i, j, m), Value(k, l, a));
+    if (m + a == 10 && j + l != 9) Add(args, Value(i, j, m), Value(k, l, a));
   });
-  EndFill(ctx);
+  EndFill(args);
 }
 
-void Image10Click(DrillContext& ctx) {
-  BeginAddition(ctx);
+void GenerateHundredthsPlusHundredthsToWhole(const GeneratorArgs& args) {
+  BeginAddition(args);
   ForEachDigits(kHundredthsDigitLoops, [&](int i, int j, int k, int l, int m, int a) {
-    if (10 * j + m + 10 * l + a == 100) Add(ctx, Value(i, j, m), Value(k, l, a));
+    if (10 * j + m + 10 * l + a == 100) Add(args, Value(i, j, m), Value(k, l, a));
   });
-  EndFill(ctx);
+  EndFill(args);
 }
 
-void Image11Click(DrillContext& ctx) {
-  MixCategories(ctx, {Image1Click, Image2Click, Image3Click, Image4Click, Image6Click, Image7Click,
-                      Image8Click, Image9Click, Image10Click});
+void GenerateMixedAdditions(const GeneratorArgs& args) {
+  MixCategories(args, {GenerateTenthsPlusTenths, GenerateTenthsPlusTenthsAcrossOne, GenerateTenthsPlusWhole,
+                       GenerateTenthsPlusTenthsToWhole, GenerateHundredthsPlusHundredths, GenerateHundredthsPlusTenths,
+                       GenerateHundredthsPlusWhole, GenerateHundredthsPlusHundredthsToTenths,
+                       GenerateHundredthsPlusHundredthsToWhole});
 }
 
 std::int32_t DrawLargeOperand(RandomSource& random, std::int32_t current) {
@@ -118,10 +121,10 @@ std::int32_t DrawLargeOperand(RandomSource& random, std::int32_t current) {
   }
 }
 
-void Image12Click(DrillContext& ctx) {
-  ctx.request.family = kFamilyAddSub;
-  ctx.request.lines_per_problem = 4;
-  RandomSource& random = ctx.Random();
+void GenerateLargeAdditions(const GeneratorArgs& args) {
+  args.request.family = kFamilyAddSub;
+  args.request.lines_per_problem = 4;
+  RandomSource& random = args.random;
   for (std::int32_t slot = 1; slot <= 100; ++slot) {
     // Each slot's draws start from 0, so that a kept value (r = 2) on the first attempt is 0
     // and the category never depends on what an earlier category left in the store.
@@ -131,7 +134,7 @@ void Image12Click(DrillContext& ctx) {
       a = DrawLargeOperand(random, a);
       b = DrawLargeOperand(random, b);
     } while ((a % 100 == 0 && b % 100 == 0) || a < 2 || b < 2);
-    WriteProblemAt(ctx, slot, AddSubProblem(a, b, kAdd));
+    WriteProblemAt(args, slot, AddSubProblem(a, b, kAdd));
   }
 }
 

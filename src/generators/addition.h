@@ -2,22 +2,34 @@
 // categories built from them, and one category drawn at random with large integer parts.
 #pragma once
 
-#include "context/drill_context.h"
+#include "generators/generator.h"
 
 namespace dotdrill {
 
-void Image1Click(DrillContext& ctx);   // □.□ + □.□, tenths, answer not whole (7164)
-void Image2Click(DrillContext& ctx);   // 0.□ + 0.□ = 1.□ (36)
-void Image3Click(DrillContext& ctx);   // □.□ + □ and □ + □.□ (1620)
-void Image4Click(DrillContext& ctx);   // □.□ + □.□ = whole number (900)
-void Image5Click(DrillContext& ctx);   // mixed: 36 each of categories 1 to 4 (144)
-void Image6Click(DrillContext& ctx);   // □.□□ + □.□□ = □.□□ (720000)
-void Image7Click(DrillContext& ctx);   // □.□□ + □.□ and □.□ + □.□□ (162000)
-void Image8Click(DrillContext& ctx);   // □.□□ + □ and □ + □.□□ (16200)
-void Image9Click(DrillContext& ctx);   // □.□□ + □.□□ = □.□ (81000)
-void Image10Click(DrillContext& ctx);  // □.□□ + □.□□ = whole number (9000)
-void Image11Click(DrillContext& ctx);  // mixed: 36 each of categories 1-4 and 6-10 (324)
-void Image12Click(DrillContext& ctx);  // 100 problems drawn at random, large integer parts
+// Category 1: □.□ + □.□, tenths, answer not whole (7164)
+void GenerateTenthsPlusTenths(const GeneratorArgs& args);
+// Category 2: 0.□ + 0.□ = 1.□ (36)
+void GenerateTenthsPlusTenthsAcrossOne(const GeneratorArgs& args);
+// Category 3: □.□ + □ and □ + □.□ (1620)
+void GenerateTenthsPlusWhole(const GeneratorArgs& args);
+// Category 4: □.□ + □.□ = whole number (900)
+void GenerateTenthsPlusTenthsToWhole(const GeneratorArgs& args);
+// Category 5: mixed: 36 each of categories 1 to 4 (144)
+void GenerateMixedTenthsAdditions(const GeneratorArgs& args);
+// Category 6: □.□□ + □.□□ = □.□□ (720000)
+void GenerateHundredthsPlusHundredths(const GeneratorArgs& args);
+// Category 7: □.□□ + □.□ and □.□ + □.□□ (162000)
+void GenerateHundredthsPlusTenths(const GeneratorArgs& args);
+// Category 8: □.□□ + □ and □ + □.□□ (16200)
+void GenerateHundredthsPlusWhole(const GeneratorArgs& args);
+// Category 9: □.□□ + □.□□ = □.□ (81000)
+void GenerateHundredthsPlusHundredthsToTenths(const GeneratorArgs& args);
+// Category 10: □.□□ + □.□□ = whole number (9000)
+void GenerateHundredthsPlusHundredthsToWhole(const GeneratorArgs& args);
+// Category 11: mixed: 36 each of categories 1-4 and 6-10 (324)
+void GenerateMixedAdditions(const GeneratorArgs& args);
+// Category 12: 100 problems drawn at random, large integer parts
+void GenerateLargeAdditions(const GeneratorArgs& args);
 
 // The operand draw of the large-integer categories: one draw r in [0, 4) picks the kind of
 // value; r = 2 keeps `current`.

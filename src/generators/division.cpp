@@ -11,13 +11,13 @@ constexpr std::int32_t kDivisionLines = 6;
 constexpr std::int32_t kDecimalHorizLength = 15;  // categories 47 to 50
 
 // Sets the sheet's modes from the category's row of kDivisionKinds, then the fill steps' start.
-void BeginDivision(DrillContext& ctx, int category) {
+void BeginDivision(const GeneratorArgs& args, int category) {
   for (const DivisionKind& kind : kDivisionKinds) {
     if (kind.category != category) continue;
-    ctx.request.division_mode = kind.division_mode;
-    ctx.request.remainder_mode = kind.remainder_mode;
+    args.request.division_mode = kind.division_mode;
+    args.request.remainder_mode = kind.remainder_mode;
   }
-  BeginFill(ctx, kFamilyDivide, kDivisionLines);
+  BeginFill(args, kFamilyDivide, kDivisionLines);
 }
 
 // Integer digit places of a dividend in ten-thousandths: 1, 2 from 10, 3 from 100.
@@ -133,8 +133,8 @@ std::int32_t DrawExcess(RandomSource& random, const RequestState& r, std::int32_
 
 }  // namespace
 
-void Image45Click(DrillContext& ctx) {
-  BeginDivision(ctx, 45);
+void GenerateTenthsByDigit(const GeneratorArgs& args) {
+  BeginDivision(args, 45);
   for (int i = 0; i <= 9; ++i)
     for (int j = 1; j <= 9; ++j)
       for (int k = 2; k <= 9; ++k) {
@@ -150,13 +150,13 @@ void Image45Click(DrillContext& ctx) {
         m.digit_count = 2;
         m.extra = kNoRemainderExtra;
         m.horiz_length = 8;
-        AddRecord(ctx, m);
+        AddRecord(args, m);
       }
-  EndFill(ctx);
+  EndFill(args);
 }
 
-void Image46Click(DrillContext& ctx) {
-  BeginDivision(ctx, 46);
+void GenerateHundredthsByTwoDigits(const GeneratorArgs& args) {
+  BeginDivision(args, 46);
   for (int i = 0; i <= 9; ++i)
     for (int j = 1; j <= 9; ++j)
       for (int k = 1; k <= 9; ++k)
@@ -175,15 +175,15 @@ void Image46Click(DrillContext& ctx) {
             p.digit_count = p.int_digits + 2;
             p.extra = kNoRemainderExtra;
             p.horiz_length = 10;
-            AddRecord(ctx, p);
+            AddRecord(args, p);
           }
-  EndFill(ctx);
+  EndFill(args);
 }
 
-void Image47Click(DrillContext& ctx) {
-  BeginDivision(ctx, 47);
-  const RequestState& r = ctx.request;
-  RandomSource& random = ctx.Random();
+void GenerateDivisionsUntilEven(const GeneratorArgs& args) {
+  BeginDivision(args, 47);
+  const RequestState& r = args.request;
+  RandomSource& random = args.random;
   for (int i = 1; i <= 9; ++i)
     for (int j = 0; j <= 9; ++j)
       for (int k = 0; k <= 9; ++k)
@@ -195,15 +195,15 @@ void Image47Click(DrillContext& ctx) {
           const std::int32_t dividend = q * d;
           const std::int32_t places =
               DividendIntPlaces(dividend) + HundredthsPlaces(q) + HundredthsPlaces(d);
-          AddRecord(ctx, DecimalDivision(dividend, d, q, places, kNoRemainderExtra));
+          AddRecord(args, DecimalDivision(dividend, d, q, places, kNoRemainderExtra));
         }
-  EndFill(ctx);
+  EndFill(args);
 }
 
-void Image48Click(DrillContext& ctx) {
-  BeginDivision(ctx, 48);
-  const RequestState& r = ctx.request;
-  RandomSource& random = ctx.Random();
+void GenerateWholeQuotientsWithRemainder(const GeneratorArgs& args) {
+  BeginDivision(args, 48);
+  const RequestState& r = args.request;
+  RandomSource& random = args.random;
   for (int repeat = 0; repeat < 41; ++repeat)
     for (int k = 0; k <= 9; ++k) {
       // Once a candidate is rejected, the rest of this run of hundredths digits is too.
@@ -216,16 +216,16 @@ void Image48Click(DrillContext& ctx) {
         if (rejected) continue;
         const std::int32_t remainder = random.Random(d - 1) * 100;  // 0 to the divisor less 0.02
         const std::int32_t dividend = q * d + remainder;
-        AddRecord(ctx, DecimalDivision(dividend, d, q, RemainderIntPlaces(dividend, q, d), remainder));
+        AddRecord(args, DecimalDivision(dividend, d, q, RemainderIntPlaces(dividend, q, d), remainder));
       }
     }
-  EndFill(ctx);
+  EndFill(args);
 }
 
-void Image49Click(DrillContext& ctx) {
-  BeginDivision(ctx, 49);
-  const RequestState& r = ctx.request;
-  RandomSource& random = ctx.Random();
+void GenerateTenthsQuotientsWithRemainder(const GeneratorArgs& args) {
+  BeginDivision(args, 49);
+  const RequestState& r = args.request;
+  RandomSource& random = args.random;
   for (int repeat = 0; repeat < 21; ++repeat)
     for (int t = 1; t <= 9; ++t)
       for (int k = 0; k <= 9; ++k) {
@@ -239,16 +239,16 @@ void Image49Click(DrillContext& ctx) {
           if (rejected) continue;
           const std::int32_t remainder = DrawTenthsRemainder(random, r, d);
           const std::int32_t dividend = q * d + remainder;
-          AddRecord(ctx, DecimalDivision(dividend, d, q, RemainderIntPlaces(dividend, q, d), remainder));
+          AddRecord(args, DecimalDivision(dividend, d, q, RemainderIntPlaces(dividend, q, d), remainder));
         }
       }
-  EndFill(ctx);
+  EndFill(args);
 }
 
-void Image50Click(DrillContext& ctx) {
-  BeginDivision(ctx, 50);
-  const RequestState& r = ctx.request;
-  RandomSource& random = ctx.Random();
+void GenerateQuotientsRoundedToTenths(const GeneratorArgs& args) {
+  BeginDivision(args, 50);
+  const RequestState& r = args.request;
+  RandomSource& random = args.random;
   for (int i = 1; i <= 8; ++i)
     for (int j = 1; j <= 9; ++j)
       for (int k = 0; k <= 9; ++k)
@@ -262,9 +262,9 @@ void Image50Click(DrillContext& ctx) {
           const std::int32_t places =
               DividendIntPlaces(dividend) + HundredthsPlaces(q) + HundredthsPlaces(d);
           const std::int32_t rounded = Value(parts.quotient, i) + (j >= 5 ? 10 : 0);  // half up to tenths
-          AddRecord(ctx, DecimalDivision(dividend, d, rounded, places, kNoRemainderExtra));
+          AddRecord(args, DecimalDivision(dividend, d, rounded, places, kNoRemainderExtra));
         }
-  EndFill(ctx);
+  EndFill(args);
 }
 
 }  // namespace dotdrill

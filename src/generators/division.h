@@ -7,16 +7,22 @@
 
 #include <cstdint>
 
-#include "context/drill_context.h"
+#include "generators/generator.h"
 
 namespace dotdrill {
 
-void Image45Click(DrillContext& ctx);  // □□.□ ÷ □, exactly divisible (640)
-void Image46Click(DrillContext& ctx);  // □□.□□ ÷ □□, exactly divisible (18261)
-void Image47Click(DrillContext& ctx);  // わり切れるまでわり進む: divide on until it comes out even
-void Image48Click(DrillContext& ctx);  // 一の位までの商とあまり: whole quotient and remainder
-void Image49Click(DrillContext& ctx);  // 十分の一の位までの商とあまり: quotient to tenths and remainder
-void Image50Click(DrillContext& ctx);  // 四捨五入して十分の一の位: quotient rounded to tenths
+// Category 45: □□.□ ÷ □, exactly divisible (640)
+void GenerateTenthsByDigit(const GeneratorArgs& args);
+// Category 46: □□.□□ ÷ □□, exactly divisible (18261)
+void GenerateHundredthsByTwoDigits(const GeneratorArgs& args);
+// Category 47: わり切れるまでわり進む: divide on until it comes out even
+void GenerateDivisionsUntilEven(const GeneratorArgs& args);
+// Category 48: 一の位までの商とあまり: whole quotient and remainder
+void GenerateWholeQuotientsWithRemainder(const GeneratorArgs& args);
+// Category 49: 十分の一の位までの商とあまり: quotient to tenths and remainder
+void GenerateTenthsQuotientsWithRemainder(const GeneratorArgs& args);
+// Category 50: 四捨五入して十分の一の位: quotient rounded to tenths
+void GenerateQuotientsRoundedToTenths(const GeneratorArgs& args);
 
 // What each category writes into request.division_mode (the sheet's instruction sentence) and
 // request.remainder_mode (1: the answers show a remainder).

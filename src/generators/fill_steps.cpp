@@ -2,32 +2,32 @@
 
 namespace dotdrill {
 
-void BeginFill(DrillContext& ctx, std::int32_t family, std::int32_t lines) {
-  ctx.request.family = family;
-  ctx.request.lines_per_problem = lines;
-  ctx.store.Clear();
-  ctx.store.cursor = 1;
+void BeginFill(const GeneratorArgs& args, std::int32_t family, std::int32_t lines) {
+  args.request.family = family;
+  args.request.lines_per_problem = lines;
+  args.store.Clear();
+  args.store.cursor = 1;
   // A category may store no problem at all (a division category under strict limits); the
   // count then says so instead of pointing at the records the clear just zeroed.
-  ctx.store.count = 0;
+  args.store.count = 0;
 }
 
-void AddAddSub(DrillContext& ctx, std::int32_t operand1, std::int32_t operand2, std::int32_t opcode) {
-  AddRecord(ctx, AddSubProblem(operand1, operand2, opcode));
+void AddAddSub(const GeneratorArgs& args, std::int32_t operand1, std::int32_t operand2, std::int32_t opcode) {
+  AddRecord(args, AddSubProblem(operand1, operand2, opcode));
 }
 
-void AddRecord(DrillContext& ctx, const Problem& problem) {
-  WriteProblemAt(ctx, ctx.store.cursor, problem);
-  ++ctx.store.cursor;
+void AddRecord(const GeneratorArgs& args, const Problem& problem) {
+  WriteProblemAt(args, args.store.cursor, problem);
+  ++args.store.cursor;
 }
 
-void EndFill(DrillContext& ctx) {
-  ctx.store.Shuffle();
-  ctx.store.cursor = 0;
+void EndFill(const GeneratorArgs& args) {
+  args.store.Shuffle();
+  args.store.cursor = 0;
 }
 
-void WriteProblemAt(DrillContext& ctx, std::int32_t slot, const Problem& problem) {
-  ProblemStore& s = ctx.store;
+void WriteProblemAt(const GeneratorArgs& args, std::int32_t slot, const Problem& problem) {
+  ProblemStore& s = args.store;
   s.cursor = slot;
   s.Current() = problem;
   s.count = slot;

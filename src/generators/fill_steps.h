@@ -5,24 +5,24 @@
 
 #include <cstdint>
 
-#include "context/drill_context.h"
+#include "generators/generator.h"
 
 namespace dotdrill {
 
 // Steps 1 to 3: family, lines_per_problem, clear, cursor := 1; the count starts at 0.
-void BeginFill(DrillContext& ctx, std::int32_t family, std::int32_t lines);
+void BeginFill(const GeneratorArgs& args, std::int32_t family, std::int32_t lines);
 // Step 4 for an addition (kAdd) or subtraction (kSubtract): writes the problem at the cursor
 // with its answer, counts it, runs the length computation and advances the cursor.
-void AddAddSub(DrillContext& ctx, std::int32_t operand1, std::int32_t operand2, std::int32_t opcode);
+void AddAddSub(const GeneratorArgs& args, std::int32_t operand1, std::int32_t operand2, std::int32_t opcode);
 // Step 4 for a problem whose layout fields the category gives itself.
-void AddRecord(DrillContext& ctx, const Problem& problem);
+void AddRecord(const GeneratorArgs& args, const Problem& problem);
 // Steps 5 and 6: shuffle, cursor := 0.
-void EndFill(DrillContext& ctx);
+void EndFill(const GeneratorArgs& args);
 
 // Writes `problem` whole into problems[slot], leaving the cursor on the slot and the count at
 // it. The step of every problem a category writes, whether enumerated or drawn at random; the
 // slot's earlier content is overwritten, none of it kept.
-void WriteProblemAt(DrillContext& ctx, std::int32_t slot, const Problem& problem);
+void WriteProblemAt(const GeneratorArgs& args, std::int32_t slot, const Problem& problem);
 
 // An addition or subtraction record: the operands, the operation, the answer and the layout
 // fields of the length computation; `extra` is 0.

@@ -2,13 +2,13 @@
 
 namespace dotdrill {
 
-void MixCategories(DrillContext& ctx, std::initializer_list<Generator> sources) {
-  ProblemStore& s = ctx.store;
-  ctx.request.family = kFamilyAddSub;
-  ctx.request.lines_per_problem = 4;
+void MixCategories(const GeneratorArgs& args, std::initializer_list<Generator> sources) {
+  ProblemStore& s = args.store;
+  args.request.family = kFamilyAddSub;
+  args.request.lines_per_problem = 4;
   s.stock_index = 1;
   for (Generator generate : sources) {
-    generate(ctx);
+    generate(args);
     s.cursor = 1;
     for (int n = 0; n < kMixPerCategory; ++n) {
       s.Stock(s.stock_index) = s.problems[s.cursor];

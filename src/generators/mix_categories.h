@@ -4,12 +4,12 @@
 
 #include <initializer_list>
 
-#include "context/drill_context.h"
+#include "generators/generator.h"
 
 namespace dotdrill {
 
 inline constexpr std::int32_t kMixPerCategory = 36;
 
-void MixCategories(DrillContext& ctx, std::initializer_list<Generator> sources);
+void MixCategories(const GeneratorArgs& args, std::initializer_list<Generator> sources);
 
 }  // namespace dotdrill

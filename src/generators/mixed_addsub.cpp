@@ -7,10 +7,14 @@
 
 namespace dotdrill {
 
-void Image26Click(DrillContext& ctx) {
-  MixCategories(ctx, {Image1Click, Image2Click, Image3Click, Image4Click, Image6Click, Image7Click, Image8Click,
-                      Image9Click, Image10Click, Image13Click, Image14Click, Image15Click, Image16Click,
-                      Image17Click, Image19Click, Image20Click, Image21Click, Image22Click, Image23Click});
+void GenerateMixedAdditionsAndSubtractions(const GeneratorArgs& args) {
+  MixCategories(args, {GenerateTenthsPlusTenths, GenerateTenthsPlusTenthsAcrossOne, GenerateTenthsPlusWhole,
+                       GenerateTenthsPlusTenthsToWhole, GenerateHundredthsPlusHundredths, GenerateHundredthsPlusTenths,
+                       GenerateHundredthsPlusWhole, GenerateHundredthsPlusHundredthsToTenths,
+                       GenerateHundredthsPlusHundredthsToWhole, GenerateTenthsMinusTenths,
+                       GenerateTenthsMinusTenthsAcrossOne, GenerateTenthsMinusWhole, GenerateTenthsMinusTenthsToWhole,
+                       GenerateWholeMinusTenths, GenerateHundredthsMinusHundredths, GenerateHundredthsMinusTenths,
+                       GenerateHundredthsMinusWhole, GenerateTenthsMinusHundredths, GenerateWholeMinusHundredths});
 }
 
 std::int32_t DrawGrowingOperands(RandomSource& random, std::int32_t slot, Problem& m) {
@@ -27,10 +31,10 @@ std::int32_t DrawGrowingOperands(RandomSource& random, std::int32_t slot, Proble
   return attempts;
 }
 
-void Image27Click(DrillContext& ctx) {
-  ctx.request.family = kFamilyAddSub;
-  ctx.request.lines_per_problem = 4;
-  RandomSource& random = ctx.Random();
+void GenerateLargeAdditionsAndSubtractions(const GeneratorArgs& args) {
+  args.request.family = kFamilyAddSub;
+  args.request.lines_per_problem = 4;
+  RandomSource& random = args.random;
   for (std::int32_t slot = 1; slot <= 1000; ++slot) {
     // Each slot's draws start from a zeroed record, so that a kept value (r = 2) on the first
     // attempt is 0 and the category never depends on what an earlier category left in the store.
@@ -39,7 +43,7 @@ void Image27Click(DrillContext& ctx) {
     const bool add = random.Random(2) == 1;
     // For a subtraction the drawn first operand becomes the difference.
     const std::int32_t operand1 = add ? drawn.operand1 : drawn.operand1 + drawn.operand2;
-    WriteProblemAt(ctx, slot, AddSubProblem(operand1, drawn.operand2, add ? kAdd : kSubtract));
+    WriteProblemAt(args, slot, AddSubProblem(operand1, drawn.operand2, add ? kAdd : kSubtract));
   }
 }
 

@@ -44,53 +44,53 @@ consteval ProductLayout LayoutOf(int category) {
 // with the category's layout fields, then the shuffle.
 class ProductFill {
  public:
-  ProductFill(DrillContext& ctx, const ProductLayout& layout) : ctx_(ctx), layout_(layout) {
-    BeginFill(ctx_, kFamilyMultiply, layout_.lines_per_problem);
+  ProductFill(const GeneratorArgs& args, const ProductLayout& layout) : args_(args), layout_(layout) {
+    BeginFill(args_, kFamilyMultiply, layout_.lines_per_problem);
   }
 
   void Add(std::int32_t factor1, std::int32_t factor2) {
-    AddRecord(ctx_, Problem{factor1, factor2, kMultiply, factor1 * factor2, layout_.int_digits, layout_.frac_digits,
+    AddRecord(args_, Problem{factor1, factor2, kMultiply, factor1 * factor2, layout_.int_digits, layout_.frac_digits,
                             layout_.digit_count, 0, layout_.horiz_length});
   }
 
-  void End() { EndFill(ctx_); }
+  void End() { EndFill(args_); }
 
  private:
-  DrillContext& ctx_;
+  GeneratorArgs args_;
   const ProductLayout layout_;
 };
 
 }  // namespace
 
-void Image31Click(DrillContext& ctx) {
-  ProductFill fill(ctx, LayoutOf(31));
+void GenerateTenthsTimesTenths(const GeneratorArgs& args) {
+  ProductFill fill(args, LayoutOf(31));
   ForEachDigits({kAnyDigit, kNonZeroDigit, kAnyDigit, kNonZeroDigit},
                 [&](int i, int j, int k, int l) { fill.Add(Value(i, j), Value(k, l)); });
   fill.End();
 }
 
-void Image32Click(DrillContext& ctx) {
-  ProductFill fill(ctx, LayoutOf(32));
+void GenerateTenthsTimesWhole(const GeneratorArgs& args) {
+  ProductFill fill(args, LayoutOf(32));
   ForEachDigits({kAnyDigit, kNonZeroDigit, kNonZeroDigit},
                 [&](int i, int j, int k) { fill.Add(Value(i, j), Value(k, 0)); });
   fill.End();
 }
 
-void Image38Click(DrillContext& ctx) {
-  ProductFill fill(ctx, LayoutOf(38));
+void GenerateWholeTimesTenths(const GeneratorArgs& args) {
+  ProductFill fill(args, LayoutOf(38));
   ForEachDigits({kNonZeroDigit, kAnyDigit, kNonZeroDigit},
                 [&](int i, int k, int l) { fill.Add(Value(i, 0), Value(k, l)); });
   fill.End();
 }
 
-void Image42Click(DrillContext& ctx) {
-  ProductFill fill(ctx, LayoutOf(42));
+void GeneratePureTenthsTimesPureTenths(const GeneratorArgs& args) {
+  ProductFill fill(args, LayoutOf(42));
   ForEachDigits({kNonZeroDigit, kNonZeroDigit}, [&](int j, int l) { fill.Add(Value(0, j), Value(0, l)); });
   fill.End();
 }
 
-void Image33Click(DrillContext& ctx) {
-  ProductFill fill(ctx, LayoutOf(33));
+void GenerateMixedTenthsMultiplications(const GeneratorArgs& args) {
+  ProductFill fill(args, LayoutOf(33));
   ForEachDigits({kAnyDigit, kAnyDigit, kAnyDigit, kAnyDigit}, [&](int i, int j, int k, int l) {
     if (i == 0 && j == 0) return;  // the first factor is 0
     if (k == 0 && l == 0) return;  // the second factor is 0
@@ -100,43 +100,43 @@ void Image33Click(DrillContext& ctx) {
   fill.End();
 }
 
-void Image34Click(DrillContext& ctx) {
-  ProductFill fill(ctx, LayoutOf(34));
+void GenerateHundredthsTimesHundredths(const GeneratorArgs& args) {
+  ProductFill fill(args, LayoutOf(34));
   ForEachDigits(kHundredthsDigitLoops,
                 [&](int i, int j, int k, int l, int m, int a) { fill.Add(Value(i, j, m), Value(k, l, a)); });
   fill.End();
 }
 
-void Image35Click(DrillContext& ctx) {
-  ProductFill fill(ctx, LayoutOf(35));
+void GenerateHundredthsTimesTenths(const GeneratorArgs& args) {
+  ProductFill fill(args, LayoutOf(35));
   ForEachDigits({kAnyDigit, kAnyDigit, kAnyDigit, kNonZeroDigit, kNonZeroDigit},  // i, j, k, l, m
                 [&](int i, int j, int k, int l, int m) { fill.Add(Value(i, j, m), Value(k, l)); });
   fill.End();
 }
 
-void Image36Click(DrillContext& ctx) {
-  ProductFill fill(ctx, LayoutOf(36));
+void GenerateHundredthsTimesWhole(const GeneratorArgs& args) {
+  ProductFill fill(args, LayoutOf(36));
   ForEachDigits({kAnyDigit, kAnyDigit, kNonZeroDigit, kNonZeroDigit},  // i, j, k, m
                 [&](int i, int j, int k, int m) { fill.Add(Value(i, j, m), Value(k, 0)); });
   fill.End();
 }
 
-void Image39Click(DrillContext& ctx) {
-  ProductFill fill(ctx, LayoutOf(39));
+void GenerateTenthsTimesHundredths(const GeneratorArgs& args) {
+  ProductFill fill(args, LayoutOf(39));
   ForEachDigits({kAnyDigit, kNonZeroDigit, kAnyDigit, kAnyDigit, kNonZeroDigit},  // i, j, k, l, a
                 [&](int i, int j, int k, int l, int a) { fill.Add(Value(i, j), Value(k, l, a)); });
   fill.End();
 }
 
-void Image40Click(DrillContext& ctx) {
-  ProductFill fill(ctx, LayoutOf(40));
+void GenerateWholeTimesHundredths(const GeneratorArgs& args) {
+  ProductFill fill(args, LayoutOf(40));
   ForEachDigits({kNonZeroDigit, kAnyDigit, kAnyDigit, kNonZeroDigit},  // i, k, l, a
                 [&](int i, int k, int l, int a) { fill.Add(Value(i, 0), Value(k, l, a)); });
   fill.End();
 }
 
-void Image37Click(DrillContext& ctx) {
-  ProductFill fill(ctx, LayoutOf(37));
+void GenerateMixedHundredthsMultiplications(const GeneratorArgs& args) {
+  ProductFill fill(args, LayoutOf(37));
   ForEachDigits(kSixDigitLoops, [&](int i, int j, int k, int l, int m, int a) {
     if (i == 0 && j == 0 && m == 0) return;  // the first factor is 0
     if (k == 0 && l == 0 && a == 0) return;  // the second factor is 0
@@ -146,9 +146,9 @@ void Image37Click(DrillContext& ctx) {
   fill.End();
 }
 
-void Image43Click(DrillContext& ctx) {
-  ProductFill fill(ctx, LayoutOf(43));
-  RandomSource& random = ctx.Random();
+void GenerateLargeMultiplications(const GeneratorArgs& args) {
+  ProductFill fill(args, LayoutOf(43));
+  RandomSource& random = args.random;
   ForEachDigits(kSixDigitLoops, [&](int i, int j, int k, int l, int m, int a) {
     // The tens digits of the two integer parts, 0 to 8, drawn for every combination, also for
     // the ones skipped below.

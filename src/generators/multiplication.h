@@ -5,21 +5,33 @@
 // fields, constants of the category; the answer is the plain product, in ten-thousandths.
 #pragma once
 
-#include "context/drill_context.h"
+#include "generators/generator.h"
 
 namespace dotdrill {
 
-void Image31Click(DrillContext& ctx);  // □.□ × □.□ (8100)
-void Image32Click(DrillContext& ctx);  // □.□ × □ (810)
-void Image38Click(DrillContext& ctx);  // □ × □.□ (810)
-void Image42Click(DrillContext& ctx);  // 0.□ × 0.□ (81)
-void Image33Click(DrillContext& ctx);  // tenths, mixed: 31, 32 and 38 together (9720)
-void Image34Click(DrillContext& ctx);  // □.□□ × □.□□ (810000)
-void Image35Click(DrillContext& ctx);  // □.□□ × □.□ (81000)
-void Image36Click(DrillContext& ctx);  // □.□□ × □ (8100)
-void Image39Click(DrillContext& ctx);  // □.□ × □.□□ (81000)
-void Image40Click(DrillContext& ctx);  // □ × □.□□ (8100)
-void Image37Click(DrillContext& ctx);  // hundredths, mixed: 34, 35, 36, 39 and 40 together (988200)
-void Image43Click(DrillContext& ctx);  // □□.□□ × □□.□□, random tens digits (997920 to 999900)
+// Category 31: □.□ × □.□ (8100)
+void GenerateTenthsTimesTenths(const GeneratorArgs& args);
+// Category 32: □.□ × □ (810)
+void GenerateTenthsTimesWhole(const GeneratorArgs& args);
+// Category 38: □ × □.□ (810)
+void GenerateWholeTimesTenths(const GeneratorArgs& args);
+// Category 42: 0.□ × 0.□ (81)
+void GeneratePureTenthsTimesPureTenths(const GeneratorArgs& args);
+// Category 33: tenths, mixed: 31, 32 and 38 together (9720)
+void GenerateMixedTenthsMultiplications(const GeneratorArgs& args);
+// Category 34: □.□□ × □.□□ (810000)
+void GenerateHundredthsTimesHundredths(const GeneratorArgs& args);
+// Category 35: □.□□ × □.□ (81000)
+void GenerateHundredthsTimesTenths(const GeneratorArgs& args);
+// Category 36: □.□□ × □ (8100)
+void GenerateHundredthsTimesWhole(const GeneratorArgs& args);
+// Category 39: □.□ × □.□□ (81000)
+void GenerateTenthsTimesHundredths(const GeneratorArgs& args);
+// Category 40: □ × □.□□ (8100)
+void GenerateWholeTimesHundredths(const GeneratorArgs& args);
+// Category 37: hundredths, mixed: 34, 35, 36, 39 and 40 together (988200)
+void GenerateMixedHundredthsMultiplications(const GeneratorArgs& args);
+// Category 43: □□.□□ × □□.□□, random tens digits (997920 to 999900)
+void GenerateLargeMultiplications(const GeneratorArgs& args);
 
 }  // namespace dotdrill

@@ -7,18 +7,18 @@
 namespace dotdrill {
 namespace {
 
-void BeginSubtraction(DrillContext& ctx) { BeginFill(ctx, kFamilyAddSub, 4); }
+void BeginSubtraction(const GeneratorArgs& args) { BeginFill(args, kFamilyAddSub, 4); }
 
-void Subtract(DrillContext& ctx, std::int32_t minuend, std::int32_t subtrahend) {
-  AddAddSub(ctx, minuend, subtrahend, kSubtract);
+void Subtract(const GeneratorArgs& args, std::int32_t minuend, std::int32_t subtrahend) {
+  AddAddSub(args, minuend, subtrahend, kSubtract);
 }
 
 // Writes minuend − subtrahend when the difference is not negative.
-void SubtractIfNotNegative(DrillContext& ctx, std::int32_t minuend, std::int32_t subtrahend) {
-  if (minuend >= subtrahend) Subtract(ctx, minuend, subtrahend);
+void SubtractIfNotNegative(const GeneratorArgs& args, std::int32_t minuend, std::int32_t subtrahend) {
+  if (minuend >= subtrahend) Subtract(args, minuend, subtrahend);
 }
 
-// The working value of Image25Click, redrawn by one draw r in [0, 5); r = 2 keeps `current`.
+// The working value of GenerateLargeSubtractions, redrawn by one draw r in [0, 5); r = 2 keeps `current`.
 std::int32_t DrawWorkingValue(RandomSource& random, std::int32_t current) {
   switch (random.Random(5)) {
     case 3: {
@@ -38,108 +38,111 @@ std::int32_t DrawWorkingValue(RandomSource& random, std::int32_t current) {
 
 }  // namespace
 
-void Image13Click(DrillContext& ctx) {
-  BeginSubtraction(ctx);
+void GenerateTenthsMinusTenths(const GeneratorArgs& args) {
+  BeginSubtraction(args);
   ForEachDigits({kAnyDigit, kNonZeroDigit, kAnyDigit, kNonZeroDigit}, [&](int i, int j, int k, int l) {
     if (k > i) return;
     if (l == j) return;
     if (k == i && l > j) return;
-    Subtract(ctx, Value(i, j), Value(k, l));
+    Subtract(args, Value(i, j), Value(k, l));
   });
-  EndFill(ctx);
+  EndFill(args);
 }
 
-void Image14Click(DrillContext& ctx) {
-  BeginSubtraction(ctx);
+void GenerateTenthsMinusTenthsAcrossOne(const GeneratorArgs& args) {
+  BeginSubtraction(args);
   for (int j = 1; j <= 9; ++j)
     for (int l = 1; l <= 9; ++l)
-      if (l > j) Subtract(ctx, Value(1, j), Value(0, l));
-  EndFill(ctx);
+      if (l > j) Subtract(args, Value(1, j), Value(0, l));
+  EndFill(args);
 }
 
-void Image15Click(DrillContext& ctx) {
-  BeginSubtraction(ctx);
+void GenerateTenthsMinusWhole(const GeneratorArgs& args) {
+  BeginSubtraction(args);
   for (int i = 1; i <= 9; ++i)
     for (int j = 1; j <= 9; ++j)
       for (int k = 1; k <= 9; ++k)
-        if (k <= i) Subtract(ctx, Value(i, j), Value(k, 0));
-  EndFill(ctx);
+        if (k <= i) Subtract(args, Value(i, j), Value(k, 0));
+  EndFill(args);
 }
 
-void Image16Click(DrillContext& ctx) {
-  BeginSubtraction(ctx);
+void GenerateTenthsMinusTenthsToWhole(const GeneratorArgs& args) {
+  BeginSubtraction(args);
   for (int i = 0; i <= 9; ++i)
     for (int j = 1; j <= 9; ++j)
       for (int k = 0; k <= 9; ++k)
-        if (k <= i) Subtract(ctx, Value(i, j), Value(k, j));  // the same tenths digit
-  EndFill(ctx);
+        if (k <= i) Subtract(args, Value(i, j), Value(k, j));  // the same tenths digit
+  EndFill(args);
 }
 
-void Image17Click(DrillContext& ctx) {
-  BeginSubtraction(ctx);
+void GenerateWholeMinusTenths(const GeneratorArgs& args) {
+  BeginSubtraction(args);
   for (int i = 1; i <= 9; ++i)
     for (int k = 0; k <= 9; ++k)
       for (int l = 1; l <= 9; ++l)
-        if (k < i) Subtract(ctx, Value(i, 0), Value(k, l));
-  EndFill(ctx);
+        if (k < i) Subtract(args, Value(i, 0), Value(k, l));
+  EndFill(args);
 }
 
-void Image18Click(DrillContext& ctx) {
-  MixCategories(ctx, {Image13Click, Image14Click, Image15Click, Image16Click, Image17Click});
+void GenerateMixedTenthsSubtractions(const GeneratorArgs& args) {
+  MixCategories(args, {GenerateTenthsMinusTenths, GenerateTenthsMinusTenthsAcrossOne, GenerateTenthsMinusWhole,
+                       GenerateTenthsMinusTenthsToWhole, GenerateWholeMinusTenths});
 }
 
-void Image19Click(DrillContext& ctx) {
-  BeginSubtraction(ctx);
+void GenerateHundredthsMinusHundredths(const GeneratorArgs& args) {
+  BeginSubtraction(args);
   ForEachDigits(kHundredthsDigitLoops, [&](int i, int j, int k, int l, int m, int a) {
-    SubtractIfNotNegative(ctx, Value(i, j, m), Value(k, l, a));
+    SubtractIfNotNegative(args, Value(i, j, m), Value(k, l, a));
   });
-  EndFill(ctx);
+  EndFill(args);
 }
 
-void Image20Click(DrillContext& ctx) {
-  BeginSubtraction(ctx);
+void GenerateHundredthsMinusTenths(const GeneratorArgs& args) {
+  BeginSubtraction(args);
   const DigitRange loops[] = {kAnyDigit, kAnyDigit, kAnyDigit, kNonZeroDigit, kNonZeroDigit};  // i, j, k, l, m
   ForEachDigits(loops, [&](int i, int j, int k, int l, int m) {
-    SubtractIfNotNegative(ctx, Value(i, j, m), Value(k, l));
+    SubtractIfNotNegative(args, Value(i, j, m), Value(k, l));
   });
-  EndFill(ctx);
+  EndFill(args);
 }
 
-void Image21Click(DrillContext& ctx) {
-  BeginSubtraction(ctx);
+void GenerateHundredthsMinusWhole(const GeneratorArgs& args) {
+  BeginSubtraction(args);
   ForEachDigits({kNonZeroDigit, kAnyDigit, kNonZeroDigit, kNonZeroDigit}, [&](int i, int j, int k, int m) {
-    if (k <= i) Subtract(ctx, Value(i, j, m), Value(k, 0));
+    if (k <= i) Subtract(args, Value(i, j, m), Value(k, 0));
   });
-  EndFill(ctx);
+  EndFill(args);
 }
 
-void Image22Click(DrillContext& ctx) {
-  BeginSubtraction(ctx);
+void GenerateTenthsMinusHundredths(const GeneratorArgs& args) {
+  BeginSubtraction(args);
   const DigitRange loops[] = {kAnyDigit, kNonZeroDigit, kAnyDigit, kAnyDigit, kNonZeroDigit};  // i, j, k, l, a
   ForEachDigits(loops, [&](int i, int j, int k, int l, int a) {
-    SubtractIfNotNegative(ctx, Value(i, j), Value(k, l, a));
+    SubtractIfNotNegative(args, Value(i, j), Value(k, l, a));
   });
-  EndFill(ctx);
+  EndFill(args);
 }
 
-void Image23Click(DrillContext& ctx) {
-  BeginSubtraction(ctx);
+void GenerateWholeMinusHundredths(const GeneratorArgs& args) {
+  BeginSubtraction(args);
   ForEachDigits({kAnyDigit, kAnyDigit, kAnyDigit, kNonZeroDigit}, [&](int i, int k, int l, int a) {
-    SubtractIfNotNegative(ctx, Value(i, 0), Value(k, l, a));
+    SubtractIfNotNegative(args, Value(i, 0), Value(k, l, a));
   });
-  EndFill(ctx);
+  EndFill(args);
 }
 
-void Image24Click(DrillContext& ctx) {
-  MixCategories(ctx, {Image13Click, Image14Click, Image15Click, Image16Click, Image17Click, Image19Click,
-                      Image20Click, Image21Click, Image22Click, Image23Click});
+void GenerateMixedSubtractions(const GeneratorArgs& args) {
+  MixCategories(args, {GenerateTenthsMinusTenths, GenerateTenthsMinusTenthsAcrossOne, GenerateTenthsMinusWhole,
+                       GenerateTenthsMinusTenthsToWhole, GenerateWholeMinusTenths, GenerateHundredthsMinusHundredths,
+                       GenerateHundredthsMinusTenths, GenerateHundredthsMinusWhole, GenerateTenthsMinusHundredths,
+                       GenerateWholeMinusHundredths});
 }
 
-void Image25Click(DrillContext& ctx) {
-  ctx.request.family = kFamilyAddSub;
-  ctx.request.lines_per_problem = 4;
-  ProblemStore& s = ctx.store;
-  RandomSource& random = ctx.Random();
+void GenerateLargeSubtractions(const GeneratorArgs& args) {
+  args.request.family = kFamilyAddSub;
+  args.request.lines_per_problem = 4;
+  ProblemStore& s = args.store;
+  RandomSource& random = args.random;
   s.cursor = 0;
   std::int32_t x = 0;
   std::int32_t y = 0;
@@ -154,7 +157,7 @@ void Image25Click(DrillContext& ctx) {
     // The drawn difference and subtrahend; the minuend is their sum.
     const std::int32_t difference = random.Random(100 * t) + x;
     const std::int32_t subtrahend = random.Random(80 * t) + y;
-    WriteProblemAt(ctx, s.cursor + 1, AddSubProblem(difference + subtrahend, subtrahend, kSubtract));
+    WriteProblemAt(args, s.cursor + 1, AddSubProblem(difference + subtrahend, subtrahend, kSubtract));
   }
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "context/drill_context.h"
-#include "layout/layout_state.h"
+#include "context/layout_state.h"
 #include "layout/sheet_answers.h"
 #include "layout/worksheet_frame.h"
 #include "printers/placed_glyphs.h"

@@ -1,4 +1,4 @@
-#include "layout/glyph_tables.h"
+#include "context/glyph_tables.h"
 
 namespace dotdrill {
 namespace {
