@@ -73,5 +73,10 @@ int main(int argc, char** argv) {
   } catch (...) {
     std::fputs("dotdrill: the run ended on an unexpected error\n", stderr);
   }
-  return dotdrill::kExitFailure;
+  // A run stopped by an exception may leave a library's state half-changed (out of memory inside
+  // Qt leaves one of its mutexes locked): the process ends here, without running the destructors
+  // of static objects, so that the one line above stays the only one and the status is kept.
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(dotdrill::kExitFailure);
 }
