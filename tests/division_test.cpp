@@ -422,7 +422,7 @@ TEST(DivisionCategories, EachCategorySetsItsOwnRemainderMode) {
   const std::int32_t division_modes[] = {2, 1, 3, 1, 2, 1, 3, 4};
   for (int n = 0; n < 8; ++n) {
     SCOPED_TRACE("step " + std::to_string(n));
-    order[n](ctx);
+    order[n]({ctx.store, ctx.request});
     EXPECT_EQ(ctx.request.remainder_mode, remainder_modes[n]);
     EXPECT_EQ(ctx.request.division_mode, division_modes[n]);
   }

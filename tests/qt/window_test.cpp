@@ -750,9 +750,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(WindowTest, CategoryWithoutProblemsPrintsNothingAndSaysWhy) {
   auto w = MakeWindow();
   const Category empty{1, CategoryRow::Addition, "0.□ + 0.□ = 0.□",
-                       [](DrillContext& ctx) {
-                         ctx.request.family = kFamilyAddSub;
-                         ctx.store.count = 0;
+                       [](const GeneratorArgs& args) {
+                         args.request.family = kFamilyAddSub;
+                         args.store.count = 0;
                        },
                        {{10, 2}}, false};
   w->CountButtonClick(empty, empty.buttons[0]);
