@@ -39,6 +39,7 @@ namespace {
 constexpr std::string_view kPrintHelp =
     "usage: dotdrill print --category N --count C [--form column|horizontal|collection]\n"
     "                      [--answers] [--answer-sheet] [--sheets K] [--limit L]... [--seed S]\n"
+    "                      [--header name|full]\n"
     "                      [--output FILE.pdf | --png DIR | --printer NAME [--copies N]]\n"
     "                      [--paper A4|B5|B4|A3|letter] [--landscape] [--dpi D] [--page WxH]\n"
     "                      [--trace FILE]\n"
@@ -57,6 +58,8 @@ constexpr std::string_view kPrintHelp =
     "                   divisor-under-10, quotient-under-10, divisor-whole\n"
     "  --seed S         seed of the random source (0 to 9223372036854775807), to reproduce\n"
     "                   a run; default: the clock\n"
+    "  --header H       name (名前 and its parentheses, the default) or full (also the date,\n"
+    "                   月 日, before it and a score box with 点 at the right end; 日付・点数欄)\n"
     "\n"
     "Output (one of them; default: the PDF file dotdrill-sheets.pdf in the current directory):\n"
     "  --output FILE    one PDF file, one page per document, margins zero; a FIFO or a device\n"
@@ -92,6 +95,7 @@ struct PrintOptions {
   std::int32_t copies = 1;
   std::vector<std::string> limits;
   std::optional<std::uint64_t> seed;
+  HeaderKind header = HeaderKind::Name;
   std::optional<std::string> output, png, printer, trace;
   qt::PageSetup page;
   bool dpi_given = false;
@@ -174,7 +178,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Pr
     const bool takes_value = a == "--category" || a == "--count" || a == "--form" || a == "--sheets" ||
                              a == "--limit" || a == "--seed" || a == "--copies" || a == "--output" || a == "--png" ||
                              a == "--printer" || a == "--paper" || a == "--dpi" || a == "--page" ||
-                             a == "--trace";
+                             a == "--trace" || a == "--header";
     if (!takes_value) return "print: unknown argument '" + a + "' (see dotdrill print --help)";
     if (i + 1 >= args.size()) return a + " needs a value";
     const std::string& v = args[++i];
@@ -215,6 +219,9 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Pr
         return "--page needs WIDTHxHEIGHT in device pixels, each from 1 to " + std::to_string(kMaxPageSide) +
                ", such as 4960x7015, not '" + v + "'";
       o.page.pixels = page;
+    } else if (a == "--header") {
+      if (v != "name" && v != "full") return "--header is name or full, not '" + v + "'";
+      o.header = v == "full" ? HeaderKind::Full : HeaderKind::Name;
     } else if (a == "--limit") {
       o.limits.push_back(v);
     } else if (v.empty()) {
@@ -461,6 +468,7 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   r.collection_form = o.form == Form::Collection;
   r.answers_on_sheet = o.answers;
   r.separate_answer_sheet = o.answer_sheet;
+  r.header = o.header;
   r.sheets = o.sheets;
 
   const QuietQt quiet;
