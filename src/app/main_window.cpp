@@ -519,8 +519,8 @@ QWidget* MainWindow::BuildSidePanel() {
   preview_->setToolTip(QStringLiteral("印刷する前に用紙を画面で確かめます"));
   box->addWidget(preview_);
 
-  // The division limits under their heading, top to bottom.
-  box->addSpacing(6);
+  // The division limits under their heading, top to bottom. (No extra gap above the heading: the
+  // panel has to fit a 1024 x 600 screen with 日付・点数欄 in it.)
   box->addWidget(Heading(51, panel));
   struct Limit {
     const char* name;
