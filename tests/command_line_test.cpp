@@ -187,6 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusRow{"PrintDone", "print --category 1 --count 10 --output s.pdf", 0, ""},
         StatusRow{"UnknownOption", "print --category 1 --count 10 --colour", 2, "'--colour'"},
         StatusRow{"BadValue", "print --category 1 --count 10 --form diagonal", 2, "--form"},
+        StatusRow{"UnknownHeader", "print --category 1 --count 10 --header date", 2, "--header is name or full"},
         StatusRow{"CountWithoutGrid", "print --category 1 --count 7", 2, "no count 7"},
         StatusRow{"UnwritableOutput", "print --category 1 --count 10 --output /dev/null/s.pdf", 1,
                   "cannot write /dev/null/s.pdf"},
@@ -212,6 +213,30 @@ INSTANTIATE_TEST_SUITE_P(
         StatusRow{"PngPageAboveThePixelLimit", "print --category 1 --count 10 --png p --paper A3 --dpi 2400", 2,
                   "larger than 200 million pixels"}),
     [](const ::testing::TestParamInfo<StatusRow>& info) { return std::string(info.param.name); });
+
+// --header name is the header without the option; --header full adds the date and the score.
+TEST(PrintCommand, HeaderOptionChoosesTheHeader) {
+  char dir_template[] = "/tmp/dotdrill_header_XXXXXX";
+  ASSERT_NE(mkdtemp(dir_template), nullptr);
+  const std::string dir = dir_template;
+  auto trace = [&](const std::string& option) {
+    const Outcome run = Dotdrill("print --category 6 --count 10 --page 4961x7016 --seed 12 --trace t " + option, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::ifstream file(dir + "/t");
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  };
+  const std::string plain = trace("");
+  const std::string name = trace("--header name");
+  const std::string full = trace("--header full");
+  std::system(("rm -rf '" + dir + "'").c_str());
+  EXPECT_EQ(name, plain);
+  for (const char* word : {"\ndraw month ", "\ndraw day ", "\ndraw score "}) {
+    EXPECT_EQ(plain.find(word), std::string::npos) << word;
+    EXPECT_NE(full.find(word), std::string::npos) << word;
+  }
+}
 
 TEST(ListCommand, ListsEveryCategoryInTheWindowsOrder) {
   const Outcome run = Dotdrill("list");

@@ -28,6 +28,7 @@ struct ExtremeCase {
   bool separate_answer_sheet;
   std::int32_t width, height;
   std::int32_t sheets;
+  HeaderKind header = HeaderKind::Name;
 };
 
 void PrintTo(const ExtremeCase& c, std::ostream* os) { *os << c.name; }
@@ -47,6 +48,7 @@ Outcome PrintOn(const ExtremeCase& c) {
   r.answers_on_sheet = c.answers_on_sheet;
   r.separate_answer_sheet = c.separate_answer_sheet;
   r.sheets = c.sheets;
+  r.header = c.header;
   SheetRecorder recorder(c.width, c.height);
   Outcome out;
   {
@@ -84,7 +86,12 @@ INSTANTIATE_TEST_SUITE_P(
         ExtremeCase{"addition_column_1x40000", 1, 50, Form::Column, true, true, 1, 40000, 2},
         ExtremeCase{"addition_horizontal_1x40000", 12, 50, Form::Horizontal, true, false, 1, 40000, 2},
         ExtremeCase{"multiplication_collection_1x40000", 43, 30, Form::Collection, true, true, 1, 40000, 2},
-        ExtremeCase{"division_collection_1x40000", 49, 30, Form::Collection, true, true, 1, 40000, 2}),
+        ExtremeCase{"division_collection_1x40000", 49, 30, Form::Collection, true, true, 1, 40000, 2},
+        // The full header's places on the widest and the narrowest page.
+        ExtremeCase{"division_column_full_header_40000x1", 48, 20, Form::Column, true, false, 40000, 1, 2,
+                    HeaderKind::Full},
+        ExtremeCase{"addition_collection_full_header_1x40000", 1, 30, Form::Collection, true, true, 1, 40000, 2,
+                    HeaderKind::Full}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The overflow case runs many sheets too: nothing may grow from sheet to sheet either.

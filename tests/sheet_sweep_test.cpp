@@ -102,6 +102,7 @@ struct Request {
   Form form;
   std::int32_t count;
   Answers answers;
+  HeaderKind header = HeaderKind::Name;
 };
 
 void SetRequest(RequestState& r, const Request& q) {
@@ -111,6 +112,7 @@ void SetRequest(RequestState& r, const Request& q) {
   r.collection_form = q.form == Form::Collection;
   r.answers_on_sheet = q.answers == Answers::OnSheet || q.answers == Answers::Both;
   r.separate_answer_sheet = SeparateSheet(q.answers);
+  r.header = q.header;
   r.sheets = 1;
 }
 
@@ -337,6 +339,62 @@ TEST(SheetSweep, EverySheetIsSoundOrRefusedForItsReason) {
   std::cout << runs << " runs in " << seconds << " s\n" << summary.str();
   EXPECT_EQ(flagged, 0) << "runs flagged, per form:\n" << summary.str() << "\nthe first fault of each:\n"
                         << details.str();
+}
+
+// The full header on every sheet: every category, every count of each form, with no answers and
+// with both answer settings, portrait and landscape on both papers. Each request prints a sound
+// sheet or is refused for its reason, as with the name header; and the header is the only
+// difference: with the name header's pictures (名前, the opening and the closing parenthesis,
+// three strokes each) in place of the full header's (月, 日, 名前, the parentheses and 点), every
+// document draws the very same pictures.
+TEST(SheetSweep, FullHeaderSheetsAreSoundAndDifferOnlyInTheHeader) {
+  constexpr std::size_t kNameHeader = 9;   // name, lparen, rparen
+  constexpr std::size_t kFullHeader = 18;  // month, day, name, lparen, rparen, score
+  std::vector<std::string> findings;
+  int runs = 0, printed = 0;
+  for (const Category& category : Categories()) {
+    GeneratedStore store(category, kNoLimit);
+    for (Form form : kForms)
+      for (std::int32_t count : Counts(store.Family(), form))
+        for (Answers answers : {Answers::None, Answers::Both})
+          for (const Paper& paper : kPapers) {
+            SheetRecorder full(paper.width, paper.height);
+            SheetRecorder name(paper.width, paper.height);
+            const ChainResult result = store.Lay({form, count, answers, HeaderKind::Full}, full);
+            const ChainResult name_result = store.Lay({form, count, answers, HeaderKind::Name}, name);
+            ++runs;
+            printed += result == ChainResult::Printed;
+            std::ostringstream run;
+            run << "category " << category.number << ", " << FormName(form) << " " << count << ", "
+                << AnswersName(answers) << ", " << paper.name << ": ";
+            if (auto finding = Judge(category, store, kNoLimit, {form, count, answers}, paper, result, full))
+              findings.push_back(run.str() + finding->first);
+            if (result != name_result || full.Documents() != name.Documents()) {
+              findings.push_back(run.str() + "the name header's run went otherwise");
+              continue;
+            }
+            for (int d = 0; d < full.Documents(); ++d) {
+              const auto f = full.Pictures(d);
+              const auto n = name.Pictures(d);
+              // The answer sheet has no header.
+              const bool header = !(d == 1 && SeparateSheet(answers));
+              const bool same =
+                  header ? f.size() >= kFullHeader && n.size() >= kNameHeader &&
+                               f.size() - kFullHeader == n.size() - kNameHeader &&
+                               std::ranges::equal(f.subspan(6, 6), n.subspan(0, 6)) &&        // 名前 (
+                               std::ranges::equal(f.subspan(kFullHeader), n.subspan(kNameHeader)) &&
+                               f[0].picture == Picture::Month && f[3].picture == Picture::Day &&
+                               f[12].picture == Picture::RParen && f[15].picture == Picture::Score
+                         : std::ranges::equal(f, n);
+              if (!same) findings.push_back(run.str() + "document " + std::to_string(d) + " differs beyond the header");
+            }
+          }
+  }
+  std::cout << runs << " runs, " << printed << " printed\n";
+  EXPECT_GT(printed, runs / 2);
+  std::ostringstream all;
+  for (const std::string& f : findings) all << f << "\n";
+  EXPECT_TRUE(findings.empty()) << findings.size() << " runs flagged:\n" << all.str();
 }
 
 }  // namespace

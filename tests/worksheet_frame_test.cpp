@@ -263,6 +263,50 @@ TEST_F(FrameTest, HeaderIsTheNameAndAPairOfParenthesesToTheRightMargin) {
   EXPECT_EQ(run_.ctx().glyphs.glyph_slot, Picture::RParen);
 }
 
+// The full header: 月 and 日 after room for the month and the day from the left margin, 名前 and
+// the opening parenthesis where they always stand, a box for the score and 点 at the right margin,
+// and the closing parenthesis before the box on every sheet, whatever glyph width a sheet left.
+// Every part stays within the band of the parentheses, and the cells do not move.
+TEST_F(FrameTest, FullHeaderAddsTheDateAndAScoreBoxWithinTheLine) {
+  run_.Fill(Numbered(30));
+  run_.request().sheets = 2;
+  run_.request().header = HeaderKind::Full;
+  probe_.glyph_width_left = 100;
+  Run();
+  const auto docs = Documents(run_.Lines());
+  ASSERT_EQ(docs.size(), 2u);
+  // header glyphs 160 x 225 on a page 4800 wide with margin 300; the words 240 wide.
+  const std::vector<std::string> header = {
+      "pen 9",                          // 225 / 27 + 1
+      "moveto 3580 300",  "lineto 4220 300", "lineto 4220 600", "lineto 3580 600", "lineto 3580 300",
+  };
+  for (const auto& doc : docs) {
+    EXPECT_EQ(Pictures(HeaderLines(doc)), (std::vector<std::string>{
+                                              "month 620 356 860 525",    // 300 + 2 * 160
+                                              "day 1180 356 1420 525",    // 860 + 2 * 160
+                                              "name 1600 356 2080 525",
+                                              "lparen 2120 300 2173 600",
+                                              "rparen 3447 300 3500 600",  // 3580 - 80 - 53
+                                              "score 4260 356 4500 525",  // 4800 - 300 - 240
+                                          }));
+    std::vector<std::string> lines;
+    for (const std::string& line : HeaderLines(doc))
+      if (!line.starts_with("draw ") && line != "begin") lines.push_back(line);
+    EXPECT_EQ(lines, header);
+  }
+  EXPECT_EQ(run_.ctx().glyphs.glyph_slot, Picture::Score);
+
+  // The same run with the name header draws the cells in the same places.
+  SheetRun plain;
+  plain.request().lines_per_problem = 3;
+  plain.request().sheets = 2;
+  plain.Fill(Numbered(30));
+  ProbeSheet plain_probe;
+  plain_probe.glyph_width_left = 100;
+  RunWorksheet(plain.ctx(), plain_probe);
+  EXPECT_EQ(plain_probe.cell_origins, probe_.cell_origins);
+}
+
 TEST_F(FrameTest, HeaderTopComesFromThePrinter) {
   run_.Fill(Numbered(3));
   probe_.header_drop = 48;  // as the division sheets start a quarter glyph lower

@@ -217,6 +217,25 @@ std::vector<Picture> Render(const QFont& hand) {
   add("name", "png",
       Filled(kNameW, kNameH, FitCentred(Outline(hand, QString::fromUtf8("名前")), QRectF(10, 8, kNameW - 20, kNameH - 16))));
 
+  // The words of the full header, 月, 日 and 点: one kanji each, in half the picture of 名前 and
+  // written at its scale, each centred in its own picture, so that a word drawn half as wide as
+  // 名前 shows its kanji at the size 名前 shows its two.
+  {
+    const QPainterPath name = Outline(hand, QString::fromUtf8("名前"));
+    const QRectF nb = name.boundingRect();
+    const qreal s = std::min((kNameW - 20) / nb.width(), (kNameH - 16) / nb.height());
+    constexpr int kWordW = kNameW / 2;
+    const std::pair<const char*, const char*> words[] = {{"month", "月"}, {"day", "日"}, {"score", "点"}};
+    for (const auto& [file, word] : words) {
+      const QPainterPath path = Outline(hand, QString::fromUtf8(word));
+      const QRectF b = path.boundingRect();
+      // Horizontally centred; vertically on the middle of 名前's box, as the kanji of 名前 stand.
+      add(file, "png",
+          Filled(kWordW, kNameH,
+                 Transformed(path, s, s, kWordW / 2.0 - b.center().x() * s, kNameH / 2.0 - nb.center().y() * s)));
+    }
+  }
+
   // The steaming cup, drawn with a pen (the fonts at hand have no outline for U+2615).
   add("cup", "png", SteamingCup());
 

@@ -497,6 +497,14 @@ QWidget* MainWindow::BuildSidePanel() {
   answers->addWidget(sheets_, 2, 1);
   box->addLayout(answers);
 
+  // 日付・点数欄: the header with the date and a score box besides 名前.
+  auto* full_header = new QCheckBox(QStringLiteral("日付・点数欄"), panel);
+  full_header->setObjectName(QStringLiteral("full_header"));
+  full_header->setChecked(ctx_->request.header == HeaderKind::Full);
+  connect(full_header, &QCheckBox::toggled, this,
+          [this](bool on) { ctx_->request.header = on ? HeaderKind::Full : HeaderKind::Name; });
+  box->addWidget(full_header);
+
   // The printer.
   auto* setup = new QPushButton(QStringLiteral("プリンタ設定"), panel);
   setup->setObjectName(QStringLiteral("BitBtn1"));
@@ -511,8 +519,8 @@ QWidget* MainWindow::BuildSidePanel() {
   preview_->setToolTip(QStringLiteral("印刷する前に用紙を画面で確かめます"));
   box->addWidget(preview_);
 
-  // The division limits under their heading, top to bottom.
-  box->addSpacing(6);
+  // The division limits under their heading, top to bottom. (No extra gap above the heading: the
+  // panel has to fit a 1024 x 600 screen with 日付・点数欄 in it.)
   box->addWidget(Heading(51, panel));
   struct Limit {
     const char* name;

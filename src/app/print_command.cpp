@@ -48,6 +48,7 @@ struct PrintOptions {
   std::int32_t copies = 1;
   RequestState request;  // the division limits
   std::optional<std::uint64_t> seed;
+  HeaderKind header = HeaderKind::Name;
   std::optional<std::string> output, png, printer, trace;
   qt::PageSetup page;
   bool dpi_given = false;
@@ -71,6 +72,7 @@ const CommandSpec<PrintOptions>& PrintSpec() {
       "print",
       "--category N --count C [--form column|horizontal|collection]\n"
       "                      [--answers] [--answer-sheet] [--sheets K] [--limit L]... [--seed S]\n"
+      "                      [--header name|full]\n"
       "                      [--output FILE.pdf | --png DIR | --printer NAME [--copies N]]\n"
       "                      [--paper A4|B5|B4|A3|letter] [--landscape] [--dpi D] [--page WxH]\n"
       "                      [--trace FILE]",
@@ -92,6 +94,10 @@ const CommandSpec<PrintOptions>& PrintSpec() {
             Integer("sheets", "K", 1, kMaxSheets, "number of sheets (枚数), 1 to 999; default 1", &O::sheets),
             LimitOption(&O::request),
             SeedOption(&O::seed),
+            Choice("header", "H", {{"name", HeaderKind::Name}, {"full", HeaderKind::Full}},
+                   "name (名前 and its parentheses, the default) or full (also the date,\n"
+                   "月 日, before it and a score box with 点 at the right end; 日付・点数欄)",
+                   &O::header),
         }},
        {"Output (one of them; default: the PDF file dotdrill-sheets.pdf in the current directory):",
         {
@@ -428,6 +434,7 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   r.collection_form = o.form == Form::Collection;
   r.answers_on_sheet = o.answers;
   r.separate_answer_sheet = o.answer_sheet;
+  r.header = o.header;
   r.sheets = o.sheets;
 
   const QuietQt quiet;

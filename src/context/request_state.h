@@ -13,6 +13,10 @@ inline constexpr std::int32_t kFamilyAddSub = 1;
 inline constexpr std::int32_t kFamilyMultiply = 2;
 inline constexpr std::int32_t kFamilyDivide = 3;
 
+// What the sheet header shows: 名前 ( ) alone, or with the date (月 日) before it and a score
+// box (点) at its right end.
+enum class HeaderKind : std::uint8_t { Name, Full };
+
 struct RequestState {
   std::int32_t problems_per_sheet = 0;   // problems per sheet, from the count button's caption
   std::int32_t family = kFamilyNone;
@@ -34,6 +38,7 @@ struct RequestState {
 
   bool answers_on_sheet = false;      // 答え: answers on the sheet
   bool separate_answer_sheet = false;      // 答え別紙: answers on a separate sheet
+  HeaderKind header = HeaderKind::Name;     // 日付・点数欄: Full adds the date and the score box
 
   std::int32_t division_mode = 0;        // division: which instruction sentence the sheet shows
   std::int32_t remainder_mode = 0;  // division: 1 when the answers show a remainder

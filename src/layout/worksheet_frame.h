@@ -127,8 +127,23 @@ class WorksheetHooks {
 void RunWorksheet(DrillContext& ctx, WorksheetHooks& hooks);
 
 // The pieces of a run, for printers that replace one of them and for tests.
-// The name field: 名前 and a pair of parentheses up to the right margin.
+// The name field: 名前 and a pair of parentheses up to the right margin. With the full header
+// (request.header) the line also holds the date, room for the month, 月, room for the day and 日
+// from the left margin, and at the right margin a box for the score followed by 点; the closing
+// parenthesis then stands before the box. Everything stays within the band of the parentheses,
+// so the problem area does not move.
 void DrawHeader(DrillContext& ctx, WorksheetHooks& hooks);
+
+// Where the full header puts its parts on a line whose top is `top`: 月, 日 and 点 are drawn
+// like 名前, in its band from a quarter of a header glyph below the top to a header glyph below
+// it, one and a half header glyphs wide; the score box is four header glyphs wide and as high as
+// the parentheses.
+struct FullHeaderPlaces {
+  Rect month, day, score;
+  Rect score_box;
+  std::int32_t closing_parenthesis_x = 0;
+};
+FullHeaderPlaces PlaceFullHeader(const LayoutState& g, std::int32_t top);
 // Sets answer_pitch, small_glyph_width and small_glyph_height (and may lower glyph_height) for the
 // answers of the sheet, from the glyph_height the sheet left.
 void SizeAnswers(DrillContext& ctx, WorksheetHooks& hooks);

@@ -396,6 +396,9 @@ TEST(BuiltInArtwork, EveryPictureHasItsStoredSize) {
       case Picture::LParen:
       case Picture::RParen: return QSize(35, 113);
       case Picture::Name: return QSize(264, 106);
+      case Picture::Month:
+      case Picture::Day:
+      case Picture::Score: return QSize(132, 106);
       case Picture::Cup: return QSize(319, 345);
       case Picture::Ellipsis: return QSize(61, 142);
       default: return QSize(101, 142);  // digits, signs and circled numbers

@@ -366,7 +366,7 @@ TEST_F(WindowTest, StartsWithColumnFormNoAnswersOneSheetAndEveryControl) {
 // The side panel's controls, which must be in sight however small the screen.
 const char* const kSidePanelControls[] = {"BitBtn37",         "BitBtn38",           "BitBtn129",
                                           "answers_on_sheet", "separate_answer_sheet", "sheets",
-                                          "BitBtn1",          "Label6",             "preview",
+                                          "BitBtn1",          "Label6",             "preview",            "full_header",
                                           "Image51",          "limit_divisor_tenths", "limit_divisor_whole",
                                           "limit_divisor_below_ten", "limit_quotient_tenths", "limit_quotient_below_ten"};
 
@@ -642,6 +642,25 @@ TEST_F(WindowTest, AnswerBoxesAndSheetCountReachTheRequest) {
   Find<QCheckBox>(*w, "answers_on_sheet")->setChecked(false);
   EXPECT_FALSE(w->Context().request.answers_on_sheet);
   EXPECT_TRUE(w->Context().request.separate_answer_sheet);
+}
+
+// 日付・点数欄, off at the start, puts the full header on the sheets of the next click.
+TEST_F(WindowTest, FullHeaderBoxReachesTheRequest) {
+  auto w = MakeWindow();
+  QCheckBox* box = Find<QCheckBox>(*w, "full_header");
+  EXPECT_EQ(box->text(), "日付・点数欄");
+  EXPECT_FALSE(box->isChecked());
+  EXPECT_EQ(w->Context().request.header, HeaderKind::Name);
+  box->setChecked(true);
+  Find(*w, "BitBtn6")->click();  // category 2, 15 problems
+
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].request.header, HeaderKind::Full);
+  EXPECT_EQ(Count("draw month "), 3);
+  EXPECT_EQ(Count("draw day "), 3);
+  EXPECT_EQ(Count("draw score "), 3);
+  box->setChecked(false);
+  EXPECT_EQ(w->Context().request.header, HeaderKind::Name);
 }
 
 struct FaultRow {
