@@ -79,7 +79,7 @@ constexpr std::int32_t kSheets = 2;
 std::vector<std::vector<std::string>> RunRow(const ContractRow& row, Answers answers) {
   test::SheetRun run;
   DrillContext& ctx = run.ctx();
-  row.fill(ctx);
+  row.fill(GeneratorArgs(ctx.store, ctx.request));
   RequestState& r = ctx.request;
   r.rows = row.rows;
   r.columns = row.columns;
