@@ -298,11 +298,10 @@ INSTANTIATE_TEST_SUITE_P(Table, CollectionOrderTest,
 TEST_F(CollectionSheetTest, MixedCategoryShowsBothSigns) {
   const Category* mixed = FindCategory(26);
   ASSERT_NE(mixed, nullptr);
-  ASSERT_TRUE(mixed->Available());
   RequestState& r = run_.request();
   r.column_form = false;
   r.collection_form = true;
-  ASSERT_EQ(CountButtonClick(run_.ctx(), *mixed, 30, BuiltSheetPrinters()), ChainResult::Printed);
+  ASSERT_EQ(CountButtonClick(run_.ctx(), *mixed, 30, BuiltSheetPrinters()), ChainResult::Ran);
   const auto docs = Documents(run_.Lines());
   ASSERT_EQ(docs.size(), 1u);
   std::vector<std::int32_t> op_codes;

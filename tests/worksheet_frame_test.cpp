@@ -260,7 +260,7 @@ TEST_F(FrameTest, HeaderIsTheNameAndAPairOfParenthesesToTheRightMargin) {
                                                 "lparen 2120 300 2173 600",
                                                 "rparen 4400 300 4453 600",  // 4800 - 300 - 100
                                             }));
-  EXPECT_EQ(run_.ctx().glyphs.glyph_slot, Picture::RParen);
+  EXPECT_EQ(run_.ctx().glyphs.header_picture, Picture::RParen);
 }
 
 TEST_F(FrameTest, HeaderTopComesFromThePrinter) {

@@ -110,18 +110,18 @@ void DrawHeader(DrillContext& ctx, WorksheetHooks& hooks) {
 
   g.pen_x = g.page_width / 3;
   g.pen_y = hooks.HeaderTop(ctx);
-  glyphs.glyph_slot = kNameLabel;
-  DrawGlyph3(ctx, Rect{g.pen_x, g.pen_y + hh / 4, g.pen_x + hw * 3, g.pen_y + hh}, glyphs.glyph_slot);
+  glyphs.header_picture = kNameLabel;
+  DrawGlyph3(ctx, Rect{g.pen_x, g.pen_y + hh / 4, g.pen_x + hw * 3, g.pen_y + hh}, glyphs.header_picture);
 
   g.pen_x = g.pen_x + hw * 3 + hw / 4;
-  glyphs.glyph_slot = Picture::LParen;
-  DrawGlyph3(ctx, parenthesis_at(g.pen_x), glyphs.glyph_slot);
+  glyphs.header_picture = Picture::LParen;
+  DrawGlyph3(ctx, parenthesis_at(g.pen_x), glyphs.header_picture);
 
   // glyph_width as it stands: the geometry's value on the first sheet, afterwards whatever the
   // previous sheet left, so the closing parenthesis may move from sheet to sheet.
   g.pen_x = g.page_width - g.left_margin - g.glyph_width;
-  glyphs.glyph_slot = Picture::RParen;
-  DrawGlyph3(ctx, parenthesis_at(g.pen_x), glyphs.glyph_slot);
+  glyphs.header_picture = Picture::RParen;
+  DrawGlyph3(ctx, parenthesis_at(g.pen_x), glyphs.header_picture);
 
   hooks.HeaderExtras(ctx);
 }
