@@ -54,7 +54,7 @@ void BM_CountClickToFirstPage(benchmark::State& state, int number, bool horizont
     DeviceBinding binding(*ctx, printer);
     const Clock::time_point start = Clock::now();
     const ChainResult result = CountButtonClick(*ctx, category, count, BuiltSheetPrinters());
-    if (result != ChainResult::Printed || !printer.first_page_) {
+    if (result != ChainResult::Ran || !printer.first_page_) {
       state.SkipWithError("the click printed nothing");
       break;
     }

@@ -62,7 +62,10 @@ void BM_PrintRun(benchmark::State& state, int number, std::int32_t count) {
 void BM_GeneratorAlone(benchmark::State& state, int number, std::int32_t) {
   Click click;
   const Category& category = *FindCategory(number);
-  for (auto _ : state) benchmark::DoNotOptimize(CategoryClick(*click.ctx, category));
+  for (auto _ : state) {
+    CategoryClick(*click.ctx, category);
+    benchmark::DoNotOptimize(click.ctx->store.count);
+  }
 }
 
 BENCHMARK_CAPTURE(BM_PrintRun, Category26, 26, 30)->Unit(benchmark::kMicrosecond);
@@ -86,7 +89,7 @@ void BM_RecordingOfALongRun(benchmark::State& state) {
     SheetRecorder recording(kA4.width, kA4.height);
     {
       const DeviceBinding bound(ctx, recording);
-      if (CountButtonClick(ctx, *FindCategory(1), 30, BuiltSheetPrinters()) != ChainResult::Printed) {
+      if (CountButtonClick(ctx, *FindCategory(1), 30, BuiltSheetPrinters()) != ChainResult::Ran) {
         state.SkipWithError("the run printed nothing");
         break;
       }

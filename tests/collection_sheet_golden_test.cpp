@@ -5,12 +5,11 @@
 // and review the difference in version control; never edit the files by hand.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "generators/fill_steps.h"
+#include "golden_trace.h"
 #include "printers/collection_sheet.h"
 #include "sheet_run.h"
 
@@ -66,13 +65,6 @@ struct GoldenCase {
 
 void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
-std::vector<std::string> ReadLines(const std::string& path) {
-  std::ifstream in(path);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
 class CollectionSheetGoldenTest : public ::testing::TestWithParam<GoldenCase> {};
 
 // Two sheets from the store, so that the products reshuffle in the middle of the second sheet.
@@ -92,18 +84,7 @@ TEST_P(CollectionSheetGoldenTest, WholeRunMatchesTheGoldenTrace) {
   }
   PrintCollectionSheet(run.ctx());
 
-  const std::string path = std::string(DOTDRILL_SOURCE_DIR) + "/tests/golden/collection_" + c.name + ".trace";
-  const char* rebaseline = std::getenv("DOTDRILL_REBASELINE");
-  if (rebaseline && std::string(rebaseline) == "1") {
-    std::ofstream(path) << run.printer().Text();
-    GTEST_SKIP() << "wrote " << path;
-  }
-  const std::vector<std::string> golden = ReadLines(path);
-  ASSERT_FALSE(golden.empty()) << path << " is missing; create it with DOTDRILL_REBASELINE=1";
-  const std::vector<std::string>& lines = run.Lines();
-  for (std::size_t i = 0; i < std::min(lines.size(), golden.size()); ++i)
-    ASSERT_EQ(lines[i], golden[i]) << "first difference at line " << i + 1 << " of " << path;
-  EXPECT_EQ(lines.size(), golden.size()) << path;
+  test::ExpectGoldenTrace(run.printer(), std::string("collection_") + c.name + ".trace");
 }
 
 INSTANTIATE_TEST_SUITE_P(

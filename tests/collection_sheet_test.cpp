@@ -51,17 +51,12 @@ void FillProducts(SheetRun& run, const std::vector<Product>& products) {
 // a circled number has to be drawn four times, every other picture three. Other lines stay.
 std::vector<std::string> Folded(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
-  for (std::size_t i = 0; i < lines.size();) {
-    if (!StartsWith(lines[i], "draw ")) {
-      out.push_back(lines[i++]);
-      continue;
+  for (const test::FoldedLine& line : test::FoldDraws(lines)) {
+    if (line.picture) {
+      const std::size_t times = StartsWith(line.text, "circled") ? 4 : 3;
+      EXPECT_EQ(line.times, times) << "drawn " << line.times << " times: " << line.text;
     }
-    std::size_t j = i;
-    while (j < lines.size() && lines[j] == lines[i]) ++j;
-    const std::size_t times = StartsWith(lines[i], "draw circled") ? 4 : 3;
-    EXPECT_EQ(j - i, times) << "drawn " << j - i << " times: " << lines[i];
-    out.push_back(lines[i].substr(5));
-    i = j;
+    out.push_back(line.text);
   }
   return out;
 }
@@ -304,11 +299,10 @@ INSTANTIATE_TEST_SUITE_P(Table, CollectionOrderTest,
 TEST_F(CollectionSheetTest, MixedCategoryShowsBothSigns) {
   const Category* mixed = FindCategory(26);
   ASSERT_NE(mixed, nullptr);
-  ASSERT_TRUE(mixed->Available());
   RequestState& r = run_.request();
   r.column_form = false;
   r.collection_form = true;
-  ASSERT_EQ(CountButtonClick(run_.ctx(), *mixed, 30, BuiltSheetPrinters()), ChainResult::Printed);
+  ASSERT_EQ(CountButtonClick(run_.ctx(), *mixed, 30, BuiltSheetPrinters()), ChainResult::Ran);
   const auto docs = Documents(run_.Lines());
   ASSERT_EQ(docs.size(), 1u);
   std::vector<std::int32_t> op_codes;

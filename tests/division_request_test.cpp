@@ -42,23 +42,23 @@ TEST_F(DivisionRequestTest, EmptyCategoryPrintsNothingAndTheNextShowsNoStaleRema
   EXPECT_EQ(ctx.request.remainder_mode, 0);
 
   ctx.request.limit_divisor_whole = false;
-  ASSERT_EQ(Click(47, 6), ChainResult::Printed);
+  ASSERT_EQ(Click(47, 6), ChainResult::Ran);
   EXPECT_EQ(recorder->Documents(), 1);
   EXPECT_EQ(Count("problem "), 6);
   EXPECT_EQ(Count("draw ellipsis"), 0) << "47's answers carry no remainder";
 
   // A category that has them shows them, and its run clears the mode again.
-  ASSERT_EQ(Click(49, 6), ChainResult::Printed);
+  ASSERT_EQ(Click(49, 6), ChainResult::Ran);
   EXPECT_EQ(Count("draw ellipsis"), 6);
   EXPECT_EQ(ctx.request.remainder_mode, 0);
 }
 
 TEST_F(DivisionRequestTest, PictureClickSetsTheRemainderModeUntilADivisionRunEnds) {
-  ASSERT_TRUE(CategoryClick(ctx, *FindCategory(48)));
+  CategoryClick(ctx, *FindCategory(48));
   EXPECT_EQ(ctx.request.remainder_mode, 1);
-  ASSERT_TRUE(CategoryClick(ctx, *FindCategory(1)));  // an addition picture does not touch it
+  CategoryClick(ctx, *FindCategory(1));  // an addition picture does not touch it
   EXPECT_EQ(ctx.request.remainder_mode, 1);
-  ASSERT_EQ(Click(48, 9), ChainResult::Printed);
+  ASSERT_EQ(Click(48, 9), ChainResult::Ran);
   EXPECT_EQ(ctx.request.remainder_mode, 0);
 }
 
@@ -68,7 +68,7 @@ TEST_F(DivisionRequestTest, MixedAdditionAfterAnEmptyDivisionCategory) {
   EXPECT_EQ(ctx.store.count, 0);
   // 総合 builds its store from other categories' first problems; the count of the empty
   // division category does not leak into it.
-  ASSERT_EQ(Click(5, 10), ChainResult::Printed);
+  ASSERT_EQ(Click(5, 10), ChainResult::Ran);
   EXPECT_GT(ctx.store.count, 0);
   EXPECT_EQ(recorder->Documents(), 1);
   EXPECT_EQ(Count("problem "), 10);
@@ -93,7 +93,7 @@ TEST_F(DivisionRequestTest, EveryCategoryFormAndCountPrintsItsSheetsAndClearsThe
         ctx.request.column_form = form.column;
         ctx.request.horizontal_form = form.horizontal;
         ctx.request.collection_form = form.collection;
-        ASSERT_EQ(Click(category, count), ChainResult::Printed);
+        ASSERT_EQ(Click(category, count), ChainResult::Ran);
         EXPECT_EQ(recorder->Documents(), 1);
         EXPECT_EQ(Count("problem "), count);
         EXPECT_EQ(Count("text "), 1);

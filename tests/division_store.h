@@ -68,16 +68,8 @@ inline void FillDivisions(SheetRun& run, const std::vector<Divide>& problems, st
 // "<picture> <left> <top> <right> <bottom> x<times>"; other lines as they are.
 inline std::vector<std::string> Folded(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
-  for (std::size_t i = 0; i < lines.size();) {
-    if (!StartsWith(lines[i], "draw ")) {
-      out.push_back(lines[i++]);
-      continue;
-    }
-    std::size_t j = i;
-    while (j < lines.size() && lines[j] == lines[i]) ++j;
-    out.push_back(lines[i].substr(5) + " x" + std::to_string(j - i));
-    i = j;
-  }
+  for (const FoldedLine& line : FoldDraws(lines))
+    out.push_back(line.picture ? line.text + " x" + std::to_string(line.times) : line.text);
   return out;
 }
 

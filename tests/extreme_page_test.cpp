@@ -63,7 +63,7 @@ class ExtremePageTest : public ::testing::TestWithParam<ExtremeCase> {};
 
 TEST_P(ExtremePageTest, IsRefusedOrItsFaultsAreFound) {
   const Outcome out = PrintOn(GetParam());
-  EXPECT_TRUE(out.chain != ChainResult::Printed || !out.faults.empty())
+  EXPECT_TRUE(out.chain != ChainResult::Ran || !out.faults.empty())
       << "a sheet without room passed for a sound one";
 }
 
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The overflow case runs many sheets too: nothing may grow from sheet to sheet either.
 TEST(ExtremePage, ManySheetsOfAWideShortCollection) {
   const Outcome out = PrintOn({"many_sheets", 1, 30, Form::Collection, true, true, 7000, 1000, 200});
-  ASSERT_EQ(out.chain, ChainResult::Printed);
+  ASSERT_EQ(out.chain, ChainResult::Ran);
   EXPECT_FALSE(out.faults.empty());
 }
 

@@ -14,7 +14,7 @@ TEST(GlyphTables, EmptyUntilLoaded) {
   GlyphTables t;
   for (int slot = 0; slot <= 20; ++slot) EXPECT_EQ(t.Glyph(slot), Picture::None);
   for (int k = 1; k <= 30; ++k) EXPECT_EQ(t.CircledNumber(k), Picture::None);
-  EXPECT_EQ(t.glyph_slot, Picture::None);
+  EXPECT_EQ(t.header_picture, Picture::None);
 }
 
 TEST(GlyphTables, EverySlotHoldsItsPicture) {
@@ -26,8 +26,8 @@ TEST(GlyphTables, EverySlotHoldsItsPicture) {
   for (int slot = 0; slot <= 20; ++slot) EXPECT_EQ(PictureName(t.Glyph(slot)), glyphs[slot]) << "Glyphs[" << slot << "]";
   for (int k = 1; k <= 30; ++k)
     EXPECT_EQ(PictureName(t.CircledNumber(k)), "circled" + std::to_string(k)) << "circled_numbers[" << k << "]";
-  // The header's scratch slot is loaded at the moment of use, not here.
-  EXPECT_EQ(t.glyph_slot, Picture::None);
+  // The header picture is set at the moment of use, not here.
+  EXPECT_EQ(t.header_picture, Picture::None);
 }
 
 TEST(GlyphTables, OpCodeSelectsTheOperatorSign) {
@@ -45,11 +45,11 @@ TEST(GlyphTables, LoadingTwiceLeavesTheTablesAsAfterTheFirst) {
   GlyphTables t;
   t.Load();
   const GlyphTables first = t;
-  t.glyph_slot = Picture::LParen;  // what a header may leave; not the loader's business
+  t.header_picture = Picture::LParen;  // what a header may leave; not the loader's business
   t.Load();
   for (int slot = 0; slot <= 20; ++slot) EXPECT_EQ(t.Glyph(slot), first.Glyph(slot));
   for (int k = 1; k <= 30; ++k) EXPECT_EQ(t.CircledNumber(k), first.CircledNumber(k));
-  EXPECT_EQ(t.glyph_slot, Picture::LParen);
+  EXPECT_EQ(t.header_picture, Picture::LParen);
 }
 
 TEST(GlyphTables, SlotsOutsideTheTablesAreRefused) {

@@ -91,7 +91,7 @@ TEST_P(PrintControlGrid, CallsTheFormsPrinterWithItsGrid) {
   if (form == Form::Collection)
     if (auto it = kCollectionGrids.find({family, count}); it != kCollectionGrids.end()) expected = it->second;
 
-  EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::Printed);
+  EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::Ran);
   const std::vector<Call> expected_calls = {{kRoutes.at({family, form}), expected.rows, expected.cols}};
   EXPECT_EQ(calls, expected_calls);
   EXPECT_EQ(ctx.request.rows, expected.rows);
@@ -144,7 +144,7 @@ TEST_F(PrintControlTest, WithoutAFamilyNothingHappens) {
 
 TEST_F(PrintControlTest, ColumnAndCollectionBothCheckedSeeTheirOwnGrids) {
   Request(kFamilyAddSub, 30, true, false, true);
-  EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::Printed);
+  EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::Ran);
   const std::vector<Call> expected = {{SheetPrinterId::AddSubColumn, 6, 5}, {SheetPrinterId::Collection, 15, 2}};
   EXPECT_EQ(calls, expected);
   EXPECT_EQ(ctx.request.rows, 15);
@@ -153,7 +153,7 @@ TEST_F(PrintControlTest, ColumnAndCollectionBothCheckedSeeTheirOwnGrids) {
 
 TEST_F(PrintControlTest, ColumnPrintsBeforeHorizontal) {
   Request(kFamilyMultiply, 12, true, true, false);
-  EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::Printed);
+  EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::Ran);
   const std::vector<Call> expected = {{SheetPrinterId::MultiplyColumn, 4, 3}, {SheetPrinterId::MultiplyHorizontal, 4, 3}};
   EXPECT_EQ(calls, expected);
 }
@@ -164,15 +164,6 @@ TEST_F(PrintControlTest, NoFormCheckedSetsTheGridButPrintsNothing) {
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(ctx.request.rows, 3);
   EXPECT_EQ(ctx.request.columns, 3);
-}
-
-TEST_F(PrintControlTest, AMissingPrinterIsReportedAndTheOthersStillRun) {
-  SheetPrinterTable printers = Recording();
-  printers[static_cast<int>(SheetPrinterId::AddSubColumn)] = nullptr;
-  Request(kFamilyAddSub, 30, true, false, true);
-  EXPECT_EQ(PrintSheets(ctx, printers), PrintControlResult::NotBuilt);
-  const std::vector<Call> expected = {{SheetPrinterId::Collection, 15, 2}};
-  EXPECT_EQ(calls, expected);
 }
 
 // On a page wider than high only the addition/subtraction column and horizontal sheets are
@@ -189,7 +180,7 @@ TEST_F(PrintControlTest, OnlyThePortraitOnlySheetsAreRefusedOnLandscape) {
       Request(family, 20, form == Form::Column, form == Form::Horizontal, form == Form::Collection);
       const DeviceBinding bound(ctx, *device);
       const bool refused = portrait_only && device == &landscape;
-      EXPECT_EQ(PrintSheets(ctx, Recording()), refused ? PrintControlResult::NeedsPortrait : PrintControlResult::Printed);
+      EXPECT_EQ(PrintSheets(ctx, Recording()), refused ? PrintControlResult::NeedsPortrait : PrintControlResult::Ran);
       EXPECT_EQ(calls.size(), refused ? 0u : 1u);
     }
   }

@@ -66,7 +66,7 @@ TEST(PrintRunTest, DeviceAndTraceSeeWhatADirectRunDraws) {
     {
       const DeviceBinding bound(direct.ctx, direct_trace, &direct_trace);
       ASSERT_EQ(CountButtonClick(direct.ctx, *FindCategory(c.category), c.count, BuiltSheetPrinters()),
-                ChainResult::Printed);
+                ChainResult::Ran);
     }
 
     Click run;

@@ -54,7 +54,7 @@ TEST_F(RequestChainTest, CountButtonGeneratesThenPrints) {
     seen.clear();
     ctx.request.column_form = !click.collection;
     ctx.request.collection_form = click.collection;
-    EXPECT_EQ(CountButtonClick(ctx, *FindCategory(click.category), click.count, Recording()), ChainResult::Printed);
+    EXPECT_EQ(CountButtonClick(ctx, *FindCategory(click.category), click.count, Recording()), ChainResult::Ran);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].printer, click.printer);
     // The printer runs after the generator, on the count the button asked for.
@@ -69,7 +69,7 @@ TEST_F(RequestChainTest, CountButtonGeneratesThenPrints) {
 
 TEST_F(RequestChainTest, PictureClickRunsTheGeneratorAlone) {
   ctx.request.problems_per_sheet = 15;
-  ASSERT_TRUE(CategoryClick(ctx, *FindCategory(2)));
+  CategoryClick(ctx, *FindCategory(2));
   EXPECT_EQ(ctx.store.count, 36);
   EXPECT_EQ(ctx.request.family, kFamilyAddSub);
   EXPECT_EQ(ctx.request.problems_per_sheet, 15);
@@ -78,7 +78,7 @@ TEST_F(RequestChainTest, PictureClickRunsTheGeneratorAlone) {
 }
 
 TEST_F(RequestChainTest, DivisionCategoryWithoutProblemsPrintsNothing) {
-  ASSERT_EQ(CountButtonClick(ctx, *FindCategory(47), 6, Recording()), ChainResult::Printed);
+  ASSERT_EQ(CountButtonClick(ctx, *FindCategory(47), 6, Recording()), ChainResult::Ran);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].printer, SheetPrinterId::DivideColumn);
   seen.clear();
@@ -94,19 +94,9 @@ TEST_F(RequestChainTest, DivisionCategoryWithoutProblemsPrintsNothing) {
   EXPECT_EQ(ctx.request.remainder_mode, 0);
 
   // A picture click runs the generator alone and leaves the category's remainder mode.
-  EXPECT_TRUE(CategoryClick(ctx, *FindCategory(48)));
+  CategoryClick(ctx, *FindCategory(48));
   EXPECT_EQ(ctx.store.count, 0);
   EXPECT_EQ(ctx.request.remainder_mode, 1);
-}
-
-TEST_F(RequestChainTest, MissingSheetPrinterIsReported) {
-  SheetPrinterTable printers = Recording();
-  printers[static_cast<int>(SheetPrinterId::AddSubHorizontal)] = nullptr;
-  ctx.request.column_form = false;
-  ctx.request.horizontal_form = true;
-  EXPECT_EQ(CountButtonClick(ctx, *FindCategory(1), 10, printers), ChainResult::NotBuilt);
-  EXPECT_TRUE(seen.empty());
-  EXPECT_EQ(ctx.store.count, 7164);  // the generator ran all the same
 }
 
 }  // namespace

@@ -104,28 +104,16 @@ bool DrawsPicture(const std::vector<std::string>& lines, const std::string& name
   return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return StartsWith(l, "draw " + name + " "); });
 }
 
-// The picture name of a "draw" line.
-std::string PictureOf(const std::string& draw) {
-  const std::size_t end = draw.find(' ', 5);
-  return draw.substr(5, end - 5);
-}
-
 // Checks that every run of identical "draw" lines in `lines` is as long as the row says for its
 // picture (three for the header's pictures).
 void ExpectStrokes(const ContractRow& row, const std::vector<std::string>& lines, bool header) {
-  for (std::size_t i = 0; i < lines.size();) {
-    if (!StartsWith(lines[i], "draw ")) {
-      ++i;
-      continue;
-    }
-    std::size_t j = i;
-    while (j < lines.size() && lines[j] == lines[i]) ++j;
-    int want = 3;
+  for (const test::FoldedLine& line : test::FoldDraws(lines)) {
+    if (!line.picture) continue;
+    std::size_t want = 3;
     if (!header)
       for (const StrokeCount& s : row.strokes)
-        if (StartsWith(PictureOf(lines[i]), s.picture)) want = s.times;
-    EXPECT_EQ(static_cast<int>(j - i), want) << (header ? "header: " : "") << lines[i];
-    i = j;
+        if (StartsWith(test::PictureName(line), s.picture)) want = s.times;
+    EXPECT_EQ(line.times, want) << (header ? "header: " : "") << line.text;
   }
 }
 

@@ -156,22 +156,42 @@ inline std::vector<std::string> LinesAfterLast(const std::vector<std::string>& d
   return {doc.begin() + static_cast<std::ptrdiff_t>(start), doc.end()};
 }
 
+// A line of the trace with every run of identical "draw" lines taken as one: a picture's line
+// without its "draw " and the number of times it was drawn in a row; any other line as it is.
+struct FoldedLine {
+  std::string text;
+  std::size_t times = 1;
+  bool picture = false;
+};
+
+inline std::vector<FoldedLine> FoldDraws(const std::vector<std::string>& lines) {
+  std::vector<FoldedLine> out;
+  for (std::size_t i = 0; i < lines.size();) {
+    std::size_t j = i + 1;
+    if (!StartsWith(lines[i], "draw ")) {
+      out.push_back({lines[i], 1, false});
+    } else {
+      while (j < lines.size() && lines[j] == lines[i]) ++j;
+      out.push_back({lines[i].substr(5), j - i, true});
+    }
+    i = j;
+  }
+  return out;
+}
+
+// The picture name of a folded picture line: "digit0" of "digit0 638 900 757 1068".
+inline std::string PictureName(const FoldedLine& line) { return line.text.substr(0, line.text.find(' ')); }
+
 // Folds every picture drawn three times in a row into one line "picture left top right bottom"
 // (the "draw" dropped) and keeps pen and line lines as they are; a picture drawn any other
 // number of times is a test failure.
 inline std::vector<std::string> Strokes(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
-  for (std::size_t i = 0; i < lines.size();) {
-    if (!StartsWith(lines[i], "draw ")) {
-      out.push_back(lines[i]);
-      ++i;
-      continue;
+  for (const FoldedLine& line : FoldDraws(lines)) {
+    if (line.picture) {
+      EXPECT_EQ(line.times, 3u) << "not triple-stroked: " << line.text;
     }
-    std::size_t j = i;
-    while (j < lines.size() && lines[j] == lines[i]) ++j;
-    EXPECT_EQ(j - i, 3u) << "not triple-stroked: " << lines[i];
-    out.push_back(lines[i].substr(5));
-    i = j;
+    out.push_back(line.text);
   }
   return out;
 }

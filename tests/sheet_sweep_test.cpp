@@ -248,8 +248,7 @@ struct FormReport {
 };
 
 const char* ChainName(ChainResult r) {
-  constexpr const char* names[] = {"printed", "not available", "no problems", "not built", "nothing routed",
-                                   "needs portrait"};
+  constexpr const char* names[] = {"ran", "no problems", "nothing routed", "needs portrait"};
   return names[static_cast<int>(r)];
 }
 
@@ -266,7 +265,7 @@ std::optional<Finding> Judge(const Category& category, const GeneratedStore& sto
   };
 
   const bool landscape = paper.width > paper.height;
-  ChainResult expected = ChainResult::Printed;
+  ChainResult expected = ChainResult::Ran;
   if (store.Count() < 1) expected = ChainResult::NoProblems;
   else if (landscape && store.Family() == kFamilyAddSub && q.form != Form::Collection)
     expected = ChainResult::NeedsPortrait;
@@ -275,7 +274,7 @@ std::optional<Finding> Judge(const Category& category, const GeneratedStore& sto
     flag("refused", std::string(ChainName(result)) + " where " + ChainName(expected) + " was due");
   if (expected == ChainResult::NoProblems && std::string_view(limits.name) == kNoLimit.name)
     flag("refused", "the category stores no problem without a limit");
-  const int documents = result == ChainResult::Printed ? (SeparateSheet(q.answers) ? 2 : 1) : 0;
+  const int documents = result == ChainResult::Ran ? (SeparateSheet(q.answers) ? 2 : 1) : 0;
   if (recorder.Documents() != documents)
     flag("documents", std::to_string(recorder.Documents()) + " documents where " + std::to_string(documents) +
                           " were due");
@@ -296,7 +295,7 @@ TEST(SheetSweep, EverySheetIsSoundOrRefusedForItsReason) {
   for (const Paper& paper : kPapers) recorders.push_back(std::make_unique<SheetRecorder>(paper.width, paper.height));
 
   for (const Category& category : Categories()) {
-    ASSERT_TRUE(category.Available()) << "category " << category.number;
+    ASSERT_NE(category.generate, nullptr) << "category " << category.number;
     for (const Limits& limits : LimitSets(category)) {
       GeneratedStore store(category, limits);
       for (Form form : kForms)
@@ -309,7 +308,7 @@ TEST(SheetSweep, EverySheetIsSoundOrRefusedForItsReason) {
               const ChainResult result = store.Lay(q, recorder);
               FormReport& report = reports[form];
               ++report.runs;
-              ++(result == ChainResult::Printed ? report.printed : report.refused);
+              ++(result == ChainResult::Ran ? report.printed : report.refused);
               if (auto finding = Judge(category, store, limits, q, kPapers[p], result, recorder)) {
                 for (const std::string& kind : finding->kinds) ++report.kinds[kind];
                 report.by_category[category.number].push_back(std::move(*finding));

@@ -260,7 +260,7 @@ TEST_F(FrameTest, HeaderIsTheNameAndAPairOfParenthesesToTheRightMargin) {
                                                 "lparen 2120 300 2173 600",
                                                 "rparen 4400 300 4453 600",  // 4800 - 300 - 100
                                             }));
-  EXPECT_EQ(run_.ctx().glyphs.glyph_slot, Picture::RParen);
+  EXPECT_EQ(run_.ctx().glyphs.header_picture, Picture::RParen);
 }
 
 // The full header: 月 and 日 after room for the month and the day from the left margin, 名前 and
@@ -294,7 +294,7 @@ TEST_F(FrameTest, FullHeaderAddsTheDateAndAScoreBoxWithinTheLine) {
       if (!line.starts_with("draw ") && line != "begin") lines.push_back(line);
     EXPECT_EQ(lines, header);
   }
-  EXPECT_EQ(run_.ctx().glyphs.glyph_slot, Picture::Score);
+  EXPECT_EQ(run_.ctx().glyphs.header_picture, Picture::Score);
 
   // The same run with the name header draws the cells in the same places.
   SheetRun plain;

@@ -224,6 +224,10 @@ bool UseJapaneseQtTranslations() {
   return true;
 }
 
+QString CountButtonName(const Category& category, const CountButton& button) {
+  return QStringLiteral("count_%1_%2").arg(category.number).arg(button.count);
+}
+
 struct MainWindow::Output {
   QPrinter* printer = nullptr;
   std::unique_ptr<QPrinter> pdf;  // names the PDF file and its page, when it is the program's own
@@ -269,12 +273,13 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
   // (Tab to a count button, Enter prints).
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);
 
-  FormCreate();
+  FitToScreen();
+  ctx_->store.ZeroAll();
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::FormCreate() {
+void MainWindow::FitToScreen() {
   // The window opens with as many pictures a line as the screen has room for beside the side
   // panel, seven at most, and as tall as the pictures need; on a screen too low for them the
   // pictures scroll up and down. The sizes are the content's own, not the scroll area's size
@@ -298,7 +303,6 @@ void MainWindow::FormCreate() {
   const QSize size = wanted.boundedTo(room);
   resize(size);
   setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
-  ctx_->store.ZeroAll();
 }
 
 QWidget* MainWindow::BuildCategories() {
@@ -380,9 +384,7 @@ QWidget* MainWindow::BuildCategoryCell(const Category& category) {
   picture->setIconSize(QSize(kPictureWidth, art.height() * kPictureWidth / std::max(1, art.width())));
   picture->setAutoRaise(true);
   picture->setFocusPolicy(Qt::StrongFocus);
-  QString tip = QStringLiteral("%1：クリックすると問題をつくります（印刷はしません）").arg(Shows(category));
-  if (!category.Available()) tip = QStringLiteral("%1：まだ使えません（準備中）").arg(Shows(category));
-  picture->setToolTip(tip);
+  picture->setToolTip(QStringLiteral("%1：クリックすると問題をつくります（印刷はしません）").arg(Shows(category)));
   picture->setAccessibleName(Shows(category));
   connect(picture, &QToolButton::clicked, this, [this, &category] { PictureClick(category); });
   box->addWidget(picture, 0, Qt::AlignLeft);
@@ -392,7 +394,7 @@ QWidget* MainWindow::BuildCategoryCell(const Category& category) {
   counts->setContentsMargins(4, 0, 0, 0);
   for (const CountButton& button : category.buttons) {
     auto* b = new QPushButton(QString::number(button.count), cell);
-    b->setObjectName(QStringLiteral("BitBtn%1").arg(button.bitbtn));
+    b->setObjectName(CountButtonName(category, button));
     b->setFixedSize(34, 21);
     QFont font = b->font();
     font.setBold(true);
@@ -421,27 +423,28 @@ QWidget* MainWindow::BuildSidePanel() {
 
   // The form selectors, one panel; their check boxes carry the selection and stay hidden.
   auto* forms = new QFrame(panel);
-  forms->setObjectName(QStringLiteral("Panel1"));
+  forms->setObjectName(QStringLiteral("form_selectors"));
   forms->setFrameShape(QFrame::StyledPanel);
   auto* forms_box = new QVBoxLayout(forms);
   forms_box->setContentsMargins(6, 6, 6, 6);
   forms_box->setSpacing(4);
   struct Selector {
-    int bitbtn;
+    const char* name;
     const char* caption;
     const char* hint;
     const char* box;  // the hidden check box that holds the choice
     void (MainWindow::*click)();
   };
   const Selector selectors[] = {
-      {37, "筆算", "クリックすると筆算形式でプリントします", "column_form", &MainWindow::ColumnFormClick},
-      {38, "横書", "クリックすると横書きを筆算に直すプリントをつくります", "horizontal_form", &MainWindow::HorizontalFormClick},
-      {129, "問題集", nullptr, "collection_form", &MainWindow::CollectionFormClick},
+      {"column_form_button", "筆算", "クリックすると筆算形式でプリントします", "column_form", &MainWindow::ColumnFormClick},
+      {"horizontal_form_button", "横書", "クリックすると横書きを筆算に直すプリントをつくります", "horizontal_form",
+       &MainWindow::HorizontalFormClick},
+      {"collection_form_button", "問題集", nullptr, "collection_form", &MainWindow::CollectionFormClick},
   };
   for (int i = 0; i < 3; ++i) {
     const Selector& s = selectors[i];
     auto* b = new QPushButton(QString::fromUtf8(s.caption), forms);
-    b->setObjectName(QStringLiteral("BitBtn%1").arg(s.bitbtn));
+    b->setObjectName(QString::fromUtf8(s.name));
     if (s.hint) b->setToolTip(QString::fromUtf8(s.hint));
     QFont font = b->font();
     font.setBold(true);
@@ -486,7 +489,7 @@ QWidget* MainWindow::BuildSidePanel() {
 
   // 枚数: the number of sheets.
   auto* sheets_label = new QLabel(QStringLiteral("枚数"), panel);
-  sheets_label->setObjectName(QStringLiteral("Label1"));
+  sheets_label->setObjectName(QStringLiteral("sheets_label"));
   sheets_ = new QSpinBox(panel);
   sheets_->setObjectName(QStringLiteral("sheets"));
   sheets_->setRange(0, 999);
@@ -507,12 +510,12 @@ QWidget* MainWindow::BuildSidePanel() {
 
   // The printer.
   auto* setup = new QPushButton(QStringLiteral("プリンタ設定"), panel);
-  setup->setObjectName(QStringLiteral("BitBtn1"));
+  setup->setObjectName(QStringLiteral("printer_setup"));
   setup->setToolTip(QStringLiteral("プリンタと用紙を選びます"));
   connect(setup, &QPushButton::clicked, this, &MainWindow::PrinterSetupClick);
   box->addWidget(setup);
   auto* portrait = new QLabel(QStringLiteral("用紙の向きは縦に"), panel);
-  portrait->setObjectName(QStringLiteral("Label6"));
+  portrait->setObjectName(QStringLiteral("portrait_hint"));
   box->addWidget(portrait);
   preview_ = new QCheckBox(QStringLiteral("印刷前に確認"), panel);
   preview_->setObjectName(QStringLiteral("preview"));
@@ -596,9 +599,6 @@ void MainWindow::TellRefusal(const Category& category, const RunOutcome& outcome
   switch (outcome.refusal) {
     case RunRefusal::None:
       return;
-    case RunRefusal::NotAvailable:
-      TellNotAvailable(category);
-      return;
     case RunRefusal::NoProblems:
       Tell(Notice::Level::Information,
            category.row == CategoryRow::Division
@@ -606,15 +606,6 @@ void MainWindow::TellRefusal(const Category& category, const RunOutcome& outcome
                                 "小数÷小数の制限を減らしてみてください。").arg(Shows(category))
                : QStringLiteral("「%1」では問題が一つもできなかったので、何も印刷しませんでした。").arg(Shows(category)));
       return;
-    case RunRefusal::NotBuilt: {
-      const QString form = ctx_->request.column_form ? QStringLiteral("筆算")
-                           : ctx_->request.horizontal_form ? QStringLiteral("横書")
-                                                     : QStringLiteral("問題集");
-      Tell(Notice::Level::Information,
-           QStringLiteral("%1の「%2」の用紙はまだ印刷できません（準備中）。\n何も印刷しませんでした。")
-               .arg(Utf8(RowHeading(category.row)), form));
-      return;
-    }
     case RunRefusal::NothingRouted:
       Tell(Notice::Level::Information, QStringLiteral("問題の種類が決まっていないので、何も印刷しませんでした。"));
       return;
@@ -642,22 +633,12 @@ void MainWindow::TellRefusal(const Category& category, const RunOutcome& outcome
   }
 }
 
-void MainWindow::TellNotAvailable(const Category& category) {
-  Tell(Notice::Level::Information, QStringLiteral("「%1」（%2）はまだ使えません。\nこの種類の問題は準備中です。")
-                                       .arg(Shows(category), Utf8(RowHeading(category.row))));
-}
-
 void MainWindow::PictureClick(const Category& category) {
   if (running_) return;
-  bool made = false;
   {
     BusyCursor busy;
-    made = CategoryClick(*ctx_, category);
+    CategoryClick(*ctx_, category);
     ShowGrid();
-  }
-  if (!made) {
-    TellNotAvailable(category);
-    return;
   }
   statusBar()->showMessage(QStringLiteral("「%1」の問題を %2 問つくりました。")
                                .arg(Shows(category))

@@ -39,6 +39,9 @@ void UseJapaneseFont();
 // Qt's English, when the translations are not installed. Call once after the QApplication exists.
 bool UseJapaneseQtTranslations();
 
+// The object name of a category's count button: count_<picture number>_<problems per sheet>.
+QString CountButtonName(const Category& category, const CountButton& button);
+
 class MainWindow final : public QMainWindow {
   Q_OBJECT
 
@@ -63,8 +66,9 @@ class MainWindow final : public QMainWindow {
  private:
   enum class Form { Column, Horizontal, Collection };
 
-  // FormCreate: centres the window and zeroes the store.
-  void FormCreate();
+  // Sizes the window to its content within the screen, the pictures as many to a line as fit,
+  // and centres it.
+  void FitToScreen();
   QWidget* BuildCategories();
   QWidget* BuildCategoryCell(const Category& category);
   QWidget* BuildSidePanel();
@@ -92,7 +96,6 @@ class MainWindow final : public QMainWindow {
   // One print run of the click on the planned output, and what came of it.
   void Print(const Category& category, std::int32_t count);
   void TellRefusal(const Category& category, const RunOutcome& outcome, RunPage page);
-  void TellNotAvailable(const Category& category);
   // A failure of the output, with the sheets sent before it (and their job ids, when known).
   void TellFault(const Output& output, const DeviceError& error, int sent, const std::vector<int>& jobs);
   void TellOutcome(const Output& output, const RunOutcome& outcome, const std::vector<int>& jobs,

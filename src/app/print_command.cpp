@@ -463,8 +463,6 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     case RunRefusal::None: break;
     case RunRefusal::NoProblems:
       return Usage(err, "category " + number + " has no problems within these limits; nothing was printed");
-    case RunRefusal::NotAvailable:  // every category and every sheet printer is built
-    case RunRefusal::NotBuilt:
     case RunRefusal::NothingRouted:
       return Usage(err, "category " + number + " chose no sheet printer; nothing was printed");
     case RunRefusal::NeedsPortrait:

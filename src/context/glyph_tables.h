@@ -27,7 +27,7 @@ class GlyphTables {
     return CheckedSlot(circled_numbers_, n, 1, kLastCircledNumber, "circled numbers");
   }
 
-  Picture glyph_slot = Picture::None;  // the header picture about to be drawn
+  Picture header_picture = Picture::None;  // the header picture being drawn; the last one stays
 
  private:
   std::array<Picture, kLastGlyph + 1> glyphs_{};                   // all Picture::None until loaded

@@ -1,6 +1,5 @@
 // Every category picture of the window: its number, the row it stands in, what the picture
-// shows, its generator, and its count buttons with their captions. Categories whose generator
-// is not built yet are listed all the same, with no generator.
+// shows, its generator, and its count buttons with their captions.
 #pragma once
 
 #include <cstdint>
@@ -21,19 +20,18 @@ std::string_view RowHeading(CategoryRow row);
 
 struct CountButton {
   std::int32_t count;  // the caption: problems per sheet
-  int bitbtn;          // the button's number, BitBtn<n>
+  int number;          // the button's number among the window's buttons, 2 to 147 (docs/names.md)
 };
 
 struct Category {
   int number;                        // the picture, Image<n>
   CategoryRow row;
   std::string_view shows;            // the problem shape or the words on the picture
-  Generator generator;               // nullptr while the category is not available yet
+  Generator generator;               // fills the store; every category has one
   std::vector<CountButton> buttons;  // left to right
   bool navy;                         // the mixed categories' buttons have navy captions
 
-  bool Available() const { return generator != nullptr; }
-  // Runs the generator on the context's store and request. The category must be available.
+  // Runs the generator on the context's store and request.
   void Generate(DrillContext& ctx) const { generator(GeneratorArgs(ctx.store, ctx.request)); }
 };
 

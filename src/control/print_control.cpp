@@ -1,5 +1,7 @@
 #include "control/print_control.h"
 
+#include <cassert>
+
 namespace dotdrill {
 namespace {
 
@@ -73,14 +75,10 @@ PrintControlResult PrintSheets(DrillContext& ctx, const SheetPrinterTable& print
   if (landscape && ((r.column_form && PortraitOnly(route.column)) || (r.horizontal_form && PortraitOnly(route.horizontal)) ||
                     (r.collection_form && PortraitOnly(route.collection))))
     return PrintControlResult::NeedsPortrait;
-  PrintControlResult result = PrintControlResult::Printed;
   auto call = [&](SheetPrinterId id) {
     const SheetPrinter& printer = printers[static_cast<int>(id)];
-    if (printer) {
-      printer(ctx);
-    } else {
-      result = PrintControlResult::NotBuilt;
-    }
+    assert(printer && "the table holds every sheet printer the print control routes to");
+    printer(ctx);
   };
 
   SetGrid(r, FormGrid(r.family, r.problems_per_sheet));
@@ -90,7 +88,7 @@ PrintControlResult PrintSheets(DrillContext& ctx, const SheetPrinterTable& print
     SetGrid(r, CollectionGrid(r.family, r.problems_per_sheet));
     call(route.collection);
   }
-  return result;
+  return PrintControlResult::Ran;
 }
 
 }  // namespace dotdrill

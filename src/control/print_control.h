@@ -20,9 +20,8 @@ std::optional<Grid> FormGrid(std::int32_t family, std::int32_t count);
 std::optional<Grid> CollectionGrid(std::int32_t family, std::int32_t count);
 
 enum class PrintControlResult {
-  Printed,         // every printer it routed to ran
+  Ran,             // every printer it routed to ran
   NoFamily,        // family is none of 1, 2, 3: nothing happens
-  NotBuilt,        // a printer it routed to is not built yet; nothing was printed by it
   NeedsPortrait,   // a printer it routed to takes only portrait paper and the page is landscape:
                    // no printer was called
 };
@@ -33,8 +32,9 @@ enum class PrintControlResult {
 bool PortraitOnly(SheetPrinterId id);
 
 // "プリントコントロール". Sets rows and columns and calls the printers of the checked
-// forms (column, then horizontal, then collection) from `printers`. Calls none of them when one
-// is portrait-only and ctx.printer's page is wider than high.
+// forms (column, then horizontal, then collection) from `printers`, which holds every printer it
+// routes to. Calls none of them when one is portrait-only and ctx.printer's page is wider than
+// high.
 PrintControlResult PrintSheets(DrillContext& ctx, const SheetPrinterTable& printers);
 
 }  // namespace dotdrill

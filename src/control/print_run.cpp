@@ -15,10 +15,8 @@ constexpr std::size_t kFaultsSought = 256;
 
 RunRefusal RefusalOf(ChainResult chain) {
   switch (chain) {
-    case ChainResult::Printed: return RunRefusal::None;
-    case ChainResult::NotAvailable: return RunRefusal::NotAvailable;
+    case ChainResult::Ran: return RunRefusal::None;
     case ChainResult::NoProblems: return RunRefusal::NoProblems;
-    case ChainResult::NotBuilt: return RunRefusal::NotBuilt;
     case ChainResult::NothingRouted: return RunRefusal::NothingRouted;
     case ChainResult::NeedsPortrait: return RunRefusal::NeedsPortrait;
   }
@@ -62,7 +60,7 @@ LaidOutRun LayOutRun(DrillContext& ctx, const Category& category, std::int32_t c
     chain = CountButtonClick(ctx, category, count, printers);
   }
   const int documents = recording.Documents();
-  if (chain != ChainResult::Printed) {
+  if (chain != ChainResult::Ran) {
     run.outcome = Refused(RefusalOf(chain), documents);
     run.recording.reset();
     return run;

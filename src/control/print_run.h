@@ -28,9 +28,7 @@ enum class RunStatus {
 
 enum class RunRefusal {
   None,
-  NotAvailable,   // the category's generator is not built
   NoProblems,     // the category has no problem within the request's limits
-  NotBuilt,       // no sheet printer for the family and form
   NothingRouted,  // no family was set
   NeedsPortrait,  // the sheet takes only portrait paper and the page is landscape
   PageTooSmall,   // some picture would get an empty or inverted rectangle

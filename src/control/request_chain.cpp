@@ -2,15 +2,10 @@
 
 namespace dotdrill {
 
-bool CategoryClick(DrillContext& ctx, const Category& category) {
-  if (!category.Available()) return false;
-  category.Generate(ctx);
-  return true;
-}
+void CategoryClick(DrillContext& ctx, const Category& category) { category.Generate(ctx); }
 
 ChainResult CountButtonClick(DrillContext& ctx, const Category& category, std::int32_t count,
                              const SheetPrinterTable& printers) {
-  if (!category.Available()) return ChainResult::NotAvailable;
   ctx.request.problems_per_sheet = count;
   category.Generate(ctx);
   return PrintStore(ctx, printers);
@@ -25,8 +20,7 @@ ChainResult PrintStore(DrillContext& ctx, const SheetPrinterTable& printers) {
     return ChainResult::NoProblems;
   }
   switch (PrintSheets(ctx, printers)) {
-    case PrintControlResult::Printed: return ChainResult::Printed;
-    case PrintControlResult::NotBuilt: return ChainResult::NotBuilt;
+    case PrintControlResult::Ran: return ChainResult::Ran;
     case PrintControlResult::NoFamily: return ChainResult::NothingRouted;
     case PrintControlResult::NeedsPortrait: return ChainResult::NeedsPortrait;
   }

@@ -10,17 +10,16 @@
 namespace dotdrill {
 
 enum class ChainResult {
-  Printed,       // the printers ran (a device failure is the printer's Error())
-  NotAvailable,  // the category's generator is not built yet: nothing changed
+  Ran,           // the sheet printers ran; whether the device took their drawing is the
+                 // printer's Error()
   NoProblems,    // the generator stored no problems: nothing was printed (a division
                  // request's remainder mode is cleared, as at the end of a print run)
-  NotBuilt,      // the sheet printer for the family and form is not built yet
   NothingRouted,  // no family was set: the print control did nothing
   NeedsPortrait   // the sheet takes only portrait paper and the page is landscape: nothing printed
 };
 
-// Picture click: the generator alone. Returns false when the category is not available.
-bool CategoryClick(DrillContext& ctx, const Category& category);
+// Picture click: the generator alone.
+void CategoryClick(DrillContext& ctx, const Category& category);
 
 // Count button click: problems_per_sheet := count, the generator, then PrintStore.
 ChainResult CountButtonClick(DrillContext& ctx, const Category& category, std::int32_t count,

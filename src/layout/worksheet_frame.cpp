@@ -129,25 +129,25 @@ void DrawHeader(DrillContext& ctx, WorksheetHooks& hooks) {
   g.pen_y = hooks.HeaderTop(ctx);
   const FullHeaderPlaces places = PlaceFullHeader(g, g.pen_y);
   if (full) {
-    glyphs.glyph_slot = Picture::Month;
-    DrawGlyph3(ctx, places.month, glyphs.glyph_slot);
-    glyphs.glyph_slot = Picture::Day;
-    DrawGlyph3(ctx, places.day, glyphs.glyph_slot);
+    glyphs.header_picture = Picture::Month;
+    DrawGlyph3(ctx, places.month, glyphs.header_picture);
+    glyphs.header_picture = Picture::Day;
+    DrawGlyph3(ctx, places.day, glyphs.header_picture);
   }
-  glyphs.glyph_slot = kNameLabel;
-  DrawGlyph3(ctx, Rect{g.pen_x, g.pen_y + hh / 4, g.pen_x + hw * 3, g.pen_y + hh}, glyphs.glyph_slot);
+  glyphs.header_picture = kNameLabel;
+  DrawGlyph3(ctx, Rect{g.pen_x, g.pen_y + hh / 4, g.pen_x + hw * 3, g.pen_y + hh}, glyphs.header_picture);
 
   g.pen_x = g.pen_x + hw * 3 + hw / 4;
-  glyphs.glyph_slot = Picture::LParen;
-  DrawGlyph3(ctx, parenthesis_at(g.pen_x), glyphs.glyph_slot);
+  glyphs.header_picture = Picture::LParen;
+  DrawGlyph3(ctx, parenthesis_at(g.pen_x), glyphs.header_picture);
 
   // glyph_width as it stands: the geometry's value on the first sheet, afterwards whatever the
   // previous sheet left, so the closing parenthesis may move from sheet to sheet.
   g.pen_x = g.page_width - g.left_margin - g.glyph_width;
   // With the score box the parenthesis closes before the box, at the same place on every sheet.
   if (full) g.pen_x = places.closing_parenthesis_x;
-  glyphs.glyph_slot = Picture::RParen;
-  DrawGlyph3(ctx, parenthesis_at(g.pen_x), glyphs.glyph_slot);
+  glyphs.header_picture = Picture::RParen;
+  DrawGlyph3(ctx, parenthesis_at(g.pen_x), glyphs.header_picture);
 
   if (full) {
     const Rect& box = places.score_box;
@@ -158,8 +158,8 @@ void DrawHeader(DrillContext& ctx, WorksheetHooks& hooks) {
     printer.LineTo(box.right, box.bottom);
     printer.LineTo(box.left, box.bottom);
     printer.LineTo(box.left, box.top);
-    glyphs.glyph_slot = Picture::Score;
-    DrawGlyph3(ctx, places.score, glyphs.glyph_slot);
+    glyphs.header_picture = Picture::Score;
+    DrawGlyph3(ctx, places.score, glyphs.header_picture);
   }
 
   hooks.HeaderExtras(ctx);

@@ -3,6 +3,7 @@
 #include "layout/addsub_geometry.h"
 #include "layout/worksheet_frame.h"
 #include "printers/answer_format.h"
+#include "printers/horizontal_glyph_size.h"
 #include "printers/problem_line.h"
 
 namespace dotdrill {
@@ -68,18 +69,7 @@ class AddSubHorizontalSheet final : public WorksheetHooks {
   // pitch from the problem's horiz_length, at most seven eighths of a line high, digits at most
   // a glyph width apart and never wider than the pitch.
   static void SizeGlyphs(LayoutState& g, std::int32_t horiz_length) {
-    g.glyph_width = g.cell_width / 9;
-    g.glyph_height = HeightForWidth(g.glyph_width);
-    std::int32_t p = (g.cell_width / horiz_length) * 3;
-    g.small_glyph_width = g.cell_width / 9;
-    g.small_glyph_height = HeightForWidth(g.small_glyph_width);
-    if ((g.line_height * 7) / 8 < g.small_glyph_height) {
-      g.small_glyph_height = (g.line_height * 7) / 8;
-      g.small_glyph_width = WidthForHeight(g.small_glyph_height);
-    }
-    if (g.small_glyph_width * 2 < p) p = g.small_glyph_width * 2;
-    if (g.small_glyph_width > p) g.small_glyph_width = p;
-    g.digit_pitch = p;
+    SizeHorizontalGlyphs(g, horiz_length, {.pitch_factor = 3, .small_divisor = 9, .most_pitch_halves = 4});
   }
 };
 

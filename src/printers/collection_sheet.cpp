@@ -14,9 +14,6 @@
 namespace dotdrill {
 namespace {
 
-// A circled number is drawn four times, every other picture three.
-constexpr int kCircledStrokes = 4;
-
 class CollectionSheet final : public WorksheetHooks {
  public:
   void Geometry(DrillContext& ctx) override {
@@ -67,9 +64,7 @@ class CollectionSheet final : public WorksheetHooks {
         if (++k > answers.Count()) return;
         g.pen_x = (c - 1) * column_step + g.left_margin;
         g.pen_y = lines.Y(r);
-        const std::int32_t sh = g.small_glyph_height;
-        DrawGlyph(ctx, AnswerNumberRect(g.pen_x, g.pen_y, sh), ctx.glyphs.CircledNumber(k), kCircledStrokes);
-        g.pen_x += AnswerNumberAdvance(sh);
+        DrawAnswerNumber(ctx, k);
         DrawAnswer(ctx, answers.At(k));
       }
     }
@@ -106,7 +101,7 @@ class CollectionSheet final : public WorksheetHooks {
   static std::int32_t SeparateLineStep(const LayoutState& g) {
     const std::int32_t h = g.small_glyph_height;
     if (!RunInto(AnswerNumberRect(0, 0, h), AnswerNumberRect(0, g.glyph_height, h))) return g.glyph_height;
-    return AnswerNumberHeight(h) + h / 4;
+    return AnswerNumberLineStep(h);
   }
 
   // The pictures of an answer's value with the pen at (x, y): products in ten-thousandths, sums

@@ -34,17 +34,10 @@ class DivideCollectionSheet final : public DivisionSheetHooks {
     g.pen_x = g.cell_x;
     g.pen_y = g.cell_y;
     DrawGlyph(ctx, PictureRect(g.pen_x, g.pen_y, g.glyph_width, g.glyph_height),
-              ctx.glyphs.CircledNumber(cell.number), 4);
+              ctx.glyphs.CircledNumber(cell.number), kCircledStrokes);
     g.pen_x += g.glyph_width + g.glyph_width / 3;
 
-    const GlyphSize box{g.glyph_width, g.glyph_height};
-    const std::int32_t point_width = g.glyph_width / 3;
-    const std::int32_t pitch = g.digit_pitch;
-    DrawCompactValue(ctx, problem.operand1, kTenThousandths, box, point_width, pitch);
-    g.pen_x += g.digit_pitch / 2;
-    DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, g.glyph_width, g.glyph_height), ctx.glyphs.Glyph(problem.op_code));
-    g.pen_x += g.digit_pitch + g.digit_pitch / 2;
-    DrawCompactValue(ctx, problem.operand2, kHundredths, box, point_width, pitch);
+    DrawDivisionLine(ctx, problem, GlyphSize{g.glyph_width, g.glyph_height}, 3);
   }
 
   bool HasOwnAnswerGrid() const override { return true; }
@@ -93,10 +86,9 @@ class DivideCollectionSheet final : public DivisionSheetHooks {
 
     const std::int32_t slot = g.page_width / (per_line + 1);
     FitAnswersToSlot(ctx, answers, slot);
-    const std::int32_t h = g.small_glyph_height;
     // A line of the separate sheet is one glyph height, but never lower than a circled number, so
     // that the numbers of two lines do not run into each other.
-    const std::int32_t separate_step = std::max(g.glyph_height, AnswerNumberHeight(h) + h / 4);
+    const std::int32_t separate_step = std::max(g.glyph_height, AnswerNumberLineStep(g.small_glyph_height));
     std::int32_t n = 0;
     for (std::int32_t i = 1; i <= lines; ++i) {
       for (std::int32_t j = 1; j <= per_line; ++j) {
@@ -104,8 +96,7 @@ class DivideCollectionSheet final : public DivisionSheetHooks {
         g.pen_x = slot * (j - 1) + g.left_margin;
         g.pen_y = ctx.request.separate_answer_sheet ? (i - 1) * separate_step + g.top_margin
                                                     : (2 * i + 1) * g.glyph_height + g.print_height;
-        DrawGlyph(ctx, AnswerNumberRect(g.pen_x, g.pen_y, h), ctx.glyphs.CircledNumber(n), 4);
-        g.pen_x += AnswerNumberAdvance(h);
+        DrawAnswerNumber(ctx, n);
         DrawAnswer(ctx, answers.At(n));
       }
     }

@@ -6,7 +6,7 @@
 namespace dotdrill {
 namespace {
 
-class DivideColumnSheet final : public DivisionSheetHooks {
+class DivideColumnSheet final : public FourPlaceQuotientHooks {
  public:
   void Geometry(DrillContext& ctx) override { MulDivGeometry(ctx); }
 
@@ -25,29 +25,14 @@ class DivideColumnSheet final : public DivisionSheetHooks {
     // A divisor with hundredths keeps a little more distance from the bracket.
     if (problem.operand2 % 10 != 0) g.pen_x += g.digit_pitch / 3;
 
-    // The bracket is taller than the digits by a third of a glyph above and below.
-    DrawGlyph(ctx,
-              Rect{g.pen_x, g.pen_y - g.glyph_height / 3, g.pen_x + g.glyph_width / 4,
-                   g.pen_y + g.glyph_height + g.glyph_height / 3},
-              ctx.glyphs.Glyph(kBracketSlot), 4);
-    g.pen_x += g.digit_pitch / 3;
-
-    // The overline from the bracket's top over int_digits places: the dividend shifted by the
-    // divisor's decimals and the zeros brought down while dividing on.
-    Printer& printer = *ctx.printer;
-    const std::int32_t y = g.pen_y - g.glyph_height / 3 + g.glyph_height / 10;
-    printer.SetPenWidth(g.glyph_height / 27 + 1);
-    printer.MoveTo(g.pen_x - g.digit_pitch / 4, y);
-    printer.LineTo(g.pen_x + problem.int_digits * g.digit_pitch + g.glyph_width / 3, y);
+    // The bracket is taller than the digits by a third of a glyph above and below; the overline
+    // reaches over int_digits places: the dividend shifted by the divisor's decimals and the
+    // zeros brought down while dividing on.
+    DrawDivisionBracket(ctx, {.depth = g.glyph_height + g.glyph_height / 3,
+                              .pen_width = g.glyph_height / 27 + 1,
+                              .overline_length = problem.int_digits * g.digit_pitch + g.glyph_width / 3});
 
     DrawCompactValue(ctx, problem.operand1, kTenThousandths, box, point_width, pitch);
-  }
-
-  AnswerSizingRule AnswerSizing() const override { return {.height_tenths = 8, .width_limit_tenths = 8}; }
-
-  void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override {
-    WriteFourPlaceQuotient(ctx, record.answer);
-    WriteRemainderTail(ctx, record.remainder);
   }
 
  private:

@@ -2,11 +2,12 @@
 
 #include "layout/muldiv_geometry.h"
 #include "printers/division_sheet_parts.h"
+#include "printers/horizontal_glyph_size.h"
 
 namespace dotdrill {
 namespace {
 
-class DivideHorizontalSheet final : public DivisionSheetHooks {
+class DivideHorizontalSheet final : public FourPlaceQuotientHooks {
  public:
   void Geometry(DrillContext& ctx) override { MulDivGeometry(ctx); }
 
@@ -17,31 +18,15 @@ class DivideHorizontalSheet final : public DivisionSheetHooks {
     // The problem line in the small glyphs: dividend ÷ divisor.
     g.pen_x = g.cell_x;
     g.pen_y = g.cell_y;
-    const GlyphSize line{g.small_glyph_width, g.small_glyph_height};
-    const std::int32_t point_width = g.small_glyph_width / 3;
-    const std::int32_t pitch = g.digit_pitch;
-    DrawCompactValue(ctx, problem.operand1, kTenThousandths, line, point_width, pitch);
-    g.pen_x += g.digit_pitch / 2;
-    DrawGlyph(ctx, PictureRect(g.pen_x, g.pen_y, g.small_glyph_width, g.small_glyph_height),
-              ctx.glyphs.Glyph(problem.op_code), 4);
-    g.pen_x += g.digit_pitch + g.digit_pitch / 2;
-    DrawCompactValue(ctx, problem.operand2, kHundredths, line, point_width, pitch);
+    DrawDivisionLine(ctx, problem, GlyphSize{g.small_glyph_width, g.small_glyph_height}, 4);
 
     // Two glyph heights lower, one pitch in: an empty bracket in the glyph size for the working.
     g.pen_x = g.cell_x + g.digit_pitch;
     g.pen_y = g.cell_y + g.glyph_height * 2;
-    DrawGlyph(ctx,
-              Rect{g.pen_x, g.pen_y - g.glyph_height / 3, g.pen_x + g.glyph_width / 4,
-                   g.pen_y + g.glyph_height - g.glyph_height / 8},
-              ctx.glyphs.Glyph(kBracketSlot), 4);
-    g.pen_x += g.digit_pitch / 3;
-
     // The overline gives each of the int_digits places one and a half pitches.
-    Printer& printer = *ctx.printer;
-    const std::int32_t y = g.pen_y - g.glyph_height / 3 + g.glyph_height / 10;
-    printer.SetPenWidth(g.glyph_height / 30 + 1);
-    printer.MoveTo(g.pen_x - g.digit_pitch / 4, y);
-    printer.LineTo(g.pen_x + ((g.digit_pitch * 3) / 2) * problem.int_digits + g.glyph_width / 2, y);
+    DrawDivisionBracket(ctx, {.depth = g.glyph_height - g.glyph_height / 8,
+                              .pen_width = g.glyph_height / 30 + 1,
+                              .overline_length = ((g.digit_pitch * 3) / 2) * problem.int_digits + g.glyph_width / 2});
   }
 
   // The answers and the next sheet's header work from the problem line's glyph.
@@ -51,18 +36,11 @@ class DivideHorizontalSheet final : public DivisionSheetHooks {
     g.glyph_width = g.small_glyph_width;
   }
 
-  AnswerSizingRule AnswerSizing() const override { return {.height_tenths = 8, .width_limit_tenths = 8}; }
-
   // Answers are never larger than the problem line's glyph.
   void AfterAnswerSizing(DrillContext& ctx) override {
     LayoutState& g = ctx.layout;
     if (g.glyph_height < g.small_glyph_height) g.small_glyph_height = g.glyph_height;
     if (g.glyph_width < g.small_glyph_width) g.small_glyph_width = g.glyph_width;
-  }
-
-  void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override {
-    WriteFourPlaceQuotient(ctx, record.answer);
-    WriteRemainderTail(ctx, record.remainder);
   }
 
  private:
@@ -71,21 +49,10 @@ class DivideHorizontalSheet final : public DivisionSheetHooks {
   // header's pictures) and the line's digit_pitch (the cell over the length class, at most one
   // and a half small glyphs).
   static void SizeGlyphs(LayoutState& g, std::int32_t horiz_length) {
-    g.glyph_width = g.cell_width / 9;
-    g.glyph_height = HeightForWidth(g.glyph_width);
-    g.digit_pitch = g.cell_width / horiz_length;
-    g.small_glyph_width = g.cell_width / 13;
-    g.small_glyph_height = HeightForWidth(g.small_glyph_width);
-    if ((g.line_height * 7) / 8 < g.small_glyph_height) {
-      g.small_glyph_height = (g.line_height * 7) / 8;
-      g.small_glyph_width = WidthForHeight(g.small_glyph_height);
-    }
-    if ((g.header_glyph_height * 2) / 3 < g.small_glyph_height) g.small_glyph_height = (g.header_glyph_height * 2) / 3;
-    if ((g.header_glyph_width * 2) / 3 < g.small_glyph_width) g.small_glyph_width = (g.header_glyph_width * 2) / 3;
+    SizeHorizontalGlyphs(g, horiz_length,
+                         {.pitch_factor = 1, .small_divisor = 13, .header_numerator = 2, .header_denominator = 3,
+                          .most_pitch_halves = 3});
     if (g.glyph_height > g.header_glyph_height) g.glyph_height = g.header_glyph_height;
-    if (g.small_glyph_width + g.small_glyph_width / 2 < g.digit_pitch)
-      g.digit_pitch = g.small_glyph_width + g.small_glyph_width / 2;
-    if (g.small_glyph_width > g.digit_pitch) g.small_glyph_width = g.digit_pitch;
   }
 };
 

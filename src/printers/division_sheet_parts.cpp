@@ -67,6 +67,18 @@ void WriteRemainderTail(DrillContext& ctx, std::int32_t remainder) {
                    g.small_glyph_width / 3, g.answer_pitch);
 }
 
+void DrawDivisionBracket(DrillContext& ctx, const DivisionBracket& bracket) {
+  LayoutState& g = ctx.layout;
+  DrawGlyph(ctx, Rect{g.pen_x, g.pen_y - g.glyph_height / 3, g.pen_x + g.glyph_width / 4, g.pen_y + bracket.depth},
+            ctx.glyphs.Glyph(kBracketSlot), 4);
+  g.pen_x += g.digit_pitch / 3;
+  Printer& printer = *ctx.printer;
+  const std::int32_t y = g.pen_y - g.glyph_height / 3 + g.glyph_height / 10;
+  printer.SetPenWidth(bracket.pen_width);
+  printer.MoveTo(g.pen_x - g.digit_pitch / 4, y);
+  printer.LineTo(g.pen_x + bracket.overline_length, y);
+}
+
 std::int32_t DivisionSheetHooks::HeaderTop(const DrillContext& ctx) const {
   // A quarter glyph lower than the other sheets, to leave room for the sentence above the name.
   return ctx.layout.left_margin + ctx.layout.glyph_height / 4;

@@ -38,6 +38,17 @@ void WriteFourPlaceQuotient(DrillContext& ctx, std::int32_t quotient);
 // any other remainder_mode it draws nothing.
 void WriteRemainderTail(DrillContext& ctx, std::int32_t remainder);
 
+// The division bracket and its overline, from the pen: the bracket a quarter glyph wide, from a
+// third of a glyph above pen_y down to pen_y + depth; then, with pen_x a third of a pitch further,
+// the overline a tenth of a glyph under the bracket's top, from a quarter pitch before pen_x to
+// `overline_length` after it, `pen_width` thick.
+struct DivisionBracket {
+  std::int32_t depth = 0;
+  std::int32_t pen_width = 0;
+  std::int32_t overline_length = 0;
+};
+void DrawDivisionBracket(DrillContext& ctx, const DivisionBracket& bracket);
+
 // The frame hooks every division sheet adds: the lower header with its sentence, the remainder
 // in each answer record, and remainder_mode cleared at the end of every run (also a run of no
 // sheets), so that the next category's answers never show a stale remainder.
@@ -47,6 +58,17 @@ class DivisionSheetHooks : public WorksheetHooks {
   void HeaderExtras(DrillContext& ctx) override;
   AnswerRecord CaptureAnswer(const Problem& problem) const override { return AnswerAndRemainder(problem); }
   void EndRun(DrillContext& ctx) override { ctx.request.remainder_mode = 0; }
+};
+
+// The answers of the column and horizontal sheets: sized at eight tenths, each the four-place
+// quotient and, with remainder_mode 1, the remainder's tail.
+class FourPlaceQuotientHooks : public DivisionSheetHooks {
+ public:
+  AnswerSizingRule AnswerSizing() const override { return {.height_tenths = 8, .width_limit_tenths = 8}; }
+  void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override {
+    WriteFourPlaceQuotient(ctx, record.answer);
+    WriteRemainderTail(ctx, record.remainder);
+  }
 };
 
 }  // namespace dotdrill

@@ -2,6 +2,7 @@
 
 #include "layout/muldiv_geometry.h"
 #include "layout/worksheet_frame.h"
+#include "printers/horizontal_glyph_size.h"
 #include "printers/problem_line.h"
 #include "printers/product_answer_format.h"
 
@@ -47,21 +48,9 @@ class MultiplyHorizontalSheet final : public WorksheetHooks {
   // small glyphs a thirteenth of the cell wide, at most seven eighths of a line and of a header
   // glyph, digits at most a glyph width apart and never wider than the pitch.
   static void SizeGlyphs(LayoutState& g, std::int32_t horiz_length) {
-    g.glyph_width = g.cell_width / 9;
-    g.glyph_height = HeightForWidth(g.glyph_width);
-    std::int32_t p = (g.cell_width / horiz_length) * 2;
-    g.small_glyph_width = g.cell_width / 13;
-    g.small_glyph_height = HeightForWidth(g.small_glyph_width);
-    if ((g.line_height * 7) / 8 < g.small_glyph_height) {
-      g.small_glyph_height = (g.line_height * 7) / 8;
-      g.small_glyph_width = WidthForHeight(g.small_glyph_height);
-    }
-    // The header limits height and width each on its own, so the aspect may change here.
-    if ((g.header_glyph_height * 7) / 8 < g.small_glyph_height) g.small_glyph_height = (g.header_glyph_height * 7) / 8;
-    if ((g.header_glyph_width * 7) / 8 < g.small_glyph_width) g.small_glyph_width = (g.header_glyph_width * 7) / 8;
-    if (g.small_glyph_width * 2 < p) p = g.small_glyph_width * 2;
-    if (g.small_glyph_width > p) g.small_glyph_width = p;
-    g.digit_pitch = p;
+    SizeHorizontalGlyphs(g, horiz_length,
+                         {.pitch_factor = 2, .small_divisor = 13, .header_numerator = 7, .header_denominator = 8,
+                          .most_pitch_halves = 4});
   }
 
 };

@@ -31,14 +31,35 @@ void DrawCompactValue(DrillContext& ctx, std::int32_t v, DecimalScale scale, Gly
   g.pen_x = placed.end_x;
 }
 
-void DrawProblemLine(DrillContext& ctx, const Problem& problem, GlyphSize size) {
+namespace {
+
+// How a line writes its two terms and its sign.
+struct LineForm {
+  DecimalScale first;
+  DecimalScale second;
+  std::int32_t second_point_divisor;  // the second term's point is a picture width over this wide
+  int sign_strokes;
+};
+
+void DrawLine(DrillContext& ctx, const Problem& problem, GlyphSize size, const LineForm& form) {
   LayoutState& g = ctx.layout;
   const std::int32_t p = g.digit_pitch;
-  DrawCompactTerm(ctx, problem.operand1, size, size.width / 3);
+  DrawCompactValue(ctx, problem.operand1, form.first, size, size.width / 3, p);
   g.pen_x += p / 2;
-  DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, size.width, size.height), ctx.glyphs.Glyph(problem.op_code));
+  DrawGlyph(ctx, PictureRect(g.pen_x, g.pen_y, size.width, size.height), ctx.glyphs.Glyph(problem.op_code),
+            form.sign_strokes);
   g.pen_x = g.pen_x + p + p / 2;
-  DrawCompactTerm(ctx, problem.operand2, size, size.width / 4);
+  DrawCompactValue(ctx, problem.operand2, form.second, size, size.width / form.second_point_divisor, p);
+}
+
+}  // namespace
+
+void DrawProblemLine(DrillContext& ctx, const Problem& problem, GlyphSize size) {
+  DrawLine(ctx, problem, size, {kHundredths, kHundredths, 4, 3});
+}
+
+void DrawDivisionLine(DrillContext& ctx, const Problem& problem, GlyphSize size, int sign_strokes) {
+  DrawLine(ctx, problem, size, {kTenThousandths, kHundredths, 3, sign_strokes});
 }
 
 }  // namespace dotdrill

@@ -1,7 +1,7 @@
 // The one-line problem writer: a problem written horizontally and compactly (first term, sign,
 // second term, no equals sign, no blank places), as the horizontal sheet's problem line and the
-// problem collection's lines show it. Terms are in hundredths; the compact value writer under it
-// also writes the collections' answers.
+// problem collection's lines show it. Terms are in hundredths, a dividend in ten-thousandths; the
+// compact value writer under it also writes the collections' answers.
 #pragma once
 
 #include <cstdint>
@@ -30,14 +30,13 @@ void DrawCompactValue(DrillContext& ctx, std::int32_t v, DecimalScale scale, Gly
 PlacedValue PlaceCompactValue(std::int32_t v, DecimalScale scale, GlyphSize size, std::int32_t point_width,
                               std::int32_t pitch, std::int32_t x, std::int32_t y);
 
-// A term in hundredths at digit_pitch: 12.5 is written 12.5, 0.05 is 0.05, 3 is 3.
-inline void DrawCompactTerm(DrillContext& ctx, std::int32_t v, GlyphSize size, std::int32_t point_width) {
-  DrawCompactValue(ctx, v, kHundredths, size, point_width, ctx.layout.digit_pitch);
-}
-
 // Writes `problem` from (pen_x, pen_y) at digit_pitch p: operand1 (point a third of a picture
-// wide), half a pitch, the sign of op_code, a pitch and a half, operand2 (point a quarter of a
-// picture wide). pen_x ends after operand2.
+// wide), half a pitch, the sign of op_code (drawn three times), a pitch and a half, operand2 (point
+// a quarter of a picture wide). pen_x ends after operand2.
 void DrawProblemLine(DrillContext& ctx, const Problem& problem, GlyphSize size);
+
+// The same for a division: the dividend in ten-thousandths, the divisor in hundredths, both points
+// a third of a picture wide, the sign drawn `sign_strokes` times.
+void DrawDivisionLine(DrillContext& ctx, const Problem& problem, GlyphSize size, int sign_strokes);
 
 }  // namespace dotdrill

@@ -24,10 +24,10 @@ enum class SheetPrinterId {
 inline constexpr int kSheetPrinterCount = 8;
 
 using SheetPrinter = std::function<void(DrillContext&)>;
-// Indexed by SheetPrinterId; an empty entry is a printer that is not built yet.
+// Indexed by SheetPrinterId; the print control calls the entries it routes to, so every one is set.
 using SheetPrinterTable = std::array<SheetPrinter, kSheetPrinterCount>;
 
-// The printers this build has.
+// The sheet printers, every one.
 const SheetPrinterTable& BuiltSheetPrinters();
 
 }  // namespace dotdrill

@@ -283,7 +283,7 @@ std::vector<std::string> CoreRun(std::uint64_t seed, int category, std::int32_t 
   RecordingPrinter recorder(2000, 2800);
   ctx->printer = &recorder;
   ctx->request = asked;
-  EXPECT_EQ(CountButtonClick(*ctx, *FindCategory(category), count, BuiltSheetPrinters()), ChainResult::Printed);
+  EXPECT_EQ(CountButtonClick(*ctx, *FindCategory(category), count, BuiltSheetPrinters()), ChainResult::Ran);
   return recorder.Lines();
 }
 
@@ -314,15 +314,15 @@ TEST_F(WindowTest, StartsWithColumnFormNoAnswersOneSheetAndEveryControl) {
   EXPECT_FALSE(Find<QCheckBox>(*w, "separate_answer_sheet")->isChecked());
   EXPECT_EQ(Find<QCheckBox>(*w, "separate_answer_sheet")->text(), "答え別紙");
   EXPECT_EQ(Find<QSpinBox>(*w, "sheets")->value(), 1);
-  EXPECT_EQ(Find<QLabel>(*w, "Label1")->text(), "枚数");
-  EXPECT_EQ(Find(*w, "BitBtn1")->text(), "プリンタ設定");
-  EXPECT_EQ(Find<QLabel>(*w, "Label6")->text(), "用紙の向きは縦に");
+  EXPECT_EQ(Find<QLabel>(*w, "sheets_label")->text(), "枚数");
+  EXPECT_EQ(Find(*w, "printer_setup")->text(), "プリンタ設定");
+  EXPECT_EQ(Find<QLabel>(*w, "portrait_hint")->text(), "用紙の向きは縦に");
   EXPECT_FALSE(Find<QCheckBox>(*w, "preview")->isChecked());
 
   struct Selector { const char* name; const char* caption; const char* hint; QColor colour; };
-  for (const Selector& s : {Selector{"BitBtn37", "筆算", "クリックすると筆算形式でプリントします", kRed},
-                            Selector{"BitBtn38", "横書", "クリックすると横書きを筆算に直すプリントをつくります", kGray},
-                            Selector{"BitBtn129", "問題集", "", kGray}}) {
+  for (const Selector& s : {Selector{"column_form_button", "筆算", "クリックすると筆算形式でプリントします", kRed},
+                            Selector{"horizontal_form_button", "横書", "クリックすると横書きを筆算に直すプリントをつくります", kGray},
+                            Selector{"collection_form_button", "問題集", "", kGray}}) {
     SCOPED_TRACE(s.name);
     QAbstractButton* b = Find(*w, s.name);
     EXPECT_EQ(b->text(), s.caption);
@@ -350,7 +350,7 @@ TEST_F(WindowTest, StartsWithColumnFormNoAnswersOneSheetAndEveryControl) {
     EXPECT_FALSE(picture->icon().isNull());
     ++pictures;
     for (const CountButton& b : c.buttons) {
-      QAbstractButton* button = Find(*w, QStringLiteral("BitBtn%1").arg(b.bitbtn));
+      QAbstractButton* button = Find(*w, CountButtonName(c, b));
       ASSERT_NE(button, nullptr);
       EXPECT_EQ(button->text(), QString::number(b.count));
       EXPECT_EQ(Caption(button), c.navy ? kNavy : kGreen);
@@ -360,13 +360,15 @@ TEST_F(WindowTest, StartsWithColumnFormNoAnswersOneSheetAndEveryControl) {
   }
   EXPECT_EQ(pictures, 45);
   EXPECT_EQ(buttons, 142);
-  for (int hidden : {132, 135, 138, 141, 144, 147}) EXPECT_TRUE(Find(*w, QStringLiteral("BitBtn%1").arg(hidden))->isHidden());
+  // The 20 of every division category.
+  for (int hidden = 45; hidden <= 50; ++hidden)
+    EXPECT_TRUE(Find(*w, QStringLiteral("count_%1_20").arg(hidden))->isHidden()) << hidden;
 }
 
 // The side panel's controls, which must be in sight however small the screen.
-const char* const kSidePanelControls[] = {"BitBtn37",         "BitBtn38",           "BitBtn129",
+const char* const kSidePanelControls[] = {"column_form_button",         "horizontal_form_button",           "collection_form_button",
                                           "answers_on_sheet", "separate_answer_sheet", "sheets",
-                                          "BitBtn1",          "Label6",             "preview",            "full_header",
+                                          "printer_setup",    "portrait_hint",      "preview",            "full_header",
                                           "Image51",          "limit_divisor_tenths", "limit_divisor_whole",
                                           "limit_divisor_below_ten", "limit_quotient_tenths", "limit_quotient_below_ten"};
 
@@ -418,7 +420,7 @@ TEST_P(WindowSizeTest, SidePanelInSightAndPicturesScrollOnlyDown) {
     ASSERT_NE(picture, nullptr);
     std::vector<QWidget*> cell = {picture};
     for (const CountButton& b : c.buttons)
-      if (!OnlyWithCollection(c, b)) cell.push_back(Find<QWidget>(*w, QStringLiteral("BitBtn%1").arg(b.bitbtn)));
+      if (!OnlyWithCollection(c, b)) cell.push_back(Find<QWidget>(*w, CountButtonName(c, b)));
     for (QWidget* control : cell) {
       const QRect where = RectIn(control, area->viewport());
       EXPECT_GE(where.left(), viewport.left()) << control->objectName().toStdString();
@@ -430,7 +432,7 @@ TEST_P(WindowSizeTest, SidePanelInSightAndPicturesScrollOnlyDown) {
   }
   EXPECT_TRUE(viewport.contains(RectIn(Find<QWidget>(*w, "Image1"), area->viewport()))) << "the first picture";
 
-  QWidget* last = Find<QWidget>(*w, "BitBtn146");  // a count button of the last category
+  QWidget* last = Find<QWidget>(*w, "count_50_9");  // a count button of the last category
   area->ensureWidgetVisible(last);
   QApplication::processEvents();
   EXPECT_TRUE(viewport.contains(RectIn(last, area->viewport()))) << "the last picture is reached by scrolling down";
@@ -509,13 +511,13 @@ TEST_F(WindowTest, PictureClickFillsTheStoreAndPrintsNothing) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
   // A count button of another category regenerates the store for that category.
-  Find(*w, "BitBtn5")->click();
+  Find(*w, "count_2_10")->click();
   EXPECT_EQ(w->Context().store.count, 36);
 }
 
 TEST_F(WindowTest, CountButtonRunsGeneratorAndPrintControlOntoThePrinter) {
   auto w = MakeWindow();
-  Find(*w, "BitBtn5")->click();  // category 2, 10 problems a sheet
+  Find(*w, "count_2_10")->click();  // category 2, 10 problems a sheet
 
   ASSERT_EQ(calls.size(), 1u);
   const PrinterCall& call = calls[0];
@@ -553,7 +555,7 @@ TEST_P(WindowSheetTest, CountButtonPrintsTheColumnSheet) {
   const bool answer_sheet = GetParam().answer_sheet;
   auto w = MakeWindow();
   Find<QCheckBox>(*w, "separate_answer_sheet")->setChecked(answer_sheet);
-  Find(*w, "BitBtn5")->click();  // category 2, 10 problems a sheet
+  Find(*w, "count_2_10")->click();  // category 2, 10 problems a sheet
 
   const auto documents = Documents();
   ASSERT_EQ(documents.size(), answer_sheet ? 2u : 1u);
@@ -595,7 +597,7 @@ TEST_P(WindowFormTest, SelectorSetsFormColoursDivisionButtonsAndRoute) {
   const FormRow& row = GetParam();
   auto w = MakeWindow();
   // Start from another form, so that every selector has something to undo.
-  Find(*w, row.box3 ? "BitBtn38" : "BitBtn129")->click();
+  Find(*w, row.box3 ? "horizontal_form_button" : "collection_form_button")->click();
   Find(*w, row.selector)->click();
 
   EXPECT_EQ(Find<QCheckBox>(*w, "column_form")->isChecked(), row.box1);
@@ -605,12 +607,12 @@ TEST_P(WindowFormTest, SelectorSetsFormColoursDivisionButtonsAndRoute) {
   EXPECT_EQ(r.column_form, row.box1);
   EXPECT_EQ(r.horizontal_form, row.box2);
   EXPECT_EQ(r.collection_form, row.box3);
-  for (const char* selector : {"BitBtn37", "BitBtn38", "BitBtn129"})
+  for (const char* selector : {"column_form_button", "horizontal_form_button", "collection_form_button"})
     EXPECT_EQ(Caption(Find(*w, selector)), std::string(selector) == row.selector ? kRed : kGray) << selector;
-  for (int b : {132, 135, 138, 141, 144, 147})
-    EXPECT_EQ(Find(*w, QStringLiteral("BitBtn%1").arg(b))->isHidden(), !row.box3) << b;
+  for (int category = 45; category <= 50; ++category)
+    EXPECT_EQ(Find(*w, QStringLiteral("count_%1_20").arg(category))->isHidden(), !row.box3) << category;
 
-  Find(*w, "BitBtn7")->click();  // category 2, 20 problems
+  Find(*w, "count_2_20")->click();  // category 2, 20 problems
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].id, row.printer);
   EXPECT_EQ(calls[0].request.rows, row.rows);
@@ -619,9 +621,9 @@ TEST_P(WindowFormTest, SelectorSetsFormColoursDivisionButtonsAndRoute) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, WindowFormTest,
-    ::testing::Values(FormRow{"Column", "BitBtn37", true, false, false, SheetPrinterId::AddSubColumn, 5, 4},
-                      FormRow{"Horizontal", "BitBtn38", false, true, false, SheetPrinterId::AddSubHorizontal, 5, 4},
-                      FormRow{"Collection", "BitBtn129", false, false, true, SheetPrinterId::Collection, 10, 2}),
+    ::testing::Values(FormRow{"Column", "column_form_button", true, false, false, SheetPrinterId::AddSubColumn, 5, 4},
+                      FormRow{"Horizontal", "horizontal_form_button", false, true, false, SheetPrinterId::AddSubHorizontal, 5, 4},
+                      FormRow{"Collection", "collection_form_button", false, false, true, SheetPrinterId::Collection, 10, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, AnswerBoxesAndSheetCountReachTheRequest) {
@@ -629,7 +631,7 @@ TEST_F(WindowTest, AnswerBoxesAndSheetCountReachTheRequest) {
   Find<QCheckBox>(*w, "answers_on_sheet")->setChecked(true);
   Find<QCheckBox>(*w, "separate_answer_sheet")->setChecked(true);
   Find<QSpinBox>(*w, "sheets")->setValue(2);
-  Find(*w, "BitBtn6")->click();  // category 2, 15 problems
+  Find(*w, "count_2_15")->click();  // category 2, 15 problems
 
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_TRUE(calls[0].request.answers_on_sheet);
@@ -680,7 +682,7 @@ TEST_P(WindowFaultTest, IsWordedForItsCaseAndTheWindowKeepsWorking) {
   auto w = MakeWindow();
   refuse = true;
   refusal = GetParam().error;
-  Find(*w, "BitBtn5")->click();
+  Find(*w, "count_2_10")->click();
   ASSERT_EQ(notices.size(), 1u);
   const QString text = notices[0].text;
   EXPECT_EQ(notices[0].level, Notice::Level::Warning);
@@ -695,7 +697,7 @@ TEST_P(WindowFaultTest, IsWordedForItsCaseAndTheWindowKeepsWorking) {
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
   refuse = false;
-  Find(*w, "BitBtn7")->click();
+  Find(*w, "count_2_20")->click();
   EXPECT_EQ(notices.size(), 1u);
   EXPECT_EQ(sink.Documents(), 1);
   EXPECT_EQ(Count("draw plus "), 20 * 3);
@@ -738,11 +740,11 @@ TEST_P(WindowRefusedPageTest, PrintsNothingAndSaysWhy) {
   const QPageLayout setup = w->ChosenPrinter().pageLayout();
   Find<QCheckBox>(*w, "preview")->setChecked(row.preview);
   page = row.page;
-  for (const char* form : {"BitBtn37", "BitBtn38"}) {  // 筆算, 横書
+  for (const char* form : {"column_form_button", "horizontal_form_button"}) {  // 筆算, 横書
     SCOPED_TRACE(form);
     notices.clear();
     Find(*w, form)->click();
-    Find(*w, "BitBtn5")->click();
+    Find(*w, "count_2_10")->click();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].level, Notice::Level::Warning);
     EXPECT_TRUE(notices[0].text.contains(QString::fromUtf8(row.says))) << notices[0].text.toStdString();
@@ -753,8 +755,8 @@ TEST_P(WindowRefusedPageTest, PrintsNothingAndSaysWhy) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   }
   page.reset();
-  Find(*w, "BitBtn37")->click();
-  Find(*w, "BitBtn5")->click();
+  Find(*w, "column_form_button")->click();
+  Find(*w, "count_2_10")->click();
   EXPECT_EQ(sink.Documents(), 1) << "the window keeps working";
 }
 
@@ -796,7 +798,7 @@ TEST_F(WindowTest, EveryMultiplicationCountButtonPrintsTheColumnSheet) {
     if (c.row != CategoryRow::Multiplication) continue;
     clicked.push_back(c.number);
     for (const CountButton& b : c.buttons) {
-      SCOPED_TRACE(::testing::Message() << "category " << c.number << ", BitBtn" << b.bitbtn);
+      SCOPED_TRACE(::testing::Message() << "category " << c.number << ", count " << b.count);
       const CountGrid* grid = std::find_if(std::begin(kMultiplyColumnGrids), std::end(kMultiplyColumnGrids),
                                            [&b](const CountGrid& g) { return g.count == b.count; });
       ASSERT_NE(grid, std::end(kMultiplyColumnGrids)) << "a count without a grid: " << b.count;
@@ -804,7 +806,7 @@ TEST_F(WindowTest, EveryMultiplicationCountButtonPrintsTheColumnSheet) {
       const int finished_before = finished;
       const std::size_t lines_before = sink.Lines().size();
 
-      Find(*w, QStringLiteral("BitBtn%1").arg(b.bitbtn))->click();
+      Find(*w, CountButtonName(c, b))->click();
 
       EXPECT_TRUE(notices.empty()) << notices.front().text.toStdString();
       ASSERT_EQ(calls.size(), 1u);
@@ -833,7 +835,7 @@ TEST_F(WindowTest, EveryMultiplicationCountButtonPrintsTheColumnSheet) {
 TEST_F(WindowTest, MultiplicationButtonPrintsWhatTheCorePrints) {
   auto w = MakeWindow();
   Find<QCheckBox>(*w, "separate_answer_sheet")->setChecked(true);
-  Find(*w, "BitBtn97")->click();  // category 32, 12 problems a sheet
+  Find(*w, "count_32_12")->click();  // category 32, 12 problems a sheet
 
   const auto documents = Documents();
   ASSERT_EQ(documents.size(), 2u);
@@ -850,8 +852,8 @@ TEST_F(WindowTest, MultiplicationButtonPrintsWhatTheCorePrints) {
 // two columns, and the same lines as the core's run of the collection.
 TEST_F(WindowTest, MultiplicationButtonPrintsTheCollectionWhenSelected) {
   auto w = MakeWindow();
-  Find(*w, "BitBtn129")->click();  // 問題集
-  Find(*w, "BitBtn94")->click();   // category 31, 12 problems a sheet
+  Find(*w, "collection_form_button")->click();  // 問題集
+  Find(*w, "count_31_12")->click();   // category 31, 12 problems a sheet
 
   EXPECT_TRUE(notices.empty());
   ASSERT_EQ(calls.size(), 1u);
@@ -889,13 +891,13 @@ TEST_P(WindowLimitTest, DivisionButtonKeepsTheCheckedLimit) {
     return std::vector<Problem>(store.problems.begin() + 1, store.problems.begin() + 1 + store.count);
   };
 
-  Find(*w, "BitBtn136")->click();  // category 47, 6 problems a sheet
+  Find(*w, "count_47_6")->click();  // category 47, 6 problems a sheet
   const std::vector<Problem> free = stored();
   ASSERT_FALSE(free.empty());
   EXPECT_FALSE(std::all_of(free.begin(), free.end(), row.obeys)) << "the limit has nothing to hold back";
 
   Find<QCheckBox>(*w, row.box)->setChecked(true);
-  Find(*w, "BitBtn136")->click();
+  Find(*w, "count_47_6")->click();
   EXPECT_TRUE(notices.empty()) << notices.front().text.toStdString();
   const std::vector<Problem> limited = stored();
   ASSERT_FALSE(limited.empty());
@@ -930,7 +932,7 @@ TEST_F(WindowTest, DivisionCategoryEmptiedByALimitSaysSoAndTheNextPrints) {
   auto w = MakeWindow();
   Find<QCheckBox>(*w, "answers_on_sheet")->setChecked(true);
   Find<QCheckBox>(*w, "limit_divisor_whole")->setChecked(true);
-  Find(*w, "BitBtn139")->click();  // category 48, 6 problems a sheet
+  Find(*w, "count_48_6")->click();  // category 48, 6 problems a sheet
 
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(sink.Documents(), 0);
@@ -946,7 +948,7 @@ TEST_F(WindowTest, DivisionCategoryEmptiedByALimitSaysSoAndTheNextPrints) {
   EXPECT_EQ(w->Context().request.remainder_mode, 0);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
-  Find(*w, "BitBtn136")->click();  // category 47, 6 problems a sheet
+  Find(*w, "count_47_6")->click();  // category 47, 6 problems a sheet
   EXPECT_EQ(notices.size(), 1u);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].id, SheetPrinterId::DivideColumn);
@@ -963,26 +965,11 @@ TEST_F(WindowTest, DivisionCategoryEmptiedByALimitSaysSoAndTheNextPrints) {
 TEST_F(WindowTest, RemainderCategoryWritesItsRemainders) {
   auto w = MakeWindow();
   Find<QCheckBox>(*w, "answers_on_sheet")->setChecked(true);
-  Find(*w, "BitBtn139")->click();  // category 48, 6 problems a sheet
+  Find(*w, "count_48_6")->click();  // category 48, 6 problems a sheet
   EXPECT_TRUE(notices.empty());
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].request.remainder_mode, 1);
   EXPECT_EQ(Count("draw ellipsis "), 6) << "one remainder per answer";
-}
-
-TEST_F(WindowTest, SheetPrinterNotBuiltYetSaysSo) {
-  // The sheet printers of this build without the problem collection's.
-  WindowServices s = Services();
-  s.sheet_printers = BuiltSheetPrinters();
-  s.sheet_printers[static_cast<int>(SheetPrinterId::Collection)] = nullptr;
-  MainWindow w(std::move(s), 7);
-  Find(w, "BitBtn129")->click();  // 問題集
-  Find(w, "BitBtn5")->click();
-  ASSERT_EQ(notices.size(), 1u);
-  EXPECT_TRUE(notices[0].text.contains("問題集")) << notices[0].text.toStdString();
-  EXPECT_TRUE(notices[0].text.contains("まだ印刷できません"));
-  EXPECT_EQ(sink.Documents(), 0);
-  EXPECT_EQ(finished, 0) << "an output with nothing on it is not finished";
 }
 
 TEST_F(WindowTest, PreviewShowsTheDocumentsBeforeAnythingIsPrinted) {
@@ -991,14 +978,14 @@ TEST_F(WindowTest, PreviewShowsTheDocumentsBeforeAnythingIsPrinted) {
   Find<QSpinBox>(*w, "sheets")->setValue(3);
 
   preview_answer = false;
-  Find(*w, "BitBtn5")->click();
+  Find(*w, "count_2_10")->click();
   ASSERT_EQ(previewed.size(), 1u);
   EXPECT_EQ(previewed[0], 3);
   EXPECT_EQ(sink.Documents(), 0);
   EXPECT_TRUE(notices.empty());
 
   preview_answer = true;
-  Find(*w, "BitBtn5")->click();
+  Find(*w, "count_2_10")->click();
   EXPECT_EQ(previewed.size(), 2u);
   EXPECT_EQ(sink.Documents(), 3);
   EXPECT_EQ(Count("draw plus "), 3 * 10 * 3);
@@ -1016,7 +1003,7 @@ TEST_F(WindowTest, PreviewDialogShowsOnePagePerDocument) {
   SheetRecorder documents(printer.width(), printer.height());
   ctx->printer = &documents;
   ctx->request.sheets = 3;
-  ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(2), 10, BuiltSheetPrinters()), ChainResult::Printed);
+  ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(2), 10, BuiltSheetPrinters()), ChainResult::Ran);
   ASSERT_EQ(documents.Documents(), 3);
 
   int pages = -1;
@@ -1078,15 +1065,15 @@ TEST_P(WindowKeyTest, KeyPressesTheFocusedButton) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, WindowKeyTest,
     ::testing::Values(
-        KeyRow{"ReturnOnCountButton", "BitBtn5", Qt::Key_Return,
+        KeyRow{"ReturnOnCountButton", "count_2_10", Qt::Key_Return,
                [](const WindowTest& t, MainWindow&) { return static_cast<const WindowKeyTest&>(t).Calls() == 1; }},
-        KeyRow{"KeypadEnterOnCountButton", "BitBtn5", Qt::Key_Enter,
+        KeyRow{"KeypadEnterOnCountButton", "count_2_10", Qt::Key_Enter,
                [](const WindowTest& t, MainWindow&) { return static_cast<const WindowKeyTest&>(t).Calls() == 1; }},
-        KeyRow{"SpaceOnCountButton", "BitBtn5", Qt::Key_Space,
+        KeyRow{"SpaceOnCountButton", "count_2_10", Qt::Key_Space,
                [](const WindowTest& t, MainWindow&) { return static_cast<const WindowKeyTest&>(t).Calls() == 1; }},
-        KeyRow{"ReturnOnFormSelector", "BitBtn38", Qt::Key_Return,
+        KeyRow{"ReturnOnFormSelector", "horizontal_form_button", Qt::Key_Return,
                [](const WindowTest&, MainWindow& w) { return w.Context().request.horizontal_form; }},
-        KeyRow{"ReturnOnPrinterSetup", "BitBtn1", Qt::Key_Return,
+        KeyRow{"ReturnOnPrinterSetup", "printer_setup", Qt::Key_Return,
                [](const WindowTest& t, MainWindow&) { return static_cast<const WindowKeyTest&>(t).Setups() == 1; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -1098,7 +1085,7 @@ TEST_F(WindowTest, TabToACountButtonAndEnterPrints) {
   Find<QWidget>(*w, "Image2")->setFocus(Qt::TabFocusReason);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   ASSERT_NE(QApplication::focusWidget(), nullptr);
-  EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "BitBtn5");
+  EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "count_2_10");
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].request.problems_per_sheet, 10);
@@ -1124,7 +1111,7 @@ TEST_F(WindowTest, PreviewPagesWithButtonsAndKeys) {
   SheetRecorder documents(printer.width(), printer.height());
   ctx->printer = &documents;
   ctx->request.sheets = 3;
-  ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(2), 10, BuiltSheetPrinters()), ChainResult::Printed);
+  ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(2), 10, BuiltSheetPrinters()), ChainResult::Ran);
 
   const DeviceFactory factory = QtDeviceFactory();
   PrintPreviewDialog dialog(printer, documents, factory);
@@ -1201,7 +1188,7 @@ TEST_F(WindowTest, UnsoundSheetIsRefusedAndNothingIsWritten) {
       return QtDeviceFactory()(target, kind);
     };
     MainWindow w(std::move(s), 17);
-    Find(w, "BitBtn5")->click();
+    Find(w, "count_2_10")->click();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].level, Notice::Level::Warning);
     EXPECT_TRUE(notices[0].text.contains("重なったり")) << notices[0].text.toStdString();
@@ -1233,7 +1220,7 @@ TEST_P(WindowServiceTest, SaysWhatTheServiceSaidAndPrintsNothing) {
   (row.printers_installed ? service_fault : no_printer_service) = row.fault;
   auto w = MakeWindow();
   if (!row.printers_installed) w->ChosenPrinter().setPrinterName(QString());  // whatever queues this machine has
-  Find(*w, "BitBtn5")->click();
+  Find(*w, "count_2_10")->click();
   ASSERT_EQ(notices.size(), 1u);
   const QString text = notices[0].text;
   EXPECT_EQ(notices[0].level, Notice::Level::Warning);
@@ -1280,7 +1267,7 @@ TEST_F(WindowTest, PrintServiceThatDoesNotAnswerDoesNotFreezeTheWindow) {
   tick.start(50);
   QElapsedTimer clock;
   clock.start();
-  Find(w, "BitBtn5")->click();
+  Find(w, "count_2_10")->click();
   const qint64 took = clock.elapsed();
   EXPECT_GE(took, 700);
   EXPECT_LT(took, 2500);
@@ -1309,7 +1296,7 @@ TEST_F(WindowTest, PrintServiceStoppedDuringARunIsSaidWithTheSheetsThatWent) {
           sink, [&](int ended) { if (ended == 2) service_fault = stopped; }, 3,
           DeviceError{job_fault, "office", "No such file or directory"});
     };
-    Find(*w, "BitBtn5")->click();
+    Find(*w, "count_2_10")->click();
     ASSERT_EQ(notices.size(), 1u);
     const QString text = notices[0].text;
     EXPECT_TRUE(text.contains("印刷サービス（CUPS）が動いていません")) << text.toStdString();
@@ -1338,12 +1325,12 @@ TEST_F(WindowTest, LongRunShowsProgressAndStopsWhenCancelled) {
         shown = progress->isVisible();
       }
       if (ended == 2) {
-        w->findChild<QAbstractButton*>(QStringLiteral("BitBtn7"))->click();  // not taken while a run prints
+        w->findChild<QAbstractButton*>(QStringLiteral("count_2_20"))->click();  // not taken while a run prints
         progress->cancel();
       }
     });
   };
-  Find(*w, "BitBtn5")->click();
+  Find(*w, "count_2_10")->click();
   EXPECT_TRUE(shown);
   EXPECT_EQ(calls.size(), 1u) << "one run";
   EXPECT_EQ(sink.Documents(), 2) << "nothing after the cancel";
@@ -1374,7 +1361,7 @@ TEST_F(WindowTest, LongRunShowsProgressAndStopsWhenCancelled) {
   Find<QSpinBox>(*w, "sheets")->setValue(5);
   w->ChosenPrinter().setOutputFormat(QPrinter::PdfFormat);
   w->ChosenPrinter().setOutputFileName(dir.filePath("sheets.pdf"));
-  Find(*w, "BitBtn5")->click();
+  Find(*w, "count_2_10")->click();
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_TRUE(notices[0].text.contains("ファイルには何も保存していません")) << notices[0].text.toStdString();
   EXPECT_TRUE(QDir(dir.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
@@ -1386,7 +1373,7 @@ TEST_F(WindowTest, PreviewThatCannotBeDrawnSaysSoAndPrintsNothing) {
   auto w = MakeWindow();
   Find<QCheckBox>(*w, "preview")->setChecked(true);
   preview_error = DeviceError{DeviceFault::NoMemory, "preview", "a page of 4961x7016 pixels"};
-  Find(*w, "BitBtn5")->click();
+  Find(*w, "count_2_10")->click();
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].level, Notice::Level::Warning);
   EXPECT_TRUE(notices[0].text.contains("印刷前の確認")) << notices[0].text.toStdString();
@@ -1423,7 +1410,7 @@ TEST_F(WindowTest, PreviewThatCannotBeDrawnSaysSoAndPrintsNothing) {
 
 TEST_F(WindowTest, PrinterSetupOpensOnTheChosenPrinter) {
   auto w = MakeWindow();
-  Find(*w, "BitBtn1")->click();
+  Find(*w, "printer_setup")->click();
   ASSERT_EQ(setup_printers.size(), 1u);
   EXPECT_EQ(setup_printers[0], &w->ChosenPrinter());
 }
@@ -1440,7 +1427,7 @@ TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
   Find<QCheckBox>(w, "separate_answer_sheet")->setChecked(true);
 
   pdf_answer = dir.filePath("sheets");  // the suffix is added
-  Find(w, "BitBtn5")->click();
+  Find(w, "count_2_10")->click();
   ASSERT_EQ(suggested_files.size(), 1u);
   EXPECT_TRUE(suggested_files[0].endsWith(".pdf"));
   const QString file = dir.filePath("sheets.pdf");
@@ -1457,7 +1444,7 @@ TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
     return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
   };
   pdf_answer.clear();
-  Find(w, "BitBtn5")->click();
+  Find(w, "count_2_10")->click();
   EXPECT_EQ(entries(), QStringList{"sheets.pdf"});
   EXPECT_EQ(notices.size(), 1u);
 
@@ -1466,7 +1453,7 @@ TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
   pdf_answer = dir.filePath("sheets");
   ask_answer = false;
   const qint64 size = QFileInfo(file).size();
-  Find(w, "BitBtn5")->click();
+  Find(w, "count_2_10")->click();
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_TRUE(questions[0].text.contains(QDir::toNativeSeparators(file))) << questions[0].text.toStdString();
   EXPECT_EQ(QFileInfo(file).size(), size);
@@ -1476,7 +1463,7 @@ TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
   // A file that cannot be written is a clear failure of the file, not of a printer, and the
   // window stays usable.
   pdf_answer = dir.filePath("no/such/folder/sheets.pdf");
-  Find(w, "BitBtn5")->click();
+  Find(w, "count_2_10")->click();
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[1].level, Notice::Level::Warning);
   EXPECT_TRUE(notices[1].text.contains("ファイルに書き込めませんでした")) << notices[1].text.toStdString();
@@ -1509,7 +1496,7 @@ TEST_F(WindowTest, TheFileSetAsThePrinterIsReplacedOnlyWhenTheUserAgrees) {
   };
 
   ask_answer = false;
-  Find(w, "BitBtn5")->click();
+  Find(w, "count_2_10")->click();
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_TRUE(questions[0].text.contains(QDir::toNativeSeparators(file))) << questions[0].text.toStdString();
   EXPECT_EQ(contents(), QByteArray("an earlier file"));
@@ -1520,7 +1507,7 @@ TEST_F(WindowTest, TheFileSetAsThePrinterIsReplacedOnlyWhenTheUserAgrees) {
   EXPECT_EQ(asked_service.load(), 0) << "a file output needs no print service";
 
   ask_answer = true;
-  Find(w, "BitBtn5")->click();
+  Find(w, "count_2_10")->click();
   EXPECT_EQ(questions.size(), 2u);
   EXPECT_TRUE(contents().startsWith("%PDF"));
   EXPECT_EQ(PdfPages(file), 1);
@@ -1528,7 +1515,7 @@ TEST_F(WindowTest, TheFileSetAsThePrinterIsReplacedOnlyWhenTheUserAgrees) {
   EXPECT_EQ(notices[0].level, Notice::Level::Information);
 
   w.ChosenPrinter().setOutputFileName(QStringLiteral("/sys/dotdrill-sheets.pdf"));
-  Find(w, "BitBtn5")->click();
+  Find(w, "count_2_10")->click();
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[1].level, Notice::Level::Warning);
   EXPECT_TRUE(notices[1].text.contains("ファイルに書き込めませんでした")) << notices[1].text.toStdString();
@@ -1556,7 +1543,7 @@ TEST_F(WindowTest, PrintsOneJobPerSheetOnTheSystemPrinter) {
   const int copies = qEnvironmentVariableIntValue("DOTDRILL_TEST_COPIES");
   if (copies > 0) w.ChosenPrinter().setCopyCount(copies);
   Find<QSpinBox>(w, "sheets")->setValue(2);
-  Find(w, "BitBtn5")->click();
+  Find(w, "count_2_10")->click();
   EXPECT_TRUE(notices.empty()) << notices[0].text.toStdString();
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].id, SheetPrinterId::AddSubColumn);
@@ -1590,7 +1577,7 @@ TEST_F(WindowTest, SaysWhyTheSystemPrinterTookNothing) {
     ASSERT_TRUE(lpadmin.waitForFinished(20000) && lpadmin.exitCode() == 0) << "cannot delete the queue";
   }
   Find<QSpinBox>(w, "sheets")->setValue(2);
-  Find(w, "BitBtn5")->click();
+  Find(w, "count_2_10")->click();
   ASSERT_EQ(notices.size(), 1u);
   const QString text = notices[0].text;
   EXPECT_EQ(notices[0].level, Notice::Level::Warning);
@@ -1601,7 +1588,7 @@ TEST_F(WindowTest, SaysWhyTheSystemPrinterTookNothing) {
   EXPECT_TRUE(suggested_files.empty()) << "no file dialog in the message's place";
   EXPECT_TRUE(text.contains(QStringLiteral("プリンタには何も送っていません"))) << text.toStdString();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  EXPECT_TRUE(Find(w, "BitBtn6")->isEnabled()) << "the window stays usable";
+  EXPECT_TRUE(Find(w, "count_2_15")->isEnabled()) << "the window stays usable";
 }
 
 }  // namespace
