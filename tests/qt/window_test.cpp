@@ -654,7 +654,7 @@ TEST_F(WindowTest, FullHeaderBoxReachesTheRequest) {
   EXPECT_FALSE(box->isChecked());
   EXPECT_EQ(w->Context().request.header, HeaderKind::Name);
   box->setChecked(true);
-  Find(*w, "BitBtn6")->click();  // category 2, 15 problems
+  Find(*w, "count_2_15")->click();  // category 2, 15 problems
 
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].request.header, HeaderKind::Full);
