@@ -1,5 +1,7 @@
 #include "store/problem_store.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <new>
@@ -10,13 +12,25 @@
 
 namespace dotdrill {
 
-// calloc rather than a value-initialised array: a block this large comes straight from the system
-// as zero pages that are only backed by memory once written, where value-initialising it would
+namespace {
+
+constexpr std::size_t kRecordBytes = (ProblemRecords::kLast + 1) * sizeof(Problem);
+
+}  // namespace
+
+// Anonymous memory straight from the system rather than a value-initialised array: it comes as
+// zero pages that are only backed by memory once written, where value-initialising it would
 // write all 36 MB up front. Problem is an aggregate of int32 fields, so the zero bytes are
-// records of zeros.
-ProblemRecords::ProblemRecords() : data_(static_cast<Problem*>(std::calloc(kLast + 1, sizeof(Problem)))) {
-  if (!data_) throw std::bad_alloc();
+// records of zeros. The largest category writes 26 MB of it at once: asked for in huge pages,
+// that is a dozen page faults instead of thousands (only advice: without it the pages are small).
+ProblemRecords::ProblemRecords() {
+  void* block = ::mmap(nullptr, kRecordBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) throw std::bad_alloc();
+  ::madvise(block, kRecordBytes, MADV_HUGEPAGE);
+  data_.reset(static_cast<Problem*>(block));
 }
+
+void ProblemRecords::UnmapRecords::operator()(Problem* p) const { ::munmap(p, kRecordBytes); }
 
 std::int32_t ProblemRecords::Checked(std::int32_t i) {
   if (i < 0 || i > kLast) throw std::out_of_range("problem record " + std::to_string(i) + " outside 0.." + std::to_string(kLast));

@@ -65,6 +65,9 @@ class ProblemRecords {
   struct FreeMemory {
     void operator()(Problem* p) const { std::free(p); }
   };
+  struct UnmapRecords {
+    void operator()(Problem* p) const;
+  };
   static constexpr Problem kZero{};
   static std::int32_t Checked(std::int32_t i);
   // The number of records a pending shuffle covers (1..n), 0 when none is pending.
@@ -74,7 +77,7 @@ class ProblemRecords {
   // Moves the records of a pending shuffle into their places.
   void Settle() const;
 
-  std::unique_ptr<Problem, FreeMemory> data_;
+  std::unique_ptr<Problem, UnmapRecords> data_;
   // Records zero_from_..kLast are zeros whatever their memory holds; written memory ends at
   // dirty_ (-1: none).
   std::int32_t zero_from_ = 0;
