@@ -1,7 +1,5 @@
 #include "generators/mix_categories.h"
 
-#include <utility>
-
 namespace dotdrill {
 
 void MixCategories(DrillContext& ctx, std::initializer_list<Generator> sources) {
@@ -13,8 +11,7 @@ void MixCategories(DrillContext& ctx, std::initializer_list<Generator> sources) 
     generate(ctx);
     s.cursor = 1;
     for (int n = 0; n < kMixPerCategory; ++n) {
-      // Read-only: the category's shuffle need not put its other records in place.
-      s.Stock(s.stock_index) = std::as_const(s.problems)[s.cursor];
+      s.Stock(s.stock_index) = s.problems[s.cursor];
       ++s.cursor;
       ++s.stock_index;
     }

@@ -25,10 +25,11 @@ namespace dotdrill {
 //   were written is zeroed when one is handed out again, or when all records are read as one
 //   block (begin()). A category writes its records from 1 upwards, so the memory above its
 //   last record, left over from a larger category, is never touched again.
-// - A shuffle permutes 32-bit indexes, not records, and leaves the order pending: read-only
-//   access reads through it, and the records are moved into their places once, by the first
-//   access that may write (or begin()). A mixed build that reads 36 records of a category of
-//   720,000 and then clears it never moves the others.
+// - A shuffle permutes 32-bit indexes, not records, and leaves the order pending: a record is
+//   reached through it, and the records are moved into their places only for access to a range
+//   of them (Writable(), begin()). A mixed build that reads 36 records of a category of 720,000
+//   and then clears it, or a sheet that takes 20 of them, never moves the others. A reference to
+//   a record is to the record, not to its place: a later shuffle moves it without changing it.
 class ProblemRecords {
  public:
   static constexpr std::int32_t kLast = 1000000;
@@ -37,7 +38,7 @@ class ProblemRecords {
 
   Problem& operator[](std::int32_t i) {
     Checked(i);
-    if (!order_.empty()) Settle();
+    if (i >= 1 && i <= Pending()) return data_.get()[order_[static_cast<std::size_t>(i)]];
     if (i >= zero_from_) Reveal(i);
     return data_.get()[i];
   }
