@@ -1,13 +1,15 @@
-// What a teacher waits for after a click on a count button of the two largest multiplication
-// categories: from the click (generator, print control, geometry) to the first page handed to
-// the printer, the end of its first document. The printer draws nothing, so the figure is the
-// program's own share.
+// What a teacher waits for after a click on a count button: from the click (generator, print
+// control, geometry) to the first page handed to the printer, the end of its first document. The
+// printer draws nothing, so the figure is the program's own share. Every count button of every
+// category, in the column form (the collection form for the buttons shown only with it), and
+// the horizontal form of the largest multiplication category; the target is 100 ms each.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "context/drill_context.h"
 #include "control/category_table.h"
@@ -39,13 +41,16 @@ class FirstPageClock final : public Printer {
   std::optional<Clock::time_point> first_page_;
 };
 
-// One click on the count button `count` of category `number`, the form and answer boxes as
-// given, on a context that has served clicks before (as the window's does).
-void BM_CountClickToFirstPage(benchmark::State& state, int number, bool horizontal) {
+enum class Form { Column, Horizontal, Collection };
+
+// One click on the count button `count` of category `number`, the form as given and the answers
+// on the sheet, on a context that has served clicks before (as the window's does).
+void BM_CountClickToFirstPage(benchmark::State& state, int number, Form form) {
   RandomSource random(1);
   auto ctx = std::make_unique<DrillContext>(random);
-  ctx->request.column_form = !horizontal;
-  ctx->request.horizontal_form = horizontal;
+  ctx->request.column_form = form == Form::Column;
+  ctx->request.horizontal_form = form == Form::Horizontal;
+  ctx->request.collection_form = form == Form::Collection;
   ctx->request.answers_on_sheet = true;
   const Category& category = *FindCategory(number);
   const auto count = static_cast<std::int32_t>(state.range(0));
@@ -62,12 +67,22 @@ void BM_CountClickToFirstPage(benchmark::State& state, int number, bool horizont
   }
 }
 
-BENCHMARK_CAPTURE(BM_CountClickToFirstPage, Image37Click_column, 37, false)
-    ->Arg(20)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CountClickToFirstPage, Image43Click_column, 43, false)
-    ->Arg(20)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CountClickToFirstPage, Image43Click_horizontal, 43, true)
-    ->Arg(6)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+const bool kRegistered = [] {
+  for (const Category& category : Categories()) {
+    if (!category.Available()) continue;
+    for (const CountButton& button : category.buttons) {
+      const Form form = OnlyWithCollection(category, button) ? Form::Collection : Form::Column;
+      const std::string name = "BM_CountClickToFirstPage/Category" + std::to_string(category.number) +
+                               (form == Form::Collection ? "_collection" : "_column");
+      benchmark::RegisterBenchmark(name.c_str(), BM_CountClickToFirstPage, category.number, form)
+          ->Arg(button.count)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+    }
+  }
+  benchmark::RegisterBenchmark("BM_CountClickToFirstPage/Category43_horizontal", BM_CountClickToFirstPage, 43,
+                               Form::Horizontal)
+      ->Arg(6)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 }  // namespace
 }  // namespace dotdrill

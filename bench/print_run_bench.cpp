@@ -1,11 +1,13 @@
-// One print run against what it is made of: a one-sheet click of category 26 (additions,
-// answers on the sheet) and of category 37 (multiplications) laid out once into a recording,
-// checked and played onto a device that draws nothing, against the generator alone. A 999-sheet
-// run of the largest sheet reports the memory of its recording.
+// One print run against what it is made of: a one-sheet click of every category (column form,
+// answers on the sheet, its first count button) laid out once into a recording, checked and
+// played onto a device that draws nothing, against the generator alone; the target is a run
+// within 1.5 times its generator. A 999-sheet run of the largest sheet reports the memory of its
+// recording.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "context/drill_context.h"
 #include "control/category_table.h"
@@ -68,10 +70,18 @@ void BM_GeneratorAlone(benchmark::State& state, int number, std::int32_t) {
   }
 }
 
-BENCHMARK_CAPTURE(BM_PrintRun, Category26, 26, 30)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GeneratorAlone, Category26, 26, 30)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_PrintRun, Category37, 37, 20)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GeneratorAlone, Category37, 37, 20)->Unit(benchmark::kMicrosecond);
+const bool kRegistered = [] {
+  for (const Category& category : Categories()) {
+    if (!category.Available() || category.buttons.empty()) continue;
+    const std::string suffix = "/Category" + std::to_string(category.number);
+    const std::int32_t count = category.buttons.front().count;
+    benchmark::RegisterBenchmark(("BM_PrintRun" + suffix).c_str(), BM_PrintRun, category.number, count)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("BM_GeneratorAlone" + suffix).c_str(), BM_GeneratorAlone, category.number, count)
+        ->Unit(benchmark::kMicrosecond);
+  }
+  return true;
+}();
 
 // The recording of a 999-sheet run of thirty additions a sheet in a problem collection with
 // the answers on the sheet and on an answer sheet (1998 documents), as the run holds it between

@@ -1,5 +1,6 @@
 // The store's heavy steps inside one click: the clear of a full store, the shuffle of the largest
-// addition category, the largest enumeration and the mixed category that runs nine enumerations;
+// addition category (the order of its indexes; the records move when a range of them is read),
+// the largest enumeration and the mixed category that runs nine enumerations;
 // and what every process pays before its first click: a fresh context, and a small category in it.
 #include <benchmark/benchmark.h>
 
@@ -11,7 +12,8 @@
 namespace dotdrill {
 namespace {
 
-// A store whose every record was written once, so that a clear must zero all of them.
+// A store whose every record was written once: the clear only marks them as zeros, their memory
+// is zeroed when a record is handed out again.
 void BM_Clear(benchmark::State& state) {
   RandomSource random(1);
   ProblemStore store(random);

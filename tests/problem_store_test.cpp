@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <numeric>
 #include <set>
@@ -291,6 +292,137 @@ TEST_F(StoreTest, ReadStepWrapsAndReshufflesWhenTheStoreIsUsedUp) {
   EXPECT_NE(Front(36), before_reshuffle);
   EXPECT_EQ(store.problems[36], before_reshuffle[35]);
 }
+
+
+// ---- Shuffled orders -------------------------------------------------------------------------
+
+// The orders the shuffle leaves are part of every sheet a seed reproduces: each case runs a
+// sequence of fills, shuffles and clears on a seeded store and compares a digest of all nine
+// fields of records 1..last, and the next draw of the random source, with the values the swap
+// loop over whole records gave. The records are read twice: one by one through the store's
+// read-only view, and as one block.
+std::uint64_t Digest(std::uint64_t h, std::int32_t v) {
+  for (int b = 0; b < 4; ++b) h = (h ^ ((static_cast<std::uint32_t>(v) >> (8 * b)) & 0xffu)) * 0x100000001b3ull;
+  return h;
+}
+
+void FillFrom(ProblemStore& s, std::int32_t first, std::int32_t last) {
+  for (std::int32_t k = first; k <= last; ++k) s.problems[k] = Marked(k * 10);
+}
+
+struct OrderCase {
+  const char* name;
+  std::uint64_t seed;
+  void (*run)(ProblemStore&);
+  std::int32_t last;
+  std::uint64_t digest;
+  std::int32_t next_draw;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
+class ShuffledOrder : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(ShuffledOrder, IsTheSameForTheSameSeed) {
+  const OrderCase& c = GetParam();
+  RandomSource random(c.seed);
+  ProblemStore store(random);
+  c.run(store);
+  std::uint64_t one_by_one = 0xcbf29ce484222325ull;
+  for (std::int32_t k = 1; k <= c.last; ++k)
+    for (std::int32_t v : std::as_const(store).problems[k].Fields()) one_by_one = Digest(one_by_one, v);
+  std::uint64_t block = 0xcbf29ce484222325ull;
+  for (const Problem* m = store.problems.begin() + 1; m != store.problems.begin() + 1 + c.last; ++m)
+    for (std::int32_t v : m->Fields()) block = Digest(block, v);
+  const std::int32_t next_draw = random.Random(1 << 30);
+  EXPECT_EQ(one_by_one, c.digest);
+  EXPECT_EQ(block, c.digest);
+  EXPECT_EQ(next_draw, c.next_draw);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShuffledOrder,
+    ::testing::Values(
+        OrderCase{"ThirtySixOfAMixedBuild", 1,
+                  [](ProblemStore& s) {
+                    FillFrom(s, 1, 36);
+                    s.count = 36;
+                    s.Shuffle();
+                  },
+                  36, 0x63a512d1d8a4e689ull, 1059508423},
+        OrderCase{"TheLargestEnumeration", 7,
+                  [](ProblemStore& s) {
+                    FillFrom(s, 1, 720000);
+                    s.count = 720000;
+                    s.Shuffle();
+                  },
+                  720000, 0x5854a7a18acd4289ull, 935241600},
+        OrderCase{"TwiceWithoutAReadBetween", 11,
+                  [](ProblemStore& s) {
+                    FillFrom(s, 1, 5000);
+                    s.count = 5000;
+                    s.Shuffle();
+                    s.Shuffle();
+                  },
+                  5000, 0x11988458f9d57a12ull, 295928650},
+        OrderCase{"FewThenMoreThenFew", 12,
+                  [](ProblemStore& s) {
+                    FillFrom(s, 1, 3000);
+                    s.count = 100;
+                    s.Shuffle();
+                    s.count = 3000;
+                    s.Shuffle();
+                    s.count = 40;
+                    s.Shuffle();
+                  },
+                  3000, 0x3302b1336db4aa56ull, 661629776},
+        OrderCase{"ReadAndWrittenBetweenShuffles", 13,
+                  [](ProblemStore& s) {
+                    FillFrom(s, 1, 2000);
+                    s.count = 2000;
+                    s.Shuffle();
+                    s.cursor = 17;
+                    s.Current().extra = -5;
+                    s.Shuffle();
+                    s.problems[2500] = Marked(-1);
+                    s.count = 2500;
+                    s.Shuffle();
+                  },
+                  2600, 0xb9838d4eebe25b60ull, 559029479},
+        OrderCase{"ZerosOfAClearScatteredOverTheFront", 14,
+                  [](ProblemStore& s) {
+                    FillFrom(s, 1, 4000);
+                    s.count = 4000;
+                    s.Shuffle();
+                    s.Clear();
+                    FillFrom(s, 1, 30);
+                    s.count = 600;
+                    s.Shuffle();
+                  },
+                  4000, 0xd738c301a014f57bull, 356633198},
+        OrderCase{"RefilledAfterAClearUnderAPendingShuffle", 15,
+                  [](ProblemStore& s) {
+                    FillFrom(s, 1, 9000);
+                    s.count = 9000;
+                    s.Shuffle();
+                    s.Clear();
+                    FillFrom(s, 1, 300);
+                    s.count = 300;
+                    s.Shuffle();
+                  },
+                  9000, 0xb00d4ae084528f5full, 719815209},
+        OrderCase{"TheReadStepWrappingTwice", 16,
+                  [](ProblemStore& s) {
+                    FillFrom(s, 1, 50);
+                    s.count = 50;
+                    s.cursor = 0;
+                    for (int cell = 0; cell < 130; ++cell) {
+                      s.NextProblem();
+                      s.Current().extra += cell;
+                    }
+                  },
+                  50, 0x2d4c925258deade2ull, 345995882}),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dotdrill

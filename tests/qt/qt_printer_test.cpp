@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,6 +22,8 @@
 #include "platform/qt/artwork.h"
 #include "platform/qt/printable_area.h"
 #include "platform/qt/qt_printer.h"
+#include "platform/recording_printer.h"
+#include "qt/pdf_tools.h"
 #include "qt/qt_test_app.h"
 
 namespace dotdrill::qt {
@@ -389,6 +392,134 @@ TEST(QueuePrintableAreaOnTheSystemPrinter, EqualsTheQueueBackendsPage) {
 }
 
 // Every picture decodes from the built-in artwork at its stored size, with ink on white.
+// ---- Pictures drawn again ---------------------------------------------------------------------
+
+// The sheets draw every glyph several times into the same rectangle. The backend draws such a
+// repeat once, as long as nothing was drawn in between; the trace keeps every call. Each case
+// draws on page 1 (and page 2 where it begins a second document).
+struct RepeatCase {
+  const char* name;
+  void (*draw)(Printer&);
+  int calls;       // StretchDraw calls, each a line of the trace
+  int placements;  // pictures the PDF places
+};
+
+void PrintTo(const RepeatCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr Rect kGlyph{300, 300, 445, 504};
+
+class RepeatedPicture : public QtPrinterTest, public ::testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(RepeatedPicture, IsPlacedOnceUnlessSomethingChangedBetween) {
+  const RepeatCase& c = GetParam();
+  const QString path = Path("repeat.pdf");
+  auto pdf = QtPrinter::ForPdfFile(path.toStdString(), PageSetup{});
+  RecordingPrinter trace(*pdf);
+  trace.BeginDoc();
+  c.draw(trace);
+  trace.EndDoc();
+  ASSERT_TRUE(pdf->Finish()) << ::testing::PrintToString(pdf->Error());
+  const auto& lines = trace.Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("draw ", 0) == 0; }),
+            c.calls);
+  EXPECT_EQ(testing::PdfImages(path), c.placements);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RepeatedPicture,
+    ::testing::Values(
+        RepeatCase{"ThreeTimesTheSame", [](Printer& p) { for (int i = 0; i < 3; ++i) p.StretchDraw(kGlyph, Picture::Digit4); }, 3, 1},
+        RepeatCase{"AnotherPictureInTheSameRectangle",
+                   [](Printer& p) {
+                     p.StretchDraw(kGlyph, Picture::Digit4);
+                     p.StretchDraw(kGlyph, Picture::Digit5);
+                     p.StretchDraw(kGlyph, Picture::Digit4);
+                   },
+                   3, 3},
+        RepeatCase{"OnePixelToTheRight",
+                   [](Printer& p) {
+                     p.StretchDraw(kGlyph, Picture::Digit4);
+                     p.StretchDraw({kGlyph.left + 1, kGlyph.top, kGlyph.right + 1, kGlyph.bottom}, Picture::Digit4);
+                   },
+                   2, 2},
+        RepeatCase{"OnePixelTaller",
+                   [](Printer& p) {
+                     p.StretchDraw(kGlyph, Picture::Digit4);
+                     p.StretchDraw({kGlyph.left, kGlyph.top, kGlyph.right, kGlyph.bottom + 1}, Picture::Digit4);
+                   },
+                   2, 2},
+        RepeatCase{"ALineDrawnBetween",
+                   [](Printer& p) {
+                     p.StretchDraw(kGlyph, Picture::Digit4);
+                     p.MoveTo(310, 400);
+                     p.LineTo(430, 400);
+                     p.StretchDraw(kGlyph, Picture::Digit4);
+                   },
+                   2, 2},
+        RepeatCase{"TextWrittenBetween",
+                   [](Printer& p) {
+                     p.StretchDraw(kGlyph, Picture::Digit4);
+                     p.TextOut(310, 310, "商");
+                     p.StretchDraw(kGlyph, Picture::Digit4);
+                   },
+                   2, 2},
+        RepeatCase{"OnlySettingsBetween",
+                   [](Printer& p) {
+                     p.StretchDraw(kGlyph, Picture::Digit4);
+                     p.SetPenWidth(9);
+                     p.SetFontHeight(50);
+                     p.MoveTo(310, 400);
+                     p.StretchDraw(kGlyph, Picture::Digit4);
+                   },
+                   2, 1},
+        RepeatCase{"OnTheNextPage",
+                   [](Printer& p) {
+                     p.StretchDraw(kGlyph, Picture::Digit4);
+                     p.EndDoc();
+                     p.BeginDoc();
+                     p.StretchDraw(kGlyph, Picture::Digit4);
+                   },
+                   2, 2},
+        RepeatCase{"AfterADrawThatDrewNothing",
+                   [](Printer& p) {
+                     p.StretchDraw(kGlyph, Picture::Digit4);
+                     p.StretchDraw({500, 500, 400, 600}, Picture::Digit5);  // inverted: nothing
+                     p.StretchDraw(kGlyph, Picture::Digit4);
+                   },
+                   3, 1}),
+    [](const ::testing::TestParamInfo<RepeatCase>& info) { return std::string(info.param.name); });
+
+// What is drawn over a picture between two draws of it is covered again by the second: the PNG
+// page is the page of the picture alone.
+TEST_F(QtPrinterTest, APictureDrawnAgainCoversWhatWasDrawnOverIt) {
+  auto page = [this](const QString& name, void (*between)(Printer&)) {
+    const QString out = Path(name);
+    auto png = QtPrinter::ForPngDirectory(out.toStdString(), 200, 300);
+    png->BeginDoc();
+    png->StretchDraw({20, 20, 120, 160}, Picture::Digit0);
+    if (between) {
+      between(*png);
+      png->StretchDraw({20, 20, 120, 160}, Picture::Digit0);
+    }
+    png->EndDoc();
+    EXPECT_TRUE(png->Finish()) << ::testing::PrintToString(png->Error());
+    return QImage(QDir(out).filePath("page-001.png")).convertToFormat(QImage::Format_Grayscale8);
+  };
+  const QImage alone = page("alone", nullptr);
+  ASSERT_FALSE(alone.isNull());
+  const QImage line = page("line", [](Printer& p) {
+    p.SetPenWidth(6);
+    p.MoveTo(40, 90);
+    p.LineTo(100, 90);
+  });
+  const QImage text = page("text", [](Printer& p) {
+    p.SetFontHeight(40);
+    p.TextOut(40, 60, "商");
+  });
+  EXPECT_EQ(line, alone);
+  EXPECT_EQ(text, alone);
+}
+
 TEST(BuiltInArtwork, EveryPictureHasItsStoredSize) {
   auto stored_size = [](Picture p) {
     switch (p) {

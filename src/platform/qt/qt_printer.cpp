@@ -21,6 +21,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "platform/qt/canvas_text.h"
 #include "platform/qt/print_service.h"
@@ -487,6 +488,10 @@ struct QtPrinter::State {
   std::int32_t pen_width = 1;
   std::int32_t font_height = 0;  // 0: the default size
   QPoint position;
+  // The picture drawn last and where, while nothing has been drawn since; an opaque picture
+  // drawn again into the same rectangle changes no pixel, so the repeat is not drawn (the
+  // sheets draw every glyph three times over, and a PDF would carry each placement).
+  std::optional<std::pair<Rect, Picture>> last_picture;
 
   State() = default;
   State(const State&) = delete;
@@ -571,6 +576,7 @@ void QtPrinter::BeginDoc() {
   DeviceError error;
   if (!s.target->Begin(s.painter, error)) return Fail(error);
   s.in_document = true;
+  s.last_picture.reset();
   ++s.documents;
   s.painter.setRenderHint(QPainter::SmoothPixmapTransform);
   s.painter.setRenderHint(QPainter::Antialiasing);
@@ -595,8 +601,12 @@ std::int32_t QtPrinter::PageHeight() { return state_->target->PageSize().height(
 void QtPrinter::StretchDraw(const Rect& r, Picture picture) {
   if (!Drawing() || !Paintable(r)) return;
   const QImage& image = state_->artwork->Image(picture);
+  if (image.isNull()) return;
+  const std::pair<Rect, Picture> draw{r, picture};
+  if (state_->last_picture == draw) return;
   // The same QImage object every time, so a PDF embeds the picture once.
-  if (!image.isNull()) state_->painter.drawImage(ToQRect(r), image);
+  state_->painter.drawImage(ToQRect(r), image);
+  state_->last_picture = draw;
 }
 
 void QtPrinter::SetPenWidth(std::int32_t width) {
@@ -608,7 +618,10 @@ void QtPrinter::MoveTo(std::int32_t x, std::int32_t y) { state_->position = ToQP
 
 void QtPrinter::LineTo(std::int32_t x, std::int32_t y) {
   const QPoint to = ToQPoint(x, y);
-  if (Drawing()) state_->painter.drawLine(state_->position, to);
+  if (Drawing()) {
+    state_->painter.drawLine(state_->position, to);
+    state_->last_picture.reset();
+  }
   state_->position = to;
 }
 
@@ -622,6 +635,7 @@ void QtPrinter::TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) {
   // The canvas gives the top of a text cell of the font height; Qt's own sizes and baseline are
   // bridged in canvas_text.
   DrawTextCell(state_->painter, CanvasTextCell(state_->font_height, state_->painter.device()), x, y, ToQString(utf8));
+  state_->last_picture.reset();
 }
 
 std::optional<DeviceError> QtPrinter::Error() const { return state_->error; }

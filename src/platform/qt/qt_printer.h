@@ -6,7 +6,9 @@
 // page has zero margins, so there the printable area is the whole page; a QPrinter is switched to
 // fullPage off, so there it is the area the printer can print on. Glyph pictures and the face of
 // the text come from the artwork built into the program (artwork.h), each picture one QImage for
-// the whole application, so a PDF file embeds each picture once however often it is drawn.
+// the whole application, so a PDF file embeds each picture once however often it is drawn. A
+// picture drawn again into the rectangle it was just drawn into, with nothing drawn in between,
+// is drawn once: the pictures are opaque, so the repeat would change no pixel.
 //
 // Failures of the device (file cannot be created, painter cannot begin, printer error) are
 // recorded in Error(), the first one winning; after a failure every further call draws nothing.
