@@ -55,7 +55,7 @@ TEST(CategoryTable, CountsColoursAndVisibilityFollowTheRow) {
     EXPECT_EQ(c.navy, mixed);
     EXPECT_EQ(c.shows == "総合", mixed);
     // A click runs the generator without asking whether there is one.
-    EXPECT_NE(c.generate, nullptr);
+    EXPECT_NE(c.generator, nullptr);
   }
 }
 

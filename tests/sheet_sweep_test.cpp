@@ -295,7 +295,7 @@ TEST(SheetSweep, EverySheetIsSoundOrRefusedForItsReason) {
   for (const Paper& paper : kPapers) recorders.push_back(std::make_unique<SheetRecorder>(paper.width, paper.height));
 
   for (const Category& category : Categories()) {
-    ASSERT_NE(category.generate, nullptr) << "category " << category.number;
+    ASSERT_NE(category.generator, nullptr) << "category " << category.number;
     for (const Limits& limits : LimitSets(category)) {
       GeneratedStore store(category, limits);
       for (Form form : kForms)
@@ -362,7 +362,7 @@ TEST(SheetSweep, FullHeaderSheetsAreSoundAndDifferOnlyInTheHeader) {
             const ChainResult result = store.Lay({form, count, answers, HeaderKind::Full}, full);
             const ChainResult name_result = store.Lay({form, count, answers, HeaderKind::Name}, name);
             ++runs;
-            printed += result == ChainResult::Printed;
+            printed += result == ChainResult::Ran;
             std::ostringstream run;
             run << "category " << category.number << ", " << FormName(form) << " " << count << ", "
                 << AnswersName(answers) << ", " << paper.name << ": ";

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "layout/layout_state.h"
+#include "context/layout_state.h"
 
 namespace dotdrill {
 
