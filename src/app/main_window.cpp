@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <iterator>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
@@ -459,7 +460,8 @@ QWidget* MainWindow::BuildSidePanel() {
   }
   box->addWidget(forms);
 
-  // Answers: 答えつき and 答え別紙, independent of each other.
+  // Answers: 答えつき, 答え別紙 and 赤字の答え (a copy of each sheet with its answers in red),
+  // independent of each other.
   auto* answers = new QGridLayout;
   answers->setHorizontalSpacing(8);
   struct AnswerBox {
@@ -471,8 +473,10 @@ QWidget* MainWindow::BuildSidePanel() {
   const AnswerBox answer_boxes[] = {
       {"answers_on_sheet", "答えつき", "答え", &RequestState::answers_on_sheet},
       {"separate_answer_sheet", "答え別紙", "答え別紙", &RequestState::separate_answer_sheet},
+      {"red_answers", "赤字の答え", "赤字の答え", &RequestState::red_answers},
   };
-  for (int i = 0; i < 2; ++i) {
+  const int answer_rows = static_cast<int>(std::size(answer_boxes));
+  for (int i = 0; i < answer_rows; ++i) {
     const AnswerBox& a = answer_boxes[i];
     auto* label = new QLabel(QString::fromUtf8(a.label), panel);
     auto* check = new QCheckBox(QString::fromUtf8(a.caption), panel);
@@ -493,8 +497,8 @@ QWidget* MainWindow::BuildSidePanel() {
   sheets_->setValue(ctx_->request.sheets);
   sheets_label->setBuddy(sheets_);
   connect(sheets_, &QSpinBox::valueChanged, this, [this](int value) { ctx_->request.sheets = value; });
-  answers->addWidget(sheets_label, 2, 0);
-  answers->addWidget(sheets_, 2, 1);
+  answers->addWidget(sheets_label, answer_rows, 0);
+  answers->addWidget(sheets_, answer_rows, 1);
   box->addLayout(answers);
 
   // The printer.

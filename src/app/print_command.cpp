@@ -38,7 +38,7 @@ namespace {
 
 constexpr std::string_view kPrintHelp =
     "usage: dotdrill print --category N --count C [--form column|horizontal|collection]\n"
-    "                      [--answers] [--answer-sheet] [--sheets K] [--limit L]... [--seed S]\n"
+    "                      [--answers] [--answer-sheet] [--red-answers] [--sheets K] [--limit L]... [--seed S]\n"
     "                      [--output FILE.pdf | --png DIR | --printer NAME [--copies N]]\n"
     "                      [--paper A4|B5|B4|A3|letter] [--landscape] [--dpi D] [--page WxH]\n"
     "                      [--trace FILE]\n"
@@ -52,6 +52,7 @@ constexpr std::string_view kPrintHelp =
     "  --form F         column (筆算, the default), horizontal (横書) or collection (問題集)\n"
     "  --answers        print the answers on the sheet (答え)\n"
     "  --answer-sheet   print the answers as a separate document after each sheet (答え別紙)\n"
+    "  --red-answers    after each sheet, a copy of it with its answers in red in place (赤字の答え)\n"
     "  --sheets K       number of sheets (枚数), 1 to 999; default 1\n"
     "  --limit L        a division limit, repeatable: divisor-tenths, quotient-tenths,\n"
     "                   divisor-under-10, quotient-under-10, divisor-whole\n"
@@ -88,6 +89,7 @@ struct PrintOptions {
   Form form = Form::Column;
   bool answers = false;
   bool answer_sheet = false;
+  bool red_answers = false;
   std::int32_t sheets = 1;
   std::int32_t copies = 1;
   std::vector<std::string> limits;
@@ -170,6 +172,7 @@ std::optional<std::string> ParseOptions(const std::vector<std::string>& args, Pr
     const std::string& a = args[i];
     if (a == "--answers") { o.answers = true; continue; }
     if (a == "--answer-sheet") { o.answer_sheet = true; continue; }
+    if (a == "--red-answers") { o.red_answers = true; continue; }
     if (a == "--landscape") { o.page.landscape = true; continue; }
     const bool takes_value = a == "--category" || a == "--count" || a == "--form" || a == "--sheets" ||
                              a == "--limit" || a == "--seed" || a == "--copies" || a == "--output" || a == "--png" ||
@@ -461,6 +464,7 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   r.collection_form = o.form == Form::Collection;
   r.answers_on_sheet = o.answers;
   r.separate_answer_sheet = o.answer_sheet;
+  r.red_answers = o.red_answers;
   r.sheets = o.sheets;
 
   const QuietQt quiet;

@@ -15,7 +15,7 @@ const std::array<std::string, kPictureCount>& Names() {
         {Picture::Point, "point"},   {Picture::Plus, "plus"},     {Picture::Minus, "minus"},
         {Picture::Times, "times"},   {Picture::Divide, "divide"}, {Picture::Equals, "equals"},
         {Picture::Ellipsis, "ellipsis"}, {Picture::LParen, "lparen"}, {Picture::RParen, "rparen"},
-        {Picture::Name, "name"},     {Picture::Cup, "cup"}};
+        {Picture::Name, "name"},     {Picture::Cup, "cup"},       {Picture::Amari, "amari"}};
     for (const auto& [p, s] : fixed) n[static_cast<int>(p)] = s;
     for (int k = 1; k <= 30; ++k) n[static_cast<int>(CircledPicture(k))] = "circled" + std::to_string(k);
     return n;

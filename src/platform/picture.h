@@ -14,9 +14,10 @@ enum class Picture : std::uint8_t {
   Point, Plus, Minus, Times, Divide, Equals, Ellipsis, LParen, RParen, Name, Cup,
   Circled1,  // Circled1 .. Circled30 follow in order
   Circled30 = Circled1 + 29,
+  Amari,  // the word あまり before a remainder
 };
 
-inline constexpr int kPictureCount = static_cast<int>(Picture::Circled30) + 1;
+inline constexpr int kPictureCount = static_cast<int>(Picture::Amari) + 1;
 
 // The digit picture for d (0..9).
 constexpr Picture DigitPicture(int d) { return static_cast<Picture>(static_cast<int>(Picture::Digit0) + d); }

@@ -2,6 +2,7 @@
 
 #include "layout/muldiv_geometry.h"
 #include "printers/division_sheet_parts.h"
+#include "printers/red_answers.h"
 
 namespace dotdrill {
 namespace {
@@ -63,6 +64,21 @@ class DivideHorizontalSheet final : public DivisionSheetHooks {
   void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override {
     WriteFourPlaceQuotient(ctx, record.answer);
     WriteRemainderTail(ctx, record.remainder);
+  }
+
+  // "= quotient" after the problem line, in its glyphs, and あまり with the remainder after it
+  // when the category asks for one.
+  void DrawRedAnswer(DrillContext& ctx, const Problem& problem, const Cell&) override {
+    const LayoutState& g = ctx.layout;
+    const GlyphSize line{g.small_glyph_width, g.small_glyph_height};
+    const std::int32_t p = g.digit_pitch;
+    // The same steps as the problem line of DrawProblem.
+    std::int32_t x = PlaceCompactValue(problem.operand1, kTenThousandths, line, line.width / 3, p, g.cell_x, 0).end_x;
+    x += p / 2;
+    x += p + p / 2;
+    x = PlaceCompactValue(problem.operand2, kHundredths, line, line.width / 3, p, x, 0).end_x;
+    x = WriteEqualsAnswer(ctx, x, g.cell_y, line, p, problem.answer, kHundredths);
+    if (ctx.request.remainder_mode == 1) WriteRemainderWord(ctx, x, g.cell_y, line, p, problem.extra);
   }
 
  private:

@@ -9,6 +9,7 @@
 #include "printers/decimal_places.h"
 #include "printers/placed_glyphs.h"
 #include "printers/product_answer_format.h"
+#include "printers/red_answers.h"
 
 namespace dotdrill {
 namespace {
@@ -51,6 +52,28 @@ class MultiplyColumnSheet final : public WorksheetHooks {
     FitProductAnswers(ctx, grid, answers);
   }
   void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override { DrawProductAnswer(ctx, record.answer); }
+
+  // The product on the line under the rule, its last digit under the factors' last digits and
+  // as many decimals as the two factors show together, its point in the gap after the units as
+  // the factors have theirs.
+  void DrawRedAnswer(DrillContext& ctx, const Problem& problem, const Cell&) override {
+    const LayoutState& g = ctx.layout;
+    const std::int32_t p = g.digit_pitch;
+    const Factors factors = PlaceFactors(g, problem);
+    std::int32_t last_column = std::numeric_limits<std::int32_t>::min();
+    for (const PlacedValue* v : {&factors.first, &factors.second})
+      for (const PlacedGlyph& glyph : v->Glyphs())
+        if (glyph.slot != kPointSlot) last_column = std::max(last_column, glyph.rect.left);
+    const int decimals = ShownDecimals(problem.operand1, kHundredths) + ShownDecimals(problem.operand2, kHundredths);
+    AnswerColumns at;
+    at.pitch = p;
+    at.units_x = last_column - decimals * p;
+    at.point_x = at.units_x + (p * 2) / 3;
+    at.tenths_x = at.units_x + p;
+    at.y = g.cell_y + 2 * g.line_height + (g.line_height - g.glyph_height) / 2;
+    WriteColumnAnswer(ctx, at, problem.answer, kTenThousandths, decimals, GlyphSize{g.glyph_width, g.glyph_height},
+                      g.glyph_width / 4);
+  }
 
  private:
   // The two factors of a problem as they are drawn, and the x of the rightmost decimal digit of

@@ -4,6 +4,7 @@
 #include "layout/worksheet_frame.h"
 #include "printers/problem_line.h"
 #include "printers/product_answer_format.h"
+#include "printers/red_answers.h"
 
 namespace dotdrill {
 
@@ -41,6 +42,15 @@ class MultiplyHorizontalSheet final : public WorksheetHooks {
     FitProductAnswers(ctx, grid, answers);
   }
   void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override { DrawProductAnswer(ctx, record.answer); }
+
+  // "= product" after the problem line, in its glyphs.
+  void DrawRedAnswer(DrillContext& ctx, const Problem& problem, const Cell&) override {
+    const LayoutState& g = ctx.layout;
+    const GlyphSize size{g.small_glyph_width, g.small_glyph_height};
+    const std::int32_t p = g.digit_pitch;
+    WriteEqualsAnswer(ctx, ProblemLineEnd(problem, size, p, g.cell_x + p + 3 * g.glyph_width), g.cell_y, size, p,
+                      problem.answer, kTenThousandths);
+  }
 
  private:
   // The large sign, a ninth of the cell wide; the line's pitch from horiz_length; the line's
