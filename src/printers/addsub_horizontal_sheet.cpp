@@ -69,8 +69,9 @@ class AddSubHorizontalSheet final : public WorksheetHooks {
     const LayoutState& g = ctx.layout;
     const GlyphSize size{g.small_glyph_width, g.small_glyph_height};
     const std::int32_t p = g.digit_pitch;
-    WriteEqualsAnswer(ctx, ProblemLineEnd(problem, size, p, g.cell_x + p), g.cell_y, size, p, problem.answer,
-                      kHundredths);
+    // A line too long for "= answer" beside it has it on the next line, from the line's start.
+    WriteLineAnswer(ctx, ProblemLineEnd(problem, size, p, g.cell_x + p), g.cell_y, size, p, problem.answer,
+                    kHundredths, std::nullopt, CellRightLimit(ctx), PenPosition{g.cell_x + p, g.cell_y + g.line_height});
   }
 
  private:

@@ -82,7 +82,8 @@ class CollectionSheet final : public WorksheetHooks {
     const LayoutState& g = ctx.layout;
     const GlyphSize size{g.glyph_width, g.glyph_height};
     const DecimalScale scale = ctx.request.family == kFamilyMultiply ? kTenThousandths : kHundredths;
-    WriteEqualsAnswer(ctx, g.pen_x, g.cell_y, size, g.digit_pitch, problem.answer, scale);
+    WriteLineAnswer(ctx, g.pen_x, g.cell_y, size, g.digit_pitch, problem.answer, scale, std::nullopt,
+                    CellRightLimit(ctx), std::nullopt);
   }
 
   // Left-aligned from the pen: products in ten-thousandths, sums and differences in hundredths.

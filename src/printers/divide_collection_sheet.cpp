@@ -55,8 +55,10 @@ class DivideCollectionSheet final : public DivisionSheetHooks {
   void DrawRedAnswer(DrillContext& ctx, const Problem& problem, const Cell&) override {
     const LayoutState& g = ctx.layout;
     const GlyphSize line{g.glyph_width, g.glyph_height};
-    const std::int32_t x = WriteEqualsAnswer(ctx, g.pen_x, g.cell_y, line, g.digit_pitch, problem.answer, kHundredths);
-    if (ctx.request.remainder_mode == 1) WriteRemainderWord(ctx, x, g.cell_y, line, g.digit_pitch, problem.extra);
+    const std::optional<std::int32_t> remainder =
+        ctx.request.remainder_mode == 1 ? std::optional<std::int32_t>(problem.extra) : std::nullopt;
+    WriteLineAnswer(ctx, g.pen_x, g.cell_y, line, g.digit_pitch, problem.answer, kHundredths, remainder,
+                    CellRightLimit(ctx), std::nullopt);
   }
 
   // The answer sizing starts from the glyph of the sheet's last line.

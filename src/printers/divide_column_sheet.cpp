@@ -88,7 +88,10 @@ class DivideColumnSheet final : public DivisionSheetHooks {
     at.y = overline_y - g.glyph_height - g.glyph_height / 27 - 1;
     WriteColumnAnswer(ctx, at, problem.answer, kHundredths, decimals, box, g.glyph_width / 4);
 
-    if (ctx.request.remainder_mode == 1) WriteRemainderWord(ctx, dividend.end_x, dividend_y, box, p, problem.extra);
+    // あまり beside the dividend, or under the problem where the cell has no room beside it.
+    if (ctx.request.remainder_mode == 1)
+      WriteRemainder(ctx, dividend.end_x, dividend_y, box, p, problem.extra, CellRightLimit(ctx),
+                     PenPosition{g.cell_x, dividend_y + 2 * g.glyph_height});
   }
 
  private:

@@ -77,8 +77,11 @@ class DivideHorizontalSheet final : public DivisionSheetHooks {
     x += p / 2;
     x += p + p / 2;
     x = PlaceCompactValue(problem.operand2, kHundredths, line, line.width / 3, p, x, 0).end_x;
-    x = WriteEqualsAnswer(ctx, x, g.cell_y, line, p, problem.answer, kHundredths);
-    if (ctx.request.remainder_mode == 1) WriteRemainderWord(ctx, x, g.cell_y, line, p, problem.extra);
+    const std::optional<std::int32_t> remainder =
+        ctx.request.remainder_mode == 1 ? std::optional<std::int32_t>(problem.extra) : std::nullopt;
+    // A line too long for the answer beside it has it on the next line, from the line's start.
+    WriteLineAnswer(ctx, x, g.cell_y, line, p, problem.answer, kHundredths, remainder, CellRightLimit(ctx),
+                    PenPosition{g.cell_x, g.cell_y + (g.small_glyph_height * 6) / 5});
   }
 
  private:

@@ -65,14 +65,27 @@ class MultiplyColumnSheet final : public WorksheetHooks {
       for (const PlacedGlyph& glyph : v->Glyphs())
         if (glyph.slot != kPointSlot) last_column = std::max(last_column, glyph.rect.left);
     const int decimals = ShownDecimals(problem.operand1, kHundredths) + ShownDecimals(problem.operand2, kHundredths);
+    int digits = decimals + 1;
+    for (int place = kTens; Reaches(problem.answer, place, kTenThousandths); ++place) ++digits;
+
+    // A product with more places than its cell has room for on the left stands closer, in
+    // narrower digits: it starts in its own cell, and at least a third of a pitch right of where
+    // the cell before ends when that cell's problem reaches as far right as this one.
+    const std::int32_t left_bound = std::max(g.cell_x, last_column + g.glyph_width + p / 3 - g.col_pitch);
+    std::int32_t pitch = p;
+    GlyphSize size{g.glyph_width, g.glyph_height};
+    if (digits > 1 && last_column - (digits - 1) * p < left_bound) {
+      pitch = (last_column - left_bound) / (digits - 1);
+      size.width = std::min(size.width, pitch);
+      size.height = std::min(size.height, HeightForWidth(size.width));
+    }
     AnswerColumns at;
-    at.pitch = p;
-    at.units_x = last_column - decimals * p;
-    at.point_x = at.units_x + (p * 2) / 3;
-    at.tenths_x = at.units_x + p;
-    at.y = g.cell_y + 2 * g.line_height + (g.line_height - g.glyph_height) / 2;
-    WriteColumnAnswer(ctx, at, problem.answer, kTenThousandths, decimals, GlyphSize{g.glyph_width, g.glyph_height},
-                      g.glyph_width / 4);
+    at.pitch = pitch;
+    at.units_x = last_column - decimals * pitch;
+    at.point_x = at.units_x + (pitch * 2) / 3;
+    at.tenths_x = at.units_x + pitch;
+    at.y = g.cell_y + 2 * g.line_height + (g.line_height - g.glyph_height) / 2 + g.glyph_height - size.height;
+    WriteColumnAnswer(ctx, at, problem.answer, kTenThousandths, decimals, size, size.width / 4);
   }
 
  private:

@@ -48,8 +48,10 @@ class MultiplyHorizontalSheet final : public WorksheetHooks {
     const LayoutState& g = ctx.layout;
     const GlyphSize size{g.small_glyph_width, g.small_glyph_height};
     const std::int32_t p = g.digit_pitch;
-    WriteEqualsAnswer(ctx, ProblemLineEnd(problem, size, p, g.cell_x + p + 3 * g.glyph_width), g.cell_y, size, p,
-                      problem.answer, kTenThousandths);
+    // A line too long for "= product" beside it has it on the free line under it.
+    const std::int32_t line_x = g.cell_x + p + 3 * g.glyph_width;
+    WriteLineAnswer(ctx, ProblemLineEnd(problem, size, p, line_x), g.cell_y, size, p, problem.answer, kTenThousandths,
+                    std::nullopt, CellRightLimit(ctx), PenPosition{line_x, g.cell_y + g.line_height});
   }
 
  private:

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "context/drill_context.h"
+#include "layout/worksheet_frame.h"
 #include "printers/decimal_places.h"
 #include "printers/problem_line.h"
 #include "store/problem.h"
@@ -40,17 +42,26 @@ int ShownDecimals(std::int32_t v, DecimalScale scale);
 // The pen's x after the problem line DrawProblemLine writes from x at `pitch` in `size`.
 std::int32_t ProblemLineEnd(const Problem& problem, GlyphSize size, std::int32_t pitch, std::int32_t x);
 
-// "= answer" after a line that ends at line_end: the equals sign half a pitch on, as the line's
-// sign stands after its first term, and the answer a pitch and a half after the sign, compact as
-// the line's terms, its point a quarter of a picture wide. Returns the pen's x after the answer.
-std::int32_t WriteEqualsAnswer(DrillContext& ctx, std::int32_t line_end, std::int32_t y, GlyphSize size,
-                               std::int32_t pitch, std::int32_t v, DecimalScale scale);
+// "= answer" after a line that ends at line_end (the pen's x after its last term): the equals
+// sign a quarter pitch on and the answer a pitch and a quarter after the sign, compact as the
+// line's terms, its point a quarter of a picture wide; with a remainder (in ten-thousandths),
+// あまり and the remainder after it, the word three quarters of a picture high and standing on
+// the line's foot as 名前 does. When it would reach past right_limit and next_line is given, it
+// starts from there instead, the pen standing where the line's pen would. Returns the pen's x
+// after the last picture's place.
+std::int32_t WriteLineAnswer(DrillContext& ctx, std::int32_t line_end, std::int32_t y, GlyphSize size,
+                             std::int32_t pitch, std::int32_t v, DecimalScale scale,
+                             std::optional<std::int32_t> remainder, std::int32_t right_limit,
+                             std::optional<PenPosition> next_line);
 
-// The word あまり and the remainder `v` (in ten-thousandths) after x: the word half a pitch on,
-// three quarters of a picture high and standing on the line's foot as 名前 does, the remainder
-// half a pitch after the word, compact. Returns the pen's x after the remainder.
-std::int32_t WriteRemainderWord(DrillContext& ctx, std::int32_t x, std::int32_t y, GlyphSize size, std::int32_t pitch,
-                                std::int32_t v);
+// あまり and the remainder `v` (in ten-thousandths) after x on the line at y, as WriteLineAnswer
+// writes them; from next_line instead when they would reach past right_limit.
+void WriteRemainder(DrillContext& ctx, std::int32_t x, std::int32_t y, GlyphSize size, std::int32_t pitch,
+                    std::int32_t v, std::int32_t right_limit, PenPosition next_line);
+
+// The right edge that the red answers of the cell at cell_x stay left of: the next cell's left
+// edge, or the page's right edge in the last column.
+std::int32_t CellRightLimit(DrillContext& ctx);
 
 // The width of the word あまり for pictures of `size`.
 std::int32_t RemainderWordWidth(GlyphSize size);
