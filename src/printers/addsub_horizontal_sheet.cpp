@@ -71,7 +71,7 @@ class AddSubHorizontalSheet final : public WorksheetHooks {
     const std::int32_t p = g.digit_pitch;
     // A line too long for "= answer" beside it has it on the next line, from the line's start.
     WriteLineAnswer(ctx, ProblemLineEnd(problem, size, p, g.cell_x + p), g.cell_y, size, p, problem.answer,
-                    kHundredths, std::nullopt, CellRightLimit(ctx), PenPosition{g.cell_x + p, g.cell_y + g.line_height});
+                    kHundredths, std::nullopt, CellRightLimit(ctx, p / 2), PenPosition{g.cell_x + p, g.cell_y + g.line_height});
   }
 
  private:

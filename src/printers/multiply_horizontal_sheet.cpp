@@ -51,7 +51,7 @@ class MultiplyHorizontalSheet final : public WorksheetHooks {
     // A line too long for "= product" beside it has it on the free line under it.
     const std::int32_t line_x = g.cell_x + p + 3 * g.glyph_width;
     WriteLineAnswer(ctx, ProblemLineEnd(problem, size, p, line_x), g.cell_y, size, p, problem.answer, kTenThousandths,
-                    std::nullopt, CellRightLimit(ctx), PenPosition{line_x, g.cell_y + g.line_height});
+                    std::nullopt, CellRightLimit(ctx, line_x - g.cell_x - p / 2), PenPosition{line_x, g.cell_y + g.line_height});
   }
 
  private:

@@ -130,8 +130,8 @@ void WriteRemainder(DrillContext& ctx, std::int32_t x, std::int32_t y, GlyphSize
   DrawPlacedValue(ctx, value);
 }
 
-std::int32_t CellRightLimit(DrillContext& ctx) {
-  return std::min(ctx.printer->PageWidth(), ctx.layout.cell_x + ctx.layout.col_pitch);
+std::int32_t CellRightLimit(DrillContext& ctx, std::int32_t lead) {
+  return std::min(ctx.printer->PageWidth(), ctx.layout.cell_x + ctx.layout.col_pitch + lead);
 }
 
 std::int32_t RemainderWordWidth(GlyphSize size) {

@@ -59,9 +59,10 @@ std::int32_t WriteLineAnswer(DrillContext& ctx, std::int32_t line_end, std::int3
 void WriteRemainder(DrillContext& ctx, std::int32_t x, std::int32_t y, GlyphSize size, std::int32_t pitch,
                     std::int32_t v, std::int32_t right_limit, PenPosition next_line);
 
-// The right edge that the red answers of the cell at cell_x stay left of: the next cell's left
-// edge, or the page's right edge in the last column.
-std::int32_t CellRightLimit(DrillContext& ctx);
+// The right edge that the red answers of the cell at cell_x stay left of: `lead` right of the
+// next cell's left edge (where the next cell's first picture on the same line starts), or the
+// page's right edge.
+std::int32_t CellRightLimit(DrillContext& ctx, std::int32_t lead = 0);
 
 // The width of the word あまり for pictures of `size`.
 std::int32_t RemainderWordWidth(GlyphSize size);
