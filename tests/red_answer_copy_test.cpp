@@ -32,6 +32,7 @@ struct RedCase {
   std::int32_t count;
   bool landscape;
   int fraction_places;  // of the category's answers: 2 for sums and quotients, 4 for products
+  bool last_digit_under_problem = false;  // a column form: the answer's last digit in the problem's last column
 };
 void PrintTo(const RedCase& c, std::ostream* os) { *os << c.name; }
 
@@ -211,6 +212,15 @@ TEST_P(RedAnswerCopyTest, RedAnswersReadBackAsTheStoresAnswers) {
       if (a.has_remainder_word) EXPECT_EQ(ReadValue(a.remainder, 4), std::optional<std::int64_t>(p[7]));
       // Every red picture is on one line.
       for (const Drawn& d : a.value) EXPECT_EQ(d.top, a.value.front().top);
+      if (c.last_digit_under_problem) {
+        auto rightmost_digit = [](const std::vector<Drawn>& pictures) {
+          std::int32_t left = -1;
+          for (const Drawn& d : pictures)
+            if (d.picture.rfind("digit", 0) == 0) left = std::max(left, d.left);
+          return left;
+        };
+        EXPECT_EQ(rightmost_digit(a.value), rightmost_digit(a.black));
+      }
     }
   }
   EXPECT_EQ(next, problems.size()) << "one red answer per problem drawn";
@@ -218,9 +228,9 @@ TEST_P(RedAnswerCopyTest, RedAnswersReadBackAsTheStoresAnswers) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RedAnswerCopyTest,
-    ::testing::Values(RedCase{"addsub_column", 5, Form::Column, 20, false, 2},
+    ::testing::Values(RedCase{"addsub_column", 5, Form::Column, 20, false, 2, true},
                       RedCase{"addsub_horizontal", 18, Form::Horizontal, 15, false, 2},
-                      RedCase{"multiply_column", 37, Form::Column, 12, false, 4},
+                      RedCase{"multiply_column", 37, Form::Column, 12, false, 4, true},
                       RedCase{"multiply_horizontal", 33, Form::Horizontal, 12, true, 4},
                       RedCase{"collection", 26, Form::Collection, 20, false, 2},
                       RedCase{"divide_column", 49, Form::Column, 6, false, 2},
