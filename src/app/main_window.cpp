@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <algorithm>
-#include <iterator>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
@@ -461,31 +460,39 @@ QWidget* MainWindow::BuildSidePanel() {
   box->addWidget(forms);
 
   // Answers: 答えつき, 答え別紙 and 赤字の答え (a copy of each sheet with its answers in red),
-  // independent of each other.
+  // independent of one another.
   auto* answers = new QGridLayout;
   answers->setHorizontalSpacing(8);
+  // Four rows, a little closer than the panel's spacing, so that the panel keeps its height on a
+  // small screen.
+  answers->setVerticalSpacing(4);
   struct AnswerBox {
     const char* name;
-    const char* label;
+    const char* label;  // none: the caption says it all
     const char* caption;
     bool RequestState::*member;
+    int row, column;
   };
+  // 赤字の答え takes the whole row under the other two, so that the panel keeps its width.
   const AnswerBox answer_boxes[] = {
-      {"answers_on_sheet", "答えつき", "答え", &RequestState::answers_on_sheet},
-      {"separate_answer_sheet", "答え別紙", "答え別紙", &RequestState::separate_answer_sheet},
-      {"red_answers", "赤字の答え", "赤字の答え", &RequestState::red_answers},
+      {"answers_on_sheet", "答えつき", "答え", &RequestState::answers_on_sheet, 0, 0},
+      {"separate_answer_sheet", "答え別紙", "答え別紙", &RequestState::separate_answer_sheet, 1, 0},
+      {"red_answers", nullptr, "赤字の答え", &RequestState::red_answers, 2, 0},
   };
-  const int answer_rows = static_cast<int>(std::size(answer_boxes));
-  for (int i = 0; i < answer_rows; ++i) {
-    const AnswerBox& a = answer_boxes[i];
-    auto* label = new QLabel(QString::fromUtf8(a.label), panel);
+  for (const AnswerBox& a : answer_boxes) {
     auto* check = new QCheckBox(QString::fromUtf8(a.caption), panel);
     check->setObjectName(QString::fromUtf8(a.name));
     check->setChecked(ctx_->request.*a.member);
-    label->setBuddy(check);
+    if (a.label) {
+      auto* label = new QLabel(QString::fromUtf8(a.label), panel);
+      label->setBuddy(check);
+      answers->addWidget(label, a.row, a.column);
+    }
     connect(check, &QCheckBox::toggled, this, [this, member = a.member](bool on) { ctx_->request.*member = on; });
-    answers->addWidget(label, i, 0);
-    answers->addWidget(check, i, 1);
+    if (a.label)
+      answers->addWidget(check, a.row, a.column + 1);
+    else
+      answers->addWidget(check, a.row, a.column, 1, 2);
   }
 
   // 枚数: the number of sheets.
@@ -497,8 +504,8 @@ QWidget* MainWindow::BuildSidePanel() {
   sheets_->setValue(ctx_->request.sheets);
   sheets_label->setBuddy(sheets_);
   connect(sheets_, &QSpinBox::valueChanged, this, [this](int value) { ctx_->request.sheets = value; });
-  answers->addWidget(sheets_label, answer_rows, 0);
-  answers->addWidget(sheets_, answer_rows, 1);
+  answers->addWidget(sheets_label, 3, 0);
+  answers->addWidget(sheets_, 3, 1);
   box->addLayout(answers);
 
   // The printer.

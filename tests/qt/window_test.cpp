@@ -313,6 +313,8 @@ TEST_F(WindowTest, StartsWithColumnFormNoAnswersOneSheetAndEveryControl) {
   EXPECT_EQ(Find<QCheckBox>(*w, "answers_on_sheet")->text(), "答え");
   EXPECT_FALSE(Find<QCheckBox>(*w, "separate_answer_sheet")->isChecked());
   EXPECT_EQ(Find<QCheckBox>(*w, "separate_answer_sheet")->text(), "答え別紙");
+  EXPECT_FALSE(Find<QCheckBox>(*w, "red_answers")->isChecked());
+  EXPECT_EQ(Find<QCheckBox>(*w, "red_answers")->text(), "赤字の答え");
   EXPECT_EQ(Find<QSpinBox>(*w, "sheets")->value(), 1);
   EXPECT_EQ(Find<QLabel>(*w, "Label1")->text(), "枚数");
   EXPECT_EQ(Find(*w, "BitBtn1")->text(), "プリンタ設定");
@@ -365,7 +367,7 @@ TEST_F(WindowTest, StartsWithColumnFormNoAnswersOneSheetAndEveryControl) {
 
 // The side panel's controls, which must be in sight however small the screen.
 const char* const kSidePanelControls[] = {"BitBtn37",         "BitBtn38",           "BitBtn129",
-                                          "answers_on_sheet", "separate_answer_sheet", "sheets",
+                                          "answers_on_sheet", "separate_answer_sheet", "red_answers", "sheets",
                                           "BitBtn1",          "Label6",             "preview",
                                           "Image51",          "limit_divisor_tenths", "limit_divisor_whole",
                                           "limit_divisor_below_ten", "limit_quotient_tenths", "limit_quotient_below_ten"};
@@ -642,6 +644,22 @@ TEST_F(WindowTest, AnswerBoxesAndSheetCountReachTheRequest) {
   Find<QCheckBox>(*w, "answers_on_sheet")->setChecked(false);
   EXPECT_FALSE(w->Context().request.answers_on_sheet);
   EXPECT_TRUE(w->Context().request.separate_answer_sheet);
+}
+
+// 赤字の答え: each sheet is followed by its red copy, one red answer per problem.
+TEST_F(WindowTest, RedAnswersBoxAddsARedCopyAfterEachSheet) {
+  auto w = MakeWindow();
+  Find<QCheckBox>(*w, "red_answers")->setChecked(true);
+  Find(*w, "BitBtn6")->click();  // category 2, 15 problems
+
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_TRUE(calls[0].request.red_answers);
+  EXPECT_EQ(sink.Documents(), 2);  // the sheet and its red copy
+  EXPECT_EQ(Count("color 220 0 0"), 15);
+  EXPECT_EQ(Count("draw name "), 2 * 3);
+
+  Find<QCheckBox>(*w, "red_answers")->setChecked(false);
+  EXPECT_FALSE(w->Context().request.red_answers);
 }
 
 struct FaultRow {
