@@ -144,6 +144,7 @@ TEST(PictureNames, AreTheTracesNames) {
                            "name", "cup"})
     expected.push_back(name);
   for (int k = 1; k <= 30; ++k) expected.push_back("circled" + std::to_string(k));
+  expected.push_back("amari");
 
   std::vector<std::string> actual;
   for (int i = 1; i < kPictureCount; ++i) {

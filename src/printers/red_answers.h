@@ -47,8 +47,9 @@ std::int32_t ProblemLineEnd(const Problem& problem, GlyphSize size, std::int32_t
 // line's terms, its point a quarter of a picture wide; with a remainder (in ten-thousandths),
 // あまり and the remainder after it, the word three quarters of a picture high and standing on
 // the line's foot as 名前 does. When it would reach past right_limit and next_line is given, it
-// starts from there instead, the pen standing where the line's pen would. Returns the pen's x
-// after the last picture's place.
+// starts from there instead, the pen standing where the line's pen would; where it still
+// reaches past right_limit, it narrows (pitch and pictures) until it ends there, centred on the
+// line's height. Returns the pen's x after the last picture's place.
 std::int32_t WriteLineAnswer(DrillContext& ctx, std::int32_t line_end, std::int32_t y, GlyphSize size,
                              std::int32_t pitch, std::int32_t v, DecimalScale scale,
                              std::optional<std::int32_t> remainder, std::int32_t right_limit,
