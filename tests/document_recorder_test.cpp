@@ -9,11 +9,14 @@
 namespace dotdrill {
 namespace {
 
-// A small run using every operation: two documents, text and lines in the second.
+// A small run using every operation: two documents, a colour in the first, text and lines in
+// the second.
 void Draw(Printer& p) {
   p.BeginDoc();
   p.StretchDraw({10, 20, 30, 40}, Picture::Digit7);
+  p.SetColor(220, 1, 255);
   p.StretchDraw({10, 20, 30, 40}, Picture::Digit7);
+  p.SetColor(0, 0, 0);
   p.EndDoc();
   p.BeginDoc();
   p.SetPenWidth(3);

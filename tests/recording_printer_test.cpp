@@ -145,6 +145,7 @@ TEST(PictureNames, AreTheTracesNames) {
     expected.push_back(name);
   for (int k = 1; k <= 30; ++k) expected.push_back("circled" + std::to_string(k));
   for (const char* name : {"month", "day", "score"}) expected.push_back(name);
+  expected.push_back("amari");
 
   std::vector<std::string> actual;
   for (int i = 1; i < kPictureCount; ++i) {

@@ -188,7 +188,9 @@ void DrawRun(Printer& p) {
   p.BeginDoc();
   p.StretchDraw({10, 20, 30, 40}, Picture::Digit7);
   p.StretchDraw({10, 20, 30, 40}, Picture::Digit7);
+  p.SetColor(220, 1, 255);
   p.StretchDraw({20, 20, 40, 40}, Picture::Digit1);
+  p.SetColor(0, 0, 0);
   p.EndDoc();
   p.BeginDoc();
   p.SetPenWidth(3);

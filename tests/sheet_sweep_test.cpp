@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <memory>
 #include <sstream>
@@ -103,6 +104,7 @@ struct Request {
   std::int32_t count;
   Answers answers;
   HeaderKind header = HeaderKind::Name;
+  bool red_copy = false;  // the red answer copy after each sheet
 };
 
 void SetRequest(RequestState& r, const Request& q) {
@@ -113,6 +115,7 @@ void SetRequest(RequestState& r, const Request& q) {
   r.answers_on_sheet = q.answers == Answers::OnSheet || q.answers == Answers::Both;
   r.separate_answer_sheet = SeparateSheet(q.answers);
   r.header = q.header;
+  r.red_answers = q.red_copy;
   r.sheets = 1;
 }
 
@@ -274,7 +277,7 @@ std::optional<Finding> Judge(const Category& category, const GeneratedStore& sto
     flag("refused", std::string(ChainName(result)) + " where " + ChainName(expected) + " was due");
   if (expected == ChainResult::NoProblems && std::string_view(limits.name) == kNoLimit.name)
     flag("refused", "the category stores no problem without a limit");
-  const int documents = result == ChainResult::Ran ? (SeparateSheet(q.answers) ? 2 : 1) : 0;
+  const int documents = result == ChainResult::Ran ? (SeparateSheet(q.answers) ? 2 : 1) + (q.red_copy ? 1 : 0) : 0;
   if (recorder.Documents() != documents)
     flag("documents", std::to_string(recorder.Documents()) + " documents where " + std::to_string(documents) +
                           " were due");
@@ -284,11 +287,13 @@ std::optional<Finding> Judge(const Category& category, const GeneratedStore& sto
 
   std::ostringstream run;
   run << "category " << category.number << ", " << FormName(q.form) << " " << q.count << ", "
-      << AnswersName(q.answers) << ", " << paper.name << ", " << limits.name;
+      << AnswersName(q.answers) << (q.red_copy ? ", red copy" : "") << ", " << paper.name << ", " << limits.name;
   return Finding{run.str(), first, kinds};
 }
 
-TEST(SheetSweep, EverySheetIsSoundOrRefusedForItsReason) {
+// Sweeps every category, limit set, form and count under each of `answer_settings` on every
+// paper, with or without the red copy, and expects no finding.
+void SweepEverySheet(std::span<const Answers> answer_settings, bool red_copy) {
   const auto start = std::chrono::steady_clock::now();
   std::map<Form, FormReport> reports;
   std::vector<std::unique_ptr<SheetRecorder>> recorders;
@@ -300,9 +305,9 @@ TEST(SheetSweep, EverySheetIsSoundOrRefusedForItsReason) {
       GeneratedStore store(category, limits);
       for (Form form : kForms)
         for (std::int32_t count : Counts(store.Family(), form))
-          for (Answers answers : kAnswers)
+          for (Answers answers : answer_settings)
             for (std::size_t p = 0; p < std::size(kPapers); ++p) {
-              const Request q{form, count, answers};
+              const Request q{form, count, answers, HeaderKind::Name, red_copy};
               SheetRecorder& recorder = *recorders[p];
               recorder.Clear();
               const ChainResult result = store.Lay(q, recorder);
@@ -394,6 +399,16 @@ TEST(SheetSweep, FullHeaderSheetsAreSoundAndDifferOnlyInTheHeader) {
   std::ostringstream all;
   for (const std::string& f : findings) all << f << "\n";
   EXPECT_TRUE(findings.empty()) << findings.size() << " runs flagged:\n" << all.str();
+}
+
+TEST(SheetSweep, EverySheetIsSoundOrRefusedForItsReason) { SweepEverySheet(kAnswers, false); }
+
+// The red copy repeats its sheet with every answer in place: none may cover a printed picture
+// or leave the page. Its placement does not depend on the answer section, so two settings that
+// differ in the documents around it suffice.
+TEST(SheetSweep, EveryRedCopyIsSound) {
+  constexpr std::array kRedAnswers = {Answers::None, Answers::Both};
+  SweepEverySheet(kRedAnswers, true);
 }
 
 }  // namespace

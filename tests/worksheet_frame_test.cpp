@@ -62,6 +62,11 @@ class ProbeSheet final : public WorksheetHooks {
     return keep_remainders ? AnswerAndRemainder(problem) : AnswerOnly(problem);
   }
   void AfterWalk(DrillContext&) override { log.push_back("after-walk"); }
+  void DrawRedAnswer(DrillContext& ctx, const Problem& problem, const Cell& cell) override {
+    log.push_back("red");
+    red_cells.push_back(cell);
+    DrawGlyph3(ctx, PictureRect(ctx.layout.cell_x, ctx.layout.cell_y + 20, 10, 10), ctx.glyphs.Glyph(problem.answer % 10));
+  }
   void BeforeAnswerSizing(DrillContext&) override { log.push_back("before-sizing"); }
   AnswerSizingRule AnswerSizing() const override { return rule; }
   void AfterPageFit(DrillContext&) override { log.push_back("after-fit"); }
@@ -97,6 +102,7 @@ class ProbeSheet final : public WorksheetHooks {
 
   // What the frame did.
   std::vector<Cell> cells;
+  std::vector<Cell> red_cells;
   std::vector<std::pair<std::int32_t, std::int32_t>> cell_origins;
   std::vector<AnswerPlace> answers;
   std::vector<std::int32_t> own_grid_answers;
@@ -490,6 +496,7 @@ class HalfOwnGrid final : public WorksheetHooks {
   void DrawProblem(DrillContext&, const Problem&, const Cell&) override {}
   bool HasOwnAnswerGrid() const override { return true; }
   void DrawAnswer(DrillContext&, const AnswerRecord&) override {}
+  void DrawRedAnswer(DrillContext&, const Problem&, const Cell&) override {}
 };
 
 TEST_F(FrameTest, ClaimingAnOwnAnswerGridWithoutDrawingOneIsRefused) {
@@ -549,6 +556,78 @@ TEST(SheetAnswersTest, RecordsAreNumberedFromOneUpToTheCountAndTheCapacity) {
   answers.Clear();
   EXPECT_EQ(answers.Count(), 0);
   EXPECT_OUT_OF_RANGE(answers.At(1));
+}
+
+}  // namespace
+}  // namespace dotdrill
+
+namespace dotdrill {
+namespace {
+
+// The red copy of a sheet: after the sheet and its answer sheet, the same header and the same
+// problems in the same cells, each with its red answer and without an answer section; the next
+// sheet comes out as it would without the copy, even though the probe changes glyph_width while
+// it draws (the copy starts from the layout its sheet started with).
+TEST(RedCopyFrame, RepeatsEachSheetWithItsAnswersInRedAndLeavesTheNextSheetAlone) {
+  auto lines_of = [](bool red) {
+    test::SheetRun run;
+    run.Fill(Numbered(30));
+    RequestState& r = run.request();
+    r.lines_per_problem = 3;
+    r.sheets = 2;
+    r.answers_on_sheet = true;
+    r.separate_answer_sheet = true;
+    r.red_answers = red;
+    ProbeSheet probe;
+    probe.glyph_width_left = 77;
+    RunWorksheet(run.ctx(), probe);
+    if (red) {
+      // Each sheet's 20 cells, then its copy's 20 again, each with its red answer.
+      EXPECT_EQ(probe.cells.size(), 80u);
+      EXPECT_EQ(probe.red_cells.size(), 40u);
+      for (std::size_t k = 0; k < probe.red_cells.size() && probe.cells.size() == 80u; ++k) {
+        const Cell& printed = probe.cells[40 * (k / 20) + k % 20];
+        EXPECT_EQ(probe.red_cells[k].row, printed.row);
+        EXPECT_EQ(probe.red_cells[k].col, printed.col);
+        EXPECT_EQ(probe.red_cells[k].number, printed.number);
+      }
+    }
+    return run.Lines();
+  };
+  const std::vector<std::string> plain = lines_of(false);
+  const std::vector<std::string> with_red = lines_of(true);
+  const auto plain_docs = Documents(plain);
+  const auto red_docs = Documents(with_red);
+  ASSERT_EQ(plain_docs.size(), 4u);
+  ASSERT_EQ(red_docs.size(), 6u);
+
+  for (int sheet = 0; sheet < 2; ++sheet) {
+    // The sheet and its answer sheet as without the copy.
+    EXPECT_EQ(red_docs[3 * sheet], plain_docs[2 * sheet]);
+    EXPECT_EQ(red_docs[3 * sheet + 1], plain_docs[2 * sheet + 1]);
+    // The copy: the sheet's drawing without its store events, and a red answer per cell between
+    // the ink changes.
+    std::vector<std::string> sheet_drawing;
+    for (const std::string& line : plain_docs[2 * sheet])
+      if (!test::StartsWith(line, "problem ") && line != "shuffle") sheet_drawing.push_back(line);
+    std::vector<std::string> copy_black;
+    int red_cells = 0;
+    bool red = false;
+    for (const std::string& line : red_docs[3 * sheet + 2]) {
+      if (line == "color 220 0 0") {
+        EXPECT_FALSE(red);
+        red = true;
+        ++red_cells;
+      } else if (line == "color 0 0 0") {
+        EXPECT_TRUE(red);
+        red = false;
+      } else if (!red) {
+        copy_black.push_back(line);
+      }
+    }
+    EXPECT_EQ(copy_black, sheet_drawing);
+    EXPECT_EQ(red_cells, 20);
+  }
 }
 
 }  // namespace

@@ -236,6 +236,12 @@ std::vector<Picture> Render(const QFont& hand) {
     }
   }
 
+  // あまり: the three kana side by side, before the remainder of a red answer copy.
+  constexpr int kAmariW = 360, kAmariH = 106;
+  add("amari", "png",
+      Filled(kAmariW, kAmariH,
+             FitCentred(Outline(hand, QString::fromUtf8("あまり")), QRectF(10, 8, kAmariW - 20, kAmariH - 16))));
+
   // The steaming cup, drawn with a pen (the fonts at hand have no outline for U+2615).
   add("cup", "png", SteamingCup());
 

@@ -462,29 +462,40 @@ QWidget* MainWindow::BuildSidePanel() {
   }
   box->addWidget(forms);
 
-  // Answers: 答えつき and 答え別紙, independent of each other.
+  // Answers: 答えつき, 答え別紙 and 赤字の答え (a copy of each sheet with its answers in red),
+  // independent of one another.
   auto* answers = new QGridLayout;
   answers->setHorizontalSpacing(8);
+  // Four rows, a little closer than the panel's spacing, so that the panel keeps its height on a
+  // small screen.
+  answers->setVerticalSpacing(4);
   struct AnswerBox {
     const char* name;
-    const char* label;
+    const char* label;  // none: the caption says it all
     const char* caption;
     bool RequestState::*member;
+    int row, column;
   };
+  // 赤字の答え takes the whole row under the other two, so that the panel keeps its width.
   const AnswerBox answer_boxes[] = {
-      {"answers_on_sheet", "答えつき", "答え", &RequestState::answers_on_sheet},
-      {"separate_answer_sheet", "答え別紙", "答え別紙", &RequestState::separate_answer_sheet},
+      {"answers_on_sheet", "答えつき", "答え", &RequestState::answers_on_sheet, 0, 0},
+      {"separate_answer_sheet", "答え別紙", "答え別紙", &RequestState::separate_answer_sheet, 1, 0},
+      {"red_answers", nullptr, "赤字の答え", &RequestState::red_answers, 2, 0},
   };
-  for (int i = 0; i < 2; ++i) {
-    const AnswerBox& a = answer_boxes[i];
-    auto* label = new QLabel(QString::fromUtf8(a.label), panel);
+  for (const AnswerBox& a : answer_boxes) {
     auto* check = new QCheckBox(QString::fromUtf8(a.caption), panel);
     check->setObjectName(QString::fromUtf8(a.name));
     check->setChecked(ctx_->request.*a.member);
-    label->setBuddy(check);
+    if (a.label) {
+      auto* label = new QLabel(QString::fromUtf8(a.label), panel);
+      label->setBuddy(check);
+      answers->addWidget(label, a.row, a.column);
+    }
     connect(check, &QCheckBox::toggled, this, [this, member = a.member](bool on) { ctx_->request.*member = on; });
-    answers->addWidget(label, i, 0);
-    answers->addWidget(check, i, 1);
+    if (a.label)
+      answers->addWidget(check, a.row, a.column + 1);
+    else
+      answers->addWidget(check, a.row, a.column, 1, 2);
   }
 
   // 枚数: the number of sheets.
@@ -496,8 +507,8 @@ QWidget* MainWindow::BuildSidePanel() {
   sheets_->setValue(ctx_->request.sheets);
   sheets_label->setBuddy(sheets_);
   connect(sheets_, &QSpinBox::valueChanged, this, [this](int value) { ctx_->request.sheets = value; });
-  answers->addWidget(sheets_label, 2, 0);
-  answers->addWidget(sheets_, 2, 1);
+  answers->addWidget(sheets_label, 3, 0);
+  answers->addWidget(sheets_, 3, 1);
   box->addLayout(answers);
 
   // 日付・点数欄: the header with the date and a score box besides 名前.

@@ -44,6 +44,7 @@ struct PrintOptions {
   Form form = Form::Column;
   bool answers = false;
   bool answer_sheet = false;
+  bool red_answers = false;
   std::int32_t sheets = 1;
   std::int32_t copies = 1;
   RequestState request;  // the division limits
@@ -71,7 +72,7 @@ const CommandSpec<PrintOptions>& PrintSpec() {
   static const CommandSpec<O> spec{
       "print",
       "--category N --count C [--form column|horizontal|collection]\n"
-      "                      [--answers] [--answer-sheet] [--sheets K] [--limit L]... [--seed S]\n"
+      "                      [--answers] [--answer-sheet] [--red-answers] [--sheets K] [--limit L]... [--seed S]\n"
       "                      [--header name|full]\n"
       "                      [--output FILE.pdf | --png DIR | --printer NAME [--copies N]]\n"
       "                      [--paper A4|B5|B4|A3|letter] [--landscape] [--dpi D] [--page WxH]\n"
@@ -91,6 +92,8 @@ const CommandSpec<PrintOptions>& PrintSpec() {
             Switch("answers", "print the answers on the sheet (答え)", &O::answers),
             Switch("answer-sheet", "print the answers as a separate document after each sheet (答え別紙)",
                    &O::answer_sheet),
+            Switch("red-answers", "after each sheet, a copy of it with its answers in red in place (赤字の答え)",
+                   &O::red_answers),
             Integer("sheets", "K", 1, kMaxSheets, "number of sheets (枚数), 1 to 999; default 1", &O::sheets),
             LimitOption(&O::request),
             SeedOption(&O::seed),
@@ -435,6 +438,7 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   r.answers_on_sheet = o.answers;
   r.separate_answer_sheet = o.answer_sheet;
   r.header = o.header;
+  r.red_answers = o.red_answers;
   r.sheets = o.sheets;
 
   const QuietQt quiet;

@@ -39,6 +39,7 @@ struct RequestState {
   bool answers_on_sheet = false;      // 答え: answers on the sheet
   bool separate_answer_sheet = false;      // 答え別紙: answers on a separate sheet
   HeaderKind header = HeaderKind::Name;     // 日付・点数欄: Full adds the date and the score box
+  bool red_answers = false;      // 赤字の答え: a copy of every sheet with its answers written in red
 
   std::int32_t division_mode = 0;        // division: which instruction sentence the sheet shows
   std::int32_t remainder_mode = 0;  // division: 1 when the answers show a remainder

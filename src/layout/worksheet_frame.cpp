@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace dotdrill {
 namespace {
@@ -32,8 +33,10 @@ const Problem& TakeProblem(DrillContext& ctx) {
 // The printer's grid as the geometry left it; read once per run.
 SheetGrid GridAfterGeometry(const DrillContext& ctx) { return {ctx.request.rows, ctx.request.columns}; }
 
-// Draws one problem per cell and records its answer.
-void WalkCells(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, SheetAnswers& answers) {
+// Visits every cell of the grid in walk order, its cell_x and cell_y set, and calls
+// visit(cell) there.
+template <class Visit>
+void ForEachCell(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, Visit visit) {
   LayoutState& g = ctx.layout;
   const bool columns_outer = hooks.Walk() == WalkOrder::ColumnsOuter;
   const std::int32_t outer_count = columns_outer ? grid.columns : grid.rows;
@@ -49,23 +52,66 @@ void WalkCells(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, 
       g.cell_x = (cell.col - 1) * g.col_pitch + g.left_margin;
       hooks.ShiftCell(ctx, cell);
       g.cell_y = (cell.row - 1) * g.row_pitch + g.top_margin;
-      const Problem& problem = TakeProblem(ctx);
-      hooks.DrawProblem(ctx, problem, cell);
-      // The records hold far more than the largest grid; a larger one is drawn without answers.
-      if (!answers.Full()) answers.Append(hooks.CaptureAnswer(problem));
+      visit(cell);
     }
   }
 }
 
-void PrintSheet(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, SheetAnswers& answers) {
+// Draws one problem per cell and records its answer, and keeps the problems for the red copy
+// when it is asked for.
+void WalkCells(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, SheetAnswers& answers,
+               std::vector<Problem>& drawn) {
+  drawn.clear();
+  ForEachCell(ctx, hooks, grid, [&](const Cell& cell) {
+    const Problem& problem = TakeProblem(ctx);
+    hooks.DrawProblem(ctx, problem, cell);
+    // The records hold far more than the largest grid; a larger one is drawn without answers.
+    if (!answers.Full()) answers.Append(hooks.CaptureAnswer(problem));
+    if (ctx.request.red_answers) drawn.push_back(problem);
+  });
+}
+
+// The red answer copy of the sheet just printed: a document of its own with the same header and
+// the same problems drawn from the layout the sheet started with, each answer written in red
+// where it belongs, and no answer section. The layout the sheet left is restored afterwards, so
+// the next sheet comes out as it would without the copy.
+void PrintRedCopy(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, const LayoutState& sheet_start,
+                  const std::vector<Problem>& drawn) {
+  Printer& printer = *ctx.printer;
+  const LayoutState sheet_end = ctx.layout;
+  const Picture slot = ctx.glyphs.glyph_slot;
+  ctx.layout = sheet_start;
+
+  printer.BeginDoc();
+  hooks.BeginSheet(ctx);
+  DrawHeader(ctx, hooks);
+  std::size_t next = 0;
+  ForEachCell(ctx, hooks, grid, [&](const Cell& cell) {
+    if (next >= drawn.size()) return;
+    const Problem& problem = drawn[next++];
+    hooks.DrawProblem(ctx, problem, cell);
+    printer.SetColor(kRedInk.red, kRedInk.green, kRedInk.blue);
+    hooks.DrawRedAnswer(ctx, problem, cell);
+    printer.SetColor(0, 0, 0);
+  });
+  hooks.AfterWalk(ctx);
+  printer.EndDoc();
+
+  ctx.layout = sheet_end;
+  ctx.glyphs.glyph_slot = slot;
+}
+
+void PrintSheet(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, SheetAnswers& answers,
+                std::vector<Problem>& drawn) {
   Printer& printer = *ctx.printer;
   const RequestState& r = ctx.request;
+  const LayoutState sheet_start = ctx.layout;
 
   answers.Clear();
   printer.BeginDoc();
   hooks.BeginSheet(ctx);
   DrawHeader(ctx, hooks);
-  WalkCells(ctx, hooks, grid, answers);
+  WalkCells(ctx, hooks, grid, answers, drawn);
   hooks.AfterWalk(ctx);
   if (r.separate_answer_sheet) {
     // The answers form a document of their own, right after the problems of the same sheet.
@@ -78,6 +124,7 @@ void PrintSheet(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid,
     hooks.DrawAnswerGrid(ctx, grid, answers);
   }
   printer.EndDoc();
+  if (r.red_answers) PrintRedCopy(ctx, hooks, grid, sheet_start, drawn);
 }
 
 // The frame's answer grid is rows outer; records numbered down the columns would land in the
@@ -238,8 +285,9 @@ void RunWorksheet(DrillContext& ctx, WorksheetHooks& hooks) {
   ctx.store.cursor = 0;
 
   SheetAnswers answers;
+  std::vector<Problem> drawn;
   const std::int32_t sheets = ctx.request.sheets;
-  for (std::int32_t s = 1; s <= sheets; ++s) PrintSheet(ctx, hooks, grid, answers);
+  for (std::int32_t s = 1; s <= sheets; ++s) PrintSheet(ctx, hooks, grid, answers, drawn);
   hooks.EndRun(ctx);
 }
 

@@ -17,6 +17,12 @@
 
 namespace dotdrill {
 
+// The ink of the red answer copy.
+struct Ink {
+  std::uint8_t red = 0, green = 0, blue = 0;
+};
+inline constexpr Ink kRedInk{220, 0, 0};
+
 // The rectangle of a picture w wide and h high with its top-left corner at (x, y).
 constexpr Rect PictureRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
   return Rect{x, y, x + w, y + h};
@@ -64,7 +70,9 @@ struct AnswerSizingRule {
 //   Prelude, (glyph tables, trace), Geometry, (the grid is read), then per sheet: BeginSheet,
 //   HeaderTop, HeaderExtras, per cell ShiftCell, DrawProblem, CaptureAnswer; AfterWalk;
 //   BeforeAnswerSizing, AfterPageFit, AfterAnswerSizing, FitAnswers, DrawAnswerGrid (which calls
-//   DrawAnswer per record); finally EndRun.
+//   DrawAnswer per record); with the red answer copy, the sheet once more from the layout it
+//   started with: BeginSheet, the header, per cell ShiftCell, DrawProblem, DrawRedAnswer;
+//   AfterWalk; finally EndRun.
 // Everything a printer needs between hooks lives in ctx.layout, as the rules of the sheets read
 // values that earlier steps left there.
 class WorksheetHooks {
@@ -97,6 +105,11 @@ class WorksheetHooks {
   virtual AnswerRecord CaptureAnswer(const Problem& problem) const { return AnswerOnly(problem); }
   // After the last cell of a sheet, before its answers.
   virtual void AfterWalk(DrillContext&) {}
+
+  // The red answer copy: called right after DrawProblem drew `problem` again in its cell, with
+  // the layout that drawing left, to write the problem's answer where a pupil writes it. The
+  // frame sets the red ink before and black after.
+  virtual void DrawRedAnswer(DrillContext& ctx, const Problem& problem, const Cell& cell) = 0;
 
   // The answer sizing: extra steps before its first step, after its page fit and after its
   // last step, and the constants of its glyph limit.

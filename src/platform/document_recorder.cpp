@@ -20,6 +20,10 @@ void DocumentRecorder::TextOut(std::int32_t x, std::int32_t y, std::string_view 
   Add(Text{x, y, std::string(utf8)});
 }
 
+void DocumentRecorder::SetColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  Add(Color{red, green, blue});
+}
+
 void DocumentRecorder::PlayDocument(int index, Printer& target) const {
   struct Player {
     Printer& t;
@@ -29,6 +33,7 @@ void DocumentRecorder::PlayDocument(int index, Printer& target) const {
     void operator()(const Line& l) const { t.LineTo(l.x, l.y); }
     void operator()(const Font& f) const { t.SetFontHeight(f.height); }
     void operator()(const Text& x) const { t.TextOut(x.x, x.y, x.utf8); }
+    void operator()(const Color& c) const { t.SetColor(c.red, c.green, c.blue); }
   };
   target.BeginDoc();
   for (const Operation& op : documents_.at(static_cast<std::size_t>(index))) std::visit(Player{target}, op);

@@ -28,6 +28,7 @@ class DocumentRecorder final : public Printer {
   void LineTo(std::int32_t x, std::int32_t y) override;
   void SetFontHeight(std::int32_t height) override;
   void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override;
+  void SetColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) override;
 
   // Documents begun so far.
   int Documents() const { return static_cast<int>(documents_.size()); }
@@ -44,7 +45,8 @@ class DocumentRecorder final : public Printer {
   struct Line { std::int32_t x = 0, y = 0; };
   struct Font { std::int32_t height = 0; };
   struct Text { std::int32_t x = 0, y = 0; std::string utf8; };
-  using Operation = std::variant<Draw, Pen, Move, Line, Font, Text>;
+  struct Color { std::uint8_t red = 0, green = 0, blue = 0; };
+  using Operation = std::variant<Draw, Pen, Move, Line, Font, Text, Color>;
 
   // Drawing outside a document has nowhere to go on a real device either; it is dropped.
   template <class Op>

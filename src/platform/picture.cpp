@@ -16,7 +16,8 @@ const std::array<std::string, kPictureCount>& Names() {
         {Picture::Times, "times"},   {Picture::Divide, "divide"}, {Picture::Equals, "equals"},
         {Picture::Ellipsis, "ellipsis"}, {Picture::LParen, "lparen"}, {Picture::RParen, "rparen"},
         {Picture::Name, "name"},     {Picture::Cup, "cup"},
-        {Picture::Month, "month"},   {Picture::Day, "day"},       {Picture::Score, "score"}};
+        {Picture::Month, "month"},   {Picture::Day, "day"},       {Picture::Score, "score"},
+        {Picture::Amari, "amari"}};
     for (const auto& [p, s] : fixed) n[static_cast<int>(p)] = s;
     for (int k = 1; k <= 30; ++k) n[static_cast<int>(CircledPicture(k))] = "circled" + std::to_string(k);
     return n;

@@ -16,9 +16,10 @@ enum class Picture : std::uint8_t {
   Circled30 = Circled1 + 29,
   // The words of the full header: 月 (month), 日 (day) and 点 (score), each half as wide as 名前.
   Month, Day, Score,
+  Amari,  // the word あまり before a remainder
 };
 
-inline constexpr int kPictureCount = static_cast<int>(Picture::Score) + 1;
+inline constexpr int kPictureCount = static_cast<int>(Picture::Amari) + 1;
 
 // The digit picture for d (0..9).
 constexpr Picture DigitPicture(int d) { return static_cast<Picture>(static_cast<int>(Picture::Digit0) + d); }

@@ -43,6 +43,11 @@ class Printer {
   virtual void SetFontHeight(std::int32_t height) = 0;
   virtual void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) = 0;
 
+  // The colour of everything drawn afterwards (pictures, lines and text), as 0..255 red, green
+  // and blue; every document starts in black. A picture is tinted: its dark strokes take the
+  // colour and its white ground stays white. A backend that only measures may ignore it.
+  virtual void SetColor(std::uint8_t /*red*/, std::uint8_t /*green*/, std::uint8_t /*blue*/) {}
+
   // The first failure of the device (file unwritable, job refused, ...), or nothing. After a
   // failure the backend ignores further drawing; callers check once after the run.
   virtual std::optional<DeviceError> Error() const { return std::nullopt; }

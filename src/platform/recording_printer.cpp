@@ -83,6 +83,11 @@ void RecordingPrinter::TextOut(std::int32_t x, std::int32_t y, std::string_view 
   if (inner_) inner_->TextOut(x, y, utf8);
 }
 
+void RecordingPrinter::SetColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  Add(Join("color", {red, green, blue}));
+  if (inner_) inner_->SetColor(red, green, blue);
+}
+
 std::optional<DeviceError> RecordingPrinter::Error() const {
   return inner_ ? inner_->Error() : std::nullopt;
 }

@@ -37,6 +37,7 @@ class RecordingPrinter final : public Printer, public RunTrace {
   void LineTo(std::int32_t x, std::int32_t y) override;
   void SetFontHeight(std::int32_t height) override;
   void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override;
+  void SetColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) override;
   std::optional<DeviceError> Error() const override;
 
   void RunStarted(std::int32_t page_width, std::int32_t page_height) override;

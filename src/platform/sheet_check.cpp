@@ -183,6 +183,11 @@ void SheetRecorder::TextOut(std::int32_t x, std::int32_t y, std::string_view utf
   if (inner_) inner_->TextOut(x, y, utf8);
 }
 
+void SheetRecorder::SetColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  Add(Op::Color, (std::int32_t{red} << 16) | (std::int32_t{green} << 8) | std::int32_t{blue});
+  if (inner_) inner_->SetColor(red, green, blue);
+}
+
 std::span<const DrawnPicture> SheetRecorder::Pictures(int index) const {
   return documents_.at(static_cast<std::size_t>(index)).pictures;
 }
@@ -210,6 +215,10 @@ void SheetRecorder::PlayDocument(int index, Printer& target) const {
       case Op::Line: target.LineTo(call.a, call.b); break;
       case Op::Font: target.SetFontHeight(call.a); break;
       case Op::Text: target.TextOut(call.a, call.b, d.texts[text++]); break;
+      case Op::Color:
+        target.SetColor(static_cast<std::uint8_t>(call.a >> 16), static_cast<std::uint8_t>(call.a >> 8),
+                        static_cast<std::uint8_t>(call.a));
+        break;
     }
   }
   target.EndDoc();

@@ -80,6 +80,7 @@ class SheetRecorder final : public Printer {
   void LineTo(std::int32_t x, std::int32_t y) override;
   void SetFontHeight(std::int32_t height) override;
   void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override;
+  void SetColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) override;
   std::optional<DeviceError> Error() const override;
 
   // Documents begun so far.
@@ -102,7 +103,8 @@ class SheetRecorder final : public Printer {
   std::size_t MemoryBytes() const;
 
  private:
-  enum class Op : std::uint8_t { Draw, Pen, Move, Line, Font, Text };
+  // A Color keeps red, green and blue as one 0xRRGGBB value in `a`.
+  enum class Op : std::uint8_t { Draw, Pen, Move, Line, Font, Text, Color };
   // One call, or a run of drawings: a Draw stands for the next `a` pictures of its document in
   // order, a Text for the next of its texts.
   struct Call {

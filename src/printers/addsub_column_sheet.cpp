@@ -1,10 +1,13 @@
 #include "printers/addsub_column_sheet.h"
 
+#include <algorithm>
+
 #include "layout/addsub_geometry.h"
 #include "layout/worksheet_frame.h"
 #include "printers/answer_format.h"
 #include "printers/column_glyph_size.h"
 #include "printers/decimal_places.h"
+#include "printers/red_answers.h"
 
 namespace dotdrill {
 namespace {
@@ -51,7 +54,28 @@ class AddSubColumnSheet final : public WorksheetHooks {
 
   void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override { DrawFixedColumnAnswer(ctx, record.answer, kHundredths); }
 
+  // The answer on the line under the rule, in the operands' columns, with as many decimals as
+  // the longer operand shows.
+  void DrawRedAnswer(DrillContext& ctx, const Problem& problem, const Cell&) override {
+    const LayoutState& g = ctx.layout;
+    const int decimals = std::max(ShownDecimals(problem.operand1, kHundredths), ShownDecimals(problem.operand2, kHundredths));
+    WriteColumnAnswer(ctx, RedAnswerColumns(g, problem.int_digits), problem.answer, kHundredths, decimals,
+                      GlyphSize{g.glyph_width, g.glyph_height}, g.glyph_width / 4);
+  }
+
  private:
+  // The columns DrawOperand writes in, on the line under the rule.
+  static AnswerColumns RedAnswerColumns(const LayoutState& g, std::int32_t int_digits) {
+    const std::int32_t p = g.digit_pitch;
+    AnswerColumns at;
+    at.pitch = p;
+    at.units_x = g.cell_x + p + (int_digits >= 2 && int_digits <= 4 ? (int_digits - 1) * p : 0);
+    at.point_x = at.units_x + (int_digits >= 2 && int_digits <= 4 ? p : (p * 3) / 4);
+    at.tenths_x = at.point_x + p / 3;
+    at.y = g.cell_y + 2 * g.line_height + (g.line_height - g.glyph_height) / 2;
+    return at;
+  }
+
   // One operand row from (pen_x, pen_y). The integer part keeps int_digits places, leading zeros
   // blank but their places reserved; the units digit is always drawn; the fraction shows the
   // point and tenths when the value is not whole, and the hundredths when they are not 0.

@@ -5,6 +5,7 @@
 #include "printers/answer_format.h"
 #include "printers/horizontal_glyph_size.h"
 #include "printers/problem_line.h"
+#include "printers/red_answers.h"
 
 namespace dotdrill {
 namespace {
@@ -63,6 +64,16 @@ class AddSubHorizontalSheet final : public WorksheetHooks {
   }
 
   void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override { DrawFixedColumnAnswer(ctx, record.answer, kHundredths); }
+
+  // "= answer" after the problem line, in its glyphs.
+  void DrawRedAnswer(DrillContext& ctx, const Problem& problem, const Cell&) override {
+    const LayoutState& g = ctx.layout;
+    const GlyphSize size{g.small_glyph_width, g.small_glyph_height};
+    const std::int32_t p = g.digit_pitch;
+    // A line too long for "= answer" beside it has it on the next line, from the line's start.
+    WriteLineAnswer(ctx, ProblemLineEnd(problem, size, p, g.cell_x + p), g.cell_y, size, p, problem.answer,
+                    kHundredths, std::nullopt, CellRightLimit(ctx, p / 2), PenPosition{g.cell_x + p, g.cell_y + g.line_height});
+  }
 
  private:
   // The large sign of the work area, a ninth of the cell wide; the line's small glyphs and its

@@ -10,6 +10,7 @@
 #include "printers/answer_number.h"
 #include "printers/placed_glyphs.h"
 #include "printers/problem_line.h"
+#include "printers/red_answers.h"
 
 namespace dotdrill {
 namespace {
@@ -70,6 +71,15 @@ class CollectionSheet final : public WorksheetHooks {
     }
   }
   bool HasOwnAnswerGrid() const override { return true; }
+
+  // "= answer" after the problem's line, in its glyphs.
+  void DrawRedAnswer(DrillContext& ctx, const Problem& problem, const Cell&) override {
+    const LayoutState& g = ctx.layout;
+    const GlyphSize size{g.glyph_width, g.glyph_height};
+    const DecimalScale scale = ctx.request.family == kFamilyMultiply ? kTenThousandths : kHundredths;
+    WriteLineAnswer(ctx, g.pen_x, g.cell_y, size, g.digit_pitch, problem.answer, scale, std::nullopt,
+                    CellRightLimit(ctx), std::nullopt);
+  }
 
   // Left-aligned from the pen: products in ten-thousandths, sums and differences in hundredths.
   void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override {

@@ -7,6 +7,7 @@
 #include "layout/picture_overlap.h"
 #include "printers/answer_number.h"
 #include "printers/division_sheet_parts.h"
+#include "printers/red_answers.h"
 
 namespace dotdrill {
 namespace {
@@ -41,6 +42,17 @@ class DivideCollectionSheet final : public DivisionSheetHooks {
   }
 
   bool HasOwnAnswerGrid() const override { return true; }
+
+  // "= quotient" after the problem's line, in its glyphs, and あまり with the remainder after it
+  // when the category asks for one.
+  void DrawRedAnswer(DrillContext& ctx, const Problem& problem, const Cell&) override {
+    const LayoutState& g = ctx.layout;
+    const GlyphSize line{g.glyph_width, g.glyph_height};
+    const std::optional<std::int32_t> remainder =
+        ctx.request.remainder_mode == 1 ? std::optional<std::int32_t>(problem.extra) : std::nullopt;
+    WriteLineAnswer(ctx, g.pen_x, g.cell_y, line, g.digit_pitch, problem.answer, kHundredths, remainder,
+                    CellRightLimit(ctx), std::nullopt);
+  }
 
   // The answer sizing starts from the glyph of the sheet's last line.
   void BeforeAnswerSizing(DrillContext& ctx) override { line_glyph_height_ = ctx.layout.glyph_height; }

@@ -3,6 +3,7 @@
 #include "layout/muldiv_geometry.h"
 #include "printers/division_sheet_parts.h"
 #include "printers/horizontal_glyph_size.h"
+#include "printers/red_answers.h"
 
 namespace dotdrill {
 namespace {
@@ -41,6 +42,24 @@ class DivideHorizontalSheet final : public FourPlaceQuotientHooks {
     LayoutState& g = ctx.layout;
     if (g.glyph_height < g.small_glyph_height) g.small_glyph_height = g.glyph_height;
     if (g.glyph_width < g.small_glyph_width) g.small_glyph_width = g.glyph_width;
+  }
+
+  // "= quotient" after the problem line, in its glyphs, and あまり with the remainder after it
+  // when the category asks for one.
+  void DrawRedAnswer(DrillContext& ctx, const Problem& problem, const Cell&) override {
+    const LayoutState& g = ctx.layout;
+    const GlyphSize line{g.small_glyph_width, g.small_glyph_height};
+    const std::int32_t p = g.digit_pitch;
+    // The same steps as the problem line of DrawProblem.
+    std::int32_t x = PlaceCompactValue(problem.operand1, kTenThousandths, line, line.width / 3, p, g.cell_x, 0).end_x;
+    x += p / 2;
+    x += p + p / 2;
+    x = PlaceCompactValue(problem.operand2, kHundredths, line, line.width / 3, p, x, 0).end_x;
+    const std::optional<std::int32_t> remainder =
+        ctx.request.remainder_mode == 1 ? std::optional<std::int32_t>(problem.extra) : std::nullopt;
+    // A line too long for the answer beside it has it on the next line, from the line's start.
+    WriteLineAnswer(ctx, x, g.cell_y, line, p, problem.answer, kHundredths, remainder, CellRightLimit(ctx),
+                    PenPosition{g.cell_x, g.cell_y + (g.small_glyph_height * 6) / 5});
   }
 
  private:

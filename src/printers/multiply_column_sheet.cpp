@@ -9,6 +9,7 @@
 #include "printers/decimal_places.h"
 #include "printers/placed_glyphs.h"
 #include "printers/product_answer_format.h"
+#include "printers/red_answers.h"
 
 namespace dotdrill {
 namespace {
@@ -51,6 +52,41 @@ class MultiplyColumnSheet final : public WorksheetHooks {
     FitProductAnswers(ctx, grid, answers);
   }
   void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override { DrawProductAnswer(ctx, record.answer); }
+
+  // The product on the line under the rule, its last digit under the factors' last digits and
+  // as many decimals as the two factors show together, its point in the gap after the units as
+  // the factors have theirs.
+  void DrawRedAnswer(DrillContext& ctx, const Problem& problem, const Cell&) override {
+    const LayoutState& g = ctx.layout;
+    const std::int32_t p = g.digit_pitch;
+    const Factors factors = PlaceFactors(g, problem);
+    std::int32_t last_column = std::numeric_limits<std::int32_t>::min();
+    for (const PlacedValue* v : {&factors.first, &factors.second})
+      for (const PlacedGlyph& glyph : v->Glyphs())
+        if (glyph.slot != kPointSlot) last_column = std::max(last_column, glyph.rect.left);
+    const int decimals = ShownDecimals(problem.operand1, kHundredths) + ShownDecimals(problem.operand2, kHundredths);
+    int digits = decimals + 1;
+    for (int place = kTens; Reaches(problem.answer, place, kTenThousandths); ++place) ++digits;
+
+    // A product with more places than its cell has room for on the left stands closer, in
+    // narrower digits: it starts in its own cell, and at least a third of a pitch right of where
+    // the cell before ends when that cell's problem reaches as far right as this one.
+    const std::int32_t left_bound = std::max(g.cell_x, last_column + g.glyph_width + p / 3 - g.col_pitch);
+    std::int32_t pitch = p;
+    GlyphSize size{g.glyph_width, g.glyph_height};
+    if (digits > 1 && last_column - (digits - 1) * p < left_bound) {
+      pitch = (last_column - left_bound) / (digits - 1);
+      size.width = std::min(size.width, pitch);
+      size.height = std::min(size.height, HeightForWidth(size.width));
+    }
+    AnswerColumns at;
+    at.pitch = pitch;
+    at.units_x = last_column - decimals * pitch;
+    at.point_x = at.units_x + (pitch * 2) / 3;
+    at.tenths_x = at.units_x + pitch;
+    at.y = g.cell_y + 2 * g.line_height + (g.line_height - g.glyph_height) / 2 + g.glyph_height - size.height;
+    WriteColumnAnswer(ctx, at, problem.answer, kTenThousandths, decimals, size, size.width / 4);
+  }
 
  private:
   // The two factors of a problem as they are drawn, and the x of the rightmost decimal digit of

@@ -5,6 +5,7 @@
 #include "printers/horizontal_glyph_size.h"
 #include "printers/problem_line.h"
 #include "printers/product_answer_format.h"
+#include "printers/red_answers.h"
 
 namespace dotdrill {
 
@@ -42,6 +43,17 @@ class MultiplyHorizontalSheet final : public WorksheetHooks {
     FitProductAnswers(ctx, grid, answers);
   }
   void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) override { DrawProductAnswer(ctx, record.answer); }
+
+  // "= product" after the problem line, in its glyphs.
+  void DrawRedAnswer(DrillContext& ctx, const Problem& problem, const Cell&) override {
+    const LayoutState& g = ctx.layout;
+    const GlyphSize size{g.small_glyph_width, g.small_glyph_height};
+    const std::int32_t p = g.digit_pitch;
+    // A line too long for "= product" beside it has it on the free line under it.
+    const std::int32_t line_x = g.cell_x + p + 3 * g.glyph_width;
+    WriteLineAnswer(ctx, ProblemLineEnd(problem, size, p, line_x), g.cell_y, size, p, problem.answer, kTenThousandths,
+                    std::nullopt, CellRightLimit(ctx, line_x - g.cell_x - p / 2), PenPosition{line_x, g.cell_y + g.line_height});
+  }
 
  private:
   // The large sign, a ninth of the cell wide; the line's pitch from horiz_length; the line's

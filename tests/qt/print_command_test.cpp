@@ -400,12 +400,14 @@ TEST_F(PrintCommandTest, SetsTheRequestFromTheOptions) {
     std::vector<std::string> options;
     bool column, horizontal, collection, answers, answer_sheet;
     std::int32_t sheets, size;
+    bool red_answers = false;
   };
   const Case cases[] = {
       {"defaults", {}, true, false, false, false, false, 1, 10},
       {"horizontal with answers", {"--form", "horizontal", "--answers"}, false, true, false, true, false, 1, 10},
       {"collection, answer sheet, 3 sheets", {"--form", "collection", "--answer-sheet", "--sheets", "3"},
        false, false, true, false, true, 3, 10},
+      {"red answers", {"--red-answers"}, true, false, false, false, false, 1, 10, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -420,6 +422,7 @@ TEST_F(PrintCommandTest, SetsTheRequestFromTheOptions) {
     EXPECT_EQ(seen.request.collection_form, c.collection);
     EXPECT_EQ(seen.request.answers_on_sheet, c.answers);
     EXPECT_EQ(seen.request.separate_answer_sheet, c.answer_sheet);
+    EXPECT_EQ(seen.request.red_answers, c.red_answers);
     EXPECT_EQ(seen.request.sheets, c.sheets);
     EXPECT_EQ(seen.request.problems_per_sheet, c.size);
     EXPECT_EQ(seen.page_width, 800);

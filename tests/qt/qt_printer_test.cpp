@@ -520,6 +520,59 @@ TEST_F(QtPrinterTest, APictureDrawnAgainCoversWhatWasDrawnOverIt) {
   EXPECT_EQ(text, alone);
 }
 
+// A page stays 8-bit grey until something is drawn on it in colour; then its pictures take the
+// ink on a white ground, lines too, and black drawn after the ink is reset stays black. Every
+// document starts in black.
+TEST_F(QtPrinterTest, PngPagesTurnToColourOnlyWhereAColourIsDrawn) {
+  const QString out = Path("colour");
+  auto png = QtPrinter::ForPngDirectory(out.toStdString(), 300, 200);
+  png->BeginDoc();
+  png->StretchDraw({20, 20, 80, 120}, Picture::Digit8);
+  png->EndDoc();
+  png->BeginDoc();
+  png->StretchDraw({20, 20, 80, 120}, Picture::Digit8);
+  png->SetColor(220, 0, 0);
+  png->StretchDraw({120, 20, 180, 120}, Picture::Digit8);
+  png->SetPenWidth(4);
+  png->MoveTo(120, 160);
+  png->LineTo(280, 160);
+  png->SetColor(0, 0, 0);
+  png->StretchDraw({220, 20, 280, 120}, Picture::Digit8);
+  png->SetColor(220, 0, 0);  // left red at the end of the document
+  png->EndDoc();
+  png->BeginDoc();
+  png->StretchDraw({20, 20, 80, 120}, Picture::Digit8);
+  png->EndDoc();
+  ASSERT_TRUE(png->Finish()) << ::testing::PrintToString(png->Error());
+
+  const QImage grey(QDir(out).filePath("page-001.png"));
+  const QImage colour(QDir(out).filePath("page-002.png"));
+  const QImage black_again(QDir(out).filePath("page-003.png"));
+  EXPECT_EQ(grey.format(), QImage::Format_Grayscale8);
+  EXPECT_EQ(black_again.format(), QImage::Format_Grayscale8);
+  ASSERT_FALSE(colour.isGrayscale());
+
+  // The most saturated pixel of a region: the largest red minus green.
+  auto reddest = [&](const QRect& r) {
+    int most = -255;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const QColor c = colour.pixelColor(x, y);
+        most = std::max(most, c.red() - c.green());
+      }
+    return most;
+  };
+  const QImage colour_grey = colour.convertToFormat(QImage::Format_Grayscale8);
+  EXPECT_GT(reddest(QRect(120, 20, 60, 100)), 150) << "the red 8";
+  EXPECT_GT(reddest(QRect(120, 157, 160, 6)), 150) << "the red line";
+  EXPECT_LT(Darkest(colour_grey, QRect(20, 20, 60, 100)), 60) << "the black 8 before the ink";
+  EXPECT_LT(Darkest(colour_grey, QRect(220, 20, 60, 100)), 60) << "the black 8 after it";
+  EXPECT_LT(reddest(QRect(20, 20, 60, 100)), 10);
+  EXPECT_LT(reddest(QRect(220, 20, 60, 100)), 10);
+  EXPECT_EQ(colour.pixelColor(5, 5), QColor(Qt::white)) << "the ground stays white";
+  EXPECT_EQ(colour.pixelColor(122, 22), QColor(Qt::white)) << "the red picture's own ground stays white";
+}
+
 TEST(BuiltInArtwork, EveryPictureHasItsStoredSize) {
   auto stored_size = [](Picture p) {
     switch (p) {
@@ -530,6 +583,7 @@ TEST(BuiltInArtwork, EveryPictureHasItsStoredSize) {
       case Picture::Month:
       case Picture::Day:
       case Picture::Score: return QSize(132, 106);
+      case Picture::Amari: return QSize(360, 106);
       case Picture::Cup: return QSize(319, 345);
       case Picture::Ellipsis: return QSize(61, 142);
       default: return QSize(101, 142);  // digits, signs and circled numbers

@@ -313,6 +313,8 @@ TEST_F(WindowTest, StartsWithColumnFormNoAnswersOneSheetAndEveryControl) {
   EXPECT_EQ(Find<QCheckBox>(*w, "answers_on_sheet")->text(), "答え");
   EXPECT_FALSE(Find<QCheckBox>(*w, "separate_answer_sheet")->isChecked());
   EXPECT_EQ(Find<QCheckBox>(*w, "separate_answer_sheet")->text(), "答え別紙");
+  EXPECT_FALSE(Find<QCheckBox>(*w, "red_answers")->isChecked());
+  EXPECT_EQ(Find<QCheckBox>(*w, "red_answers")->text(), "赤字の答え");
   EXPECT_EQ(Find<QSpinBox>(*w, "sheets")->value(), 1);
   EXPECT_EQ(Find<QLabel>(*w, "sheets_label")->text(), "枚数");
   EXPECT_EQ(Find(*w, "printer_setup")->text(), "プリンタ設定");
@@ -367,7 +369,7 @@ TEST_F(WindowTest, StartsWithColumnFormNoAnswersOneSheetAndEveryControl) {
 
 // The side panel's controls, which must be in sight however small the screen.
 const char* const kSidePanelControls[] = {"column_form_button",         "horizontal_form_button",           "collection_form_button",
-                                          "answers_on_sheet", "separate_answer_sheet", "sheets",
+                                          "answers_on_sheet", "separate_answer_sheet", "red_answers", "sheets",
                                           "printer_setup",    "portrait_hint",      "preview",            "full_header",
                                           "Image51",          "limit_divisor_tenths", "limit_divisor_whole",
                                           "limit_divisor_below_ten", "limit_quotient_tenths", "limit_quotient_below_ten"};
@@ -663,6 +665,22 @@ TEST_F(WindowTest, FullHeaderBoxReachesTheRequest) {
   EXPECT_EQ(Count("draw score "), 3);
   box->setChecked(false);
   EXPECT_EQ(w->Context().request.header, HeaderKind::Name);
+}
+
+// 赤字の答え: each sheet is followed by its red copy, one red answer per problem.
+TEST_F(WindowTest, RedAnswersBoxAddsARedCopyAfterEachSheet) {
+  auto w = MakeWindow();
+  Find<QCheckBox>(*w, "red_answers")->setChecked(true);
+  Find(*w, "count_2_15")->click();  // category 2, 15 problems
+
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_TRUE(calls[0].request.red_answers);
+  EXPECT_EQ(sink.Documents(), 2);  // the sheet and its red copy
+  EXPECT_EQ(Count("color 220 0 0"), 15);
+  EXPECT_EQ(Count("draw name "), 2 * 3);
+
+  Find<QCheckBox>(*w, "red_answers")->setChecked(false);
+  EXPECT_FALSE(w->Context().request.red_answers);
 }
 
 struct FaultRow {

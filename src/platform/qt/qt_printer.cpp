@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QColor>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <new>
 #include <utility>
 
@@ -113,6 +115,10 @@ class QtPrinter::Target {
   virtual void Abandon(QPainter& painter) {
     if (painter.isActive()) painter.end();
   }
+  // Makes the page of the open document able to show colour, keeping what is drawn on it; the
+  // painter is active on the page afterwards, with its settings to be set again. The page of a
+  // PDF or a printer shows colour as it is.
+  virtual bool UseColour(QPainter& /*painter*/, DeviceError& /*error*/) { return true; }
   virtual std::vector<std::string> Files() const { return {}; }
   // The ids of the jobs the print service accepted, in order.
   virtual std::vector<int> JobIds() const { return {}; }
@@ -210,6 +216,20 @@ class PngTarget final : public QtPrinter::Target {
     if (page_.isNull() || !painter.begin(&page_)) {
       error = DeviceError{DeviceFault::NoMemory, directory_,
                           ToString(QStringLiteral("a page of %1x%2 pixels").arg(size_.width()).arg(size_.height()))};
+      return false;
+    }
+    return true;
+  }
+
+  // A page is grey until something is drawn in colour on it; it then turns into an RGB page
+  // with what it showed, so the pages of a run without colour stay 8-bit grey.
+  bool UseColour(QPainter& painter, DeviceError& error) override {
+    if (page_.format() != QImage::Format_Grayscale8) return true;
+    painter.end();
+    page_ = page_.convertToFormat(QImage::Format_RGB32);
+    if (page_.isNull() || !painter.begin(&page_)) {
+      error = DeviceError{DeviceFault::NoMemory, directory_,
+                          ToString(QStringLiteral("a colour page of %1x%2 pixels").arg(size_.width()).arg(size_.height()))};
       return false;
     }
     return true;
@@ -492,6 +512,10 @@ struct QtPrinter::State {
   // drawn again into the same rectangle changes no pixel, so the repeat is not drawn (the
   // sheets draw every glyph three times over, and a PDF would carry each placement).
   std::optional<std::pair<Rect, Picture>> last_picture;
+  // The ink of the open document (black at its start), and the pictures tinted in inks other
+  // than black, each made once.
+  QRgb ink = qRgb(0, 0, 0);
+  std::map<std::pair<QRgb, int>, QImage> tinted;
 
   State() = default;
   State(const State&) = delete;
@@ -563,7 +587,55 @@ void QtPrinter::Fail(const DeviceError& error) {
 bool QtPrinter::Drawing() const { return state_->in_document && !state_->error; }
 
 void QtPrinter::ApplyPen() {
-  state_->painter.setPen(QPen(Qt::black, state_->pen_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  state_->painter.setPen(QPen(QColor(state_->ink), state_->pen_width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+}
+
+void QtPrinter::PreparePainter() {
+  State& s = *state_;
+  s.painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  s.painter.setRenderHint(QPainter::Antialiasing);
+  // Text is written on the canvas's white ground, like a canvas with its default solid brush.
+  s.painter.setBackground(Qt::white);
+  s.painter.setBackgroundMode(Qt::OpaqueMode);
+  ApplyPen();
+  ApplyFont();
+}
+
+namespace {
+
+// `image` with its dark strokes in `ink`: each pixel goes from white to the ink as its grey
+// goes from white to black, so the ground stays white.
+QImage Tinted(const QImage& image, QRgb ink) {
+  QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
+  QImage out(grey.size(), QImage::Format_RGB32);
+  if (grey.isNull() || out.isNull()) return {};
+  for (int y = 0; y < grey.height(); ++y) {
+    const uchar* from = grey.constScanLine(y);
+    auto* to = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < grey.width(); ++x) {
+      const int v = from[x];
+      auto mix = [v](int c) { return (c * (255 - v) + 255 * v) / 255; };
+      to[x] = qRgb(mix(qRed(ink)), mix(qGreen(ink)), mix(qBlue(ink)));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void QtPrinter::SetColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  State& s = *state_;
+  // A picture drawn again in another ink is a draw of its own.
+  if (s.ink != qRgb(red, green, blue)) s.last_picture.reset();
+  s.ink = qRgb(red, green, blue);
+  if (!Drawing()) return;
+  if (s.ink != qRgb(0, 0, 0)) {
+    DeviceError error;
+    if (!s.target->UseColour(s.painter, error)) return Fail(error);
+    PreparePainter();
+    return;
+  }
+  ApplyPen();
 }
 
 void QtPrinter::ApplyFont() {
@@ -578,13 +650,8 @@ void QtPrinter::BeginDoc() {
   s.in_document = true;
   s.last_picture.reset();
   ++s.documents;
-  s.painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  s.painter.setRenderHint(QPainter::Antialiasing);
-  // Text is written on the canvas's white ground, like a canvas with its default solid brush.
-  s.painter.setBackground(Qt::white);
-  s.painter.setBackgroundMode(Qt::OpaqueMode);
-  ApplyPen();
-  ApplyFont();
+  s.ink = qRgb(0, 0, 0);
+  PreparePainter();
 }
 
 void QtPrinter::EndDoc() {
@@ -600,13 +667,19 @@ std::int32_t QtPrinter::PageHeight() { return state_->target->PageSize().height(
 
 void QtPrinter::StretchDraw(const Rect& r, Picture picture) {
   if (!Drawing() || !Paintable(r)) return;
-  const QImage& image = state_->artwork->Image(picture);
-  if (image.isNull()) return;
+  State& s = *state_;
+  const QImage* image = &s.artwork->Image(picture);
+  if (image->isNull()) return;
   const std::pair<Rect, Picture> draw{r, picture};
-  if (state_->last_picture == draw) return;
-  // The same QImage object every time, so a PDF embeds the picture once.
-  state_->painter.drawImage(ToQRect(r), image);
-  state_->last_picture = draw;
+  if (s.last_picture == draw) return;
+  if (s.ink != qRgb(0, 0, 0)) {
+    auto [at, made] = s.tinted.try_emplace({s.ink, static_cast<int>(picture)});
+    if (made) at->second = Tinted(*image, s.ink);
+    image = &at->second;
+  }
+  // The same QImage object every time, so a PDF embeds the picture once (once per ink).
+  if (!image->isNull()) s.painter.drawImage(ToQRect(r), *image);
+  s.last_picture = draw;
 }
 
 void QtPrinter::SetPenWidth(std::int32_t width) {

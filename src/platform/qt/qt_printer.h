@@ -89,6 +89,7 @@ class QtPrinter final : public Printer {
   void LineTo(std::int32_t x, std::int32_t y) override;
   void SetFontHeight(std::int32_t height) override;
   void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override;
+  void SetColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) override;
   std::optional<DeviceError> Error() const override;
 
   // Ends the output: ends an open document, completes the files (and puts them in place when
@@ -113,6 +114,7 @@ class QtPrinter final : public Printer {
   void Fail(const DeviceError& error);
   bool Drawing() const;
   void ApplyPen();
+  void PreparePainter();
   void ApplyFont();
 
   std::unique_ptr<State> state_;
