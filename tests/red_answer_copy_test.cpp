@@ -172,7 +172,7 @@ class RedAnswerCopyTest : public ::testing::TestWithParam<RedCase> {
     r.red_answers = true;
     r.sheets = 2;
     const DeviceBinding bound(*ctx, printer, &printer);
-    ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(c.category), c.count, BuiltSheetPrinters()), ChainResult::Printed);
+    ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(c.category), c.count, BuiltSheetPrinters()), ChainResult::Ran);
   }
 };
 

@@ -79,7 +79,7 @@ void PrintRedCopy(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& gri
                   const std::vector<Problem>& drawn) {
   Printer& printer = *ctx.printer;
   const LayoutState sheet_end = ctx.layout;
-  const Picture slot = ctx.glyphs.glyph_slot;
+  const Picture slot = ctx.glyphs.header_picture;
   ctx.layout = sheet_start;
 
   printer.BeginDoc();
@@ -98,7 +98,7 @@ void PrintRedCopy(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& gri
   printer.EndDoc();
 
   ctx.layout = sheet_end;
-  ctx.glyphs.glyph_slot = slot;
+  ctx.glyphs.header_picture = slot;
 }
 
 void PrintSheet(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, SheetAnswers& answers,
