@@ -69,7 +69,6 @@ void BM_CountClickToFirstPage(benchmark::State& state, int number, Form form) {
 
 const bool kRegistered = [] {
   for (const Category& category : Categories()) {
-    if (!category.Available()) continue;
     for (const CountButton& button : category.buttons) {
       const Form form = OnlyWithCollection(category, button) ? Form::Collection : Form::Column;
       const std::string name = "BM_CountClickToFirstPage/Category" + std::to_string(category.number) +

@@ -72,7 +72,7 @@ void BM_GeneratorAlone(benchmark::State& state, int number, std::int32_t) {
 
 const bool kRegistered = [] {
   for (const Category& category : Categories()) {
-    if (!category.Available() || category.buttons.empty()) continue;
+    if (category.buttons.empty()) continue;
     const std::string suffix = "/Category" + std::to_string(category.number);
     const std::int32_t count = category.buttons.front().count;
     benchmark::RegisterBenchmark(("BM_PrintRun" + suffix).c_str(), BM_PrintRun, category.number, count)
