@@ -419,7 +419,7 @@ QWidget* MainWindow::BuildSidePanel() {
   panel->setObjectName(QStringLiteral("side_panel"));
   auto* box = new QVBoxLayout(panel);
   box->setContentsMargins(12, 6, 8, 6);
-  box->setSpacing(6);
+  box->setSpacing(5);
 
   // The form selectors, one panel; their check boxes carry the selection and stay hidden.
   auto* forms = new QFrame(panel);
@@ -427,7 +427,7 @@ QWidget* MainWindow::BuildSidePanel() {
   forms->setFrameShape(QFrame::StyledPanel);
   auto* forms_box = new QVBoxLayout(forms);
   forms_box->setContentsMargins(6, 6, 6, 6);
-  forms_box->setSpacing(4);
+  forms_box->setSpacing(2);
   struct Selector {
     const char* name;
     const char* caption;
@@ -450,7 +450,7 @@ QWidget* MainWindow::BuildSidePanel() {
     font.setBold(true);
     font.setPointSizeF(font.pointSizeF() * 1.25);
     b->setFont(font);
-    b->setMinimumHeight(30);
+    b->setMinimumHeight(26);
     connect(b, &QPushButton::clicked, this, s.click);
     forms_box->addWidget(b);
     form_buttons_[i] = b;
