@@ -123,9 +123,10 @@ SubmittedJob SubmitPdfJob(const std::string& queue, const std::string& path, con
   httpClose(http);
   if (id > 0) return {id, std::nullopt};
   // A service that went away during the request leaves libcups's own error ("Invalid argument",
-  // "Broken pipe"), which is no answer of the printer: when the service can no longer be
-  // reached, that is the fault.
-  if (status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
+  // "Broken pipe") or none at all (a job without an id and "successful-ok"), which is no answer
+  // of the printer: when the service can no longer be reached, that is the fault.
+  if (status < IPP_STATUS_ERROR_BAD_REQUEST || status == IPP_STATUS_ERROR_INTERNAL ||
+      status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
     if (http_t* again = Connect(queue, unreachable)) {
       httpClose(again);
     } else {
