@@ -48,7 +48,7 @@ struct OptionGroup {
 // A command as the command line knows it: `dotdrill NAME SYNOPSIS`, what it does, its options and
 // notes shown after them.
 template <typename Options>
-struct CommandSpec {
+struct CommandDeclaration {
   std::string_view name;
   std::string_view synopsis;
   std::string_view about;
@@ -86,21 +86,21 @@ std::string HelpText(std::string_view command, std::string_view synopsis, std::s
                      const std::vector<HelpGroup>& groups, std::string_view notes);
 
 template <typename Options>
-std::string HelpText(const CommandSpec<Options>& spec) {
+std::string HelpText(const CommandDeclaration<Options>& command) {
   std::vector<HelpGroup> groups;
-  for (const auto& group : spec.groups) {
+  for (const auto& group : command.groups) {
     HelpGroup& shown = groups.emplace_back(HelpGroup{group.heading, {}});
     for (const auto& option : group.options) shown.options.push_back(option);
   }
-  return HelpText(spec.name, spec.synopsis, spec.about, groups, spec.notes);
+  return HelpText(command.name, command.synopsis, command.about, groups, command.notes);
 }
 
-// Reads `args` into `options` by `spec`: writes the help on `out` and returns kExitOk when it is
+// Reads `args` into `options` by `command`: writes the help on `out` and returns kExitOk when it is
 // asked for, writes the usage error on `err` and returns kExitUsage for a bad argument, and
 // returns nothing when the command is to run. Values are taken option by option in the order of
 // the declarations, each option's values in the order given (a later one wins).
 template <typename Options>
-std::optional<int> ReadCommand(const CommandSpec<Options>& spec, const std::vector<std::string>& args,
+std::optional<int> ReadCommand(const CommandDeclaration<Options>& command, const std::vector<std::string>& args,
                                Options& options, std::ostream& out, std::ostream& err);
 
 // --- The options' kinds ---
@@ -221,19 +221,19 @@ int Usage(std::ostream& err, std::string_view message);
 int Failure(std::ostream& err, std::string_view message);
 
 template <typename Options>
-std::optional<int> ReadCommand(const CommandSpec<Options>& spec, const std::vector<std::string>& args,
+std::optional<int> ReadCommand(const CommandDeclaration<Options>& command, const std::vector<std::string>& args,
                                Options& options, std::ostream& out, std::ostream& err) {
   std::vector<OptionName> names;
   std::vector<const Option<Options>*> declared;
-  for (const auto& group : spec.groups) {
+  for (const auto& group : command.groups) {
     for (const auto& option : group.options) {
       names.push_back({option.name, !option.value_name.empty()});
       declared.push_back(&option);
     }
   }
-  const GivenOptions given = ReadArguments(spec.name, names, args);
+  const GivenOptions given = ReadArguments(command.name, names, args);
   if (given.help) {
-    out << HelpText(spec);
+    out << HelpText(command);
     return kExitOk;
   }
   if (given.error) return Usage(err, *given.error);

@@ -20,9 +20,9 @@ struct GenerateOptions {
   std::optional<std::uint64_t> seed;
 };
 
-const CommandSpec<GenerateOptions>& GenerateSpec() {
+const CommandDeclaration<GenerateOptions>& GenerateDeclaration() {
   using O = GenerateOptions;
-  static const CommandSpec<O> spec{
+  static const CommandDeclaration<O> command{
       "generate", "--category N [--limit L]... [--seed S]",
       "Runs the generator of category N on a fresh state, as a click on its picture, and writes\n"
       "the store: count, index, stock, family, lines, divmode, remainder, then one line\n"
@@ -35,14 +35,14 @@ const CommandSpec<GenerateOptions>& GenerateSpec() {
             SeedOption(&O::seed),
         }}},
       {}};
-  return spec;
+  return command;
 }
 
 }  // namespace
 
 int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   GenerateOptions o;
-  if (const auto status = ReadCommand(GenerateSpec(), args, o, out, err)) return *status;
+  if (const auto status = ReadCommand(GenerateDeclaration(), args, o, out, err)) return *status;
   if (!o.category) return Usage(err, "generate needs --category N (see dotdrill list)");
 
   auto random = o.seed ? std::make_unique<RandomSource>(*o.seed) : std::make_unique<RandomSource>();

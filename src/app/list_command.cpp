@@ -11,20 +11,20 @@ namespace {
 
 struct ListOptions {};
 
-const CommandSpec<ListOptions>& ListSpec() {
-  static const CommandSpec<ListOptions> spec{
+const CommandDeclaration<ListOptions>& ListDeclaration() {
+  static const CommandDeclaration<ListOptions> command{
       "list", "",
       "Lists every category, one a line: its number, its row, the counts per sheet its buttons\n"
       "offer (comma-separated), and what its picture shows.\n",
       {}, {}};
-  return spec;
+  return command;
 }
 
 }  // namespace
 
 int List(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ListOptions options;
-  if (const auto status = ReadCommand(ListSpec(), args, options, out, err)) return *status;
+  if (const auto status = ReadCommand(ListDeclaration(), args, options, out, err)) return *status;
   for (const Category& c : Categories()) {
     out << c.number << ' ' << RowName(c.row) << ' ';
     for (std::size_t i = 0; i < c.buttons.size(); ++i) out << (i ? "," : "") << c.buttons[i].count;

@@ -67,9 +67,9 @@ std::optional<QSize> ParsePage(std::string_view text) {
   return QSize(int(*w), int(*h));
 }
 
-const CommandSpec<PrintOptions>& PrintSpec() {
+const CommandDeclaration<PrintOptions>& PrintDeclaration() {
   using O = PrintOptions;
-  static const CommandSpec<O> spec{
+  static const CommandDeclaration<O> command{
       "print",
       "--category N --count C [--form column|horizontal|collection]\n"
       "                      [--answers] [--answer-sheet] [--red-answers] [--sheets K] [--limit L]... [--seed S]\n"
@@ -159,7 +159,7 @@ const CommandSpec<PrintOptions>& PrintSpec() {
         }}},
       "Files are put in place together at the end, or not at all; a link is followed, a replaced\n"
       "file keeps its mode. One run at a time writes into a directory.\n"};
-  return spec;
+  return command;
 }
 
 std::string_view FormName(Form form) {
@@ -420,7 +420,7 @@ std::string FaultOnSheet(const SheetFault& fault) {
 int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
           const SheetPrinterTable& printers) {
   PrintOptions o;
-  if (const auto status = ReadCommand(PrintSpec(), args, o, out, err)) return *status;
+  if (const auto status = ReadCommand(PrintDeclaration(), args, o, out, err)) return *status;
   if (const auto error = CheckOptions(o)) return Usage(err, *error);
   if (const auto error = CollisionError(o)) return Usage(err, *error);
   const Category& category = *o.category;
