@@ -292,8 +292,8 @@ std::optional<Finding> Judge(const Category& category, const GeneratedStore& sto
 }
 
 // Sweeps every category, limit set, form and count under each of `answer_settings` on every
-// paper, with or without the red copy, and expects no finding.
-void SweepEverySheet(std::span<const Answers> answer_settings, bool red_copy) {
+// paper, with or without the red copy, under `header`, and expects no finding.
+void SweepEverySheet(std::span<const Answers> answer_settings, bool red_copy, HeaderKind header = HeaderKind::Name) {
   const auto start = std::chrono::steady_clock::now();
   std::map<Form, FormReport> reports;
   std::vector<std::unique_ptr<SheetRecorder>> recorders;
@@ -307,7 +307,7 @@ void SweepEverySheet(std::span<const Answers> answer_settings, bool red_copy) {
         for (std::int32_t count : Counts(store.Family(), form))
           for (Answers answers : answer_settings)
             for (std::size_t p = 0; p < std::size(kPapers); ++p) {
-              const Request q{form, count, answers, HeaderKind::Name, red_copy};
+              const Request q{form, count, answers, header, red_copy};
               SheetRecorder& recorder = *recorders[p];
               recorder.Clear();
               const ChainResult result = store.Lay(q, recorder);
@@ -405,10 +405,11 @@ TEST(SheetSweep, EverySheetIsSoundOrRefusedForItsReason) { SweepEverySheet(kAnsw
 
 // The red copy repeats its sheet with every answer in place: none may cover a printed picture
 // or leave the page. Its placement does not depend on the answer section, so two settings that
-// differ in the documents around it suffice.
+// differ in the documents around it suffice. Swept under the full header, whose date and score
+// pictures fill the header line the red copy repeats.
 TEST(SheetSweep, EveryRedCopyIsSound) {
   constexpr std::array kRedAnswers = {Answers::None, Answers::Both};
-  SweepEverySheet(kRedAnswers, true);
+  SweepEverySheet(kRedAnswers, true, HeaderKind::Full);
 }
 
 }  // namespace

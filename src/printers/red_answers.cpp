@@ -86,6 +86,14 @@ LineAnswer PlaceLineAnswer(std::int32_t x, std::int32_t y, GlyphSize size, std::
   return a;
 }
 
+// How far an answer may reach beside its problem where it has a next line to go to: no further
+// than its own cell's right edge (where the cell's rule ends). Beyond that it would run towards
+// the next cell's problem and, printed in grey, read as part of it; on the next line it stands
+// clear of it.
+std::int32_t BesideLimit(const DrillContext& ctx, std::int32_t right_limit) {
+  return std::min(right_limit, ctx.layout.cell_x + ctx.layout.cell_width);
+}
+
 }  // namespace
 
 std::int32_t WriteLineAnswer(DrillContext& ctx, std::int32_t line_end, std::int32_t y, GlyphSize size,
@@ -93,7 +101,7 @@ std::int32_t WriteLineAnswer(DrillContext& ctx, std::int32_t line_end, std::int3
                              std::optional<std::int32_t> remainder, std::int32_t right_limit,
                              std::optional<PenPosition> next_line) {
   LineAnswer placed = PlaceLineAnswer(line_end, y, size, pitch, v, scale, remainder);
-  if (next_line && placed.Right() > right_limit) {
+  if (next_line && placed.Right() > BesideLimit(ctx, right_limit)) {
     line_end = next_line->x;
     y = next_line->y;
     placed = PlaceLineAnswer(line_end, y, size, pitch, v, scale, remainder);
@@ -125,7 +133,8 @@ void WriteRemainder(DrillContext& ctx, std::int32_t x, std::int32_t y, GlyphSize
   Rect word;
   PlacedValue value;
   PlaceRemainder(x, y, size, pitch, v, word, value);
-  if (RightEdge(word, value) > right_limit) PlaceRemainder(next_line.x, next_line.y, size, pitch, v, word, value);
+  if (RightEdge(word, value) > BesideLimit(ctx, right_limit))
+    PlaceRemainder(next_line.x, next_line.y, size, pitch, v, word, value);
   DrawGlyph3(ctx, word, Picture::Amari);
   DrawPlacedValue(ctx, value);
 }

@@ -46,8 +46,9 @@ std::int32_t ProblemLineEnd(const Problem& problem, GlyphSize size, std::int32_t
 // sign a quarter pitch on and the answer a pitch and a quarter after the sign, compact as the
 // line's terms, its point a quarter of a picture wide; with a remainder (in ten-thousandths),
 // あまり and the remainder after it, the word three quarters of a picture high and standing on
-// the line's foot as 名前 does. When it would reach past right_limit and next_line is given, it
-// starts from there instead, the pen standing where the line's pen would; where it still
+// the line's foot as 名前 does. When next_line is given and it would reach past right_limit or
+// past its cell's right edge, it starts from there instead, the pen standing where the line's
+// pen would; where it still
 // reaches past right_limit, it narrows (pitch and pictures) until it ends there, centred on the
 // line's height. Returns the pen's x after the last picture's place.
 std::int32_t WriteLineAnswer(DrillContext& ctx, std::int32_t line_end, std::int32_t y, GlyphSize size,
@@ -56,7 +57,8 @@ std::int32_t WriteLineAnswer(DrillContext& ctx, std::int32_t line_end, std::int3
                              std::optional<PenPosition> next_line);
 
 // あまり and the remainder `v` (in ten-thousandths) after x on the line at y, as WriteLineAnswer
-// writes them; from next_line instead when they would reach past right_limit.
+// writes them; from next_line instead when they would reach past right_limit or past the cell's
+// right edge.
 void WriteRemainder(DrillContext& ctx, std::int32_t x, std::int32_t y, GlyphSize size, std::int32_t pitch,
                     std::int32_t v, std::int32_t right_limit, PenPosition next_line);
 
