@@ -36,7 +36,7 @@ class RequestChainTest : public ::testing::Test {
 
 TEST_F(RequestChainTest, CountButtonGeneratesThenPrints) {
   struct Click {
-    const char* what;
+    const char* what;  // the count button's object name and its category's picture
     int category;
     std::int32_t count;
     bool collection;
@@ -44,10 +44,10 @@ TEST_F(RequestChainTest, CountButtonGeneratesThenPrints) {
     std::int32_t rows, cols, problems;
   };
   const Click clicks[] = {
-      {"BitBtn5: 0.□ + 0.□ = 1.□, 10", 2, 10, false, SheetPrinterId::AddSubColumn, 5, 2, 36},
-      {"BitBtn17: 総合, 30", 5, 30, false, SheetPrinterId::AddSubColumn, 6, 5, 144},
-      {"BitBtn41: 含整数部分大, 20, collection", 12, 20, true, SheetPrinterId::Collection, 10, 2, 100},
-      {"BitBtn9: 0.□ + 0.□ = □, 15", 4, 15, false, SheetPrinterId::AddSubColumn, 5, 3, 900},
+      {"count_2_10: 0.□ + 0.□ = 1.□", 2, 10, false, SheetPrinterId::AddSubColumn, 5, 2, 36},
+      {"count_5_30: 総合", 5, 30, false, SheetPrinterId::AddSubColumn, 6, 5, 144},
+      {"count_12_20: 含整数部分大, collection form", 12, 20, true, SheetPrinterId::Collection, 10, 2, 100},
+      {"count_4_15: 0.□ + 0.□ = □", 4, 15, false, SheetPrinterId::AddSubColumn, 5, 3, 900},
   };
   for (const Click& click : clicks) {
     SCOPED_TRACE(click.what);
