@@ -41,12 +41,12 @@ constexpr Grid kPreviousGrid{7, 9};  // what an earlier print left in rows and c
 
 struct Call {
   SheetPrinterId printer;
-  std::int32_t rows, cols;
+  std::int32_t rows, columns;
   friend bool operator==(const Call&, const Call&) = default;
 };
 
 void PrintTo(const Call& c, std::ostream* os) {
-  *os << "printer " << static_cast<int>(c.printer) << " saw " << c.rows << "x" << c.cols;
+  *os << "printer " << static_cast<int>(c.printer) << " saw " << c.rows << "x" << c.columns;
 }
 
 class PrintControlTest : public ::testing::Test {
@@ -67,7 +67,7 @@ class PrintControlTest : public ::testing::Test {
     ctx.request.horizontal_form = horizontal;
     ctx.request.collection_form = collection;
     ctx.request.rows = kPreviousGrid.rows;
-    ctx.request.columns = kPreviousGrid.cols;
+    ctx.request.columns = kPreviousGrid.columns;
   }
 
   RandomSource random{1};
@@ -92,10 +92,10 @@ TEST_P(PrintControlGrid, CallsTheFormsPrinterWithItsGrid) {
     if (auto it = kCollectionGrids.find({family, count}); it != kCollectionGrids.end()) expected = it->second;
 
   EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::Ran);
-  const std::vector<Call> expected_calls = {{kRoutes.at({family, form}), expected.rows, expected.cols}};
+  const std::vector<Call> expected_calls = {{kRoutes.at({family, form}), expected.rows, expected.columns}};
   EXPECT_EQ(calls, expected_calls);
   EXPECT_EQ(ctx.request.rows, expected.rows);
-  EXPECT_EQ(ctx.request.columns, expected.cols);
+  EXPECT_EQ(ctx.request.columns, expected.columns);
 }
 
 std::string GridCaseName(const ::testing::TestParamInfo<std::tuple<int, Form, int>>& info) {
@@ -122,8 +122,8 @@ TEST(PrintControlTables, LookupsMatchTheRulesAndHaveNoOtherEntries) {
         ASSERT_EQ(grid.has_value(), rule != rules->end());
         if (!grid) continue;
         EXPECT_EQ(grid->rows, rule->second.rows);
-        EXPECT_EQ(grid->cols, rule->second.cols);
-        EXPECT_EQ(grid->rows * grid->cols, count);  // every grid holds exactly the count
+        EXPECT_EQ(grid->columns, rule->second.columns);
+        EXPECT_EQ(grid->rows * grid->columns, count);  // every grid holds exactly the count
       }
     }
   }
@@ -138,7 +138,7 @@ TEST_F(PrintControlTest, WithoutAFamilyNothingHappens) {
     EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::NoFamily);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(ctx.request.rows, kPreviousGrid.rows);
-    EXPECT_EQ(ctx.request.columns, kPreviousGrid.cols);
+    EXPECT_EQ(ctx.request.columns, kPreviousGrid.columns);
   }
 }
 

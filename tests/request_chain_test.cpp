@@ -14,7 +14,7 @@ namespace {
 // What a printer saw when it ran.
 struct Seen {
   SheetPrinterId printer;
-  std::int32_t sheet_size, rows, cols, problems, family;
+  std::int32_t sheet_size, rows, columns, problems, family;
 };
 
 class RequestChainTest : public ::testing::Test {
@@ -41,7 +41,7 @@ TEST_F(RequestChainTest, CountButtonGeneratesThenPrints) {
     std::int32_t count;
     bool collection;
     SheetPrinterId printer;
-    std::int32_t rows, cols, problems;
+    std::int32_t rows, columns, problems;
   };
   const Click clicks[] = {
       {"count_2_10: 0.□ + 0.□ = 1.□", 2, 10, false, SheetPrinterId::AddSubColumn, 5, 2, 36},
@@ -62,7 +62,7 @@ TEST_F(RequestChainTest, CountButtonGeneratesThenPrints) {
     EXPECT_EQ(seen[0].problems, click.problems);
     EXPECT_EQ(seen[0].family, kFamilyAddSub);
     EXPECT_EQ(seen[0].rows, click.rows);
-    EXPECT_EQ(seen[0].cols, click.cols);
+    EXPECT_EQ(seen[0].columns, click.columns);
     EXPECT_EQ(ctx.request.problems_per_sheet, click.count);
   }
 }

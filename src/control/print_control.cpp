@@ -52,7 +52,7 @@ constexpr Route kRoutes[] = {
 void SetGrid(RequestState& r, std::optional<Grid> grid) {
   if (!grid) return;  // no entry: the grid of the previous print stays
   r.rows = grid->rows;
-  r.columns = grid->cols;
+  r.columns = grid->columns;
 }
 
 }  // namespace

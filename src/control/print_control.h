@@ -12,7 +12,7 @@ namespace dotdrill {
 
 struct Grid {
   std::int32_t rows;
-  std::int32_t cols;
+  std::int32_t columns;
 };
 // The grid of the column and horizontal forms, and of the problem collection, for a family and
 // count; nothing when the table has no entry.

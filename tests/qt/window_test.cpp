@@ -588,7 +588,7 @@ struct FormRow {
   const char* selector;
   bool box1, box2, box3;
   SheetPrinterId printer;  // for an addition category
-  int rows, cols;          // the grid of 20 problems
+  int rows, columns;       // the grid of 20 problems
 };
 
 void PrintTo(const FormRow& row, std::ostream* os) { *os << row.name; }
@@ -618,7 +618,7 @@ TEST_P(WindowFormTest, SelectorSetsFormColoursDivisionButtonsAndRoute) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].id, row.printer);
   EXPECT_EQ(calls[0].request.rows, row.rows);
-  EXPECT_EQ(calls[0].request.columns, row.cols);
+  EXPECT_EQ(calls[0].request.columns, row.columns);
 }
 
 INSTANTIATE_TEST_SUITE_P(
