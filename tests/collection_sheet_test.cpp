@@ -31,7 +31,7 @@ struct Product {
 void FillProducts(SheetRun& run, const std::vector<Product>& products) {
   DrillContext& ctx = run.ctx();
   const GeneratorArgs args(ctx.store, ctx.request);
-  BeginFill(args, kFamilyMultiply, 6);
+  BeginFill(args, Family::Multiply, 6);
   for (const Product& p : products) {
     Problem m;
     m.operand1 = p.factor1;

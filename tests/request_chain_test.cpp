@@ -14,7 +14,8 @@ namespace {
 // What a printer saw when it ran.
 struct Seen {
   SheetPrinterId printer;
-  std::int32_t sheet_size, rows, columns, problems, family;
+  std::int32_t sheet_size, rows, columns, problems;
+  Family family;
 };
 
 class RequestChainTest : public ::testing::Test {
@@ -60,7 +61,7 @@ TEST_F(RequestChainTest, CountButtonGeneratesThenPrints) {
     // The printer runs after the generator, on the count the button asked for.
     EXPECT_EQ(seen[0].sheet_size, click.count);
     EXPECT_EQ(seen[0].problems, click.problems);
-    EXPECT_EQ(seen[0].family, kFamilyAddSub);
+    EXPECT_EQ(seen[0].family, Family::AddSub);
     EXPECT_EQ(seen[0].rows, click.rows);
     EXPECT_EQ(seen[0].columns, click.columns);
     EXPECT_EQ(ctx.request.problems_per_sheet, click.count);
@@ -71,7 +72,7 @@ TEST_F(RequestChainTest, PictureClickRunsTheGeneratorAlone) {
   ctx.request.problems_per_sheet = 15;
   CategoryClick(ctx, *FindCategory(2));
   EXPECT_EQ(ctx.store.count, 36);
-  EXPECT_EQ(ctx.request.family, kFamilyAddSub);
+  EXPECT_EQ(ctx.request.family, Family::AddSub);
   EXPECT_EQ(ctx.request.problems_per_sheet, 15);
   EXPECT_EQ(ctx.request.rows, 5);  // the print control did not run
   EXPECT_EQ(ctx.request.columns, 4);
@@ -88,7 +89,7 @@ TEST_F(RequestChainTest, DivisionCategoryWithoutProblemsPrintsNothing) {
   EXPECT_EQ(CountButtonClick(ctx, *FindCategory(48), 9, Recording()), ChainResult::NoProblems);
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(ctx.store.count, 0);
-  EXPECT_EQ(ctx.request.family, kFamilyDivide);
+  EXPECT_EQ(ctx.request.family, Family::Divide);
   EXPECT_EQ(ctx.request.division_mode, 2);
   // As after a division print run: the next sheet shows no remainders unless its category has them.
   EXPECT_EQ(ctx.request.remainder_mode, 0);
