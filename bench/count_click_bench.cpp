@@ -14,7 +14,7 @@
 #include "context/drill_context.h"
 #include "control/category_table.h"
 #include "control/request_chain.h"
-#include "platform/printer.h"
+#include "platform/null_printer.h"
 #include "printers/sheet_printers.h"
 
 namespace dotdrill {
@@ -23,20 +23,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A page of 4800 x 6800 device pixels that notes when its first document ends.
-class FirstPageClock final : public Printer {
+class FirstPageClock final : public NullPrinter {
  public:
-  void BeginDoc() override {}
+  FirstPageClock() : NullPrinter(4800, 6800) {}
   void EndDoc() override {
     if (!first_page_) first_page_ = Clock::now();
   }
-  std::int32_t PageWidth() override { return 4800; }
-  std::int32_t PageHeight() override { return 6800; }
-  void StretchDraw(const Rect&, Picture) override {}
-  void SetPenWidth(std::int32_t) override {}
-  void MoveTo(std::int32_t, std::int32_t) override {}
-  void LineTo(std::int32_t, std::int32_t) override {}
-  void SetFontHeight(std::int32_t) override {}
-  void TextOut(std::int32_t, std::int32_t, std::string_view) override {}
 
   std::optional<Clock::time_point> first_page_;
 };

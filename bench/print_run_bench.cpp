@@ -13,7 +13,7 @@
 #include "control/category_table.h"
 #include "control/print_run.h"
 #include "control/request_chain.h"
-#include "platform/printer.h"
+#include "platform/null_printer.h"
 #include "platform/sheet_check.h"
 #include "printers/sheet_printers.h"
 
@@ -21,21 +21,6 @@ namespace dotdrill {
 namespace {
 
 constexpr RunPage kA4{4961, 7016};
-
-// A device of an A4 page at 600 dpi that draws nothing and keeps nothing.
-class NullPrinter final : public Printer {
- public:
-  void BeginDoc() override {}
-  void EndDoc() override {}
-  std::int32_t PageWidth() override { return kA4.width; }
-  std::int32_t PageHeight() override { return kA4.height; }
-  void StretchDraw(const Rect&, Picture) override {}
-  void SetPenWidth(std::int32_t) override {}
-  void MoveTo(std::int32_t, std::int32_t) override {}
-  void LineTo(std::int32_t, std::int32_t) override {}
-  void SetFontHeight(std::int32_t) override {}
-  void TextOut(std::int32_t, std::int32_t, std::string_view) override {}
-};
 
 // A click's context: column form, answers on the sheet, one sheet, a seeded source.
 struct Click {
@@ -50,7 +35,7 @@ struct Click {
 void BM_PrintRun(benchmark::State& state, int number, std::int32_t count) {
   Click click;
   const Category& category = *FindCategory(number);
-  NullPrinter device;
+  NullPrinter device(kA4.width, kA4.height);  // draws nothing and keeps nothing
   for (auto _ : state) {
     const RunOutcome outcome = PrintRun(*click.ctx, category, count, BuiltSheetPrinters(), kA4, &device);
     if (outcome.status != RunStatus::Printed) {

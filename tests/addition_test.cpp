@@ -58,7 +58,7 @@ TEST_P(AdditionCategory, HoldsExactlyItsProblemsShuffledWithTheLastOneLast) {
   std::ranges::fill(ctx.store.problems.Writable(1, ProblemStore::kCapacity), Problem{1, 2, 3, 4, 5, 6, 7, 8, 9});
   ctx.store.count = 17;
   ctx.store.cursor = 5;
-  ctx.request.family = kFamilyDivide;
+  ctx.request.family = Family::Divide;
   ctx.request.lines_per_problem = 3;
 
   c.generate({ctx.store, ctx.request});
@@ -67,7 +67,7 @@ TEST_P(AdditionCategory, HoldsExactlyItsProblemsShuffledWithTheLastOneLast) {
   ASSERT_EQ(s.count, c.count);
   EXPECT_EQ(s.cursor, 0);
   EXPECT_EQ(s.stock_index, 0);
-  EXPECT_EQ(ctx.request.family, kFamilyAddSub);
+  EXPECT_EQ(ctx.request.family, Family::AddSub);
   EXPECT_EQ(ctx.request.lines_per_problem, 4);
 
   std::vector<std::uint64_t> pairs;
@@ -252,7 +252,7 @@ TEST_F(LargeIntegerAddition, HundredProblemsInDrawingOrder) {
   const ProblemStore& s = ctx.store;
   EXPECT_EQ(s.count, 100);
   EXPECT_EQ(s.cursor, 100);
-  EXPECT_EQ(ctx.request.family, kFamilyAddSub);
+  EXPECT_EQ(ctx.request.family, Family::AddSub);
   EXPECT_EQ(ctx.request.lines_per_problem, 4);
 
   // The operands this seed gives, in the order drawn (slot, operand1, operand2).

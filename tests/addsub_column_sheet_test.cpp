@@ -153,7 +153,7 @@ TEST_F(ColumnSheetTest, FourIntegerPlacesReachTheAnswers) {
 
 struct ShiftCase {
   const char* name;
-  std::int32_t cols;
+  std::int32_t columns;
   test::AddSub problem;
   std::int32_t first_cell_x, second_cell_x;
 };
@@ -165,7 +165,7 @@ class ColumnShiftTest : public ColumnSheetTest, public ::testing::WithParamInter
 // The sign stands at cell_x.
 TEST_P(ColumnShiftTest, ShiftsCellsForTwoColumnsAndNarrowProblems) {
   const ShiftCase& c = GetParam();
-  run_.request().columns = c.cols;
+  run_.request().columns = c.columns;
   run_.Fill({c.problem});
   const auto docs = Run();
   auto sign_x = [&](int cell) {

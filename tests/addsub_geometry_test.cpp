@@ -13,10 +13,10 @@ using test::SheetRun;
 // A run of the geometry on a store whose widest problem has `digit_count`.
 class GeometryTest : public ::testing::Test {
  protected:
-  void Geometry(std::int32_t rows, std::int32_t cols, std::int32_t lines, bool answers) {
+  void Geometry(std::int32_t rows, std::int32_t columns, std::int32_t lines, bool answers) {
     RequestState& r = run_.request();
     r.rows = rows;
-    r.columns = cols;
+    r.columns = columns;
     r.lines_per_problem = lines;
     r.answers_on_sheet = answers;
     AddSubGeometry(run_.ctx());
@@ -38,7 +38,7 @@ TEST_F(GeometryTest, WorkedExample) {
   EXPECT_EQ(g().left_margin, 300);
   EXPECT_EQ(g().top_margin, 900);
   EXPECT_EQ(g().row_count, 5);
-  EXPECT_EQ(g().col_count, 4);
+  EXPECT_EQ(g().columns, 4);
   EXPECT_EQ(g().col_gap, 450);
   EXPECT_EQ(g().cell_height, 577);
   EXPECT_EQ(g().cell_width, 750);
@@ -61,7 +61,7 @@ TEST_F(GeometryTest, WithoutAnswersTheWholePageHoldsProblems) {
 
 struct ColGapCase {
   const char* name;
-  std::int32_t cols;
+  std::int32_t columns;
   std::int32_t gap;
 };
 
@@ -70,7 +70,7 @@ void PrintTo(const ColGapCase& c, std::ostream* os) { *os << c.name; }
 class ColGapTest : public GeometryTest, public ::testing::WithParamInterface<ColGapCase> {};
 
 TEST_P(ColGapTest, FollowsTheColumnCount) {
-  Geometry(5, GetParam().cols, 3, true);
+  Geometry(5, GetParam().columns, 3, true);
   EXPECT_EQ(g().col_gap, GetParam().gap);  // left_margin is 300
 }
 

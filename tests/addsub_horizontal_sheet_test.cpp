@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct GridCase {
   const char* name;
-  std::int32_t rows, cols;
+  std::int32_t rows, columns;
   std::vector<std::string> work_area;  // of the first cell
 };
 
@@ -117,7 +117,7 @@ class HorizontalGridTest : public HorizontalSheetTest, public ::testing::WithPar
 TEST_P(HorizontalGridTest, PlacesTheWorkAreaForTheGrid) {
   const GridCase& c = GetParam();
   run_.request().rows = c.rows;
-  run_.request().columns = c.cols;
+  run_.request().columns = c.columns;
   run_.Fill({{50, 30}});
   const auto docs = Run();
   ASSERT_EQ(docs.size(), 1u);

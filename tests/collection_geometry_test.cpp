@@ -12,7 +12,7 @@ namespace {
 
 struct GeometryCase {
   const char* name;
-  std::int32_t rows, cols;
+  std::int32_t rows, columns;
   bool answers;
   std::int32_t print_height, cell_height, cell_width, col_pitch, line_height, glyph_width, glyph_height;
 };
@@ -26,10 +26,10 @@ class CollectionGeometryTest : public ::testing::TestWithParam<GeometryCase> {
     std::int32_t i = 1;
     for (std::int32_t h : lengths) run_.ctx().store.problems[i++].horiz_length = h;
   }
-  const LayoutState& Geometry(std::int32_t rows, std::int32_t cols, bool answers) {
+  const LayoutState& Geometry(std::int32_t rows, std::int32_t columns, bool answers) {
     RequestState& r = run_.request();
     r.rows = rows;
-    r.columns = cols;
+    r.columns = columns;
     r.answers_on_sheet = answers;
     CollectionGeometry(run_.ctx());
     return run_.layout();
@@ -42,13 +42,13 @@ class CollectionGeometryTest : public ::testing::TestWithParam<GeometryCase> {
 TEST_P(CollectionGeometryTest, WorkedExamples) {
   const GeometryCase& c = GetParam();
   SetLengths({22, 25, 28, 22, 14, 21, 24, 22, 25, 22, 37});
-  const LayoutState& g = Geometry(c.rows, c.cols, c.answers);
+  const LayoutState& g = Geometry(c.rows, c.columns, c.answers);
   EXPECT_EQ(g.print_height, c.print_height);
   EXPECT_EQ(g.page_width, 4800);
   EXPECT_EQ(g.left_margin, 300);
   EXPECT_EQ(g.top_margin, 900);
   EXPECT_EQ(g.row_count, c.rows);
-  EXPECT_EQ(g.col_count, c.cols);
+  EXPECT_EQ(g.columns, c.columns);
   EXPECT_EQ(g.cell_height, c.cell_height);
   EXPECT_EQ(g.row_pitch, c.cell_height);
   EXPECT_EQ(g.cell_width, c.cell_width);

@@ -26,7 +26,7 @@ void FillProducts(test::SheetRun& run) {
                           {999, 999, 28}, {105, 260, 28},  {700, 35, 28},    {5, 2, 28},    {9999, 9999, 28},
                           {1234, 5678, 37}, {900, 50, 22}};
   const GeneratorArgs args(run.ctx().store, run.ctx().request);
-  BeginFill(args, kFamilyMultiply, 7);
+  BeginFill(args, Family::Multiply, 7);
   for (const Shape& s : shapes) {
     Problem m;
     m.operand1 = s.factor1;

@@ -31,7 +31,7 @@ struct Product {
 void FillProducts(SheetRun& run, const std::vector<Product>& products) {
   DrillContext& ctx = run.ctx();
   const GeneratorArgs args(ctx.store, ctx.request);
-  BeginFill(args, kFamilyMultiply, 6);
+  BeginFill(args, Family::Multiply, 6);
   for (const Product& p : products) {
     Problem m;
     m.operand1 = p.factor1;
@@ -103,9 +103,9 @@ std::vector<std::string> Names(const std::vector<std::string>& folded) {
 class CollectionSheetTest : public ::testing::Test {
  protected:
   CollectionSheetTest() { Grid(10, 1); }
-  void Grid(std::int32_t rows, std::int32_t cols) {
+  void Grid(std::int32_t rows, std::int32_t columns) {
     run_.request().rows = rows;
-    run_.request().columns = cols;
+    run_.request().columns = columns;
   }
   std::vector<std::vector<std::string>> Run() {
     PrintCollectionSheet(run_.ctx());
@@ -361,7 +361,7 @@ TEST_F(CollectionSheetTest, LongLineNarrowsTheRestOfTheRunAndEverySheetStartsFro
 
 struct AnswerSheetCase {
   const char* name;
-  std::int32_t rows, cols;
+  std::int32_t rows, columns;
   bool answers_on_sheet;
   std::vector<test::AddSub> sums;  // addition and subtraction, when not empty
   std::vector<Product> products;   // otherwise multiplication
@@ -378,7 +378,7 @@ class CollectionAnswerSheetTest : public CollectionSheetTest, public ::testing::
 // check finds no picture over another.
 TEST_P(CollectionAnswerSheetTest, NumbersAndAnswersStandClearOfEachOther) {
   const AnswerSheetCase& c = GetParam();
-  Grid(c.rows, c.cols);
+  Grid(c.rows, c.columns);
   run_.request().answers_on_sheet = c.answers_on_sheet;
   run_.request().separate_answer_sheet = true;
   if (!c.sums.empty()) {
@@ -393,10 +393,10 @@ TEST_P(CollectionAnswerSheetTest, NumbersAndAnswersStandClearOfEachOther) {
   for (const SheetFault& fault : CheckSheets(checked)) ADD_FAILURE() << DescribeSheetFault(fault);
 
   const auto answers = Answers(docs[1]);
-  ASSERT_EQ(static_cast<std::int32_t>(answers.size()), c.rows * c.cols);
+  ASSERT_EQ(static_cast<std::int32_t>(answers.size()), c.rows * c.columns);
   auto edges = [](const std::string& folded) { return test::Numbers(folded); };
   std::int32_t widest_first_column = 0;
-  for (std::int32_t k = 1; k <= c.rows * c.cols; ++k) {
+  for (std::int32_t k = 1; k <= c.rows * c.columns; ++k) {
     SCOPED_TRACE("answer " + std::to_string(k));
     const std::vector<std::int32_t> number = edges(answers[k - 1][0]);
     if (k % c.rows != 0) {
@@ -404,7 +404,7 @@ TEST_P(CollectionAnswerSheetTest, NumbersAndAnswersStandClearOfEachOther) {
     }
     if (k <= c.rows) widest_first_column = std::max(widest_first_column, edges(answers[k - 1].back())[2]);
   }
-  if (c.cols == 2) {
+  if (c.columns == 2) {
     const std::int32_t second_column = edges(answers[c.rows][0])[0];
     if (c.columns_apart) {
       EXPECT_GT(second_column, widest_first_column);
@@ -495,9 +495,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CollectionSheetTest, RefusesGridsItCannotNumber) {
   run_.Fill({{50, 30}});
   const std::pair<std::int32_t, std::int32_t> refused[] = {{8, 5}, {16, 2}, {31, 1}, {10, 3}, {0, 1}, {5, 0}};
-  for (const auto& [rows, cols] : refused) {
-    SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(cols));
-    Grid(rows, cols);
+  for (const auto& [rows, columns] : refused) {
+    SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(columns));
+    Grid(rows, columns);
     EXPECT_THROW(PrintCollectionSheet(run_.ctx()), std::invalid_argument);
     EXPECT_TRUE(run_.Lines().empty());
   }

@@ -57,7 +57,7 @@ inline void FillDivisions(SheetRun& run, const std::vector<Divide>& problems, st
                           std::int32_t remainder_mode) {
   DrillContext& ctx = run.ctx();
   const GeneratorArgs args(ctx.store, ctx.request);
-  BeginFill(args, kFamilyDivide, 6);
+  BeginFill(args, Family::Divide, 6);
   for (const Divide& d : problems) AddRecord(args, DivisionRecord(d));
   ctx.store.cursor = 0;
   ctx.request.division_mode = division_mode;

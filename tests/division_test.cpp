@@ -56,7 +56,7 @@ TEST_P(FixedDivision, HoldsItsExactlyDivisibleProblemsShuffledWithTheLastOneLast
   const GeneratedStore g = testing::RunFresh(c.generate, 45, 20000, &after_last);
   ASSERT_EQ(g.problems.size(), static_cast<std::size_t>(c.count));
   EXPECT_EQ(g.cursor, 0);
-  EXPECT_EQ(g.family, kFamilyDivide);
+  EXPECT_EQ(g.family, Family::Divide);
   EXPECT_EQ(g.lines_per_problem, 6);
   EXPECT_EQ(after_last, Problem{}) << "the store was not cleared";
   EXPECT_EQ(g.problems.back(), c.last);
@@ -299,7 +299,7 @@ TEST_P(DecimalDivision, EveryProblemKeepsTheLimitsAndTheArithmetic) {
     const GeneratedStore& g = run.g;
 
     EXPECT_EQ(g.cursor, 0);
-    EXPECT_EQ(g.family, kFamilyDivide);
+    EXPECT_EQ(g.family, Family::Divide);
     EXPECT_EQ(g.lines_per_problem, 6);
     EXPECT_EQ(run.division_mode, modes.at(category).first);
     EXPECT_EQ(run.remainder_mode, modes.at(category).second);

@@ -35,7 +35,7 @@ struct GeneratedStore {
   std::vector<Problem> problems;
   std::int32_t cursor = 0;
   std::int32_t stock_index = 0;
-  std::int32_t family = 0;
+  Family family = Family::None;
   std::int32_t lines_per_problem = 0;
 };
 
@@ -124,7 +124,7 @@ inline void ExpectMixedBuild(Generator mixed, std::initializer_list<Generator> s
   ASSERT_EQ(built.problems.size(), static_cast<std::size_t>(kMixPerCategory * sources_count));
   EXPECT_EQ(built.cursor, 37);
   EXPECT_EQ(built.stock_index, 0);
-  EXPECT_EQ(built.family, kFamilyAddSub);
+  EXPECT_EQ(built.family, Family::AddSub);
   EXPECT_EQ(built.lines_per_problem, 4);
 
   // The same problems, each kept with the layout fields its own category gave it.

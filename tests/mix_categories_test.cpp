@@ -43,7 +43,7 @@ TEST_P(MixedCategory, TakesTheFirstThirtySixOfEachSource) {
   ASSERT_EQ(s.count, expected_count);
   EXPECT_EQ(s.stock_index, 0);
   EXPECT_EQ(s.cursor, 37);
-  EXPECT_EQ(ctx.request.family, kFamilyAddSub);
+  EXPECT_EQ(ctx.request.family, Family::AddSub);
   EXPECT_EQ(ctx.request.lines_per_problem, 4);
 
   // The sources run again with the same draws: their first 36 problems are the mixed category.

@@ -40,7 +40,7 @@ TEST_F(LargeMixed, ProblemsAreRightAndLaidOutByTheLengthComputation) {
   const GeneratedStore g = Run(41);
   ASSERT_EQ(g.problems.size(), 1000u);
   EXPECT_EQ(g.cursor, 1000);
-  EXPECT_EQ(g.family, kFamilyAddSub);
+  EXPECT_EQ(g.family, Family::AddSub);
   EXPECT_EQ(g.lines_per_problem, 4);
   int additions = 0, subtractions = 0, four_digit_integers = 0;
   for (const Problem& m : g.problems) {

@@ -12,20 +12,20 @@ using test::SheetRun;
 
 // Every value the geometry sets, in one comparable row.
 struct Layout {
-  std::int32_t print_height, left_margin, top_margin, row_count, col_count, col_gap, cell_height, cell_width,
+  std::int32_t print_height, left_margin, top_margin, row_count, columns, col_gap, cell_height, cell_width,
       row_pitch, col_pitch, line_height, glyph_height, glyph_width, header_glyph_height, header_glyph_width;
   friend bool operator==(const Layout&, const Layout&) = default;
 };
 
 Layout Taken(const LayoutState& g) {
-  return {g.print_height, g.left_margin,  g.top_margin,  g.row_count,   g.col_count,
+  return {g.print_height, g.left_margin,  g.top_margin,  g.row_count,   g.columns,
           g.col_gap,      g.cell_height,  g.cell_width,  g.row_pitch,   g.col_pitch,
           g.line_height,  g.glyph_height, g.glyph_width, g.header_glyph_height, g.header_glyph_width};
 }
 
 void PrintTo(const Layout& l, std::ostream* os) {
   *os << "{" << l.print_height << ", " << l.left_margin << ", " << l.top_margin << ", " << l.row_count << ", "
-      << l.col_count << ", " << l.col_gap << ", " << l.cell_height << ", " << l.cell_width << ", " << l.row_pitch
+      << l.columns << ", " << l.col_gap << ", " << l.cell_height << ", " << l.cell_width << ", " << l.row_pitch
       << ", " << l.col_pitch << ", " << l.line_height << ", " << l.glyph_height << ", " << l.glyph_width << ", "
       << l.header_glyph_height << ", " << l.header_glyph_width << "}";
 }
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ColGapCase {
   const char* name;
-  std::int32_t cols;
+  std::int32_t columns;
   std::int32_t gap;
 };
 
@@ -84,7 +84,7 @@ class MulDivColGapTest : public ::testing::TestWithParam<ColGapCase> {};
 TEST_P(MulDivColGapTest, FollowsTheColumnCount) {
   SheetRun run;  // left_margin 300
   run.request().rows = 1;
-  run.request().columns = GetParam().cols;
+  run.request().columns = GetParam().columns;
   run.request().lines_per_problem = 6;
   MulDivGeometry(run.ctx());
   EXPECT_EQ(run.layout().col_gap, GetParam().gap);
@@ -117,7 +117,7 @@ TEST_P(MulDivOrientationTest, LandscapeNeverHasMoreRowsThanColumns) {
   EXPECT_EQ(run.request().rows, c.rows_after);
   EXPECT_EQ(run.request().columns, c.columns_after);
   EXPECT_EQ(run.layout().row_count, c.rows_after);
-  EXPECT_EQ(run.layout().col_count, c.columns_after);
+  EXPECT_EQ(run.layout().columns, c.columns_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -87,7 +87,7 @@ TEST_P(EnumeratedMultiplication, HoldsExactlyItsShapeShuffledWithTheLastOneLast)
   std::ranges::fill(ctx->store.problems.Writable(1, ProblemStore::kCapacity), Problem{1, 2, 3, 4, 5, 6, 7, 8, 9});
   ctx->store.count = 17;
   ctx->store.cursor = 5;
-  ctx->request.family = kFamilyDivide;
+  ctx->request.family = Family::Divide;
   ctx->request.lines_per_problem = 3;
 
   row.generate({ctx->store, ctx->request});
@@ -96,7 +96,7 @@ TEST_P(EnumeratedMultiplication, HoldsExactlyItsShapeShuffledWithTheLastOneLast)
   ASSERT_EQ(static_cast<std::int32_t>(g.problems.size()), row.count);
   EXPECT_EQ(g.cursor, 0);
   EXPECT_EQ(g.stock_index, 0);
-  EXPECT_EQ(g.family, kFamilyMultiply);
+  EXPECT_EQ(g.family, Family::Multiply);
   EXPECT_EQ(g.lines_per_problem, row.lines_per_problem);
 
   std::vector<std::array<int, 6>> order;
@@ -224,7 +224,7 @@ TEST_F(TwoDigitMultiplication, NoZeroFactorNoTwoWholeFactorsEveryFactorBelowNine
   EXPECT_LE(count, kCombinations - kAlwaysSkipped);
   EXPECT_LT(count, kCombinations - kAlwaysSkipped) << "no zero factor was drawn and skipped";
   EXPECT_EQ(g.cursor, 0);
-  EXPECT_EQ(g.family, kFamilyMultiply);
+  EXPECT_EQ(g.family, Family::Multiply);
   EXPECT_EQ(g.lines_per_problem, 8);
 
   std::set<int> tens1, tens2;

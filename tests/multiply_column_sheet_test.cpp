@@ -150,7 +150,7 @@ std::vector<std::pair<std::int32_t, std::int32_t>> SignPlaces(const std::vector<
 
 struct ColumnsCase {
   const char* name;
-  std::int32_t cols;
+  std::int32_t columns;
   std::int32_t col_pitch;
 };
 
@@ -163,15 +163,15 @@ class MultiplyColumnCountTest : public MultiplyColumnTest, public ::testing::Wit
 // glyph, grows as the columns get fewer.)
 TEST_P(MultiplyColumnCountTest, CellsStartAtTheirPitchWithoutShifts) {
   const ColumnsCase& c = GetParam();
-  run_.request().columns = c.cols;
+  run_.request().columns = c.columns;
   run_.FillMultiply(WorkedExampleStore());
   const auto docs = Run();
   ASSERT_EQ(docs.size(), 1u);
-  const auto signs = SignPlaces(docs[0], c.cols);
-  ASSERT_EQ(signs.size(), static_cast<std::size_t>(c.cols));
+  const auto signs = SignPlaces(docs[0], c.columns);
+  ASSERT_EQ(signs.size(), static_cast<std::size_t>(c.columns));
   EXPECT_EQ(run_.layout().col_pitch, c.col_pitch);
   const std::int32_t sign_offset = 3 * run_.layout().glyph_width;
-  for (int k = 0; k < c.cols; ++k) EXPECT_EQ(signs[k].first, k * c.col_pitch + 300 + sign_offset) << "column " << k + 1;
+  for (int k = 0; k < c.columns; ++k) EXPECT_EQ(signs[k].first, k * c.col_pitch + 300 + sign_offset) << "column " << k + 1;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MultiplyColumnCountTest,

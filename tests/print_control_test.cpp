@@ -17,36 +17,39 @@ namespace {
 
 enum class Form { Column, Horizontal, Collection };
 
+// Short names of the families for the tables below.
+constexpr Family A = Family::AddSub, M = Family::Multiply, D = Family::Divide;
+
 // The grids of the worksheet rules, rows × columns, by family and count.
-const std::map<std::pair<int, int>, Grid> kFormGrids = {
-    {{1, 10}, {5, 2}}, {{1, 15}, {5, 3}}, {{1, 20}, {5, 4}}, {{1, 30}, {6, 5}}, {{1, 40}, {8, 5}},
-    {{1, 50}, {10, 5}}, {{2, 6}, {3, 2}}, {{2, 9}, {3, 3}}, {{2, 12}, {4, 3}}, {{2, 20}, {5, 4}},
-    {{3, 6}, {3, 2}},  {{3, 9}, {3, 3}},  {{3, 20}, {5, 4}},
+const std::map<std::pair<Family, int>, Grid> kFormGrids = {
+    {{A, 10}, {5, 2}}, {{A, 15}, {5, 3}}, {{A, 20}, {5, 4}}, {{A, 30}, {6, 5}}, {{A, 40}, {8, 5}},
+    {{A, 50}, {10, 5}}, {{M, 6}, {3, 2}}, {{M, 9}, {3, 3}}, {{M, 12}, {4, 3}}, {{M, 20}, {5, 4}},
+    {{D, 6}, {3, 2}},  {{D, 9}, {3, 3}},  {{D, 20}, {5, 4}},
 };
-const std::map<std::pair<int, int>, Grid> kCollectionGrids = {
-    {{1, 6}, {6, 1}},   {{1, 10}, {10, 1}}, {{1, 12}, {12, 1}}, {{1, 15}, {15, 1}}, {{1, 20}, {10, 2}},
-    {{1, 30}, {15, 2}}, {{2, 6}, {6, 1}},   {{2, 9}, {9, 1}},   {{2, 10}, {10, 1}}, {{2, 12}, {12, 1}},
-    {{2, 15}, {15, 1}}, {{2, 20}, {10, 2}}, {{2, 30}, {15, 2}}, {{3, 6}, {6, 1}},   {{3, 9}, {9, 1}},
-    {{3, 12}, {12, 1}}, {{3, 15}, {15, 1}}, {{3, 20}, {10, 2}}, {{3, 30}, {15, 2}},
+const std::map<std::pair<Family, int>, Grid> kCollectionGrids = {
+    {{A, 6}, {6, 1}},   {{A, 10}, {10, 1}}, {{A, 12}, {12, 1}}, {{A, 15}, {15, 1}}, {{A, 20}, {10, 2}},
+    {{A, 30}, {15, 2}}, {{M, 6}, {6, 1}},   {{M, 9}, {9, 1}},   {{M, 10}, {10, 1}}, {{M, 12}, {12, 1}},
+    {{M, 15}, {15, 1}}, {{M, 20}, {10, 2}}, {{M, 30}, {15, 2}}, {{D, 6}, {6, 1}},   {{D, 9}, {9, 1}},
+    {{D, 12}, {12, 1}}, {{D, 15}, {15, 1}}, {{D, 20}, {10, 2}}, {{D, 30}, {15, 2}},
 };
-// The printer of each family (1, 2, 3) and form.
-const std::map<std::pair<int, Form>, SheetPrinterId> kRoutes = {
-    {{1, Form::Column}, SheetPrinterId::AddSubColumn},   {{1, Form::Horizontal}, SheetPrinterId::AddSubHorizontal},
-    {{1, Form::Collection}, SheetPrinterId::Collection}, {{2, Form::Column}, SheetPrinterId::MultiplyColumn},
-    {{2, Form::Horizontal}, SheetPrinterId::MultiplyHorizontal}, {{2, Form::Collection}, SheetPrinterId::Collection},
-    {{3, Form::Column}, SheetPrinterId::DivideColumn},  {{3, Form::Horizontal}, SheetPrinterId::DivideHorizontal},
-    {{3, Form::Collection}, SheetPrinterId::DivideCollection},
+// The printer of each family and form.
+const std::map<std::pair<Family, Form>, SheetPrinterId> kRoutes = {
+    {{A, Form::Column}, SheetPrinterId::AddSubColumn},   {{A, Form::Horizontal}, SheetPrinterId::AddSubHorizontal},
+    {{A, Form::Collection}, SheetPrinterId::Collection}, {{M, Form::Column}, SheetPrinterId::MultiplyColumn},
+    {{M, Form::Horizontal}, SheetPrinterId::MultiplyHorizontal}, {{M, Form::Collection}, SheetPrinterId::Collection},
+    {{D, Form::Column}, SheetPrinterId::DivideColumn},  {{D, Form::Horizontal}, SheetPrinterId::DivideHorizontal},
+    {{D, Form::Collection}, SheetPrinterId::DivideCollection},
 };
 constexpr Grid kPreviousGrid{7, 9};  // what an earlier print left in rows and columns
 
 struct Call {
   SheetPrinterId printer;
-  std::int32_t rows, cols;
+  std::int32_t rows, columns;
   friend bool operator==(const Call&, const Call&) = default;
 };
 
 void PrintTo(const Call& c, std::ostream* os) {
-  *os << "printer " << static_cast<int>(c.printer) << " saw " << c.rows << "x" << c.cols;
+  *os << "printer " << static_cast<int>(c.printer) << " saw " << c.rows << "x" << c.columns;
 }
 
 class PrintControlTest : public ::testing::Test {
@@ -60,14 +63,14 @@ class PrintControlTest : public ::testing::Test {
       };
     return table;
   }
-  void Request(std::int32_t family, std::int32_t count, bool column, bool horizontal, bool collection) {
+  void Request(Family family, std::int32_t count, bool column, bool horizontal, bool collection) {
     ctx.request.family = family;
     ctx.request.problems_per_sheet = count;
     ctx.request.column_form = column;
     ctx.request.horizontal_form = horizontal;
     ctx.request.collection_form = collection;
     ctx.request.rows = kPreviousGrid.rows;
-    ctx.request.columns = kPreviousGrid.cols;
+    ctx.request.columns = kPreviousGrid.columns;
   }
 
   RandomSource random{1};
@@ -78,7 +81,7 @@ class PrintControlTest : public ::testing::Test {
 // ---- Every family, form and count ---------------------------------------------------------------
 
 class PrintControlGrid : public PrintControlTest,
-                         public ::testing::WithParamInterface<std::tuple<int, Form, int>> {};
+                         public ::testing::WithParamInterface<std::tuple<Family, Form, int>> {};
 
 TEST_P(PrintControlGrid, CallsTheFormsPrinterWithItsGrid) {
   const auto [family, form, count] = GetParam();
@@ -92,38 +95,39 @@ TEST_P(PrintControlGrid, CallsTheFormsPrinterWithItsGrid) {
     if (auto it = kCollectionGrids.find({family, count}); it != kCollectionGrids.end()) expected = it->second;
 
   EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::Ran);
-  const std::vector<Call> expected_calls = {{kRoutes.at({family, form}), expected.rows, expected.cols}};
+  const std::vector<Call> expected_calls = {{kRoutes.at({family, form}), expected.rows, expected.columns}};
   EXPECT_EQ(calls, expected_calls);
   EXPECT_EQ(ctx.request.rows, expected.rows);
-  EXPECT_EQ(ctx.request.columns, expected.cols);
+  EXPECT_EQ(ctx.request.columns, expected.columns);
 }
 
-std::string GridCaseName(const ::testing::TestParamInfo<std::tuple<int, Form, int>>& info) {
+std::string GridCaseName(const ::testing::TestParamInfo<std::tuple<Family, Form, int>>& info) {
   const char* families[] = {"", "AddSub", "Multiply", "Divide"};
   const char* forms[] = {"Column", "Horizontal", "Collection"};
-  return std::string(families[std::get<0>(info.param)]) + "_" + forms[static_cast<int>(std::get<1>(info.param))] + "_" +
+  return std::string(families[FamilyNumber(std::get<0>(info.param))]) + "_" + forms[static_cast<int>(std::get<1>(info.param))] + "_" +
          std::to_string(std::get<2>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     AllEntries, PrintControlGrid,
-    ::testing::Combine(::testing::Values(1, 2, 3), ::testing::Values(Form::Column, Form::Horizontal, Form::Collection),
+    ::testing::Combine(::testing::Values(A, M, D), ::testing::Values(Form::Column, Form::Horizontal, Form::Collection),
                        ::testing::Values(6, 9, 10, 12, 15, 20, 30, 40, 50)),
     GridCaseName);
 
 TEST(PrintControlTables, LookupsMatchTheRulesAndHaveNoOtherEntries) {
-  for (int family = 0; family <= 4; ++family) {
+  for (int number = 0; number <= 4; ++number) {
+    const auto family = static_cast<Family>(number);
     for (int count = 0; count <= 60; ++count) {
-      SCOPED_TRACE("family " + std::to_string(family) + ", count " + std::to_string(count));
-      const std::pair<std::optional<Grid>, const std::map<std::pair<int, int>, Grid>*> lookups[] = {
+      SCOPED_TRACE("family " + std::to_string(number) + ", count " + std::to_string(count));
+      const std::pair<std::optional<Grid>, const std::map<std::pair<Family, int>, Grid>*> lookups[] = {
           {FormGrid(family, count), &kFormGrids}, {CollectionGrid(family, count), &kCollectionGrids}};
       for (const auto& [grid, rules] : lookups) {
         const auto rule = rules->find({family, count});
         ASSERT_EQ(grid.has_value(), rule != rules->end());
         if (!grid) continue;
         EXPECT_EQ(grid->rows, rule->second.rows);
-        EXPECT_EQ(grid->cols, rule->second.cols);
-        EXPECT_EQ(grid->rows * grid->cols, count);  // every grid holds exactly the count
+        EXPECT_EQ(grid->columns, rule->second.columns);
+        EXPECT_EQ(grid->rows * grid->columns, count);  // every grid holds exactly the count
       }
     }
   }
@@ -132,18 +136,18 @@ TEST(PrintControlTables, LookupsMatchTheRulesAndHaveNoOtherEntries) {
 // ---- The other cases -----------------------------------------------------------------------------
 
 TEST_F(PrintControlTest, WithoutAFamilyNothingHappens) {
-  for (std::int32_t family : {kFamilyNone, 4, -1}) {
-    SCOPED_TRACE("family " + std::to_string(family));
+  for (const Family family : {Family::None, static_cast<Family>(4), static_cast<Family>(-1)}) {
+    SCOPED_TRACE("family " + std::to_string(FamilyNumber(family)));
     Request(family, 30, true, false, true);
     EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::NoFamily);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(ctx.request.rows, kPreviousGrid.rows);
-    EXPECT_EQ(ctx.request.columns, kPreviousGrid.cols);
+    EXPECT_EQ(ctx.request.columns, kPreviousGrid.columns);
   }
 }
 
 TEST_F(PrintControlTest, ColumnAndCollectionBothCheckedSeeTheirOwnGrids) {
-  Request(kFamilyAddSub, 30, true, false, true);
+  Request(Family::AddSub, 30, true, false, true);
   EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::Ran);
   const std::vector<Call> expected = {{SheetPrinterId::AddSubColumn, 6, 5}, {SheetPrinterId::Collection, 15, 2}};
   EXPECT_EQ(calls, expected);
@@ -152,14 +156,14 @@ TEST_F(PrintControlTest, ColumnAndCollectionBothCheckedSeeTheirOwnGrids) {
 }
 
 TEST_F(PrintControlTest, ColumnPrintsBeforeHorizontal) {
-  Request(kFamilyMultiply, 12, true, true, false);
+  Request(Family::Multiply, 12, true, true, false);
   EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::Ran);
   const std::vector<Call> expected = {{SheetPrinterId::MultiplyColumn, 4, 3}, {SheetPrinterId::MultiplyHorizontal, 4, 3}};
   EXPECT_EQ(calls, expected);
 }
 
 TEST_F(PrintControlTest, NoFormCheckedSetsTheGridButPrintsNothing) {
-  Request(kFamilyDivide, 9, false, false, false);
+  Request(Family::Divide, 9, false, false, false);
   PrintSheets(ctx, Recording());
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(ctx.request.rows, 3);
@@ -172,7 +176,7 @@ TEST_F(PrintControlTest, OnlyThePortraitOnlySheetsAreRefusedOnLandscape) {
   RecordingPrinter landscape(2800, 2000), portrait(2000, 2800);
   for (const auto& [key, printer] : kRoutes) {
     const auto [family, form] = key;
-    const bool portrait_only = family == kFamilyAddSub && form != Form::Collection;
+    const bool portrait_only = family == Family::AddSub && form != Form::Collection;
     SCOPED_TRACE("printer " + std::to_string(static_cast<int>(printer)));
     EXPECT_EQ(PortraitOnly(printer), portrait_only);
     for (RecordingPrinter* device : {&landscape, &portrait}) {

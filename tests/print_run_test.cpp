@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "control/print_run.h"
+#include "failing_printer.h"
 #include "platform/recording_printer.h"
 #include "printers/sheet_printers.h"
 
@@ -164,34 +165,12 @@ TEST(PrintRunTest, DivisionCategoryWithoutProblemsIsRefused) {
   EXPECT_EQ(device.Documents(), 0);
 }
 
-// Takes documents until the `fail_at`-th is begun (from 1), then fails.
-class FailsAtDocument final : public Printer {
- public:
-  explicit FailsAtDocument(int fail_at) : fail_at_(fail_at) {}
-  void BeginDoc() override { ++begun; }
-  void EndDoc() override {}
-  std::int32_t PageWidth() override { return kA4.width; }
-  std::int32_t PageHeight() override { return kA4.height; }
-  void StretchDraw(const Rect&, Picture) override {}
-  void SetPenWidth(std::int32_t) override {}
-  void MoveTo(std::int32_t, std::int32_t) override {}
-  void LineTo(std::int32_t, std::int32_t) override {}
-  void SetFontHeight(std::int32_t) override {}
-  void TextOut(std::int32_t, std::int32_t, std::string_view) override {}
-  std::optional<DeviceError> Error() const override {
-    if (begun < fail_at_) return std::nullopt;
-    return DeviceError{DeviceFault::JobRefused, "queue", "stopped"};
-  }
-  int begun = 0;
-
- private:
-  int fail_at_;
-};
+const DeviceError kQueueStopped{DeviceFault::JobRefused, "queue", "stopped"};
 
 TEST(PrintRunTest, FailedDeviceStopsAndCountsWhatWent) {
   Click click;
   click.ctx.request.sheets = 4;
-  FailsAtDocument device(3);
+  testing::FailingPrinter device(kA4.width, kA4.height, kQueueStopped, 3);
   const RunOutcome outcome = PrintRun(click.ctx, *FindCategory(1), 10, BuiltSheetPrinters(), kA4, &device);
   EXPECT_EQ(outcome.status, RunStatus::Failed);
   ASSERT_TRUE(outcome.error);
@@ -245,7 +224,7 @@ TEST(PrintRunTest, DeviceIsOpenedOnlyOnceTheRunIsAccepted) {
   }
   {
     SCOPED_TRACE("the opened device has failed already");
-    FailsAtDocument broken(0);
+    testing::FailingPrinter broken(kA4.width, kA4.height, kQueueStopped, 0);
     Click click;
     const RunOutcome outcome = PrintRun(click.ctx, *FindCategory(1), 10, BuiltSheetPrinters(), kA4, &broken);
     EXPECT_EQ(outcome.status, RunStatus::Failed);

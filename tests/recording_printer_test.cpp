@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/null_printer.h"
 #include "platform/recording_printer.h"
 
 namespace dotdrill {
@@ -66,18 +67,11 @@ TEST(RecordingPrinter, TextKeepsItsSpaces) {
 const DeviceError kRefused{DeviceFault::JobRefused, "office", "queue stopped"};
 
 // A device of its own size that has failed.
-class FailedDevice final : public Printer {
+class FailedDevice final : public NullPrinter {
  public:
+  FailedDevice() : NullPrinter(2480, 3508) {}
   void BeginDoc() override { ++begun; }
-  void EndDoc() override {}
-  std::int32_t PageWidth() override { return 2480; }
-  std::int32_t PageHeight() override { return 3508; }
   void StretchDraw(const Rect&, Picture) override { ++drawn; }
-  void SetPenWidth(std::int32_t) override {}
-  void MoveTo(std::int32_t, std::int32_t) override {}
-  void LineTo(std::int32_t, std::int32_t) override {}
-  void SetFontHeight(std::int32_t) override {}
-  void TextOut(std::int32_t, std::int32_t, std::string_view) override {}
   std::optional<DeviceError> Error() const override { return kRefused; }
   int begun = 0, drawn = 0;
 };

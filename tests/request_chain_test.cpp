@@ -14,7 +14,8 @@ namespace {
 // What a printer saw when it ran.
 struct Seen {
   SheetPrinterId printer;
-  std::int32_t sheet_size, rows, cols, problems, family;
+  std::int32_t sheet_size, rows, columns, problems;
+  Family family;
 };
 
 class RequestChainTest : public ::testing::Test {
@@ -36,18 +37,18 @@ class RequestChainTest : public ::testing::Test {
 
 TEST_F(RequestChainTest, CountButtonGeneratesThenPrints) {
   struct Click {
-    const char* what;
+    const char* what;  // the count button's object name and its category's picture
     int category;
     std::int32_t count;
     bool collection;
     SheetPrinterId printer;
-    std::int32_t rows, cols, problems;
+    std::int32_t rows, columns, problems;
   };
   const Click clicks[] = {
-      {"BitBtn5: 0.□ + 0.□ = 1.□, 10", 2, 10, false, SheetPrinterId::AddSubColumn, 5, 2, 36},
-      {"BitBtn17: 総合, 30", 5, 30, false, SheetPrinterId::AddSubColumn, 6, 5, 144},
-      {"BitBtn41: 含整数部分大, 20, collection", 12, 20, true, SheetPrinterId::Collection, 10, 2, 100},
-      {"BitBtn9: 0.□ + 0.□ = □, 15", 4, 15, false, SheetPrinterId::AddSubColumn, 5, 3, 900},
+      {"count_2_10: 0.□ + 0.□ = 1.□", 2, 10, false, SheetPrinterId::AddSubColumn, 5, 2, 36},
+      {"count_5_30: 総合", 5, 30, false, SheetPrinterId::AddSubColumn, 6, 5, 144},
+      {"count_12_20: 含整数部分大, collection form", 12, 20, true, SheetPrinterId::Collection, 10, 2, 100},
+      {"count_4_15: 0.□ + 0.□ = □", 4, 15, false, SheetPrinterId::AddSubColumn, 5, 3, 900},
   };
   for (const Click& click : clicks) {
     SCOPED_TRACE(click.what);
@@ -60,9 +61,9 @@ TEST_F(RequestChainTest, CountButtonGeneratesThenPrints) {
     // The printer runs after the generator, on the count the button asked for.
     EXPECT_EQ(seen[0].sheet_size, click.count);
     EXPECT_EQ(seen[0].problems, click.problems);
-    EXPECT_EQ(seen[0].family, kFamilyAddSub);
+    EXPECT_EQ(seen[0].family, Family::AddSub);
     EXPECT_EQ(seen[0].rows, click.rows);
-    EXPECT_EQ(seen[0].cols, click.cols);
+    EXPECT_EQ(seen[0].columns, click.columns);
     EXPECT_EQ(ctx.request.problems_per_sheet, click.count);
   }
 }
@@ -71,7 +72,7 @@ TEST_F(RequestChainTest, PictureClickRunsTheGeneratorAlone) {
   ctx.request.problems_per_sheet = 15;
   CategoryClick(ctx, *FindCategory(2));
   EXPECT_EQ(ctx.store.count, 36);
-  EXPECT_EQ(ctx.request.family, kFamilyAddSub);
+  EXPECT_EQ(ctx.request.family, Family::AddSub);
   EXPECT_EQ(ctx.request.problems_per_sheet, 15);
   EXPECT_EQ(ctx.request.rows, 5);  // the print control did not run
   EXPECT_EQ(ctx.request.columns, 4);
@@ -88,7 +89,7 @@ TEST_F(RequestChainTest, DivisionCategoryWithoutProblemsPrintsNothing) {
   EXPECT_EQ(CountButtonClick(ctx, *FindCategory(48), 9, Recording()), ChainResult::NoProblems);
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(ctx.store.count, 0);
-  EXPECT_EQ(ctx.request.family, kFamilyDivide);
+  EXPECT_EQ(ctx.request.family, Family::Divide);
   EXPECT_EQ(ctx.request.division_mode, 2);
   // As after a division print run: the next sheet shows no remainders unless its category has them.
   EXPECT_EQ(ctx.request.remainder_mode, 0);

@@ -208,10 +208,14 @@ TEST(SheetRecorder, PlaysBackExactlyWhatTheRunDrew) {
   RecordingPrinter direct(100, 100);
   DrawRun(direct);
 
-  SheetRecorder recorder(100, 100);
+  SheetRecorder recorder(100, 140);
+  EXPECT_EQ(recorder.PageWidth(), 100);
+  EXPECT_EQ(recorder.PageHeight(), 140);
   recorder.StretchDraw({1, 2, 3, 4}, Picture::Point);  // outside a document: nowhere to go
+  EXPECT_EQ(recorder.Documents(), 0);
   DrawRun(recorder);
   ASSERT_EQ(recorder.Documents(), 2);
+  EXPECT_EQ(recorder.Page(1), (Rect{0, 0, 100, 140}));
   EXPECT_EQ(recorder.Pictures(0).size(), 3u);
   ASSERT_EQ(recorder.Pictures(1).size(), 2u);
   EXPECT_EQ(recorder.Pictures(1)[1], D(Picture::Point, 90, 90, 110, 110));
@@ -228,6 +232,11 @@ TEST(SheetRecorder, PlaysBackExactlyWhatTheRunDrew) {
 
   recorder.Clear();
   EXPECT_EQ(recorder.Documents(), 0);
+  recorder.BeginDoc();
+  recorder.EndDoc();
+  RecordingPrinter empty(100, 140);
+  recorder.PlayAll(empty);
+  EXPECT_EQ(empty.Text(), "begin\nend\n");  // a page with nothing drawn, and nothing of before
 }
 
 TEST(SheetRecorder, ForwardsToItsInnerPrinterAndChecksEachDocumentOnItsPage) {

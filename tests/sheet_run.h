@@ -54,7 +54,7 @@ class SheetRun {
     ctx_->printer = &printer_;
     ctx_->trace = &printer_;
     RequestState& r = ctx_->request;
-    r.family = kFamilyAddSub;
+    r.family = Family::AddSub;
     r.rows = 5;
     r.columns = 4;
     r.lines_per_problem = 4;
@@ -70,7 +70,7 @@ class SheetRun {
   // first sheet takes problems[0].
   void Fill(const std::vector<AddSub>& problems) {
     const GeneratorArgs args(ctx_->store, ctx_->request);
-    BeginFill(args, kFamilyAddSub, ctx_->request.lines_per_problem);
+    BeginFill(args, Family::AddSub, ctx_->request.lines_per_problem);
     for (const AddSub& p : problems) AddAddSub(args, p.operand1, p.operand2, p.opcode);
     ctx_->store.cursor = 0;
   }
@@ -78,7 +78,7 @@ class SheetRun {
   // The same for multiplications; the family becomes multiplication, lines_per_problem stays.
   void FillMultiply(const std::vector<Multiply>& problems) {
     const GeneratorArgs args(ctx_->store, ctx_->request);
-    BeginFill(args, kFamilyMultiply, ctx_->request.lines_per_problem);
+    BeginFill(args, Family::Multiply, ctx_->request.lines_per_problem);
     for (const Multiply& m : problems) {
       Problem p;
       p.operand1 = m.operand1;

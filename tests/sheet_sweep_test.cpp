@@ -91,7 +91,7 @@ std::vector<Limits> LimitSets(const Category& c) {
 }
 
 // Every count a form's grid table has for the family.
-std::vector<std::int32_t> Counts(std::int32_t family, Form form) {
+std::vector<std::int32_t> Counts(Family family, Form form) {
   std::vector<std::int32_t> counts;
   for (std::int32_t n = 1; n <= 100; ++n)
     if (form == Form::Collection ? CollectionGrid(family, n).has_value() : FormGrid(family, n).has_value())
@@ -157,7 +157,7 @@ class GeneratedStore {
     CopyRecords(source_->store.problems.HighWater());
   }
 
-  std::int32_t Family() const { return source_->request.family; }
+  Family GeneratedFamily() const { return source_->request.family; }
   std::int32_t Count() const { return source_->store.count; }
 
   // Lays `request` out on `printer` as the count button's chain does after the generator;
@@ -270,7 +270,7 @@ std::optional<Finding> Judge(const Category& category, const GeneratedStore& sto
   const bool landscape = paper.width > paper.height;
   ChainResult expected = ChainResult::Ran;
   if (store.Count() < 1) expected = ChainResult::NoProblems;
-  else if (landscape && store.Family() == kFamilyAddSub && q.form != Form::Collection)
+  else if (landscape && store.GeneratedFamily() == Family::AddSub && q.form != Form::Collection)
     expected = ChainResult::NeedsPortrait;
 
   if (result != expected)
@@ -304,7 +304,7 @@ void SweepEverySheet(std::span<const Answers> answer_settings, bool red_copy, He
     for (const Limits& limits : LimitSets(category)) {
       GeneratedStore store(category, limits);
       for (Form form : kForms)
-        for (std::int32_t count : Counts(store.Family(), form))
+        for (std::int32_t count : Counts(store.GeneratedFamily(), form))
           for (Answers answers : answer_settings)
             for (std::size_t p = 0; p < std::size(kPapers); ++p) {
               const Request q{form, count, answers, header, red_copy};
@@ -359,7 +359,7 @@ TEST(SheetSweep, FullHeaderSheetsAreSoundAndDifferOnlyInTheHeader) {
   for (const Category& category : Categories()) {
     GeneratedStore store(category, kNoLimit);
     for (Form form : kForms)
-      for (std::int32_t count : Counts(store.Family(), form))
+      for (std::int32_t count : Counts(store.GeneratedFamily(), form))
         for (Answers answers : {Answers::None, Answers::Both})
           for (const Paper& paper : kPapers) {
             SheetRecorder full(paper.width, paper.height);

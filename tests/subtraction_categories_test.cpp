@@ -74,7 +74,7 @@ TEST_P(EnumeratedSubtraction, CountCursorAndLayoutFields) {
   const GeneratedStore& g = store();
   ASSERT_EQ(static_cast<std::int32_t>(g.problems.size()), row.count);
   EXPECT_EQ(g.cursor, 0);
-  EXPECT_EQ(g.family, kFamilyAddSub);
+  EXPECT_EQ(g.family, Family::AddSub);
   EXPECT_EQ(g.lines_per_problem, 4);
   for (const Problem& m : g.problems) {
     SCOPED_TRACE(::testing::PrintToString(m));
@@ -201,7 +201,7 @@ TEST_F(LargeSubtraction, ProblemsAreRightAndLaidOutByTheLengthComputation) {
   ASSERT_GT(count, 0);
   ASSERT_LE(count, 1000);
   EXPECT_EQ(g.cursor, count);
-  EXPECT_EQ(g.family, kFamilyAddSub);
+  EXPECT_EQ(g.family, Family::AddSub);
   EXPECT_EQ(g.lines_per_problem, 4);
   int four_digit_integers = 0;
   for (const Problem& m : g.problems) {

@@ -63,7 +63,7 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
   line("count", s.count);
   line("index", s.cursor);
   line("stock", s.stock_index);
-  line("family", r.family);
+  line("family", FamilyNumber(r.family));
   line("lines", r.lines_per_problem);
   line("divmode", r.division_mode);
   line("remainder", r.remainder_mode);

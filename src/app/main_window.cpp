@@ -698,6 +698,20 @@ std::optional<DeviceError> MainWindow::AskPrintService(const std::string& queue,
   return answer.get();
 }
 
+bool MainWindow::PrintServiceAgrees(const std::string& queue) {
+  bool cancelled = false;
+  const std::optional<DeviceError> fault = AskPrintService(queue, cancelled);
+  if (cancelled) {
+    statusBar()->showMessage(QStringLiteral("印刷を取りやめました。"));
+    return false;
+  }
+  if (fault) {
+    TellFault(Output{}, *fault, 0, {});
+    return false;
+  }
+  return true;
+}
+
 std::optional<MainWindow::Output> MainWindow::PlanOutput() {
   Output out;
   if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty()) {
@@ -724,32 +738,14 @@ std::optional<MainWindow::Output> MainWindow::PlanOutput() {
   const std::string queue = printer_.printerName().toStdString();
   if (!queue.empty() || services_.printers_installed()) {
     // A printer: its queue is asked once whether it takes jobs.
-    bool cancelled = false;
-    const std::optional<DeviceError> fault = AskPrintService(queue, cancelled);
-    if (cancelled) {
-      statusBar()->showMessage(QStringLiteral("印刷を取りやめました。"));
-      return std::nullopt;
-    }
-    if (fault) {
-      TellFault(Output{}, *fault, 0, {});
-      return std::nullopt;
-    }
+    if (!PrintServiceAgrees(queue)) return std::nullopt;
     out.printer = &printer_;
     out.kind = OutputKind::JobPerDocument;
     return out;
   }
   // No printer is listed: either there is no print service here, and the sheets go into a PDF
   // file, or it is not running, which is said as such.
-  bool cancelled = false;
-  const std::optional<DeviceError> fault = AskPrintService({}, cancelled);
-  if (cancelled) {
-    statusBar()->showMessage(QStringLiteral("印刷を取りやめました。"));
-    return std::nullopt;
-  }
-  if (fault) {
-    TellFault(Output{}, *fault, 0, {});
-    return std::nullopt;
-  }
+  if (!PrintServiceAgrees({})) return std::nullopt;
   // A PDF file of the chosen paper; its name is asked for once the run is accepted. The file
   // has no margins, so the sheets use the whole page.
   QPageLayout page = printer_.pageLayout();

@@ -89,6 +89,9 @@ class MainWindow final : public QMainWindow {
   // Asks the print service about `queue` (an empty name: whether the service answers) off the
   // window's thread, keeping the window live; `cancelled` is set when the user stopped waiting.
   std::optional<DeviceError> AskPrintService(const std::string& queue, bool& cancelled);
+  // Asks as AskPrintService does; false, once the user has been told (stopped waiting, or the
+  // service's fault), when the click cannot print there.
+  bool PrintServiceAgrees(const std::string& queue);
   // Asks for the file when the output is a PDF file to be named, and whether an existing file
   // may be replaced; false when the user cancelled or said no.
   bool ChooseFile(Output& output);

@@ -172,15 +172,15 @@ std::string_view FormName(Form form) {
 }
 
 // The operation family a category's generator sets, by the row its picture stands in.
-std::int32_t FamilyOf(CategoryRow row) {
+Family FamilyOf(CategoryRow row) {
   switch (row) {
     case CategoryRow::Addition:
     case CategoryRow::Subtraction:
-    case CategoryRow::Mixed: return kFamilyAddSub;
-    case CategoryRow::Multiplication: return kFamilyMultiply;
-    case CategoryRow::Division: return kFamilyDivide;
+    case CategoryRow::Mixed: return Family::AddSub;
+    case CategoryRow::Multiplication: return Family::Multiply;
+    case CategoryRow::Division: return Family::Divide;
   }
-  return kFamilyNone;
+  return Family::None;
 }
 
 // The trace must not land where the run writes otherwise; the usage error, if it would. Places
@@ -235,7 +235,7 @@ std::optional<std::string> CheckOptions(const PrintOptions& o) {
 std::optional<std::string> CountError(const Category& c, std::int32_t count, Form form) {
   for (const CountButton& b : c.buttons)
     if (b.count == count) return std::nullopt;
-  const std::int32_t family = FamilyOf(c.row);
+  const Family family = FamilyOf(c.row);
   const bool grid = form == Form::Collection ? CollectionGrid(family, count).has_value()
                                              : FormGrid(family, count).has_value();
   if (grid) return std::nullopt;

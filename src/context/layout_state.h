@@ -16,7 +16,7 @@ struct LayoutState {
   std::int32_t left_margin = 0;
   std::int32_t top_margin = 0;
   std::int32_t row_count = 0;
-  std::int32_t col_count = 0;
+  std::int32_t columns = 0;
   std::int32_t col_gap = 0;
   std::int32_t row_pitch = 0;     // distance from one row of cells to the next
   std::int32_t col_pitch = 0;     // distance from one column of cells to the next

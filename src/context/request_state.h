@@ -7,11 +7,12 @@
 
 namespace dotdrill {
 
-// family values.
-inline constexpr std::int32_t kFamilyNone = 0;
-inline constexpr std::int32_t kFamilyAddSub = 1;
-inline constexpr std::int32_t kFamilyMultiply = 2;
-inline constexpr std::int32_t kFamilyDivide = 3;
+// The operation family of the problems in the store: the generators set it, the print control
+// routes on it. The numbers are the ones the `generate` command writes.
+enum class Family : std::int32_t { None = 0, AddSub = 1, Multiply = 2, Divide = 3 };
+
+// The family's number, as the `generate` command writes it.
+constexpr std::int32_t FamilyNumber(Family family) { return static_cast<std::int32_t>(family); }
 
 // What the sheet header shows: 名前 ( ) alone, or with the date (月 日) before it and a score
 // box (点) at its right end.
@@ -19,7 +20,7 @@ enum class HeaderKind : std::uint8_t { Name, Full };
 
 struct RequestState {
   std::int32_t problems_per_sheet = 0;   // problems per sheet, from the count button's caption
-  std::int32_t family = kFamilyNone;
+  Family family = Family::None;
 
   std::int32_t rows = 5;   // たて: rows of problems per sheet (set by the print control)
   std::int32_t columns = 4;   // よこ: columns of problems per sheet (set by the print control)

@@ -12,16 +12,16 @@ namespace dotdrill {
 
 struct Grid {
   std::int32_t rows;
-  std::int32_t cols;
+  std::int32_t columns;
 };
 // The grid of the column and horizontal forms, and of the problem collection, for a family and
 // count; nothing when the table has no entry.
-std::optional<Grid> FormGrid(std::int32_t family, std::int32_t count);
-std::optional<Grid> CollectionGrid(std::int32_t family, std::int32_t count);
+std::optional<Grid> FormGrid(Family family, std::int32_t count);
+std::optional<Grid> CollectionGrid(Family family, std::int32_t count);
 
 enum class PrintControlResult {
   Ran,             // every printer it routed to ran
-  NoFamily,        // family is none of 1, 2, 3: nothing happens
+  NoFamily,        // the family is none the control routes (Family::None): nothing happens
   NeedsPortrait,   // a printer it routed to takes only portrait paper and the page is landscape:
                    // no printer was called
 };

@@ -7,7 +7,7 @@
 namespace dotdrill {
 namespace {
 
-void BeginAddition(const GeneratorArgs& args) { BeginFill(args, kFamilyAddSub, 4); }
+void BeginAddition(const GeneratorArgs& args) { BeginFill(args, Family::AddSub, 4); }
 
 void Add(const GeneratorArgs& args, std::int32_t a, std::int32_t b) { AddAddSub(args, a, b, kAdd); }
 
@@ -122,7 +122,7 @@ std::int32_t DrawLargeOperand(RandomSource& random, std::int32_t current) {
 }
 
 void GenerateLargeAdditions(const GeneratorArgs& args) {
-  args.request.family = kFamilyAddSub;
+  args.request.family = Family::AddSub;
   args.request.lines_per_problem = 4;
   RandomSource& random = args.random;
   for (std::int32_t slot = 1; slot <= 100; ++slot) {

@@ -17,7 +17,7 @@ void BeginDivision(const GeneratorArgs& args, int category) {
     args.request.division_mode = kind.division_mode;
     args.request.remainder_mode = kind.remainder_mode;
   }
-  BeginFill(args, kFamilyDivide, kDivisionLines);
+  BeginFill(args, Family::Divide, kDivisionLines);
 }
 
 // Integer digit places of a dividend in ten-thousandths: 1, 2 from 10, 3 from 100.

@@ -2,7 +2,7 @@
 
 namespace dotdrill {
 
-void BeginFill(const GeneratorArgs& args, std::int32_t family, std::int32_t lines) {
+void BeginFill(const GeneratorArgs& args, Family family, std::int32_t lines) {
   args.request.family = family;
   args.request.lines_per_problem = lines;
   args.store.Clear();

@@ -10,7 +10,7 @@
 namespace dotdrill {
 
 // Steps 1 to 3: family, lines_per_problem, clear, cursor := 1; the count starts at 0.
-void BeginFill(const GeneratorArgs& args, std::int32_t family, std::int32_t lines);
+void BeginFill(const GeneratorArgs& args, Family family, std::int32_t lines);
 // Step 4 for an addition (kAdd) or subtraction (kSubtract): writes the problem at the cursor
 // with its answer, counts it, runs the length computation and advances the cursor.
 void AddAddSub(const GeneratorArgs& args, std::int32_t operand1, std::int32_t operand2, std::int32_t opcode);

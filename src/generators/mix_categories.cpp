@@ -4,7 +4,7 @@ namespace dotdrill {
 
 void MixCategories(const GeneratorArgs& args, std::initializer_list<Generator> sources) {
   ProblemStore& s = args.store;
-  args.request.family = kFamilyAddSub;
+  args.request.family = Family::AddSub;
   args.request.lines_per_problem = 4;
   s.stock_index = 1;
   for (Generator generate : sources) {

@@ -32,7 +32,7 @@ std::int32_t DrawGrowingOperands(RandomSource& random, std::int32_t slot, Proble
 }
 
 void GenerateLargeAdditionsAndSubtractions(const GeneratorArgs& args) {
-  args.request.family = kFamilyAddSub;
+  args.request.family = Family::AddSub;
   args.request.lines_per_problem = 4;
   RandomSource& random = args.random;
   for (std::int32_t slot = 1; slot <= 1000; ++slot) {

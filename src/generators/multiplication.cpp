@@ -45,7 +45,7 @@ consteval ProductLayout LayoutOf(int category) {
 class ProductFill {
  public:
   ProductFill(const GeneratorArgs& args, const ProductLayout& layout) : args_(args), layout_(layout) {
-    BeginFill(args_, kFamilyMultiply, layout_.lines_per_problem);
+    BeginFill(args_, Family::Multiply, layout_.lines_per_problem);
   }
 
   void Add(std::int32_t factor1, std::int32_t factor2) {

@@ -7,7 +7,7 @@
 namespace dotdrill {
 namespace {
 
-void BeginSubtraction(const GeneratorArgs& args) { BeginFill(args, kFamilyAddSub, 4); }
+void BeginSubtraction(const GeneratorArgs& args) { BeginFill(args, Family::AddSub, 4); }
 
 void Subtract(const GeneratorArgs& args, std::int32_t minuend, std::int32_t subtrahend) {
   AddAddSub(args, minuend, subtrahend, kSubtract);
@@ -139,7 +139,7 @@ void GenerateMixedSubtractions(const GeneratorArgs& args) {
 }
 
 void GenerateLargeSubtractions(const GeneratorArgs& args) {
-  args.request.family = kFamilyAddSub;
+  args.request.family = Family::AddSub;
   args.request.lines_per_problem = 4;
   ProblemStore& s = args.store;
   RandomSource& random = args.random;

@@ -6,12 +6,12 @@ namespace dotdrill {
 namespace {
 
 // The gap between cells, across and down: the more columns, the narrower.
-std::int32_t AddSubColGap(std::int32_t col_count, std::int32_t l) {
-  if (col_count >= 10) return l / 4;
-  if (col_count >= 8) return l / 3;
-  if (col_count == 7) return l / 2;
-  if (col_count == 6) return (l * 2) / 3;
-  if (col_count == 5) return l;
+std::int32_t AddSubColGap(std::int32_t columns, std::int32_t l) {
+  if (columns >= 10) return l / 4;
+  if (columns >= 8) return l / 3;
+  if (columns == 7) return l / 2;
+  if (columns == 6) return (l * 2) / 3;
+  if (columns == 5) return l;
   return (l * 3) / 2;
 }
 

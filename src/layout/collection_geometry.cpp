@@ -25,13 +25,13 @@ void CollectionGeometry(DrillContext& ctx) {
   // A page too short for its margins leaves the lines no height at all, so the sheet gets no
   // room, rather than a negative height whose glyph width each line's caps would multiply.
   if (g.cell_height < 0) g.cell_height = 0;
-  if (g.col_count == 2) {
+  if (g.columns == 2) {
     g.cell_width = (g.page_width - g.left_margin * 4) / 3;
-  } else if (g.col_count == 1) {
+  } else if (g.columns == 1) {
     g.cell_width = (g.page_width - g.left_margin) / 2;
   }
   g.row_pitch = g.cell_height;
-  g.col_pitch = (g.page_width - g.left_margin) / g.col_count;
+  g.col_pitch = (g.page_width - g.left_margin) / g.columns;
   g.line_height = g.cell_height / 2;
 
   // The longest of the first lines has to fit the cell; a digit takes three units of a line.

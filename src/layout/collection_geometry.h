@@ -7,7 +7,7 @@
 
 namespace dotdrill {
 
-// Sets print_height, page_width, left_margin, top_margin, row_count, col_count, cell_height,
+// Sets print_height, page_width, left_margin, top_margin, row_count, columns, cell_height,
 // cell_width, row_pitch, col_pitch, line_height, the glyph size and the header glyph size of
 // ctx.layout afresh. Reads the page size from ctx.printer, rows, columns and answers_on_sheet from
 // ctx.request, and the horiz_length of problems[1..10] whatever they hold. Rows must be at least

@@ -27,7 +27,7 @@ void SetPageAndGrid(DrillContext& ctx) {
   g.top_margin = g.left_margin * 3;
 
   g.row_count = r.rows;
-  g.col_count = r.columns;
+  g.columns = r.columns;
 }
 
 std::int32_t CellGridGeometry(DrillContext& ctx, ColGapRule col_gap) {
@@ -35,16 +35,16 @@ std::int32_t CellGridGeometry(DrillContext& ctx, ColGapRule col_gap) {
   const RequestState& r = ctx.request;
 
   SetPageAndGrid(ctx);
-  g.col_gap = col_gap(g.col_count, g.left_margin);
+  g.col_gap = col_gap(g.columns, g.left_margin);
 
   g.cell_height = (g.print_height - g.left_margin - g.top_margin - (g.row_count - 1) * g.col_gap) / g.row_count;
-  g.cell_width = (g.page_width - g.left_margin - (g.col_count - 1) * g.col_gap - g.left_margin / 2) / g.col_count;
+  g.cell_width = (g.page_width - g.left_margin - (g.columns - 1) * g.col_gap - g.left_margin / 2) / g.columns;
   // A cell is never wider than one and a half times its height.
   if (g.cell_height / 2 + g.cell_height < g.cell_width) g.cell_width = g.cell_height / 2 + g.cell_height;
 
   // The pitches share out the whole usable area; the space between cells is pitch minus size.
   g.row_pitch = (g.print_height - g.left_margin - g.top_margin) / g.row_count;
-  g.col_pitch = (g.page_width - g.left_margin) / g.col_count;
+  g.col_pitch = (g.page_width - g.left_margin) / g.columns;
 
   g.line_height = g.cell_height / r.lines_per_problem;
   g.glyph_height = g.line_height;

@@ -12,11 +12,11 @@ namespace dotdrill {
 
 // The page and grid values that every geometry starts from: print_height (the whole page, or
 // 13/15 of it when the answers go on the sheet), page_width, the margins, row_count and
-// col_count, from ctx.printer and ctx.request.
+// columns, from ctx.printer and ctx.request.
 void SetPageAndGrid(DrillContext& ctx);
 
-// The gap between cells, across and down, for `col_count` columns and the left margin `l`.
-using ColGapRule = std::int32_t (*)(std::int32_t col_count, std::int32_t l);
+// The gap between cells, across and down, for `columns` columns and the left margin `l`.
+using ColGapRule = std::int32_t (*)(std::int32_t columns, std::int32_t l);
 
 // Sets ctx.layout from print_height to header_glyph_height afresh, in that order, with the gap of
 // `col_gap`, then narrows the glyph to the widest problem among problems[1..100] (whatever they

@@ -9,11 +9,11 @@ namespace {
 
 // The gap between cells, across and down: wide for one or two columns, a third of the margin
 // from five on.
-std::int32_t MulDivColGap(std::int32_t col_count, std::int32_t l) {
-  if (col_count <= 1) return l * 2;
-  if (col_count == 2) return (l * 3) / 2;
-  if (col_count == 3) return l;
-  if (col_count == 4) return l / 2;
+std::int32_t MulDivColGap(std::int32_t columns, std::int32_t l) {
+  if (columns <= 1) return l * 2;
+  if (columns == 2) return (l * 3) / 2;
+  if (columns == 3) return l;
+  if (columns == 4) return l / 2;
   return l / 3;
 }
 

@@ -23,7 +23,7 @@ class AddSubColumnSheet final : public WorksheetHooks {
   void ShiftCell(DrillContext& ctx, const Cell&) override {
     LayoutState& g = ctx.layout;
     // Two columns leave much room on the left; narrow problems move further into their cell.
-    if (g.col_count == 2) g.cell_x = g.cell_x + g.left_margin + g.left_margin / 3;
+    if (g.columns == 2) g.cell_x = g.cell_x + g.left_margin + g.left_margin / 3;
     if (g.max_digit_count == 2) g.cell_x = g.cell_x + g.left_margin / 3;
   }
 

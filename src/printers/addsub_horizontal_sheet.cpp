@@ -13,7 +13,7 @@ namespace {
 // Grids whose work area stands higher in the cell, so that it stays clear of the next row.
 struct WorkAreaRaise {
   std::int32_t rows;
-  std::int32_t cols;             // 0: any number of columns
+  std::int32_t columns;          // 0: any number of columns
   std::int32_t cell_height_div;  // raised by cell_height div this
 };
 constexpr WorkAreaRaise kWorkAreaRaises[] = {{2, 0, 4}, {4, 2, 10}, {5, 2, 10}};
@@ -24,7 +24,7 @@ class AddSubHorizontalSheet final : public WorksheetHooks {
 
   void ShiftCell(DrillContext& ctx, const Cell&) override {
     LayoutState& g = ctx.layout;
-    if (g.col_count == 2) g.cell_x = g.cell_x + g.left_margin;
+    if (g.columns == 2) g.cell_x = g.cell_x + g.left_margin;
   }
 
   void DrawProblem(DrillContext& ctx, const Problem& problem, const Cell&) override {
@@ -42,7 +42,7 @@ class AddSubHorizontalSheet final : public WorksheetHooks {
     g.pen_x = g.cell_x;
     g.pen_y = g.cell_y + (g.cell_height * 2) / 3;
     for (const WorkAreaRaise& r : kWorkAreaRaises)
-      if (g.row_count == r.rows && (r.cols == 0 || g.col_count == r.cols)) g.pen_y -= g.cell_height / r.cell_height_div;
+      if (g.row_count == r.rows && (r.columns == 0 || g.columns == r.columns)) g.pen_y -= g.cell_height / r.cell_height_div;
     DrawGlyph3(ctx, PictureRect(g.cell_x, g.pen_y, g.glyph_width, g.glyph_height), sign);
     g.pen_y += g.glyph_height;
     Printer& printer = *ctx.printer;

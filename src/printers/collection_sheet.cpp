@@ -76,7 +76,7 @@ class CollectionSheet final : public WorksheetHooks {
   void DrawRedAnswer(DrillContext& ctx, const Problem& problem, const Cell&) override {
     const LayoutState& g = ctx.layout;
     const GlyphSize size{g.glyph_width, g.glyph_height};
-    const DecimalScale scale = ctx.request.family == kFamilyMultiply ? kTenThousandths : kHundredths;
+    const DecimalScale scale = ctx.request.family == Family::Multiply ? kTenThousandths : kHundredths;
     WriteLineAnswer(ctx, g.pen_x, g.cell_y, size, g.digit_pitch, problem.answer, scale, std::nullopt,
                     CellRightLimit(ctx), std::nullopt);
   }
@@ -118,7 +118,7 @@ class CollectionSheet final : public WorksheetHooks {
   // and differences in hundredths.
   static PlacedValue PlaceAnswer(const DrillContext& ctx, const AnswerRecord& record, std::int32_t x, std::int32_t y) {
     const LayoutState& g = ctx.layout;
-    const DecimalScale scale = ctx.request.family == kFamilyMultiply ? kTenThousandths : kHundredths;
+    const DecimalScale scale = ctx.request.family == Family::Multiply ? kTenThousandths : kHundredths;
     return PlaceCompactValue(record.answer, scale, GlyphSize{g.small_glyph_width, g.small_glyph_height},
                              g.small_glyph_width / 3, g.answer_pitch, x, y);
   }

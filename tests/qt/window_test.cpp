@@ -505,7 +505,7 @@ TEST_F(WindowTest, PictureClickFillsTheStoreAndPrintsNothing) {
   auto w = MakeWindow();
   Find(*w, "Image1")->click();
   EXPECT_EQ(w->Context().store.count, 7164);
-  EXPECT_EQ(w->Context().request.family, kFamilyAddSub);
+  EXPECT_EQ(w->Context().request.family, Family::AddSub);
   EXPECT_EQ(w->Context().request.problems_per_sheet, 0);
   EXPECT_TRUE(calls.empty());
   EXPECT_TRUE(kinds.empty());
@@ -527,7 +527,7 @@ TEST_F(WindowTest, CountButtonRunsGeneratorAndPrintControlOntoThePrinter) {
   EXPECT_EQ(call.request.problems_per_sheet, 10);
   EXPECT_EQ(call.request.rows, 5);
   EXPECT_EQ(call.request.columns, 2);
-  EXPECT_EQ(call.request.family, kFamilyAddSub);
+  EXPECT_EQ(call.request.family, Family::AddSub);
   EXPECT_EQ(call.stored, 36);
   EXPECT_TRUE(call.busy_cursor);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -588,7 +588,7 @@ struct FormRow {
   const char* selector;
   bool box1, box2, box3;
   SheetPrinterId printer;  // for an addition category
-  int rows, cols;          // the grid of 20 problems
+  int rows, columns;       // the grid of 20 problems
 };
 
 void PrintTo(const FormRow& row, std::ostream* os) { *os << row.name; }
@@ -618,7 +618,7 @@ TEST_P(WindowFormTest, SelectorSetsFormColoursDivisionButtonsAndRoute) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].id, row.printer);
   EXPECT_EQ(calls[0].request.rows, row.rows);
-  EXPECT_EQ(calls[0].request.columns, row.cols);
+  EXPECT_EQ(calls[0].request.columns, row.columns);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -790,7 +790,7 @@ TEST_F(WindowTest, CategoryWithoutProblemsPrintsNothingAndSaysWhy) {
   auto w = MakeWindow();
   const Category empty{1, CategoryRow::Addition, "0.□ + 0.□ = 0.□",
                        [](const GeneratorArgs& args) {
-                         args.request.family = kFamilyAddSub;
+                         args.request.family = Family::AddSub;
                          args.store.count = 0;
                        },
                        {{10, 2}}, false};
@@ -829,7 +829,7 @@ TEST_F(WindowTest, EveryMultiplicationCountButtonPrintsTheColumnSheet) {
       EXPECT_TRUE(notices.empty()) << notices.front().text.toStdString();
       ASSERT_EQ(calls.size(), 1u);
       EXPECT_EQ(calls[0].id, SheetPrinterId::MultiplyColumn);
-      EXPECT_EQ(calls[0].request.family, kFamilyMultiply);
+      EXPECT_EQ(calls[0].request.family, Family::Multiply);
       EXPECT_EQ(calls[0].request.problems_per_sheet, b.count);
       EXPECT_EQ(calls[0].request.rows, grid->rows);
       EXPECT_EQ(calls[0].request.columns, grid->columns);
@@ -876,7 +876,7 @@ TEST_F(WindowTest, MultiplicationButtonPrintsTheCollectionWhenSelected) {
   EXPECT_TRUE(notices.empty());
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].id, SheetPrinterId::Collection);
-  EXPECT_EQ(calls[0].request.family, kFamilyMultiply);
+  EXPECT_EQ(calls[0].request.family, Family::Multiply);
   EXPECT_EQ(calls[0].request.rows, 12);
   EXPECT_EQ(calls[0].request.columns, 1);
   const auto documents = Documents();
@@ -925,7 +925,7 @@ TEST_P(WindowLimitTest, DivisionButtonKeepsTheCheckedLimit) {
   }
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[1].id, SheetPrinterId::DivideColumn);
-  EXPECT_EQ(calls[1].request.family, kFamilyDivide);
+  EXPECT_EQ(calls[1].request.family, Family::Divide);
   EXPECT_EQ(calls[1].request.rows, 3);
   EXPECT_EQ(calls[1].request.columns, 2);
   EXPECT_EQ(calls[1].stored, static_cast<std::int32_t>(limited.size()));
