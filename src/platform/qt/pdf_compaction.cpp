@@ -1,0 +1,243 @@
+#include "platform/qt/pdf_compaction.h"
+
+#include <QByteArrayView>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+namespace dotdrill::qt {
+namespace {
+
+// zlib's stream of `data` at its highest level, as a PDF FlateDecode stream holds it (qCompress
+// puts the length in four bytes before it).
+QByteArray Deflate(const QByteArray& data) { return qCompress(data, 9).mid(4); }
+
+// The bytes a zlib stream inflates to, or nothing when it does not inflate. `hint` is the size
+// expected, which saves reallocations.
+std::optional<QByteArray> Inflate(QByteArrayView stream, qsizetype hint) {
+  if (stream.size() < 2) return std::nullopt;
+  // qUncompress takes the expected size in four bytes before the stream.
+  QByteArray framed(4, '\0');
+  const quint32 size = quint32(std::clamp<qsizetype>(hint, 1, 1 << 30));
+  framed[0] = char(size >> 24), framed[1] = char(size >> 16), framed[2] = char(size >> 8), framed[3] = char(size);
+  framed.append(stream.data(), stream.size());
+  QByteArray out = qUncompress(framed);
+  if (out.isEmpty()) return std::nullopt;
+  return out;
+}
+
+int Paeth(int a, int b, int c) {
+  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+}
+
+// A non-negative decimal number at `at`, its digits ending at the first non-digit; -1 if none.
+qint64 NumberAt(QByteArrayView text, qsizetype& at) {
+  qint64 value = 0;
+  const qsizetype start = at;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9' && at - start < 12) value = value * 10 + (text[at++] - '0');
+  return at == start ? -1 : value;
+}
+
+// The number after `key ` in a dictionary (the first one), or -1.
+qint64 DictNumber(QByteArrayView dict, QByteArrayView key) {
+  const qsizetype found = dict.indexOf(key);
+  if (found < 0) return -1;
+  qsizetype at = found + key.size();
+  if (at >= dict.size() || dict[at] != ' ') return -1;
+  ++at;
+  return NumberAt(dict, at);
+}
+
+struct Object {
+  int number = 0;
+  QByteArray head;  // "N 0 obj\n" and the dictionary, up to and with "stream\n"; or the whole object
+  QByteArray data;  // a stream's bytes
+  QByteArray tail;  // after a stream's bytes: "\nendstream\nendobj\n"
+  bool stream = false;
+  int length_object = 0;  // the object holding the stream's length, or 0 for a direct length
+};
+
+// The stream of `object` replaced by `data` under the dictionary `dict`.
+void Replace(Object& object, QByteArrayView dict, QByteArray data) {
+  object.head = QByteArray::number(object.number) + " 0 obj\n" + dict.toByteArray() + "stream\n";
+  object.data = std::move(data);
+}
+
+// Makes a deflated RGB picture whose pixels are all grey an 8-bit grey one; deflates any other
+// deflated stream again when that is smaller. Leaves the object as it is otherwise.
+void Compact(Object& object) {
+  const qsizetype body = object.head.indexOf("\n") + 1;
+  QByteArray dict = object.head.mid(body, object.head.size() - body - qsizetype(sizeof "stream\n" - 1));
+  if (!dict.contains("/Filter /FlateDecode") || dict.contains("/DecodeParms")) return;
+  const bool rgb_picture = dict.contains("/Subtype /Image") && dict.contains("/ColorSpace /DeviceRGB") &&
+                           DictNumber(dict, "/BitsPerComponent") == 8;
+  const qint64 width = DictNumber(dict, "/Width"), height = DictNumber(dict, "/Height");
+  const qsizetype hint = rgb_picture && width > 0 && height > 0 ? qsizetype(width * height * 3) : object.data.size() * 8;
+  const std::optional<QByteArray> plain = Inflate(object.data, hint);
+  if (!plain) return;
+  if (rgb_picture && width > 0 && height > 0 && plain->size() == width * height * 3) {
+    QByteArray grey(qsizetype(width * height), '\0');
+    const auto* rgb = reinterpret_cast<const uchar*>(plain->constData());
+    bool all_grey = true;
+    for (qsizetype i = 0; i < grey.size() && all_grey; ++i, rgb += 3) {
+      all_grey = rgb[0] == rgb[1] && rgb[1] == rgb[2];
+      grey[i] = char(rgb[0]);
+    }
+    if (all_grey) {
+      const QByteArray predicted = DeflateWithRowPredictors(grey, int(width));
+      const QByteArray unpredicted = Deflate(grey);
+      dict.replace("/ColorSpace /DeviceRGB", "/ColorSpace /DeviceGray");
+      const qsizetype end = dict.lastIndexOf(">>");
+      if (end < 0) return;
+      if (predicted.size() < unpredicted.size()) {
+        dict.insert(end, "/DecodeParms << /Predictor 15 /Colors 1 /BitsPerComponent 8 /Columns " +
+                             QByteArray::number(width) + " >>\n");
+        Replace(object, dict, predicted);
+      } else {
+        Replace(object, dict, unpredicted);
+      }
+      return;
+    }
+  }
+  QByteArray again = Deflate(*plain);
+  if (again.size() < object.data.size()) Replace(object, dict, std::move(again));
+}
+
+}  // namespace
+
+QByteArray DeflateWithRowPredictors(const QByteArray& pixels, int width) {
+  if (width <= 0) return Deflate(pixels);
+  const qsizetype rows = pixels.size() / width;
+  QByteArray out;
+  out.reserve(rows * (width + 1));
+  QByteArray candidate[5];
+  for (QByteArray& c : candidate) c.resize(width);
+  const auto* data = reinterpret_cast<const uchar*>(pixels.constData());
+  for (qsizetype y = 0; y < rows; ++y) {
+    const uchar* row = data + y * width;
+    const uchar* above = y > 0 ? row - width : nullptr;
+    long best_cost = -1;
+    int best = 0;
+    for (int type = 0; type < 5; ++type) {
+      long cost = 0;
+      for (int x = 0; x < width; ++x) {
+        const int a = x > 0 ? row[x - 1] : 0, b = above ? above[x] : 0, c = x > 0 && above ? above[x - 1] : 0;
+        const int predictor = type == 0 ? 0 : type == 1 ? a : type == 2 ? b : type == 3 ? (a + b) / 2 : Paeth(a, b, c);
+        const auto value = uchar(row[x] - predictor);
+        candidate[type][x] = char(value);
+        cost += std::abs(int(static_cast<signed char>(value)));
+      }
+      if (best_cost < 0 || cost < best_cost) best_cost = cost, best = type;
+    }
+    out.append(char(best));
+    out.append(candidate[best]);
+  }
+  return Deflate(out);
+}
+
+std::optional<QByteArray> CompactPdf(const QByteArray& pdf) {
+  // The cross-reference table: "startxref" near the end names where it starts.
+  const qsizetype startxref = pdf.lastIndexOf("startxref\n");
+  if (startxref < 0) return std::nullopt;
+  qsizetype at = startxref + qsizetype(sizeof "startxref\n" - 1);
+  const qint64 xref = NumberAt(pdf, at);
+  if (xref <= 0 || xref >= startxref || !QByteArrayView(pdf).sliced(xref).startsWith("xref\n0 ")) return std::nullopt;
+  at = xref + qsizetype(sizeof "xref\n0 " - 1);
+  const qint64 count = NumberAt(pdf, at);
+  if (count < 2 || at >= pdf.size() || pdf[at] != '\n') return std::nullopt;
+  ++at;
+  constexpr qsizetype kEntry = 20;
+  if (at + count * kEntry > startxref) return std::nullopt;
+  const QByteArray free_entry = pdf.mid(at, kEntry);
+  std::vector<std::pair<qint64, int>> offsets;  // where each object starts, and its number
+  for (int n = 1; n < count; ++n) {
+    qsizetype e = at + n * kEntry;
+    if (pdf.mid(e + 10, 10) != " 00000 n \n") return std::nullopt;
+    const qint64 offset = NumberAt(pdf, e);
+    if (offset <= 0 || offset >= xref) return std::nullopt;
+    offsets.emplace_back(offset, n);
+  }
+  const QByteArray trailer = pdf.mid(at + count * kEntry, startxref - (at + count * kEntry));
+  if (!trailer.startsWith("trailer\n")) return std::nullopt;
+  std::sort(offsets.begin(), offsets.end());
+
+  // Each object runs from where the table says it starts to where the next one starts.
+  std::vector<Object> objects;
+  std::map<int, std::size_t> index;
+  for (std::size_t i = 0; i < offsets.size(); ++i) {
+    const qint64 start = offsets[i].first, end = i + 1 < offsets.size() ? offsets[i + 1].first : xref;
+    if (end <= start) return std::nullopt;
+    Object object;
+    object.number = offsets[i].second;
+    const QByteArray text = pdf.mid(start, end - start);
+    const QByteArray opening = QByteArray::number(object.number) + " 0 obj\n";
+    if (!text.startsWith(opening)) return std::nullopt;
+    const qsizetype dict_end = text.indexOf(">>\nstream\n");
+    const qsizetype dict_start = text.indexOf("<<");
+    if (dict_end >= 0 && dict_start == qsizetype(opening.size()) && text.endsWith("\nendstream\nendobj\n")) {
+      const qsizetype data_start = dict_end + qsizetype(sizeof ">>\nstream\n" - 1);
+      const QByteArray dict = text.mid(opening.size(), data_start - opening.size());
+      object.stream = true;
+      object.head = text.left(data_start);
+      object.data = text.mid(data_start, text.size() - data_start - qsizetype(sizeof "\nendstream\nendobj\n" - 1));
+      object.tail = "\nendstream\nendobj\n";
+      qsizetype l = dict.indexOf("/Length ");
+      if (l < 0) return std::nullopt;
+      l += qsizetype(sizeof "/Length " - 1);
+      const qint64 length = NumberAt(dict, l);
+      if (length < 0) return std::nullopt;
+      if (dict.mid(l, 5) == " 0 R\n") {
+        object.length_object = int(length);
+      } else if (length != object.data.size()) {
+        return std::nullopt;
+      }
+    } else {
+      object.head = text;
+    }
+    index[object.number] = objects.size();
+    objects.push_back(std::move(object));
+  }
+  // A stream's length held in an object of its own must be the stream's.
+  for (const Object& object : objects) {
+    if (!object.length_object) continue;
+    const auto held = index.find(object.length_object);
+    if (held == index.end()) return std::nullopt;
+    const QByteArray expected = QByteArray::number(object.length_object) + " 0 obj\n" +
+                                QByteArray::number(object.data.size()) + "\nendobj\n";
+    if (objects[held->second].stream || objects[held->second].head != expected) return std::nullopt;
+  }
+
+  for (Object& object : objects) {
+    if (!object.stream) continue;
+    const qsizetype before = object.data.size();
+    Compact(object);
+    if (object.data.size() == before) continue;
+    if (object.length_object) {
+      objects[index[object.length_object]].head = QByteArray::number(object.length_object) + " 0 obj\n" +
+                                                   QByteArray::number(object.data.size()) + "\nendobj\n";
+    } else {
+      const qsizetype l = object.head.indexOf("/Length ") + qsizetype(sizeof "/Length " - 1);
+      qsizetype digits = l;
+      NumberAt(object.head, digits);
+      object.head.replace(l, digits - l, QByteArray::number(object.data.size()));
+    }
+  }
+
+  QByteArray out = pdf.left(offsets.front().first);
+  std::vector<qsizetype> placed(std::size_t(count), 0);
+  for (const Object& object : objects) {
+    placed[std::size_t(object.number)] = out.size();
+    out += object.head;
+    if (object.stream) out += object.data + object.tail;
+  }
+  const qsizetype new_xref = out.size();
+  out += "xref\n0 " + QByteArray::number(count) + "\n" + free_entry;
+  for (int n = 1; n < count; ++n) out += QByteArray::number(placed[std::size_t(n)]).rightJustified(10, '0') + " 00000 n \n";
+  out += trailer + "startxref\n" + QByteArray::number(new_xref) + "\n%%EOF\n";
+  return out;
+}
+
+}  // namespace dotdrill::qt
