@@ -10,9 +10,14 @@
 namespace dotdrill::qt {
 namespace {
 
-// zlib's stream of `data` at its highest level, as a PDF FlateDecode stream holds it (qCompress
-// puts the length in four bytes before it).
-QByteArray Deflate(const QByteArray& data) { return qCompress(data, 9).mid(4); }
+// zlib's stream of `data` at `level`, as a PDF FlateDecode stream holds it (qCompress puts the
+// length in four bytes before it).
+QByteArray Deflate(const QByteArray& data, int level) { return qCompress(data, level).mid(4); }
+
+// The grey pictures are deflated at zlib's default level: the highest saves about 1 % of a
+// picture and takes five times as long on their long white runs. Page content, mostly repeated
+// drawing commands, deflates quickly at the highest level.
+constexpr int kPictureLevel = 6;
 
 // The bytes a zlib stream inflates to, or nothing when it does not inflate. `hint` is the size
 // expected, which saves reallocations.
@@ -26,11 +31,6 @@ std::optional<QByteArray> Inflate(QByteArrayView stream, qsizetype hint) {
   QByteArray out = qUncompress(framed);
   if (out.isEmpty()) return std::nullopt;
   return out;
-}
-
-int Paeth(int a, int b, int c) {
-  const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
 // A non-negative decimal number at `at`, its digits ending at the first non-digit; -1 if none.
@@ -87,56 +87,16 @@ void Compact(Object& object) {
       grey[i] = char(rgb[0]);
     }
     if (all_grey) {
-      const QByteArray predicted = DeflateWithRowPredictors(grey, int(width));
-      const QByteArray unpredicted = Deflate(grey);
       dict.replace("/ColorSpace /DeviceRGB", "/ColorSpace /DeviceGray");
-      const qsizetype end = dict.lastIndexOf(">>");
-      if (end < 0) return;
-      if (predicted.size() < unpredicted.size()) {
-        dict.insert(end, "/DecodeParms << /Predictor 15 /Colors 1 /BitsPerComponent 8 /Columns " +
-                             QByteArray::number(width) + " >>\n");
-        Replace(object, dict, predicted);
-      } else {
-        Replace(object, dict, unpredicted);
-      }
+      Replace(object, dict, Deflate(grey, kPictureLevel));
       return;
     }
   }
-  QByteArray again = Deflate(*plain);
+  QByteArray again = Deflate(*plain, 9);
   if (again.size() < object.data.size()) Replace(object, dict, std::move(again));
 }
 
 }  // namespace
-
-QByteArray DeflateWithRowPredictors(const QByteArray& pixels, int width) {
-  if (width <= 0) return Deflate(pixels);
-  const qsizetype rows = pixels.size() / width;
-  QByteArray out;
-  out.reserve(rows * (width + 1));
-  QByteArray candidate[5];
-  for (QByteArray& c : candidate) c.resize(width);
-  const auto* data = reinterpret_cast<const uchar*>(pixels.constData());
-  for (qsizetype y = 0; y < rows; ++y) {
-    const uchar* row = data + y * width;
-    const uchar* above = y > 0 ? row - width : nullptr;
-    long best_cost = -1;
-    int best = 0;
-    for (int type = 0; type < 5; ++type) {
-      long cost = 0;
-      for (int x = 0; x < width; ++x) {
-        const int a = x > 0 ? row[x - 1] : 0, b = above ? above[x] : 0, c = x > 0 && above ? above[x - 1] : 0;
-        const int predictor = type == 0 ? 0 : type == 1 ? a : type == 2 ? b : type == 3 ? (a + b) / 2 : Paeth(a, b, c);
-        const auto value = uchar(row[x] - predictor);
-        candidate[type][x] = char(value);
-        cost += std::abs(int(static_cast<signed char>(value)));
-      }
-      if (best_cost < 0 || cost < best_cost) best_cost = cost, best = type;
-    }
-    out.append(char(best));
-    out.append(candidate[best]);
-  }
-  return Deflate(out);
-}
 
 std::optional<QByteArray> CompactPdf(const QByteArray& pdf) {
   // The cross-reference table: "startxref" near the end names where it starts.
