@@ -1,6 +1,6 @@
 // The compaction of the PDF files Qt's writer makes: grey pictures come out as 8-bit grey with
-// exactly their pixels, colour pictures keep their colour, the cross-reference table points at
-// every object, and a file that is not laid out as Qt writes it is left alone. Pictures are read
+// exactly their pixels, colour pictures keep their colour, the cross-reference stream finds every
+// object, and a file that is not laid out as Qt writes it is left alone. Pictures are read
 // back with poppler's pdfimages.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cctype>
 #include <string>
 
 #include "platform/qt/artwork.h"
@@ -55,20 +56,57 @@ std::vector<Embedded> EmbeddedPictures(const QString& path, const QString& scrat
   return pictures;
 }
 
-// Every object the cross-reference table of `pdf` lists starts where the table says.
-::testing::AssertionResult TablePointsAtEveryObject(const QByteArray& pdf) {
+// The number after `key ` in the dictionary at `at` of `pdf`, or -1.
+qint64 NumberAfter(const QByteArray& pdf, qsizetype at, const QByteArray& key) {
+  const qsizetype found = pdf.indexOf(key + ' ', at);
+  const qsizetype end = pdf.indexOf(">>\nstream\n", at);
+  if (found < 0 || found > end) return -1;
+  const qsizetype from = found + key.size() + 1;
+  qsizetype to = from;
+  while (to < pdf.size() && std::isdigit(static_cast<unsigned char>(pdf[to]))) ++to;
+  return to > from ? pdf.mid(from, to - from).toLongLong() : -1;
+}
+
+// The inflated stream of the object at `at` of `pdf`.
+QByteArray StreamAt(const QByteArray& pdf, qsizetype at) {
+  const qsizetype data = pdf.indexOf(">>\nstream\n", at) + 10;
+  QByteArray framed("\x00\x10\x00\x00", 4);  // qUncompress's size hint
+  framed += pdf.mid(data, NumberAfter(pdf, at, "/Length"));
+  return qUncompress(framed);
+}
+
+// Every object the cross-reference stream of `pdf` lists is where it says: at its offset, or
+// in its object stream at its index.
+::testing::AssertionResult CrossReferencesHold(const QByteArray& pdf) {
   const qsizetype startxref = pdf.lastIndexOf("startxref\n");
   if (startxref < 0) return ::testing::AssertionFailure() << "no startxref";
-  const qsizetype xref = pdf.mid(startxref + 10, pdf.indexOf('\n', startxref + 10) - startxref - 10).trimmed().toLongLong();
-  if (pdf.mid(xref, 7) != "xref\n0 ") return ::testing::AssertionFailure() << "no table at " << xref;
-  const qsizetype count_end = pdf.indexOf('\n', xref + 7);
-  const int count = pdf.mid(xref + 7, count_end - xref - 7).toInt();
-  for (int n = 1; n < count; ++n) {
-    const QByteArray entry = pdf.mid(count_end + 1 + n * 20, 20);
-    const qsizetype offset = entry.left(10).toLongLong();
+  const qsizetype xref = pdf.mid(startxref + 10, pdf.indexOf('\n', startxref + 10) - startxref - 10).toLongLong();
+  if (!pdf.mid(xref, 200).contains("/Type /XRef") || !pdf.mid(xref, 200).contains("/W [1 4 2]"))
+    return ::testing::AssertionFailure() << "no cross-reference stream at " << xref;
+  const QByteArray table = StreamAt(pdf, xref);
+  const qint64 size = NumberAfter(pdf, xref, "/Size");
+  if (table.size() != size * 7) return ::testing::AssertionFailure() << "table of " << table.size() << " bytes";
+  auto field = [&table](qint64 n, int from, int bytes) {
+    qint64 value = 0;
+    for (int i = 0; i < bytes; ++i) value = value * 256 + static_cast<uchar>(table[n * 7 + from + i]);
+    return value;
+  };
+  for (qint64 n = 1; n < size; ++n) {
+    const int type = int(field(n, 0, 1));
+    const qint64 where = field(n, 1, 4), index = field(n, 5, 2);
     const QByteArray opening = QByteArray::number(n) + " 0 obj\n";
-    if (pdf.mid(offset, opening.size()) != opening)
-      return ::testing::AssertionFailure() << "object " << n << " is not at " << offset;
+    if (type == 1 && pdf.mid(where, opening.size()) != opening)
+      return ::testing::AssertionFailure() << "object " << n << " is not at " << where;
+    if (type == 2) {
+      if (field(where, 0, 1) != 1) return ::testing::AssertionFailure() << "object stream " << where << " not listed";
+      const qsizetype stream_at = field(where, 1, 4);
+      const QList<QByteArray> numbers = StreamAt(pdf, stream_at)
+                                            .left(NumberAfter(pdf, stream_at, "/First"))
+                                            .simplified()
+                                            .split(' ');
+      if (numbers.value(index * 2) != QByteArray::number(n))
+        return ::testing::AssertionFailure() << "object " << n << " is not number " << index << " of " << where;
+    }
   }
   return ::testing::AssertionSuccess();
 }
@@ -98,7 +136,7 @@ TEST_F(PdfCompactionTest, BackendStoresBlackPicturesGreyAndExactAndRedOnesInColo
   pdf->EndDoc();
   ASSERT_TRUE(pdf->Finish()) << ::testing::PrintToString(pdf->Error());
 
-  EXPECT_TRUE(TablePointsAtEveryObject(ReadFile(path)));
+  EXPECT_TRUE(CrossReferencesHold(ReadFile(path)));
   const std::vector<Embedded> pictures = EmbeddedPictures(path, dir_.path());
   ASSERT_EQ(pictures.size(), 3u);
   const Picture black[] = {Picture::Digit3, Picture::Name};
@@ -166,7 +204,7 @@ TEST_P(CompactedPicture, KeepsEveryPixelAndIsGreyOnlyWhenAllPixelsAre) {
   const std::optional<QByteArray> compacted = CompactPdf(written);
   ASSERT_TRUE(compacted.has_value());
   EXPECT_LE(compacted->size(), written.size());
-  EXPECT_TRUE(TablePointsAtEveryObject(*compacted));
+  EXPECT_TRUE(CrossReferencesHold(*compacted));
 
   QFile file(Path("compacted.pdf"));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -111,7 +111,6 @@ std::optional<QByteArray> CompactPdf(const QByteArray& pdf) {
   ++at;
   constexpr qsizetype kEntry = 20;
   if (at + count * kEntry > startxref) return std::nullopt;
-  const QByteArray free_entry = pdf.mid(at, kEntry);
   std::vector<std::pair<qint64, int>> offsets;  // where each object starts, and its number
   for (int n = 1; n < count; ++n) {
     qsizetype e = at + n * kEntry;
@@ -170,33 +169,84 @@ std::optional<QByteArray> CompactPdf(const QByteArray& pdf) {
     if (objects[held->second].stream || objects[held->second].head != expected) return std::nullopt;
   }
 
+  // Each stream is compacted and takes its length into its dictionary; the objects that held
+  // the lengths are dropped.
+  std::vector<bool> dropped(std::size_t(count), false);
   for (Object& object : objects) {
     if (!object.stream) continue;
-    const qsizetype before = object.data.size();
     Compact(object);
-    if (object.data.size() == before) continue;
+    const qsizetype l = object.head.indexOf("/Length ") + qsizetype(sizeof "/Length " - 1);
+    qsizetype end = l;
+    NumberAt(object.head, end);
     if (object.length_object) {
-      objects[index[object.length_object]].head = QByteArray::number(object.length_object) + " 0 obj\n" +
-                                                   QByteArray::number(object.data.size()) + "\nendobj\n";
-    } else {
-      const qsizetype l = object.head.indexOf("/Length ") + qsizetype(sizeof "/Length " - 1);
-      qsizetype digits = l;
-      NumberAt(object.head, digits);
-      object.head.replace(l, digits - l, QByteArray::number(object.data.size()));
+      end += qsizetype(sizeof " 0 R" - 1);
+      dropped[std::size_t(object.length_object)] = true;
     }
+    object.head.replace(l, end - l, QByteArray::number(object.data.size()));
   }
 
-  QByteArray out = pdf.left(offsets.front().first);
-  std::vector<qsizetype> placed(std::size_t(count), 0);
-  for (const Object& object : objects) {
-    placed[std::size_t(object.number)] = out.size();
-    out += object.head;
-    if (object.stream) out += object.data + object.tail;
+  // The trailer's catalog and information dictionary, for the cross-reference stream.
+  qsizetype root_at = trailer.indexOf("/Root "), info_at = trailer.indexOf("/Info ");
+  if (root_at < 0) return std::nullopt;
+  root_at += qsizetype(sizeof "/Root " - 1);
+  const qint64 root = NumberAt(trailer, root_at);
+  qint64 info = -1;
+  if (info_at >= 0) {
+    info_at += qsizetype(sizeof "/Info " - 1);
+    info = NumberAt(trailer, info_at);
   }
-  const qsizetype new_xref = out.size();
-  out += "xref\n0 " + QByteArray::number(count) + "\n" + free_entry;
-  for (int n = 1; n < count; ++n) out += QByteArray::number(placed[std::size_t(n)]).rightJustified(10, '0') + " 00000 n \n";
-  out += trailer + "startxref\n" + QByteArray::number(new_xref) + "\n%%EOF\n";
+  if (root <= 0 || !pdf.startsWith("%PDF-1.")) return std::nullopt;
+
+  // Streams stay objects of their own; every other object goes, deflated together, into one
+  // object stream, and the cross-reference table becomes a deflated stream too (both need a
+  // reader of PDF 1.5).
+  QByteArray out = pdf.left(offsets.front().first);
+  if (out.startsWith("%PDF-1.4")) out[7] = '5';
+  struct Entry {
+    uchar type = 0;  // 0 free, 1 at an offset, 2 in the object stream
+    qint64 where = 0;
+    int index = 0;
+  };
+  const int packed_number = int(count), table_number = int(count) + 1, size = int(count) + 2;
+  std::vector<Entry> entries(static_cast<std::size_t>(size));
+  entries[0] = {0, 0, 65535};
+  QByteArray numbers, bodies;
+  int packed_count = 0;
+  for (const Object& object : objects) {
+    if (dropped[std::size_t(object.number)]) continue;
+    if (object.stream) {
+      entries[std::size_t(object.number)] = {1, out.size(), 0};
+      out += object.head + object.data + object.tail;
+      continue;
+    }
+    const qsizetype opening = QByteArray::number(object.number).size() + qsizetype(sizeof " 0 obj\n" - 1);
+    if (!object.head.endsWith("\nendobj\n")) return std::nullopt;
+    entries[std::size_t(object.number)] = {2, packed_number, packed_count++};
+    numbers += QByteArray::number(object.number) + ' ' + QByteArray::number(bodies.size()) + ' ';
+    bodies += object.head.mid(opening, object.head.size() - opening - qsizetype(sizeof "endobj\n" - 1));
+  }
+  const QByteArray packed = Deflate(numbers + bodies, 9);
+  entries[std::size_t(packed_number)] = {1, out.size(), 0};
+  out += QByteArray::number(packed_number) + " 0 obj\n<<\n/Type /ObjStm\n/N " + QByteArray::number(packed_count) +
+         "\n/First " + QByteArray::number(numbers.size()) + "\n/Filter /FlateDecode\n/Length " +
+         QByteArray::number(packed.size()) + "\n>>\nstream\n" + packed + "\nendstream\nendobj\n";
+  const qsizetype table_at = out.size();
+  entries[std::size_t(table_number)] = {1, table_at, 0};
+  QByteArray table;
+  table.reserve(size * 7);
+  for (const Entry& e : entries) {
+    table += char(e.type);
+    for (int shift = 24; shift >= 0; shift -= 8) table += char((e.where >> shift) & 0xff);
+    table += char((e.index >> 8) & 0xff);
+    table += char(e.index & 0xff);
+  }
+  const QByteArray packed_table = Deflate(table, 9);
+  out += QByteArray::number(table_number) + " 0 obj\n<<\n/Type /XRef\n/Size " + QByteArray::number(size) +
+         "\n/W [1 4 2]\n/Root " + QByteArray::number(root) + " 0 R\n";
+  if (info > 0) out += "/Info " + QByteArray::number(info) + " 0 R\n";
+  out += "/Filter /FlateDecode\n/Length " + QByteArray::number(packed_table.size()) + "\n>>\nstream\n" +
+         packed_table + "\nendstream\nendobj\n";
+  out += "startxref\n" + QByteArray::number(table_at) + "\n%%EOF\n";
   return out;
 }
 

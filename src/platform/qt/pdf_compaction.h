@@ -6,8 +6,10 @@
 // deflated RGB picture whose pixels are all grey into an 8-bit grey picture (the same pixels, a
 // third of the samples), and deflates every other deflated stream again at zlib's highest level
 // when that comes out smaller. (PNG row predictors were tried on the glyph pictures: they make
-// them larger.) Every other object is copied
-// byte for byte, and the cross-reference table is made anew.
+// them larger.) Each stream's length goes into its dictionary instead of an object of its own,
+// the other small objects Qt writes in plain text (pages, their resources) go deflated into one
+// object stream, and the cross-reference table becomes a deflated cross-reference stream: the
+// copy is a PDF 1.5 file.
 #pragma once
 
 #include <QByteArray>
@@ -18,7 +20,7 @@ namespace dotdrill::qt {
 
 // The compacted copy of `pdf`, or nothing when the file is not laid out as Qt's writer lays it
 // out (one cross-reference section, each object where the table says, each stream of its
-// stated length): the caller then keeps the file as it is.
+// stated length, a trailer naming the catalog): the caller then keeps the file as it is.
 std::optional<QByteArray> CompactPdf(const QByteArray& pdf);
 
 }  // namespace dotdrill::qt
