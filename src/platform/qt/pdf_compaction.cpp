@@ -11,7 +11,7 @@ namespace dotdrill::qt {
 namespace {
 
 // zlib's stream of `data` at `level`, as a PDF FlateDecode stream holds it (qCompress puts the
-// length in four bytes before it).
+// length in four bytes before it); empty when zlib failed.
 QByteArray Deflate(const QByteArray& data, int level) { return qCompress(data, level).mid(4); }
 
 // The grey pictures are deflated at zlib's default level: the highest saves about 1 % of a
@@ -71,9 +71,10 @@ void Replace(Object& object, QByteArrayView dict, QByteArray data) {
 void Compact(Object& object) {
   const qsizetype body = object.head.indexOf("\n") + 1;
   QByteArray dict = object.head.mid(body, object.head.size() - body - qsizetype(sizeof "stream\n" - 1));
-  if (!dict.contains("/Filter /FlateDecode") || dict.contains("/DecodeParms")) return;
+  if (!dict.contains("/Filter /FlateDecode") || dict.contains("/Decode")) return;  // /Decode, /DecodeParms
+  // A colour-key /Mask and a /Decode array name three channels: such a picture keeps them.
   const bool rgb_picture = dict.contains("/Subtype /Image") && dict.contains("/ColorSpace /DeviceRGB") &&
-                           DictNumber(dict, "/BitsPerComponent") == 8;
+                           DictNumber(dict, "/BitsPerComponent") == 8 && !dict.contains("/Mask");
   const qint64 width = DictNumber(dict, "/Width"), height = DictNumber(dict, "/Height");
   const qsizetype hint = rgb_picture && width > 0 && height > 0 ? qsizetype(width * height * 3) : object.data.size() * 8;
   const std::optional<QByteArray> plain = Inflate(object.data, hint);
@@ -87,13 +88,15 @@ void Compact(Object& object) {
       grey[i] = char(rgb[0]);
     }
     if (all_grey) {
+      QByteArray deflated = Deflate(grey, kPictureLevel);
+      if (deflated.isEmpty()) return;
       dict.replace("/ColorSpace /DeviceRGB", "/ColorSpace /DeviceGray");
-      Replace(object, dict, Deflate(grey, kPictureLevel));
+      Replace(object, dict, std::move(deflated));
       return;
     }
   }
   QByteArray again = Deflate(*plain, 9);
-  if (again.size() < object.data.size()) Replace(object, dict, std::move(again));
+  if (!again.isEmpty() && again.size() < object.data.size()) Replace(object, dict, std::move(again));
 }
 
 }  // namespace
@@ -226,6 +229,7 @@ std::optional<QByteArray> CompactPdf(const QByteArray& pdf) {
     bodies += object.head.mid(opening, object.head.size() - opening - qsizetype(sizeof "endobj\n" - 1));
   }
   const QByteArray packed = Deflate(numbers + bodies, 9);
+  if (packed.isEmpty()) return std::nullopt;
   entries[std::size_t(packed_number)] = {1, out.size(), 0};
   out += QByteArray::number(packed_number) + " 0 obj\n<<\n/Type /ObjStm\n/N " + QByteArray::number(packed_count) +
          "\n/First " + QByteArray::number(numbers.size()) + "\n/Filter /FlateDecode\n/Length " +
@@ -241,6 +245,7 @@ std::optional<QByteArray> CompactPdf(const QByteArray& pdf) {
     table += char(e.index & 0xff);
   }
   const QByteArray packed_table = Deflate(table, 9);
+  if (packed_table.isEmpty()) return std::nullopt;
   out += QByteArray::number(table_number) + " 0 obj\n<<\n/Type /XRef\n/Size " + QByteArray::number(size) +
          "\n/W [1 4 2]\n/Root " + QByteArray::number(root) + " 0 R\n";
   if (info > 0) out += "/Info " + QByteArray::number(info) + " 0 R\n";
