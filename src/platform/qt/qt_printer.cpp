@@ -26,6 +26,7 @@
 #include <utility>
 
 #include "platform/qt/canvas_text.h"
+#include "platform/qt/pdf_compaction.h"
 #include "platform/qt/print_service.h"
 #include "platform/interrupt_cleanup.h"
 
@@ -95,6 +96,13 @@ bool Paintable(const Rect& r) {
   return w > 0 && h > 0 && w <= std::numeric_limits<int>::max() && h <= std::numeric_limits<int>::max();
 }
 
+// Writes the compacted copy of the PDF `pdf` into `file`, or `pdf` itself when it cannot be
+// compacted; a failed write is left in the file's errno.
+void WriteCompacted(OutputFile& file, const QByteArray& pdf) {
+  const std::optional<QByteArray> compacted = CompactPdf(pdf);
+  file.write(compacted ? *compacted : pdf);
+}
+
 }  // namespace
 
 // The device side of the backend: what a document's beginning and end, and the end of the
@@ -120,6 +128,9 @@ class QtPrinter::Target {
   // PDF or a printer shows colour as it is.
   virtual bool UseColour(QPainter& /*painter*/, DeviceError& /*error*/) { return true; }
   virtual std::vector<std::string> Files() const { return {}; }
+  // Whether the target compacts the PDF it writes (pdf_compaction.h): its grey pictures are then
+  // given to Qt's writer to be stored losslessly, for the compaction to store them as grey.
+  virtual bool CompactsPdf() const { return false; }
   // The ids of the jobs the print service accepted, in order.
   virtual std::vector<int> JobIds() const { return {}; }
 };
@@ -136,7 +147,10 @@ class PdfTarget final : public QtPrinter::Target {
       return;
     }
     file_.Adopt(staged.fd);
-    writer_ = std::make_unique<QPdfWriter>(&file_);
+    // Qt's writer writes into memory; the file gets the compacted copy at the end.
+    buffer_.setBuffer(&pdf_);
+    buffer_.open(QIODevice::WriteOnly);
+    writer_ = std::make_unique<QPdfWriter>(&buffer_);
     writer_->setCreator(QStringLiteral("dotdrill"));
     writer_->setTitle(QStringLiteral("dotdrill worksheets"));
     writer_->setResolution(page.dpi);
@@ -168,6 +182,9 @@ class PdfTarget final : public QtPrinter::Target {
       return true;
     }
     painter.end();
+    buffer_.close();
+    WriteCompacted(file_, pdf_);
+    pdf_.clear();
     file_.close();
     if (file_.Errno() != 0) {
       error = FileError(DeviceFault::CannotWrite, Path(), file_);
@@ -181,6 +198,7 @@ class PdfTarget final : public QtPrinter::Target {
     if (!written_) return {};
     return {path_};
   }
+  bool CompactsPdf() const override { return true; }
 
  private:
   QString Path() const { return QString::fromStdString(path_); }
@@ -189,6 +207,8 @@ class PdfTarget final : public QtPrinter::Target {
   PageSetup page_;
   StagedFiles& staging_;
   OutputFile file_;
+  QByteArray pdf_;
+  QBuffer buffer_;
   std::unique_ptr<QPdfWriter> writer_;
   std::optional<DeviceError> setup_error_;
   int pages_ = 0;
@@ -447,7 +467,10 @@ class QueueTarget final : public QtPrinter::Target {
       error = *failed;
       return false;
     }
-    writer_ = std::make_unique<QPdfWriter>(&file_->File());
+    pdf_.clear();
+    buffer_.setBuffer(&pdf_);
+    buffer_.open(QIODevice::WriteOnly);
+    writer_ = std::make_unique<QPdfWriter>(&buffer_);
     writer_->setCreator(QStringLiteral("dotdrill"));
     writer_->setTitle(QStringLiteral("dotdrill"));
     writer_->setResolution(resolution_);
@@ -461,6 +484,9 @@ class QueueTarget final : public QtPrinter::Target {
   bool End(QPainter& painter, DeviceError& error) override {
     painter.end();
     writer_.reset();
+    buffer_.close();
+    WriteCompacted(file_->File(), pdf_);
+    pdf_.clear();
     if (file_->File().Errno() != 0) {
       error = FileError(DeviceFault::CannotWrite, QString::fromStdString(file_->Directory()), file_->File());
       return false;
@@ -477,6 +503,7 @@ class QueueTarget final : public QtPrinter::Target {
 
   bool Finish(QPainter&, DeviceError&) override { return true; }
   std::vector<int> JobIds() const override { return jobs_; }
+  bool CompactsPdf() const override { return true; }
 
  private:
   std::string queue_;
@@ -484,6 +511,8 @@ class QueueTarget final : public QtPrinter::Target {
   int resolution_;
   int copies_;
   std::unique_ptr<JobFile> file_;
+  QByteArray pdf_;
+  QBuffer buffer_;
   std::unique_ptr<QPdfWriter> writer_;
   std::vector<int> jobs_;
 };
@@ -677,6 +706,11 @@ void QtPrinter::StretchDraw(const Rect& r, Picture picture) {
     if (made) at->second = Tinted(*image, s.ink);
     image = &at->second;
   }
+  // A grey picture goes losslessly to a target that compacts its PDF, which then stores it as
+  // grey; a tinted one stays Qt's JPEG, smaller than its colour samples deflated.
+  const bool lossless = s.target->CompactsPdf() && s.ink == qRgb(0, 0, 0);
+  if (s.painter.testRenderHint(QPainter::LosslessImageRendering) != lossless)
+    s.painter.setRenderHint(QPainter::LosslessImageRendering, lossless);
   // The same QImage object every time, so a PDF embeds the picture once (once per ink).
   if (!image->isNull()) s.painter.drawImage(ToQRect(r), *image);
   s.last_picture = draw;
