@@ -29,7 +29,10 @@ DeviceError Broken(const QString& path, const QString& reason) {
 
 // The picture in the file `path`, 8-bit grey; a null image and `error` set when it cannot be read.
 QImage DecodePicture(const QString& path, std::optional<DeviceError>& error) {
-  QImageReader reader(path);
+  // Read as the format its name says, by Qt's own reader of it: no image plugin is loaded and
+  // asked to recognise the file.
+  QImageReader reader(path, path.endsWith(QLatin1String(".bmp")) ? QByteArrayLiteral("bmp") : QByteArrayLiteral("png"));
+  reader.setAutoDetectImageFormat(false);
   const QImage image = reader.read();
   if (image.isNull()) {
     error = Broken(path, reader.errorString());
