@@ -278,10 +278,8 @@ std::string Describe(const DeviceError& e) {
 // every other device error is a failure.
 int ExitStatusOf(const DeviceError& e) { return e.fault == DeviceFault::UnusableTarget ? kExitUsage : kExitFailure; }
 
-// Qt's painting, fonts and printers need a QGuiApplication. The command makes one when the
-// process has none, on Qt's minimal platform with its fonts on: printing needs no screen, and the
-// minimal platform starts with less than the offscreen one (no X11 or OpenGL libraries) while
-// fonts come from the same fontconfig database. The one it makes is
+// Qt's painting, fonts and printers need a QGuiApplication. The command makes one on the
+// offscreen platform when the process has none: printing needs no screen. The one it makes is
 // left to the end of the process rather than destroyed with the command: Qt's font database, as
 // it is destroyed, asks fontconfig for its configuration, which on a run that wrote no text
 // means reading every system font's configuration and cache only to drop them (a quarter of the
@@ -298,7 +296,7 @@ class GuiApplication {
   struct Made {
     char name[9] = "dotdrill";
     char platform_flag[10] = "-platform";
-    char platform[21] = "minimal:enable_fonts";
+    char platform[10] = "offscreen";
     int argc = 3;
     char* argv[4] = {name, platform_flag, platform, nullptr};
     QGuiApplication app{argc, argv};
