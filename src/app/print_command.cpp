@@ -279,20 +279,28 @@ std::string Describe(const DeviceError& e) {
 int ExitStatusOf(const DeviceError& e) { return e.fault == DeviceFault::UnusableTarget ? kExitUsage : kExitFailure; }
 
 // Qt's painting, fonts and printers need a QGuiApplication. The command makes one on the
-// offscreen platform when the process has none: printing needs no screen.
+// offscreen platform when the process has none: printing needs no screen. The one it makes is
+// left to the end of the process rather than destroyed with the command: Qt's font database, as
+// it is destroyed, asks fontconfig for its configuration, which on a run that wrote no text
+// means reading every system font's configuration and cache only to drop them (a quarter of the
+// start-up's cost). Qt keeps the instance, so it stays reachable, and a later command of the same
+// process uses it.
 class GuiApplication {
  public:
   GuiApplication() {
-    if (!QCoreApplication::instance()) app_ = std::make_unique<QGuiApplication>(argc_, argv_);
+    if (!QCoreApplication::instance()) new Made;
   }
 
  private:
-  char name_[9] = "dotdrill";
-  char platform_flag_[10] = "-platform";
-  char platform_[10] = "offscreen";
-  int argc_ = 3;
-  char* argv_[4] = {name_, platform_flag_, platform_, nullptr};
-  std::unique_ptr<QGuiApplication> app_;
+  // The application with the arguments it keeps referring to, which live as long as it does.
+  struct Made {
+    char name[9] = "dotdrill";
+    char platform_flag[10] = "-platform";
+    char platform[10] = "offscreen";
+    int argc = 3;
+    char* argv[4] = {name, platform_flag, platform, nullptr};
+    QGuiApplication app{argc, argv};
+  };
 };
 
 // Qt's own warnings (missing runtime directories and the like) would break the one-line error

@@ -1,7 +1,8 @@
 // The artwork built into the program, with Qt's image plugins out of reach for the whole test
 // executable, as on a machine without them: every picture decodes, the face is registered, has
 // every character the sheets write and is the one the canvas uses; and artwork that cannot be
-// loaded is a device error before the first page that leaves nothing written.
+// loaded is a device error before the first page that leaves nothing written, or, read on
+// demand, stops the run where it is first used.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -172,6 +173,40 @@ TEST_P(DamagedArtworkTest, IsADeviceErrorBeforeTheFirstPageAndWritesNothing) {
     EXPECT_TRUE(printer->Files().empty());
   }
   printers.clear();
+  EXPECT_EQ(OutputEntries(), QStringList{});
+}
+
+// Read on demand, the same damage stops the run where the damaged file is first used: nothing is
+// read up front, the intact files load as before, and the damaged one throws ArtworkFailure
+// naming it instead of being drawn as nothing; a PDF stopped that way leaves no file.
+TEST_P(DamagedArtworkTest, OnDemandStopsAtTheFirstUseOfTheDamagedFile) {
+  const QString damaged = Damage(GetParam());
+  const Artwork artwork = Artwork::OnDemand(Pictures(), face_);
+  EXPECT_EQ(artwork.Error(), std::nullopt) << "nothing read up front";
+  const bool face = GetParam().file == kFace;
+  const Picture picture =
+      face ? Picture::Digit1 : *PictureFromName(GetParam().file.section(QLatin1Char('.'), 0, 0).toStdString());
+  EXPECT_FALSE(artwork.Image(picture == Picture::Digit1 ? Picture::Digit2 : Picture::Digit1).isNull());
+
+  auto pdf = QtPrinter::ForPdfFile(QDir(Output()).filePath("s.pdf").toStdString(), PageSetup{}, nullptr, artwork);
+  ASSERT_EQ(pdf->Error(), std::nullopt);
+  pdf->BeginDoc();
+  try {
+    if (face) {
+      (void)artwork.FaceFamily();
+    } else {
+      EXPECT_EQ(artwork.FaceFamily(), QStringLiteral("Klee One"));
+      pdf->StretchDraw({0, 0, 101, 142}, picture);
+    }
+    ADD_FAILURE() << "used without " << damaged.toStdString();
+  } catch (const ArtworkFailure& failure) {
+    EXPECT_EQ(failure.Error().fault, DeviceFault::BrokenArtwork);
+    EXPECT_EQ(failure.Error().target, damaged.toStdString());
+    EXPECT_EQ(std::string(failure.what()).rfind("the program is damaged: cannot load its artwork " + damaged.toStdString(), 0),
+              0u)
+        << failure.what();
+  }
+  pdf.reset();
   EXPECT_EQ(OutputEntries(), QStringList{});
 }
 

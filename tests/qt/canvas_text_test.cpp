@@ -50,17 +50,34 @@ TEST(CanvasTextTest, FontHeightIsTheCellHeightOnScreenAndPrinterResolutions) {
     for (std::int32_t h = 1; h <= 400; ++h) {
       const TextCell cell = CanvasTextCell(h, d.device);
       const QFontMetricsF m(cell.font, const_cast<QPaintDevice*>(d.device));
-      ASSERT_NEAR((m.ascent() + m.descent()) * cell.scale, h, 1e-6) << "height " << h;
-      ASSERT_NEAR(cell.ascent + cell.descent, h, 1e-6) << "height " << h;
-      ASSERT_NEAR(cell.ascent, m.ascent() * cell.scale, 1e-6) << "height " << h;
+      ASSERT_NEAR((m.ascent() + m.descent()) * cell.scale(), h, 1e-6) << "height " << h;
+      ASSERT_NEAR(cell.ascent() + cell.descent(), h, 1e-6) << "height " << h;
+      ASSERT_NEAR(cell.ascent(), m.ascent() * cell.scale(), 1e-6) << "height " << h;
       // Drawn near its own size, not a tiny font blown up.
-      if (h >= 20) ASSERT_NEAR(cell.scale, 1.0, 0.05) << "height " << h;
+      if (h >= 20) ASSERT_NEAR(cell.scale(), 1.0, 0.05) << "height " << h;
     }
   }
   // A negative height is the em, unscaled.
   const TextCell em = CanvasTextCell(-40, &screen);
   EXPECT_EQ(em.font.pixelSize(), 40);
-  EXPECT_EQ(em.scale, 1.0);
+  EXPECT_EQ(em.scale(), 1.0);
+}
+
+// The cells of the default size and of an em size, whose measuring waits for their first use,
+// have the faces of the default font and its metrics on the device.
+TEST(CanvasTextTest, DefaultAndEmCellsMeasureTheDefaultFont) {
+  QImage screen(10, 10, QImage::Format_Grayscale8);
+  for (const std::int32_t height : {0, -40}) {
+    SCOPED_TRACE("height " + std::to_string(height));
+    const TextCell cell = CanvasTextCell(height, &screen);
+    QFont expected = CanvasDefaultFont();
+    if (height < 0) expected.setPixelSize(-height);
+    EXPECT_EQ(cell.font.families(), expected.families());
+    const QFontMetricsF m(expected, &screen);
+    EXPECT_EQ(cell.ascent(), m.ascent());
+    EXPECT_EQ(cell.descent(), m.descent());
+    EXPECT_EQ(cell.scale(), 1.0);
+  }
 }
 
 TEST(CanvasTextTest, TextOutPutsTheTopOfTheCellAtY) {
@@ -93,8 +110,8 @@ TEST(CanvasTextTest, TextOutPutsTheTopOfTheCellAtY) {
     // And where the face puts it: the glyphs' own extent below the cell's top, at the cell's scale.
     const TextCell cell = CanvasTextCell(c.height, &page);
     const QRectF ink = QFontMetricsF(cell.font, const_cast<QImage*>(&page)).tightBoundingRect(kSentence);
-    EXPECT_NEAR(top, c.y + cell.ascent + ink.top() * cell.scale, 2.0);
-    EXPECT_NEAR(bottom, c.y + cell.ascent + ink.bottom() * cell.scale, 2.0);
+    EXPECT_NEAR(top, c.y + cell.ascent() + ink.top() * cell.scale(), 2.0);
+    EXPECT_NEAR(bottom, c.y + cell.ascent() + ink.bottom() * cell.scale(), 2.0);
   }
 }
 

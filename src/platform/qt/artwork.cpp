@@ -27,14 +27,40 @@ DeviceError Broken(const QString& path, const QString& reason) {
   return DeviceError{DeviceFault::BrokenArtwork, path.toStdString(), reason.toStdString()};
 }
 
+// The picture in the file `path`, 8-bit grey; a null image and `error` set when it cannot be read.
+QImage DecodePicture(const QString& path, std::optional<DeviceError>& error) {
+  // Read as the format its name says, by Qt's own reader of it: no image plugin is loaded and
+  // asked to recognise the file.
+  QImageReader reader(path, path.endsWith(QLatin1String(".bmp")) ? QByteArrayLiteral("bmp") : QByteArrayLiteral("png"));
+  reader.setAutoDetectImageFormat(false);
+  const QImage image = reader.read();
+  if (image.isNull()) {
+    error = Broken(path, reader.errorString());
+    return image;
+  }
+  return image.convertToFormat(QImage::Format_Grayscale8);
+}
+
+// Registers the face in the font file `face_path`: the family it was registered under; empty and
+// `error` set when it cannot be registered.
+QString RegisterFace(const QString& face_path, std::optional<DeviceError>& error) {
+  const int face = QFontDatabase::addApplicationFont(face_path);
+  const QStringList families = face < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(face);
+  if (families.isEmpty()) {
+    error = Broken(face_path, QStringLiteral("not a font file that can be loaded"));
+    return {};
+  }
+  return families.first();
+}
+
 // The built-in artwork of one application object, kept as its child: Qt drops every application
 // font when the QGuiApplication is destroyed, so the face registered for one application is gone
-// for the next, which loads the artwork again.
+// for the next, which makes the artwork again.
 class BuiltInArtworkOfApplication final : public QObject {
  public:
   explicit BuiltInArtworkOfApplication(QObject* application)
       : QObject(application),
-        artwork(Artwork::Load(QString::fromLatin1(kBuiltInPictureDirectory), QString::fromLatin1(kBuiltInFace))) {}
+        artwork(Artwork::OnDemand(QString::fromLatin1(kBuiltInPictureDirectory), QString::fromLatin1(kBuiltInFace))) {}
 
   const Artwork artwork;
 };
@@ -50,32 +76,47 @@ QString PictureFileName(Picture picture) {
 
 Artwork Artwork::Load(const QString& picture_directory, const QString& face_path) {
   Artwork artwork;
-  auto fail = [&artwork](const DeviceError& error) {
+  const QDir directory(picture_directory);
+  std::optional<DeviceError> error;
+  auto keep_first = [&artwork, &error] {
     if (!artwork.error_) artwork.error_ = error;
   };
-  const QDir directory(picture_directory);
   for (int i = 1; i < kPictureCount; ++i) {
-    const QString path = directory.filePath(PictureFileName(static_cast<Picture>(i)));
-    QImageReader reader(path);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-      fail(Broken(path, reader.errorString()));
-      continue;
-    }
-    artwork.images_[i] = image.convertToFormat(QImage::Format_Grayscale8);
+    artwork.images_[i] = DecodePicture(directory.filePath(PictureFileName(static_cast<Picture>(i))), error);
+    keep_first();
   }
-  const int face = QFontDatabase::addApplicationFont(face_path);
-  const QStringList families = face < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(face);
-  if (families.isEmpty())
-    fail(Broken(face_path, QStringLiteral("not a font file that can be loaded")));
-  else
-    artwork.face_family_ = families.first();
+  artwork.face_family_ = RegisterFace(face_path, error);
+  keep_first();
+  return artwork;
+}
+
+Artwork Artwork::OnDemand(const QString& picture_directory, const QString& face_path) {
+  Artwork artwork;
+  artwork.picture_directory_ = picture_directory;
+  artwork.face_path_ = face_path;
+  artwork.face_pending_ = true;
   return artwork;
 }
 
 const QImage& Artwork::Image(Picture picture) const {
   const int i = static_cast<int>(picture);
-  return (i > 0 && i < kPictureCount) ? images_[i] : images_[0];
+  if (i <= 0 || i >= kPictureCount) return images_[0];
+  if (images_[i].isNull() && !picture_directory_.isEmpty()) {
+    std::optional<DeviceError> error;
+    images_[i] = DecodePicture(QDir(picture_directory_).filePath(PictureFileName(picture)), error);
+    if (error) throw ArtworkFailure(*error);
+  }
+  return images_[i];
+}
+
+const QString& Artwork::FaceFamily() const {
+  if (face_pending_) {
+    std::optional<DeviceError> error;
+    face_family_ = RegisterFace(face_path_, error);
+    if (error) throw ArtworkFailure(*error);
+    face_pending_ = false;  // registered once; a face that failed is tried again on the next call
+  }
+  return face_family_;
 }
 
 Artwork Artwork::Unavailable(const DeviceError& error) {
@@ -83,6 +124,11 @@ Artwork Artwork::Unavailable(const DeviceError& error) {
   artwork.error_ = error;
   return artwork;
 }
+
+ArtworkFailure::ArtworkFailure(const DeviceError& error)
+    : std::runtime_error("the program is damaged: cannot load its artwork " + error.target +
+                         (error.reason.empty() ? std::string() : ": " + error.reason)),
+      error_(error) {}
 
 const Artwork& BuiltInArtwork() {
   static const bool registered = (RegisterArtworkResources(), true);

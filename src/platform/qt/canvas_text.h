@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 class QPaintDevice;
 class QPainter;
@@ -19,15 +21,34 @@ namespace dotdrill::qt {
 // One, a Japanese sans-serif) for any other character.
 QFont CanvasDefaultFont();
 
-// The font of one canvas font height on `device`, and how to draw it. Font sizes in Qt are whole
+// The font of one canvas font height on a device, and how to draw it. Font sizes in Qt are whole
 // pixels, which cannot give every cell height in a face whose cell is 1.45 em high, so the text
-// is drawn at the nearest whole size and scaled by `scale`; ascent and descent are those of the
-// drawn text in device pixels.
-struct TextCell {
+// is drawn at the nearest whole size and scaled by scale(); ascent() and descent() are those of
+// the drawn text in device pixels. A cell of a given height is measured when it is made; one of
+// the default size or of an em size is measured when first asked, so that setting the canvas's
+// font costs nothing until text is measured or drawn (Qt's font database, the system's fonts and
+// the built-in face are set up on that first use).
+class TextCell {
+ public:
+  TextCell(QFont font, const QPaintDevice* device) : font(std::move(font)), device_(device) {}
+
   QFont font;
-  qreal scale = 1;
-  qreal ascent = 0;
-  qreal descent = 0;
+
+  qreal scale() const { return Measured().scale; }
+  qreal ascent() const { return Measured().ascent; }
+  qreal descent() const { return Measured().descent; }
+
+ private:
+  struct Metrics {
+    qreal scale = 1;
+    qreal ascent = 0;
+    qreal descent = 0;
+  };
+  const Metrics& Measured() const;
+  friend TextCell CanvasTextCell(std::int32_t height, const QPaintDevice* device);
+
+  const QPaintDevice* device_;  // the device the cell was made for; must outlive the cell
+  mutable std::optional<Metrics> metrics_;
 };
 
 // height > 0: a cell whose ascent plus descent is `height` device pixels. height < 0: an em of
