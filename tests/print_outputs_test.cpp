@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -103,6 +104,14 @@ class Program {
   }
 
   void Signal(int sig) { kill(pid_, sig); }
+  // Sends `sig` to one of the program's threads other than its first; false when it has none.
+  bool SignalAnotherThread(int sig) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task")) {
+      const pid_t tid = std::stoi(task.path().filename().string());
+      if (tid != pid_) return syscall(SYS_tgkill, pid_, tid, sig) == 0;
+    }
+    return false;
+  }
 
   Outcome Wait() {
     Outcome o;
@@ -322,6 +331,21 @@ TEST_F(PrintOutputsTest, InterruptedRunLeavesNothing) {
     Program run(With({"--sheets", "300", "--png", "out/pages", "--dpi", "300", "--trace", "t.trace"}), scratch_);
     ASSERT_TRUE(WaitFor([] { return HasFileNamed(".", "page-002.png"); }));
     run.Signal(sig);
+    const Outcome o = run.Wait();
+    EXPECT_EQ(o.signal, sig) << o.err;
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(Entries(), std::set<std::string>{});
+  }
+}
+
+// A signal delivered to one of the threads Qt starts is handled as one delivered to the
+// program: the run ends by it and leaves nothing, however far the main thread has got.
+TEST_F(PrintOutputsTest, InterruptOnAnotherThreadLeavesNothing) {
+  for (const int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    Program run(With({"--sheets", "300", "--png", "out/pages", "--dpi", "300", "--trace", "t.trace"}), scratch_);
+    ASSERT_TRUE(WaitFor([] { return HasFileNamed(".", "page-002.png"); }));
+    if (!run.SignalAnotherThread(sig)) GTEST_SKIP() << "the program runs on one thread here";
     const Outcome o = run.Wait();
     EXPECT_EQ(o.signal, sig) << o.err;
     EXPECT_EQ(o.err, "");

@@ -1,5 +1,6 @@
 #include "platform/interrupt_cleanup.h"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -34,6 +35,8 @@ int live_slots = 0;       // registered and not yet reset; only the registering 
 std::atomic<int> in_handler{0};  // while set, reset paths are not freed: the handler may read them
 std::atomic<int> deferrals{0};
 std::atomic<int> pending_signal{0};
+// The thread that installed the handlers: the one that registers paths and writes the files.
+pthread_t main_thread;
 
 std::atomic<char*>* SlotAt(int slot) {
   Chunk* chunk = chunks[slot / kSlotsPerChunk].load();
@@ -77,6 +80,14 @@ void EndBySignal(int sig) {
 }
 
 void OnSignal(int sig) {
+  // A signal for the process may be delivered to any of its threads (Qt starts some of its own).
+  // Handled there, the paths would be removed while the main thread goes on and stages the next
+  // file, which would be left behind; the main thread handles it instead, between two of its
+  // own steps.
+  if (!pthread_equal(pthread_self(), main_thread)) {
+    pthread_kill(main_thread, sig);
+    return;
+  }
   in_handler.store(1);
   if (deferrals.load() > 0) {
     pending_signal.store(sig);
@@ -89,6 +100,7 @@ void OnSignal(int sig) {
 }  // namespace
 
 void InstallHandlers() {
+  main_thread = pthread_self();
   struct sigaction action {};
   action.sa_handler = OnSignal;
   action.sa_flags = SA_RESTART;

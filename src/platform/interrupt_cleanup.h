@@ -15,7 +15,8 @@
 
 namespace dotdrill::interrupt {
 
-// Installs the handler for SIGINT, SIGTERM, SIGHUP and SIGPIPE; a signal the process was
+// Installs the handler for SIGINT, SIGTERM, SIGHUP and SIGPIPE, from the thread that registers
+// the paths (a signal delivered to another thread is passed on to it); a signal the process was
 // started ignoring (nohup) stays ignored. SIGXFSZ is ignored, so that a file size limit is a
 // write error ("File too large") the run reports like a full disk. Without these handlers,
 // registering is harmless and does nothing useful.
