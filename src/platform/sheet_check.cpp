@@ -8,6 +8,8 @@ namespace {
 
 // A picture with the place of its first drawing, so that an overlap can say which one covers.
 struct Entry {
+  // Built in place: the picture and its place straight into the entry, with no copy between.
+  Entry(const DrawnPicture& picture, std::uint32_t place) : d(picture), order(place) {}
   DrawnPicture d;
   std::uint32_t order;
 };
@@ -59,16 +61,27 @@ std::string DescribeSheetFault(const SheetFault& fault) {
 void FindPictureFaults(std::span<const DrawnPicture> pictures, std::int32_t page_width, std::int32_t page_height,
                        int document, std::vector<SheetFault>& faults, std::size_t limit) {
   if (faults.size() >= limit) return;
+  // A glyph is drawn a few times over into its rectangle, one drawing right after the other:
+  // only the first of such a row is taken (the sort below drops the later ones anyway, as it
+  // drops a picture drawn again after others; this only spares the sort the copies).
   std::vector<Entry> entries;
   entries.reserve(pictures.size());
-  for (std::size_t i = 0; i < pictures.size(); ++i) entries.push_back({pictures[i], static_cast<std::uint32_t>(i)});
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    if (i == 0 || !(pictures[i] == pictures[i - 1])) entries.emplace_back(pictures[i], static_cast<std::uint32_t>(i));
 
   // Sorted by top edge, then the rest of the rectangle, the picture and the drawing order: a
   // picture drawn again into its rectangle lands right after its first drawing and is dropped.
-  auto key = [](const Entry& e) {
-    return std::tie(e.d.top, e.d.left, e.d.bottom, e.d.right, e.d.picture, e.order);
+  // Most pictures differ in top or left edge, which one 64-bit comparison settles.
+  auto corner = [](const Entry& e) {
+    return (std::uint64_t{static_cast<std::uint32_t>(e.d.top) ^ 0x80000000u} << 32) |
+           std::uint64_t{static_cast<std::uint32_t>(e.d.left) ^ 0x80000000u};
   };
-  std::ranges::sort(entries, [&](const Entry& x, const Entry& y) { return key(x) < key(y); });
+  auto rest = [](const Entry& e) { return std::tie(e.d.bottom, e.d.right, e.d.picture, e.order); };
+  std::ranges::sort(entries, [&](const Entry& x, const Entry& y) {
+    const std::uint64_t cx = corner(x), cy = corner(y);
+    if (cx != cy) return cx < cy;
+    return rest(x) < rest(y);
+  });
   const auto repeats = std::ranges::unique(entries, [](const Entry& x, const Entry& y) { return x.d == y.d; });
   entries.erase(repeats.begin(), repeats.end());
 
