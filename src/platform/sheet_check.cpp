@@ -152,21 +152,21 @@ std::optional<DeviceError> SheetRecorder::Error() const {
 }
 
 void SheetRecorder::BeginDoc() {
-  // A document is given room for as many records as the one before it had (the sheets of a run
-  // are much alike), or for a sheet of a few hundred pictures when it is the first, so that
-  // its vectors seldom grow while it is drawn.
-  std::size_t calls = kFirstCalls, pictures = kFirstPictures;
-  if (!documents_.empty()) {
+  const bool first = documents_.empty();
+  if (!first) {
     Document& last = documents_.back();
     last.calls.shrink_to_fit();
     last.pictures.shrink_to_fit();
     last.texts.shrink_to_fit();
-    calls = last.calls.size();
-    pictures = last.pictures.size();
   }
   Document& d = documents_.emplace_back();
-  d.calls.reserve(calls);
-  d.pictures.reserve(pictures);
+  // The first document starts with room for a sheet of a few hundred pictures, so that a
+  // one-sheet run seldom grows its vectors. The later ones grow as they are drawn: the allocator
+  // then reuses the room that trimming the documents before them gave back.
+  if (first) {
+    d.calls.reserve(kFirstCalls);
+    d.pictures.reserve(kFirstPictures);
+  }
   d.page_width = PageWidth();
   d.page_height = PageHeight();
   if (inner_) inner_->BeginDoc();
