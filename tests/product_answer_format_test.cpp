@@ -80,13 +80,15 @@ struct FitCase {
   std::int32_t fitted_pitch, fitted_width, fitted_height;
   std::int32_t left_margin = 300;
   std::int32_t page_width = 4800;
+  std::int32_t rows = 1;  // the products fill the rows one after the other
 };
 
 void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class FitProductAnswersTest : public ::testing::TestWithParam<FitCase> {};
 
-// The products of one answer row, in the frame's grid from left_margin, on the separate sheet.
+// The products in the frame's grid from left_margin (one row unless the case has more), on the
+// separate sheet.
 // The sizes narrow only when two answers at the sizes given would run into each other or one
 // would leave the page, and the narrowed sizes leave a whole pitch before the next column.
 TEST_P(FitProductAnswersTest, NarrowsOnlyAnswersThatWouldRunIntoEachOtherOrOffThePage) {
@@ -105,7 +107,7 @@ TEST_P(FitProductAnswersTest, NarrowsOnlyAnswersThatWouldRunIntoEachOtherOrOffTh
   g.small_glyph_height = c.height;
   SheetAnswers answers;
   for (std::int32_t p : c.products) answers.Append({p, 0});
-  const SheetGrid grid{1, static_cast<std::int32_t>(c.products.size())};
+  const SheetGrid grid{c.rows, static_cast<std::int32_t>(c.products.size()) / c.rows};
 
   FitProductAnswers(ctx, grid, answers);
   EXPECT_EQ(g.answer_pitch, c.fitted_pitch);
@@ -138,7 +140,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Already narrow glyphs keep their width; only the pitch shrinks.
         FitCase{"narrow_glyphs", 1250, 178, 90, 126, {kEveryColumn, kEveryColumn}, 138, 90, 126},
         // One answer alone, reaching past the page's right edge (1500 + 1430 > 2900).
-        FitCase{"off_the_page", 1250, 178, 125, 175, {kEveryColumn}, 138, 92, 129, 1500, 2900}),
+        FitCase{"off_the_page", 1250, 178, 125, 175, {kEveryColumn}, 138, 92, 129, 1500, 2900},
+        // Two rows a glyph height (250) apart with answer glyphs 400 high: each answer of the
+        // second row runs 150 of its 400 pixels up into the one above it; no answer reaches the
+        // next column.
+        FitCase{"rows_running_into_each_other", 1250, 178, 125, 400,
+                {kPointFortyTwo, kPointFortyTwo, kPointFortyTwo, kPointFortyTwo}, 138, 92, 129, 300, 4800, 2},
+        // The same rows with glyphs 300 high share 50 of 300 pixels, less than a fifth: nothing narrows.
+        FitCase{"rows_sharing_a_sliver", 1250, 178, 125, 300,
+                {kPointFortyTwo, kPointFortyTwo, kPointFortyTwo, kPointFortyTwo}, 178, 125, 300, 300, 4800, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SheetCase {

@@ -170,6 +170,31 @@ TEST(PictureFaults, SweepFindsWhatComparingEveryPairFinds) {
   }
 }
 
+// A glyph goes on a few times in a row, and a picture may be drawn again after others: each
+// overlapping pair is still found once, with the picture drawn first named as the covered one.
+TEST(PictureFaults, PicturesDrawnAgainAreComparedOnce) {
+  std::mt19937 random(20261215);
+  auto draw = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  for (int page = 0; page < 30; ++page) {
+    std::vector<DrawnPicture> distinct, draws;
+    for (int k = 0; k < 200; ++k) {
+      const std::int32_t w = 20 + draw(60), h = 20 + draw(120);
+      const std::int32_t left = draw(kPage - w), top = 10 * draw((kPage - h) / 10);
+      const DrawnPicture d = D(draw(4) == 0 ? Picture::Point : DigitPicture(draw(10)), left, top, left + w, top + h);
+      if (std::find(distinct.begin(), distinct.end(), d) != distinct.end()) continue;
+      distinct.push_back(d);
+      for (int times = 1 + draw(3); times > 0; --times) draws.push_back(d);
+      // Now and then an earlier picture again, after the ones drawn since.
+      if (draw(8) == 0) draws.push_back(distinct[static_cast<std::size_t>(draw(static_cast<int>(distinct.size())))]);
+    }
+    std::vector<std::string> found = Faults(draws);
+    std::sort(found.begin(), found.end());
+    const std::vector<std::string> expected = AllPairs(distinct);
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(found, expected) << "page " << page;
+  }
+}
+
 TEST(PictureFaults, StopsAtTheLimit) {
   std::vector<DrawnPicture> draws;
   for (int k = 0; k < 10; ++k) draws.push_back(D(DigitPicture(k), 0, 0, 100 + k, 100));

@@ -1,16 +1,35 @@
 #include "platform/sheet_check.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <tuple>
 
 namespace dotdrill {
 namespace {
 
 // A picture with the place of its first drawing, so that an overlap can say which one covers.
+// Its top-left corner is kept as one number that orders by top edge, then left edge.
 struct Entry {
+  // Built in place: the picture and its place straight into the entry, with no copy between.
+  Entry(const DrawnPicture& picture, std::uint32_t place)
+      : d(picture),
+        order(place),
+        corner((std::uint64_t{static_cast<std::uint32_t>(picture.top) ^ 0x80000000u} << 32) |
+               std::uint64_t{static_cast<std::uint32_t>(picture.left) ^ 0x80000000u}) {}
   DrawnPicture d;
   std::uint32_t order;
+  std::uint64_t corner;
 };
+
+// The same picture in the same rectangle, the four edges compared as two 64-bit words.
+bool SameDrawing(const DrawnPicture& a, const DrawnPicture& b) {
+  std::uint64_t a_edges[2], b_edges[2];
+  static_assert(offsetof(DrawnPicture, bottom) == 3 * sizeof(std::int32_t));
+  std::memcpy(a_edges, &a.left, sizeof a_edges);
+  std::memcpy(b_edges, &b.left, sizeof b_edges);
+  return ((a_edges[0] ^ b_edges[0]) | (a_edges[1] ^ b_edges[1])) == 0 && a.picture == b.picture;
+}
 
 bool IsDigit(Picture p) { return p >= Picture::Digit0 && p <= Picture::Digit9; }
 
@@ -59,23 +78,34 @@ std::string DescribeSheetFault(const SheetFault& fault) {
 void FindPictureFaults(std::span<const DrawnPicture> pictures, std::int32_t page_width, std::int32_t page_height,
                        int document, std::vector<SheetFault>& faults, std::size_t limit) {
   if (faults.size() >= limit) return;
+  // A glyph is drawn a few times over into its rectangle, one drawing right after the other:
+  // only the first of such a row is taken (the sort below drops the later ones anyway, as it
+  // drops a picture drawn again after others; this only spares the sort the copies).
   std::vector<Entry> entries;
   entries.reserve(pictures.size());
-  for (std::size_t i = 0; i < pictures.size(); ++i) entries.push_back({pictures[i], static_cast<std::uint32_t>(i)});
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    if (i == 0 || !SameDrawing(pictures[i], pictures[i - 1])) entries.emplace_back(pictures[i], static_cast<std::uint32_t>(i));
 
   // Sorted by top edge, then the rest of the rectangle, the picture and the drawing order: a
   // picture drawn again into its rectangle lands right after its first drawing and is dropped.
-  auto key = [](const Entry& e) {
-    return std::tie(e.d.top, e.d.left, e.d.bottom, e.d.right, e.d.picture, e.order);
-  };
-  std::ranges::sort(entries, [&](const Entry& x, const Entry& y) { return key(x) < key(y); });
-  const auto repeats = std::ranges::unique(entries, [](const Entry& x, const Entry& y) { return x.d == y.d; });
+  // Most pictures differ in top or left edge, which one comparison of the corners settles.
+  auto rest = [](const Entry& e) { return std::tie(e.d.bottom, e.d.right, e.d.picture, e.order); };
+  std::ranges::sort(entries, [&](const Entry& x, const Entry& y) {
+    if (x.corner != y.corner) return x.corner < y.corner;
+    return rest(x) < rest(y);
+  });
+  const auto repeats =
+      std::ranges::unique(entries, [](const Entry& x, const Entry& y) { return SameDrawing(x.d, y.d); });
   entries.erase(repeats.begin(), repeats.end());
 
   // The faults of single pictures, in drawing order.
   std::vector<Entry> single;
+  bool any_degenerate = false;
   for (const Entry& e : entries)
-    if (Degenerate(e.d) || OffPage(e.d, page_width, page_height)) single.push_back(e);
+    if (Degenerate(e.d) || OffPage(e.d, page_width, page_height)) {
+      single.push_back(e);
+      any_degenerate = any_degenerate || Degenerate(e.d);
+    }
   std::ranges::sort(single, {}, &Entry::order);
   for (const Entry& e : single) {
     if (faults.size() >= limit) return;
@@ -84,7 +114,7 @@ void FindPictureFaults(std::span<const DrawnPicture> pictures, std::int32_t page
   }
 
   // A degenerate rectangle covers nothing.
-  std::erase_if(entries, [](const Entry& e) { return Degenerate(e.d); });
+  if (any_degenerate) std::erase_if(entries, [](const Entry& e) { return Degenerate(e.d); });
 
   // Sweep down the page: every picture is compared only with those whose top edge lies above
   // its bottom edge, as only those can share any of its area.
@@ -122,13 +152,21 @@ std::optional<DeviceError> SheetRecorder::Error() const {
 }
 
 void SheetRecorder::BeginDoc() {
-  if (!documents_.empty()) {
+  const bool first = documents_.empty();
+  if (!first) {
     Document& last = documents_.back();
     last.calls.shrink_to_fit();
     last.pictures.shrink_to_fit();
     last.texts.shrink_to_fit();
   }
   Document& d = documents_.emplace_back();
+  // The first document starts with room for a sheet of a few hundred pictures, so that a
+  // one-sheet run seldom grows its vectors. The later ones grow as they are drawn: the allocator
+  // then reuses the room that trimming the documents before them gave back.
+  if (first) {
+    d.calls.reserve(kFirstCalls);
+    d.pictures.reserve(kFirstPictures);
+  }
   d.page_width = PageWidth();
   d.page_height = PageHeight();
   if (inner_) inner_->BeginDoc();

@@ -121,6 +121,10 @@ class SheetRecorder final : public Printer {
   };
   void Add(Op op, std::int32_t a = 0, std::int32_t b = 0);
 
+  // The room a run's first document starts with.
+  static constexpr std::size_t kFirstCalls = 64;
+  static constexpr std::size_t kFirstPictures = 512;
+
   Printer* inner_ = nullptr;
   std::int32_t page_width_ = 0;
   std::int32_t page_height_ = 0;

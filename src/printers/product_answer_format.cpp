@@ -1,5 +1,6 @@
 #include "printers/product_answer_format.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "layout/picture_overlap.h"
@@ -21,14 +22,31 @@ bool ProductAnswersCollide(DrillContext& ctx, const SheetGrid& grid, const Sheet
     placed.push_back(PlaceProductAnswer(answers.At(n).answer, at.x, at.y, g.answer_pitch,
                                         GlyphSize{g.small_glyph_width, g.small_glyph_height}));
   }
-  for (std::size_t i = 0; i < placed.size(); ++i) {
-    for (const PlacedGlyph& a : placed[i].Glyphs()) {
+  // Each answer's extent: the smallest rectangle holding every picture of it that has room. A
+  // picture of one answer can share area with one of another only where their extents share
+  // area, so only answers whose extents meet are compared picture by picture.
+  std::vector<Rect> extents;
+  extents.reserve(placed.size());
+  for (const PlacedValue& value : placed) {
+    Rect extent{0, 0, 0, 0};
+    bool any = false;
+    for (const PlacedGlyph& a : value.Glyphs()) {
       if (!OnPage(a.rect, g.page_width, page_height)) return true;
-      for (std::size_t j = i + 1; j < placed.size(); ++j)
+      if (RectArea(a.rect) == 0) continue;
+      extent = any ? Rect{std::min(extent.left, a.rect.left), std::min(extent.top, a.rect.top),
+                          std::max(extent.right, a.rect.right), std::max(extent.bottom, a.rect.bottom)}
+                   : a.rect;
+      any = true;
+    }
+    extents.push_back(extent);
+  }
+  for (std::size_t i = 0; i < placed.size(); ++i)
+    for (std::size_t j = i + 1; j < placed.size(); ++j) {
+      if (SharedArea(extents[i], extents[j]) == 0) continue;
+      for (const PlacedGlyph& a : placed[i].Glyphs())
         for (const PlacedGlyph& b : placed[j].Glyphs())
           if (RunInto(a.rect, b.rect)) return true;
     }
-  }
   return false;
 }
 
