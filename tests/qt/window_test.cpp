@@ -1441,6 +1441,7 @@ TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
   s.make_device = QtDeviceFactory();  // a real PDF file
   s.page_of = QtPageOf;
   MainWindow w(std::move(s), 11);
+  w.ChosenPrinter().setPrinterName(QString());  // whatever queues this machine has
   Find<QSpinBox>(w, "sheets")->setValue(2);
   Find<QCheckBox>(w, "separate_answer_sheet")->setChecked(true);
 
