@@ -19,20 +19,13 @@
 #include "platform/qt/artwork.h"
 #include "platform/qt/pdf_compaction.h"
 #include "platform/qt/qt_printer.h"
+#include "qt/pdf_tools.h"
 #include "qt/qt_test_app.h"
 
 namespace dotdrill::qt {
 namespace {
 
-QString RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-    ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
-    return {};
-  }
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
+using testing::RunTool;
 
 // One embedded picture as pdfimages lists it and extracts it.
 struct Embedded {
@@ -187,20 +180,26 @@ QImage GreyButOnePixel() {
   return image;
 }
 
-class CompactedPicture : public PdfCompactionTest, public ::testing::WithParamInterface<PictureRow> {};
-
-TEST_P(CompactedPicture, KeepsEveryPixelAndIsGreyOnlyWhenAllPixelsAre) {
-  const QImage image = GetParam().make();
+// A PDF as Qt writes it, in memory: `image` drawn losslessly, and a line under it when asked.
+QByteArray LosslessPdf(const QImage& image, bool with_line) {
   QByteArray written;
+  QBuffer buffer(&written);
+  buffer.open(QIODevice::WriteOnly);
   {
-    QBuffer buffer(&written);
-    buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     QPainter painter(&writer);
     painter.setRenderHint(QPainter::LosslessImageRendering);
     painter.drawImage(QRect(100, 100, 400, 300), image);
-    painter.drawLine(100, 500, 600, 500);
+    if (with_line) painter.drawLine(100, 500, 600, 500);
   }
+  return written;
+}
+
+class CompactedPicture : public PdfCompactionTest, public ::testing::WithParamInterface<PictureRow> {};
+
+TEST_P(CompactedPicture, KeepsEveryPixelAndIsGreyOnlyWhenAllPixelsAre) {
+  const QImage image = GetParam().make();
+  const QByteArray written = LosslessPdf(image, /*with_line=*/true);
   const std::optional<QByteArray> compacted = CompactPdf(written);
   ASSERT_TRUE(compacted.has_value());
   EXPECT_LE(compacted->size(), written.size());
@@ -244,15 +243,7 @@ QByteArray Renumbered(QByteArray pdf, qsizetype at, int by) {
 class DamagedPdf : public ::testing::TestWithParam<DamageRow> {};
 
 TEST_P(DamagedPdf, IsNotCompacted) {
-  QByteArray written;
-  {
-    QBuffer buffer(&written);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    QPainter painter(&writer);
-    painter.setRenderHint(QPainter::LosslessImageRendering);
-    painter.drawImage(QRect(100, 100, 400, 300), GreyRamp());
-  }
+  const QByteArray written = LosslessPdf(GreyRamp(), /*with_line=*/false);
   ASSERT_TRUE(CompactPdf(written).has_value()) << "the undamaged file is compacted";
   EXPECT_EQ(CompactPdf(GetParam().damage(written)), std::nullopt);
 }

@@ -1,6 +1,8 @@
 // What poppler's command-line tools say about a PDF file, for the tests that print into one.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
@@ -8,6 +10,17 @@
 #include <algorithm>
 
 namespace dotdrill::testing {
+
+// Runs a poppler tool and returns its standard output; fails the test when it does not succeed.
+inline QString RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+    ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
+    return {};
+  }
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 // The number of pages of a PDF file (pdfinfo), or -1.
 inline int PdfPages(const QString& path) {

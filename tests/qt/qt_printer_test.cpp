@@ -29,16 +29,7 @@
 namespace dotdrill::qt {
 namespace {
 
-// Runs a poppler tool and returns its standard output; fails the test when it does not succeed.
-QString RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-    ADD_FAILURE() << program.toStdString() << " failed: " << p.readAllStandardError().toStdString();
-    return {};
-  }
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
+using testing::RunTool;
 
 struct PdfInfo {
   int pages = -1;
