@@ -1,14 +1,14 @@
 // One print run of an addition sheet of 20 problems with its answers, on a recording printer:
-// the cost of the frame and the printers without any real device behind them.
+// the cost of the frame and the sheet layouts without any real device behind them.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "context/drill_context.h"
 #include "generators/addition.h"
-#include "platform/recording_printer.h"
-#include "printers/addsub_column_sheet.h"
-#include "printers/addsub_horizontal_sheet.h"
+#include "platform/recording_canvas.h"
+#include "sheets/addsub_column_sheet.h"
+#include "sheets/addsub_horizontal_sheet.h"
 
 namespace {
 
@@ -21,13 +21,13 @@ void BM_AddSubSheet(benchmark::State& state) {
   ctx->request.columns = 4;
   ctx->request.answers_on_sheet = true;
   for (auto _ : state) {
-    dotdrill::RecordingPrinter printer(4800, 6800);
-    ctx->printer = &printer;
+    dotdrill::RecordingCanvas printer(4800, 6800);
+    ctx->canvas = &printer;
     ctx->trace = &printer;
     Print(*ctx);
     benchmark::DoNotOptimize(printer.Lines().size());
   }
-  ctx->printer = nullptr;
+  ctx->canvas = nullptr;
   ctx->trace = nullptr;
 }
 

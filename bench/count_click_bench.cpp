@@ -14,8 +14,8 @@
 #include "context/drill_context.h"
 #include "control/category_table.h"
 #include "control/request_chain.h"
-#include "platform/null_printer.h"
-#include "printers/sheet_printers.h"
+#include "platform/null_canvas.h"
+#include "sheets/sheet_layouts.h"
 
 namespace dotdrill {
 namespace {
@@ -23,9 +23,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A page of 4800 x 6800 device pixels that notes when its first document ends.
-class FirstPageClock final : public NullPrinter {
+class FirstPageClock final : public NullCanvas {
  public:
-  FirstPageClock() : NullPrinter(4800, 6800) {}
+  FirstPageClock() : NullCanvas(4800, 6800) {}
   void EndDoc() override {
     if (!first_page_) first_page_ = Clock::now();
   }
@@ -50,7 +50,7 @@ void BM_CountClickToFirstPage(benchmark::State& state, int number, Form form) {
     FirstPageClock printer;
     DeviceBinding binding(*ctx, printer);
     const Clock::time_point start = Clock::now();
-    const ChainResult result = CountButtonClick(*ctx, category, count, BuiltSheetPrinters());
+    const ChainResult result = CountButtonClick(*ctx, category, count, BuiltSheetLayouts());
     if (result != ChainResult::Ran || !printer.first_page_) {
       state.SkipWithError("the click printed nothing");
       break;

@@ -13,9 +13,9 @@
 #include "control/category_table.h"
 #include "control/print_run.h"
 #include "control/request_chain.h"
-#include "platform/null_printer.h"
+#include "platform/null_canvas.h"
 #include "platform/sheet_check.h"
-#include "printers/sheet_printers.h"
+#include "sheets/sheet_layouts.h"
 
 namespace dotdrill {
 namespace {
@@ -35,9 +35,9 @@ struct Click {
 void BM_PrintRun(benchmark::State& state, int number, std::int32_t count) {
   Click click;
   const Category& category = *FindCategory(number);
-  NullPrinter device(kA4.width, kA4.height);  // draws nothing and keeps nothing
+  NullCanvas device(kA4.width, kA4.height);  // draws nothing and keeps nothing
   for (auto _ : state) {
-    const RunOutcome outcome = PrintRun(*click.ctx, category, count, BuiltSheetPrinters(), kA4, &device);
+    const RunOutcome outcome = PrintRun(*click.ctx, category, count, BuiltSheetLayouts(), kA4, &device);
     if (outcome.status != RunStatus::Printed) {
       state.SkipWithError("the run printed nothing");
       break;
@@ -84,7 +84,7 @@ void BM_RecordingOfALongRun(benchmark::State& state) {
     SheetRecorder recording(kA4.width, kA4.height);
     {
       const DeviceBinding bound(ctx, recording);
-      if (CountButtonClick(ctx, *FindCategory(1), 30, BuiltSheetPrinters()) != ChainResult::Ran) {
+      if (CountButtonClick(ctx, *FindCategory(1), 30, BuiltSheetLayouts()) != ChainResult::Ran) {
         state.SkipWithError("the run printed nothing");
         break;
       }

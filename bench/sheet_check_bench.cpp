@@ -23,7 +23,7 @@ void BM_CheckRecordedRun(benchmark::State& state) {
   SheetRecorder recorder(4961, 7016);
   {
     const DeviceBinding bound(*ctx, recorder);
-    CountButtonClick(*ctx, *FindCategory(43), 30, BuiltSheetPrinters());
+    CountButtonClick(*ctx, *FindCategory(43), 30, BuiltSheetLayouts());
   }
   std::size_t pictures = 0;
   for (int i = 0; i < recorder.Documents(); ++i) pictures += recorder.Pictures(i).size();

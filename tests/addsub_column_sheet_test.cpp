@@ -1,5 +1,5 @@
 // The addition/subtraction column sheet, run end to end on a recording printer.
-#include "printers/addsub_column_sheet.h"
+#include "sheets/addsub_column_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -222,8 +222,8 @@ TEST(ColumnSheetPrintControl, ColumnFormRoutesToTheColumnSheet) {
   run.Fill(WorkedExampleStore());
   run.request().problems_per_sheet = 10;
   run.request().column_form = true;
-  EXPECT_EQ(PrintSheets(run.ctx(), BuiltSheetPrinters()), PrintControlResult::Ran);
-  EXPECT_EQ(run.printer().Documents(), 1);
+  EXPECT_EQ(PrintSheets(run.ctx(), BuiltSheetLayouts()), PrintControlResult::Ran);
+  EXPECT_EQ(run.canvas().Documents(), 1);
   // Ten problems in 5 rows of 2, and the column sheet's own three lines a cell.
   EXPECT_EQ(test::ProblemsTaken(run.Lines()).size(), 10u);
   EXPECT_EQ(run.request().lines_per_problem, 3);

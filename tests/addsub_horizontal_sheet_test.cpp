@@ -1,5 +1,5 @@
 // The addition/subtraction horizontal sheet, run end to end on a recording printer.
-#include "printers/addsub_horizontal_sheet.h"
+#include "sheets/addsub_horizontal_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -204,8 +204,8 @@ TEST(HorizontalSheetPrintControl, HorizontalFormRoutesToTheHorizontalSheet) {
   run.request().problems_per_sheet = 20;
   run.request().column_form = false;
   run.request().horizontal_form = true;
-  EXPECT_EQ(PrintSheets(run.ctx(), BuiltSheetPrinters()), PrintControlResult::Ran);
-  EXPECT_EQ(run.printer().Documents(), 1);
+  EXPECT_EQ(PrintSheets(run.ctx(), BuiltSheetLayouts()), PrintControlResult::Ran);
+  EXPECT_EQ(run.canvas().Documents(), 1);
   EXPECT_EQ(test::ProblemsTaken(run.Lines()).size(), 20u);
   // The rule across the full cell width is the horizontal sheet's work area.
   const auto cell = Strokes(CellLines(Documents(run.Lines())[0], 1));

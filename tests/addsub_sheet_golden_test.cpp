@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "golden_trace.h"
-#include "printers/addsub_column_sheet.h"
-#include "printers/addsub_horizontal_sheet.h"
+#include "sheets/addsub_column_sheet.h"
+#include "sheets/addsub_horizontal_sheet.h"
 #include "sheet_run.h"
 
 namespace dotdrill {
@@ -47,7 +47,7 @@ TEST_P(AddSubSheetGoldenTest, WholeRunMatchesTheGoldenTrace) {
   run.Fill(MixedStore());
   GetParam().print(run.ctx());
 
-  test::ExpectGoldenTrace(run.printer(), std::string("addsub_") + GetParam().name + "_sheet.trace");
+  test::ExpectGoldenTrace(run.canvas(), std::string("addsub_") + GetParam().name + "_sheet.trace");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AddSubSheetGoldenTest,

@@ -1,5 +1,5 @@
 // The fixed-column answer format, drawn at a fixed grid position, in both decimal scales.
-#include "printers/answer_format.h"
+#include "sheets/answer_format.h"
 
 #include <gtest/gtest.h>
 

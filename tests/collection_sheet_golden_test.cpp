@@ -10,7 +10,7 @@
 
 #include "generators/fill_steps.h"
 #include "golden_trace.h"
-#include "printers/collection_sheet.h"
+#include "sheets/collection_sheet.h"
 #include "sheet_run.h"
 
 namespace dotdrill {
@@ -84,7 +84,7 @@ TEST_P(CollectionSheetGoldenTest, WholeRunMatchesTheGoldenTrace) {
   }
   PrintCollectionSheet(run.ctx());
 
-  test::ExpectGoldenTrace(run.printer(), std::string("collection_") + c.name + ".trace");
+  test::ExpectGoldenTrace(run.canvas(), std::string("collection_") + c.name + ".trace");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,6 +1,6 @@
 // The problem-collection sheet of addition, subtraction and multiplication, run end to end on a
 // recording printer on the worked examples' page, 4800 x 6800.
-#include "printers/collection_sheet.h"
+#include "sheets/collection_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -302,7 +302,7 @@ TEST_F(CollectionSheetTest, MixedCategoryShowsBothSigns) {
   RequestState& r = run_.request();
   r.column_form = false;
   r.collection_form = true;
-  ASSERT_EQ(CountButtonClick(run_.ctx(), *mixed, 30, BuiltSheetPrinters()), ChainResult::Ran);
+  ASSERT_EQ(CountButtonClick(run_.ctx(), *mixed, 30, BuiltSheetLayouts()), ChainResult::Ran);
   const auto docs = Documents(run_.Lines());
   ASSERT_EQ(docs.size(), 1u);
   std::vector<std::int32_t> op_codes;
@@ -386,8 +386,8 @@ TEST_P(CollectionAnswerSheetTest, NumbersAndAnswersStandClearOfEachOther) {
   } else {
     FillProducts(run_, c.products);
   }
-  SheetRecorder checked(run_.printer());
-  run_.ctx().printer = &checked;
+  SheetRecorder checked(run_.canvas());
+  run_.ctx().canvas = &checked;
   const auto docs = Run();
   ASSERT_EQ(docs.size(), 2u);
   for (const SheetFault& fault : CheckSheets(checked)) ADD_FAILURE() << DescribeSheetFault(fault);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "control/request_chain.h"
-#include "platform/recording_printer.h"
+#include "platform/recording_canvas.h"
 #include "sheet_run.h"
 
 namespace dotdrill {
@@ -17,9 +17,9 @@ namespace {
 class DivisionRequestTest : public ::testing::Test {
  protected:
   ChainResult Click(int category, std::int32_t count) {
-    recorder = std::make_unique<RecordingPrinter>(4800, 6800);
+    recorder = std::make_unique<RecordingCanvas>(4800, 6800);
     const DeviceBinding bound(ctx, *recorder, recorder.get());
-    return CountButtonClick(ctx, *FindCategory(category), count, BuiltSheetPrinters());
+    return CountButtonClick(ctx, *FindCategory(category), count, BuiltSheetLayouts());
   }
   int Count(const std::string& prefix) const {
     int n = 0;
@@ -29,7 +29,7 @@ class DivisionRequestTest : public ::testing::Test {
 
   RandomSource random{11};
   DrillContext ctx{random};
-  std::unique_ptr<RecordingPrinter> recorder;
+  std::unique_ptr<RecordingCanvas> recorder;
 };
 
 TEST_F(DivisionRequestTest, EmptyCategoryPrintsNothingAndTheNextShowsNoStaleRemainder) {

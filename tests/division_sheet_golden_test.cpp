@@ -10,9 +10,9 @@
 
 #include "division_store.h"
 #include "golden_trace.h"
-#include "printers/divide_collection_sheet.h"
-#include "printers/divide_column_sheet.h"
-#include "printers/divide_horizontal_sheet.h"
+#include "sheets/divide_collection_sheet.h"
+#include "sheets/divide_column_sheet.h"
+#include "sheets/divide_horizontal_sheet.h"
 
 namespace dotdrill {
 namespace {
@@ -54,7 +54,7 @@ TEST_P(DivisionSheetGoldenTest, WholeRunMatchesTheGoldenTrace) {
   r.separate_answer_sheet = c.separate_answer_sheet;
   c.print(run.ctx());
   EXPECT_EQ(r.remainder_mode, 0);
-  test::ExpectGoldenTrace(run.printer(), std::string("divide_") + c.name + ".trace");
+  test::ExpectGoldenTrace(run.canvas(), std::string("divide_") + c.name + ".trace");
 }
 
 INSTANTIATE_TEST_SUITE_P(

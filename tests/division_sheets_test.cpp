@@ -9,10 +9,10 @@
 
 #include "division_store.h"
 #include "platform/sheet_check.h"
-#include "printers/divide_collection_sheet.h"
-#include "printers/divide_column_sheet.h"
-#include "printers/divide_horizontal_sheet.h"
-#include "printers/division_sheet_parts.h"
+#include "sheets/divide_collection_sheet.h"
+#include "sheets/divide_column_sheet.h"
+#include "sheets/divide_horizontal_sheet.h"
+#include "sheets/division_sheet_parts.h"
 
 namespace dotdrill {
 namespace {
@@ -271,8 +271,8 @@ TEST_P(DivisionCollectionLandscapeTest, LinesStandApartAndTheAnswersFillTheirBlo
   run.request().columns = c.columns;
   run.request().problems_per_sheet = c.count;
   run.request().answers_on_sheet = true;
-  SheetRecorder checked(run.printer());
-  run.ctx().printer = &checked;
+  SheetRecorder checked(run.canvas());
+  run.ctx().canvas = &checked;
   PrintDivideCollectionSheet(run.ctx());
   for (const SheetFault& fault : CheckSheets(checked)) ADD_FAILURE() << DescribeSheetFault(fault);
 
@@ -443,7 +443,7 @@ class EveryDivisionSheetTest : public ::testing::TestWithParam<PrinterCase> {
 TEST_P(EveryDivisionSheetTest, RunOfNoSheetsOpensNoDocumentAndStillClearsRemainderMode) {
   run.request().sheets = 0;
   GetParam().print(run.ctx());
-  EXPECT_EQ(run.printer().Documents(), 0);
+  EXPECT_EQ(run.canvas().Documents(), 0);
   EXPECT_EQ(run.request().remainder_mode, 0);
 }
 

@@ -53,7 +53,7 @@ Outcome PrintOn(const ExtremeCase& c) {
   Outcome out;
   {
     const DeviceBinding bound(*ctx, recorder);
-    out.chain = CountButtonClick(*ctx, *FindCategory(c.category), c.count, BuiltSheetPrinters());
+    out.chain = CountButtonClick(*ctx, *FindCategory(c.category), c.count, BuiltSheetLayouts());
   }
   out.faults = CheckSheets(recorder);
   return out;

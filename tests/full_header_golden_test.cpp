@@ -12,7 +12,7 @@
 #include "control/print_control.h"
 #include "control/request_chain.h"
 #include "golden_trace.h"
-#include "platform/recording_printer.h"
+#include "platform/recording_canvas.h"
 
 namespace dotdrill {
 namespace {
@@ -37,9 +37,9 @@ TEST_P(FullHeaderGoldenTest, OneSheetMatchesTheGoldenTrace) {
   r.collection_form = c.collection;
   r.answers_on_sheet = true;
   r.header = HeaderKind::Full;
-  RecordingPrinter printer(4961, 7016);  // A4 at 600 dpi
+  RecordingCanvas printer(4961, 7016);  // A4 at 600 dpi
   const DeviceBinding bound(*ctx, printer, &printer);
-  ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(c.category), c.count, BuiltSheetPrinters()), ChainResult::Ran);
+  ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(c.category), c.count, BuiltSheetLayouts()), ChainResult::Ran);
   test::ExpectGoldenTrace(printer, std::string("full_header_") + c.name + ".trace");
 }
 

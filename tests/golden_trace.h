@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/recording_printer.h"
+#include "platform/recording_canvas.h"
 
 namespace dotdrill::test {
 
@@ -22,18 +22,18 @@ inline std::vector<std::string> ReadLines(const std::string& path) {
   return lines;
 }
 
-// Compares the trace of `printer` with tests/golden/`file`, reporting the first line that
+// Compares the trace of `canvas` with tests/golden/`file`, reporting the first line that
 // differs; with DOTDRILL_REBASELINE=1 writes the file instead and skips the test.
-inline void ExpectGoldenTrace(const RecordingPrinter& printer, const std::string& file) {
+inline void ExpectGoldenTrace(const RecordingCanvas& canvas, const std::string& file) {
   const std::string path = std::string(DOTDRILL_SOURCE_DIR) + "/tests/golden/" + file;
   const char* rebaseline = std::getenv("DOTDRILL_REBASELINE");
   if (rebaseline && std::string(rebaseline) == "1") {
-    std::ofstream(path) << printer.Text();
+    std::ofstream(path) << canvas.Text();
     GTEST_SKIP() << "wrote " << path;
   }
   const std::vector<std::string> golden = ReadLines(path);
   ASSERT_FALSE(golden.empty()) << path << " is missing; create it with DOTDRILL_REBASELINE=1";
-  const std::vector<std::string>& lines = printer.Lines();
+  const std::vector<std::string>& lines = canvas.Lines();
   for (std::size_t i = 0; i < std::min(lines.size(), golden.size()); ++i)
     ASSERT_EQ(lines[i], golden[i]) << "first difference at line " << i + 1 << " of " << path;
   EXPECT_EQ(lines.size(), golden.size()) << path;

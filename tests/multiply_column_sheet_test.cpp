@@ -1,5 +1,5 @@
 // The multiplication column sheet, run end to end on a recording printer.
-#include "printers/multiply_column_sheet.h"
+#include "sheets/multiply_column_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -232,8 +232,8 @@ TEST_P(MultiplyColumnRightEdgeTest, TheLastColumnsFactorsStayOnThePage) {
   run.request().columns = 3;
   run.request().lines_per_problem = 8;
   run.FillMultiply(std::vector<Multiply>(9, Multiply{2522, 4389, test::kTwoIntegerPlaces}));
-  SheetRecorder checked(run.printer());
-  run.ctx().printer = &checked;
+  SheetRecorder checked(run.canvas());
+  run.ctx().canvas = &checked;
   PrintMultiplyColumnSheet(run.ctx());
   for (const SheetFault& fault : CheckSheets(checked)) ADD_FAILURE() << DescribeSheetFault(fault);
 
@@ -293,7 +293,7 @@ TEST(MultiplySheetsPrintControl, BothFormsPrintOneAfterTheOther) {
   run.request().problems_per_sheet = 6;
   run.request().column_form = true;
   run.request().horizontal_form = true;
-  EXPECT_EQ(PrintSheets(run.ctx(), BuiltSheetPrinters()), PrintControlResult::Ran);
+  EXPECT_EQ(PrintSheets(run.ctx(), BuiltSheetLayouts()), PrintControlResult::Ran);
   const auto docs = Documents(run.Lines());
   ASSERT_EQ(docs.size(), 2u);
   EXPECT_EQ(run.request().rows, 2);

@@ -1,5 +1,5 @@
 // The multiplication horizontal sheet, run end to end on a recording printer.
-#include "printers/multiply_horizontal_sheet.h"
+#include "sheets/multiply_horizontal_sheet.h"
 
 #include <gtest/gtest.h>
 

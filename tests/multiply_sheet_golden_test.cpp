@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "golden_trace.h"
-#include "printers/multiply_column_sheet.h"
-#include "printers/multiply_horizontal_sheet.h"
+#include "sheets/multiply_column_sheet.h"
+#include "sheets/multiply_horizontal_sheet.h"
 #include "sheet_run.h"
 
 namespace dotdrill {
@@ -63,7 +63,7 @@ TEST_P(MultiplySheetGoldenTest, WholeRunMatchesTheGoldenTrace) {
   r.sheets = c.landscape ? 1 : 2;
   run.FillMultiply(MixedStore());
   c.print(run.ctx());
-  test::ExpectGoldenTrace(run.printer(), std::string("multiply_") + c.name + ".trace");
+  test::ExpectGoldenTrace(run.canvas(), std::string("multiply_") + c.name + ".trace");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MultiplySheetGoldenTest,

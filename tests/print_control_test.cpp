@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "control/print_control.h"
-#include "platform/recording_printer.h"
+#include "platform/recording_canvas.h"
 
 namespace dotdrill {
 namespace {
@@ -33,17 +33,17 @@ const std::map<std::pair<Family, int>, Grid> kCollectionGrids = {
     {{D, 12}, {12, 1}}, {{D, 15}, {15, 1}}, {{D, 20}, {10, 2}}, {{D, 30}, {15, 2}},
 };
 // The printer of each family and form.
-const std::map<std::pair<Family, Form>, SheetPrinterId> kRoutes = {
-    {{A, Form::Column}, SheetPrinterId::AddSubColumn},   {{A, Form::Horizontal}, SheetPrinterId::AddSubHorizontal},
-    {{A, Form::Collection}, SheetPrinterId::Collection}, {{M, Form::Column}, SheetPrinterId::MultiplyColumn},
-    {{M, Form::Horizontal}, SheetPrinterId::MultiplyHorizontal}, {{M, Form::Collection}, SheetPrinterId::Collection},
-    {{D, Form::Column}, SheetPrinterId::DivideColumn},  {{D, Form::Horizontal}, SheetPrinterId::DivideHorizontal},
-    {{D, Form::Collection}, SheetPrinterId::DivideCollection},
+const std::map<std::pair<Family, Form>, SheetLayoutId> kRoutes = {
+    {{A, Form::Column}, SheetLayoutId::AddSubColumn},   {{A, Form::Horizontal}, SheetLayoutId::AddSubHorizontal},
+    {{A, Form::Collection}, SheetLayoutId::Collection}, {{M, Form::Column}, SheetLayoutId::MultiplyColumn},
+    {{M, Form::Horizontal}, SheetLayoutId::MultiplyHorizontal}, {{M, Form::Collection}, SheetLayoutId::Collection},
+    {{D, Form::Column}, SheetLayoutId::DivideColumn},  {{D, Form::Horizontal}, SheetLayoutId::DivideHorizontal},
+    {{D, Form::Collection}, SheetLayoutId::DivideCollection},
 };
 constexpr Grid kPreviousGrid{7, 9};  // what an earlier print left in rows and columns
 
 struct Call {
-  SheetPrinterId printer;
+  SheetLayoutId printer;
   std::int32_t rows, columns;
   friend bool operator==(const Call&, const Call&) = default;
 };
@@ -55,11 +55,11 @@ void PrintTo(const Call& c, std::ostream* os) {
 class PrintControlTest : public ::testing::Test {
  protected:
   // Printers that only note that they ran and the grid they were given.
-  SheetPrinterTable Recording() {
-    SheetPrinterTable table;
-    for (int i = 0; i < kSheetPrinterCount; ++i)
+  SheetLayoutTable Recording() {
+    SheetLayoutTable table;
+    for (int i = 0; i < kSheetLayoutCount; ++i)
       table[i] = [this, i](DrillContext& c) {
-        calls.push_back({static_cast<SheetPrinterId>(i), c.request.rows, c.request.columns});
+        calls.push_back({static_cast<SheetLayoutId>(i), c.request.rows, c.request.columns});
       };
     return table;
   }
@@ -149,7 +149,7 @@ TEST_F(PrintControlTest, WithoutAFamilyNothingHappens) {
 TEST_F(PrintControlTest, ColumnAndCollectionBothCheckedSeeTheirOwnGrids) {
   Request(Family::AddSub, 30, true, false, true);
   EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::Ran);
-  const std::vector<Call> expected = {{SheetPrinterId::AddSubColumn, 6, 5}, {SheetPrinterId::Collection, 15, 2}};
+  const std::vector<Call> expected = {{SheetLayoutId::AddSubColumn, 6, 5}, {SheetLayoutId::Collection, 15, 2}};
   EXPECT_EQ(calls, expected);
   EXPECT_EQ(ctx.request.rows, 15);
   EXPECT_EQ(ctx.request.columns, 2);
@@ -158,7 +158,7 @@ TEST_F(PrintControlTest, ColumnAndCollectionBothCheckedSeeTheirOwnGrids) {
 TEST_F(PrintControlTest, ColumnPrintsBeforeHorizontal) {
   Request(Family::Multiply, 12, true, true, false);
   EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::Ran);
-  const std::vector<Call> expected = {{SheetPrinterId::MultiplyColumn, 4, 3}, {SheetPrinterId::MultiplyHorizontal, 4, 3}};
+  const std::vector<Call> expected = {{SheetLayoutId::MultiplyColumn, 4, 3}, {SheetLayoutId::MultiplyHorizontal, 4, 3}};
   EXPECT_EQ(calls, expected);
 }
 
@@ -173,13 +173,13 @@ TEST_F(PrintControlTest, NoFormCheckedSetsTheGridButPrintsNothing) {
 // On a page wider than high only the addition/subtraction column and horizontal sheets are
 // refused, before any printer runs; multiplication, division and the collections keep landscape.
 TEST_F(PrintControlTest, OnlyThePortraitOnlySheetsAreRefusedOnLandscape) {
-  RecordingPrinter landscape(2800, 2000), portrait(2000, 2800);
+  RecordingCanvas landscape(2800, 2000), portrait(2000, 2800);
   for (const auto& [key, printer] : kRoutes) {
     const auto [family, form] = key;
     const bool portrait_only = family == Family::AddSub && form != Form::Collection;
     SCOPED_TRACE("printer " + std::to_string(static_cast<int>(printer)));
     EXPECT_EQ(PortraitOnly(printer), portrait_only);
-    for (RecordingPrinter* device : {&landscape, &portrait}) {
+    for (RecordingCanvas* device : {&landscape, &portrait}) {
       calls.clear();
       Request(family, 20, form == Form::Column, form == Form::Horizontal, form == Form::Collection);
       const DeviceBinding bound(ctx, *device);

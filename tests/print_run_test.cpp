@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "control/print_run.h"
-#include "failing_printer.h"
-#include "platform/recording_printer.h"
-#include "printers/sheet_printers.h"
+#include "failing_canvas.h"
+#include "platform/recording_canvas.h"
+#include "sheets/sheet_layouts.h"
 
 namespace dotdrill {
 namespace {
@@ -63,19 +63,19 @@ TEST(PrintRunTest, DeviceAndTraceSeeWhatADirectRunDraws) {
     };
     Click direct;
     set_up(direct.ctx);
-    RecordingPrinter direct_trace(kA4.width, kA4.height);
+    RecordingCanvas direct_trace(kA4.width, kA4.height);
     {
       const DeviceBinding bound(direct.ctx, direct_trace, &direct_trace);
-      ASSERT_EQ(CountButtonClick(direct.ctx, *FindCategory(c.category), c.count, BuiltSheetPrinters()),
+      ASSERT_EQ(CountButtonClick(direct.ctx, *FindCategory(c.category), c.count, BuiltSheetLayouts()),
                 ChainResult::Ran);
     }
 
     Click run;
     set_up(run.ctx);
-    RecordingPrinter device(kA4.width, kA4.height);
+    RecordingCanvas device(kA4.width, kA4.height);
     std::ostringstream trace;
     const RunOutcome outcome =
-        PrintRun(run.ctx, *FindCategory(c.category), c.count, BuiltSheetPrinters(), kA4, &device, &trace);
+        PrintRun(run.ctx, *FindCategory(c.category), c.count, BuiltSheetLayouts(), kA4, &device, &trace);
     EXPECT_EQ(outcome.status, RunStatus::Printed);
     EXPECT_EQ(outcome.documents, direct_trace.Documents());
     EXPECT_EQ(outcome.sent, outcome.documents);
@@ -89,20 +89,20 @@ TEST(PrintRunTest, DeviceAndTraceSeeWhatADirectRunDraws) {
 TEST(PrintRunTest, LaidOutRunPlaysLaterWhatARunStraightThroughPlays) {
   Click straight;
   straight.ctx.request.sheets = 3;
-  RecordingPrinter straight_device(kA4.width, kA4.height);
-  ASSERT_EQ(PrintRun(straight.ctx, *FindCategory(2), 10, BuiltSheetPrinters(), kA4, &straight_device).status,
+  RecordingCanvas straight_device(kA4.width, kA4.height);
+  ASSERT_EQ(PrintRun(straight.ctx, *FindCategory(2), 10, BuiltSheetLayouts(), kA4, &straight_device).status,
             RunStatus::Printed);
 
   Click later;
   later.ctx.request.sheets = 3;
-  const LaidOutRun run = LayOutRun(later.ctx, *FindCategory(2), 10, BuiltSheetPrinters(), kA4);
+  const LaidOutRun run = LayOutRun(later.ctx, *FindCategory(2), 10, BuiltSheetLayouts(), kA4);
   ASSERT_TRUE(run.Accepted());
   ASSERT_TRUE(run.recording);
   EXPECT_EQ(run.outcome.documents, 3);
   EXPECT_EQ(run.outcome.sent, 0);
-  RecordingPrinter preview(kA4.width, kA4.height);
+  RecordingCanvas preview(kA4.width, kA4.height);
   run.recording->PlayAll(preview);  // looking at the documents sends nothing
-  RecordingPrinter device(kA4.width, kA4.height);
+  RecordingCanvas device(kA4.width, kA4.height);
   const RunOutcome outcome = PlayRun(run, device);
   EXPECT_EQ(outcome.status, RunStatus::Printed);
   EXPECT_EQ(outcome.sent, 3);
@@ -110,17 +110,17 @@ TEST(PrintRunTest, LaidOutRunPlaysLaterWhatARunStraightThroughPlays) {
   EXPECT_EQ(preview.Lines(), straight_device.Lines());
 
   Click refused;
-  const LaidOutRun landscape = LayOutRun(refused.ctx, *FindCategory(2), 10, BuiltSheetPrinters(), {7016, 4961});
+  const LaidOutRun landscape = LayOutRun(refused.ctx, *FindCategory(2), 10, BuiltSheetLayouts(), {7016, 4961});
   EXPECT_FALSE(landscape.Accepted());
   EXPECT_EQ(landscape.outcome.refusal, RunRefusal::NeedsPortrait);
-  RecordingPrinter untouched(kA4.width, kA4.height);
+  RecordingCanvas untouched(kA4.width, kA4.height);
   EXPECT_EQ(PlayRun(landscape, untouched).status, RunStatus::Refused);
   EXPECT_EQ(untouched.Documents(), 0);
 }
 
-// A sheet printer that draws two digits half over each other.
+// A sheet layout that draws two digits half over each other.
 void CrowdedSheet(DrillContext& ctx) {
-  Printer& p = *ctx.printer;
+  Canvas& p = *ctx.canvas;
   p.BeginDoc();
   p.StretchDraw(Rect{100, 100, 200, 240}, Picture::Digit1);
   p.StretchDraw(Rect{150, 100, 250, 240}, Picture::Digit2);
@@ -128,25 +128,25 @@ void CrowdedSheet(DrillContext& ctx) {
 }
 
 TEST(PrintRunTest, RefusedRunsSendNothing) {
-  SheetPrinterTable crowded = BuiltSheetPrinters();
-  crowded[static_cast<int>(SheetPrinterId::AddSubColumn)] = CrowdedSheet;
+  SheetLayoutTable crowded = BuiltSheetLayouts();
+  crowded[static_cast<int>(SheetLayoutId::AddSubColumn)] = CrowdedSheet;
   struct Case {
     const char* what;
     RunPage page;
-    const SheetPrinterTable* printers;
+    const SheetLayoutTable* layouts;
     RunRefusal refusal;
     bool with_faults;
   };
   const Case cases[] = {
-      {"addition column sheet on landscape paper", {7016, 4961}, &BuiltSheetPrinters(), RunRefusal::NeedsPortrait, false},
-      {"a page too small for the sheet", {40, 60}, &BuiltSheetPrinters(), RunRefusal::PageTooSmall, true},
+      {"addition column sheet on landscape paper", {7016, 4961}, &BuiltSheetLayouts(), RunRefusal::NeedsPortrait, false},
+      {"a page too small for the sheet", {40, 60}, &BuiltSheetLayouts(), RunRefusal::PageTooSmall, true},
       {"pictures over each other", kA4, &crowded, RunRefusal::Unsound, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Click click;
-    RecordingPrinter device(c.page.width, c.page.height);
-    const RunOutcome outcome = PrintRun(click.ctx, *FindCategory(1), 10, *c.printers, c.page, &device);
+    RecordingCanvas device(c.page.width, c.page.height);
+    const RunOutcome outcome = PrintRun(click.ctx, *FindCategory(1), 10, *c.layouts, c.page, &device);
     EXPECT_EQ(outcome.status, RunStatus::Refused);
     EXPECT_EQ(outcome.refusal, c.refusal);
     EXPECT_EQ(outcome.sent, 0);
@@ -158,8 +158,8 @@ TEST(PrintRunTest, RefusedRunsSendNothing) {
 TEST(PrintRunTest, DivisionCategoryWithoutProblemsIsRefused) {
   Click click;
   click.ctx.request.limit_divisor_whole = true;  // 48 then keeps no problem
-  RecordingPrinter device(kA4.width, kA4.height);
-  const RunOutcome outcome = PrintRun(click.ctx, *FindCategory(48), 9, BuiltSheetPrinters(), kA4, &device);
+  RecordingCanvas device(kA4.width, kA4.height);
+  const RunOutcome outcome = PrintRun(click.ctx, *FindCategory(48), 9, BuiltSheetLayouts(), kA4, &device);
   EXPECT_EQ(outcome.status, RunStatus::Refused);
   EXPECT_EQ(outcome.refusal, RunRefusal::NoProblems);
   EXPECT_EQ(device.Documents(), 0);
@@ -170,8 +170,8 @@ const DeviceError kQueueStopped{DeviceFault::JobRefused, "queue", "stopped"};
 TEST(PrintRunTest, FailedDeviceStopsAndCountsWhatWent) {
   Click click;
   click.ctx.request.sheets = 4;
-  testing::FailingPrinter device(kA4.width, kA4.height, kQueueStopped, 3);
-  const RunOutcome outcome = PrintRun(click.ctx, *FindCategory(1), 10, BuiltSheetPrinters(), kA4, &device);
+  testing::FailingCanvas device(kA4.width, kA4.height, kQueueStopped, 3);
+  const RunOutcome outcome = PrintRun(click.ctx, *FindCategory(1), 10, BuiltSheetLayouts(), kA4, &device);
   EXPECT_EQ(outcome.status, RunStatus::Failed);
   ASSERT_TRUE(outcome.error);
   EXPECT_EQ(outcome.error->fault, DeviceFault::JobRefused);
@@ -184,7 +184,7 @@ TEST(PrintRunTest, FailedDeviceStopsAndCountsWhatWent) {
 // opening that fails, or a device failing before its first document, sends nothing.
 TEST(PrintRunTest, DeviceIsOpenedOnlyOnceTheRunIsAccepted) {
   std::vector<int> opened;
-  RecordingPrinter device(kA4.width, kA4.height);
+  RecordingCanvas device(kA4.width, kA4.height);
   auto open_device = [&](std::optional<DeviceError> error) {
     return DeviceOnAcceptance{[&opened, &device, error](int documents) {
       opened.push_back(documents);
@@ -194,7 +194,7 @@ TEST(PrintRunTest, DeviceIsOpenedOnlyOnceTheRunIsAccepted) {
   {
     SCOPED_TRACE("refused: landscape paper for an addition column sheet");
     Click click;
-    const RunOutcome outcome = PrintRun(click.ctx, *FindCategory(1), 10, BuiltSheetPrinters(), {7016, 4961},
+    const RunOutcome outcome = PrintRun(click.ctx, *FindCategory(1), 10, BuiltSheetLayouts(), {7016, 4961},
                                         open_device(std::nullopt));
     EXPECT_EQ(outcome.refusal, RunRefusal::NeedsPortrait);
     EXPECT_TRUE(opened.empty());
@@ -204,7 +204,7 @@ TEST(PrintRunTest, DeviceIsOpenedOnlyOnceTheRunIsAccepted) {
     Click click;
     click.ctx.request.sheets = 3;
     const RunOutcome outcome =
-        PrintRun(click.ctx, *FindCategory(1), 10, BuiltSheetPrinters(), kA4, open_device(std::nullopt));
+        PrintRun(click.ctx, *FindCategory(1), 10, BuiltSheetLayouts(), kA4, open_device(std::nullopt));
     EXPECT_EQ(outcome.status, RunStatus::Printed);
     EXPECT_EQ(opened, std::vector<int>{3});
     EXPECT_EQ(device.Documents(), 3);
@@ -213,7 +213,7 @@ TEST(PrintRunTest, DeviceIsOpenedOnlyOnceTheRunIsAccepted) {
     SCOPED_TRACE("the opening fails");
     opened.clear();
     Click click;
-    const RunOutcome outcome = PrintRun(click.ctx, *FindCategory(1), 10, BuiltSheetPrinters(), kA4,
+    const RunOutcome outcome = PrintRun(click.ctx, *FindCategory(1), 10, BuiltSheetLayouts(), kA4,
                                         open_device(DeviceError{DeviceFault::NoSpace, "trace", "full"}));
     EXPECT_EQ(outcome.status, RunStatus::Failed);
     ASSERT_TRUE(outcome.error);
@@ -224,9 +224,9 @@ TEST(PrintRunTest, DeviceIsOpenedOnlyOnceTheRunIsAccepted) {
   }
   {
     SCOPED_TRACE("the opened device has failed already");
-    testing::FailingPrinter broken(kA4.width, kA4.height, kQueueStopped, 0);
+    testing::FailingCanvas broken(kA4.width, kA4.height, kQueueStopped, 0);
     Click click;
-    const RunOutcome outcome = PrintRun(click.ctx, *FindCategory(1), 10, BuiltSheetPrinters(), kA4, &broken);
+    const RunOutcome outcome = PrintRun(click.ctx, *FindCategory(1), 10, BuiltSheetLayouts(), kA4, &broken);
     EXPECT_EQ(outcome.status, RunStatus::Failed);
     EXPECT_EQ(outcome.sent, 0);
     EXPECT_EQ(broken.begun, 0);
@@ -236,9 +236,9 @@ TEST(PrintRunTest, DeviceIsOpenedOnlyOnceTheRunIsAccepted) {
 TEST(PrintRunTest, ProgressCanStopTheRunBetweenDocuments) {
   Click click;
   click.ctx.request.sheets = 5;
-  RecordingPrinter device(kA4.width, kA4.height);
+  RecordingCanvas device(kA4.width, kA4.height);
   std::vector<int> seen;
-  const RunOutcome outcome = PrintRun(click.ctx, *FindCategory(1), 10, BuiltSheetPrinters(), kA4, &device, nullptr,
+  const RunOutcome outcome = PrintRun(click.ctx, *FindCategory(1), 10, BuiltSheetLayouts(), kA4, &device, nullptr,
                                       [&](int sent, int total) {
                                         seen.push_back(sent);
                                         EXPECT_EQ(total, 5);

@@ -1,4 +1,4 @@
-// The problem store: the length computation, the clear, the shuffle and the printers' read step.
+// The problem store: the length computation, the clear, the shuffle and the sheet layouts' read step.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The product answer format of the multiplication sheets, drawn at a fixed grid position.
-#include "printers/product_answer_format.h"
+#include "sheets/product_answer_format.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/sheet_check.h"
-#include "printers/multiply_column_sheet.h"
-#include "printers/multiply_horizontal_sheet.h"
+#include "sheets/multiply_column_sheet.h"
+#include "sheets/multiply_horizontal_sheet.h"
 #include "sheet_run.h"
 
 namespace dotdrill {
@@ -174,8 +174,8 @@ TEST_P(ProductAnswersOnTheSheetsTest, NarrowOnlyWhereTheAnswersWouldRunIntoEachO
   run.request().lines_per_problem = 8;
   run.request().separate_answer_sheet = true;
   run.FillMultiply(std::vector<test::Multiply>(9, c.product));
-  SheetRecorder checked(run.printer());
-  run.ctx().printer = &checked;
+  SheetRecorder checked(run.canvas());
+  run.ctx().canvas = &checked;
   c.print(run.ctx());
   ASSERT_EQ(checked.Documents(), 2);
   for (const SheetFault& fault : CheckSheets(checked)) ADD_FAILURE() << DescribeSheetFault(fault);

@@ -1,4 +1,4 @@
-// The red answer copy of every sheet printer, from the count button's chain on generated
+// The red answer copy of every sheet layout, from the count button's chain on generated
 // problems: the run's trace against a golden file, and every red answer read back from the
 // trace (its digits and point by picture and position) against the answer of the problem drawn
 // in its cell. Refresh the golden files with DOTDRILL_REBASELINE=1 ctest -R RedAnswerCopy and
@@ -16,9 +16,9 @@
 #include "control/category_table.h"
 #include "control/request_chain.h"
 #include "golden_trace.h"
-#include "platform/recording_printer.h"
+#include "platform/recording_canvas.h"
 #include "platform/sheet_check.h"
-#include "printers/sheet_printers.h"
+#include "sheets/sheet_layouts.h"
 
 namespace dotdrill {
 namespace {
@@ -160,7 +160,7 @@ std::vector<std::vector<std::int32_t>> TakenProblems(const std::vector<std::stri
 class RedAnswerCopyTest : public ::testing::TestWithParam<RedCase> {
  protected:
   // Runs the case's count button with the red copy on an A4 page at 600 dpi, two sheets.
-  void Run(RecordingPrinter& printer, bool answers_on_sheet) {
+  void Run(RecordingCanvas& printer, bool answers_on_sheet) {
     const RedCase& c = GetParam();
     RandomSource random(kSeed);
     auto ctx = std::make_unique<DrillContext>(random);
@@ -172,13 +172,13 @@ class RedAnswerCopyTest : public ::testing::TestWithParam<RedCase> {
     r.red_answers = true;
     r.sheets = 2;
     const DeviceBinding bound(*ctx, printer, &printer);
-    ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(c.category), c.count, BuiltSheetPrinters()), ChainResult::Ran);
+    ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(c.category), c.count, BuiltSheetLayouts()), ChainResult::Ran);
   }
 };
 
 TEST_P(RedAnswerCopyTest, WholeRunMatchesTheGoldenTrace) {
   const RedCase& c = GetParam();
-  RecordingPrinter printer(c.landscape ? kA4Height : kA4Width, c.landscape ? kA4Width : kA4Height);
+  RecordingCanvas printer(c.landscape ? kA4Height : kA4Width, c.landscape ? kA4Width : kA4Height);
   Run(printer, /*answers_on_sheet=*/true);
   test::ExpectGoldenTrace(printer, std::string("red_") + c.name + ".trace");
 }
@@ -189,7 +189,7 @@ TEST_P(RedAnswerCopyTest, RedAnswersReadBackAsTheStoresAnswers) {
   const RedCase& c = GetParam();
   const std::int32_t w = c.landscape ? kA4Height : kA4Width, h = c.landscape ? kA4Width : kA4Height;
   SheetRecorder recorder(w, h);
-  RecordingPrinter front(recorder);
+  RecordingCanvas front(recorder);
   Run(front, /*answers_on_sheet=*/false);
   for (const SheetFault& fault : CheckSheets(recorder)) ADD_FAILURE() << DescribeSheetFault(fault);
 

@@ -13,18 +13,18 @@ namespace {
 
 // What a printer saw when it ran.
 struct Seen {
-  SheetPrinterId printer;
+  SheetLayoutId printer;
   std::int32_t sheet_size, rows, columns, problems;
   Family family;
 };
 
 class RequestChainTest : public ::testing::Test {
  protected:
-  SheetPrinterTable Recording() {
-    SheetPrinterTable table;
-    for (int i = 0; i < kSheetPrinterCount; ++i)
+  SheetLayoutTable Recording() {
+    SheetLayoutTable table;
+    for (int i = 0; i < kSheetLayoutCount; ++i)
       table[i] = [this, i](DrillContext& c) {
-        seen.push_back({static_cast<SheetPrinterId>(i), c.request.problems_per_sheet, c.request.rows, c.request.columns,
+        seen.push_back({static_cast<SheetLayoutId>(i), c.request.problems_per_sheet, c.request.rows, c.request.columns,
                         c.store.count, c.request.family});
       };
     return table;
@@ -41,14 +41,14 @@ TEST_F(RequestChainTest, CountButtonGeneratesThenPrints) {
     int category;
     std::int32_t count;
     bool collection;
-    SheetPrinterId printer;
+    SheetLayoutId printer;
     std::int32_t rows, columns, problems;
   };
   const Click clicks[] = {
-      {"count_2_10: 0.□ + 0.□ = 1.□", 2, 10, false, SheetPrinterId::AddSubColumn, 5, 2, 36},
-      {"count_5_30: 総合", 5, 30, false, SheetPrinterId::AddSubColumn, 6, 5, 144},
-      {"count_12_20: 含整数部分大, collection form", 12, 20, true, SheetPrinterId::Collection, 10, 2, 100},
-      {"count_4_15: 0.□ + 0.□ = □", 4, 15, false, SheetPrinterId::AddSubColumn, 5, 3, 900},
+      {"count_2_10: 0.□ + 0.□ = 1.□", 2, 10, false, SheetLayoutId::AddSubColumn, 5, 2, 36},
+      {"count_5_30: 総合", 5, 30, false, SheetLayoutId::AddSubColumn, 6, 5, 144},
+      {"count_12_20: 含整数部分大, collection form", 12, 20, true, SheetLayoutId::Collection, 10, 2, 100},
+      {"count_4_15: 0.□ + 0.□ = □", 4, 15, false, SheetLayoutId::AddSubColumn, 5, 3, 900},
   };
   for (const Click& click : clicks) {
     SCOPED_TRACE(click.what);
@@ -81,7 +81,7 @@ TEST_F(RequestChainTest, PictureClickRunsTheGeneratorAlone) {
 TEST_F(RequestChainTest, DivisionCategoryWithoutProblemsPrintsNothing) {
   ASSERT_EQ(CountButtonClick(ctx, *FindCategory(47), 6, Recording()), ChainResult::Ran);
   ASSERT_EQ(seen.size(), 1u);
-  EXPECT_EQ(seen[0].printer, SheetPrinterId::DivideColumn);
+  EXPECT_EQ(seen[0].printer, SheetLayoutId::DivideColumn);
   seen.clear();
 
   // A whole divisor times a whole quotient is a whole dividend: 48 keeps no problem.

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "failing_printer.h"
-#include "platform/recording_printer.h"
+#include "failing_canvas.h"
+#include "platform/recording_canvas.h"
 #include "platform/sheet_check.h"
 
 namespace dotdrill {
@@ -209,7 +209,7 @@ TEST(PictureFaults, StopsAtTheLimit) {
 }
 
 // Every kind of call in two documents; the second on a page the first one does not fit.
-void DrawRun(Printer& p) {
+void DrawRun(Canvas& p) {
   p.BeginDoc();
   p.StretchDraw({10, 20, 30, 40}, Picture::Digit7);
   p.StretchDraw({10, 20, 30, 40}, Picture::Digit7);
@@ -230,7 +230,7 @@ void DrawRun(Printer& p) {
 }
 
 TEST(SheetRecorder, PlaysBackExactlyWhatTheRunDrew) {
-  RecordingPrinter direct(100, 100);
+  RecordingCanvas direct(100, 100);
   DrawRun(direct);
 
   SheetRecorder recorder(100, 140);
@@ -245,11 +245,11 @@ TEST(SheetRecorder, PlaysBackExactlyWhatTheRunDrew) {
   ASSERT_EQ(recorder.Pictures(1).size(), 2u);
   EXPECT_EQ(recorder.Pictures(1)[1], D(Picture::Point, 90, 90, 110, 110));
 
-  RecordingPrinter played(100, 100);
+  RecordingCanvas played(100, 100);
   recorder.PlayAll(played);
   EXPECT_EQ(played.Text(), direct.Text());
 
-  RecordingPrinter second(100, 100);
+  RecordingCanvas second(100, 100);
   recorder.PlayDocument(1, second);
   EXPECT_EQ(second.Lines().front(), "begin");
   EXPECT_EQ(second.Lines()[1], "pen 3");
@@ -259,17 +259,17 @@ TEST(SheetRecorder, PlaysBackExactlyWhatTheRunDrew) {
   EXPECT_EQ(recorder.Documents(), 0);
   recorder.BeginDoc();
   recorder.EndDoc();
-  RecordingPrinter empty(100, 140);
+  RecordingCanvas empty(100, 140);
   recorder.PlayAll(empty);
   EXPECT_EQ(empty.Text(), "begin\nend\n");  // a page with nothing drawn, and nothing of before
 }
 
 TEST(SheetRecorder, ForwardsToItsInnerPrinterAndChecksEachDocumentOnItsPage) {
-  RecordingPrinter inner(100, 100);
+  RecordingCanvas inner(100, 100);
   SheetRecorder recorder(inner);
   EXPECT_EQ(recorder.PageWidth(), 100);
   DrawRun(recorder);
-  RecordingPrinter direct(100, 100);
+  RecordingCanvas direct(100, 100);
   DrawRun(direct);
   EXPECT_EQ(inner.Text(), direct.Text());
   EXPECT_EQ(recorder.Page(1), (Rect{0, 0, 100, 100}));
@@ -286,7 +286,7 @@ TEST(SheetRecorder, StopsPlayingOnceTheDeviceFails) {
   SheetRecorder recorder(100, 100);
   DrawRun(recorder);
   DrawRun(recorder);
-  testing::FailingPrinter broken(100, 100, DeviceError{DeviceFault::JobRefused, "office", "out of paper"});
+  testing::FailingCanvas broken(100, 100, DeviceError{DeviceFault::JobRefused, "office", "out of paper"});
   recorder.PlayAll(broken);
   EXPECT_EQ(broken.begun, 1);
   SheetRecorder in_front(broken);

@@ -1,4 +1,4 @@
-// Test support for the sheet printers: a fresh context on a recording printer with a seeded
+// Test support for the sheet layouts: a fresh context on a recording canvas with a seeded
 // random source and a small hand-filled store, and helpers that cut the recorded trace into
 // documents and cells and fold each triple-stroked picture into one line.
 #pragma once
@@ -14,7 +14,7 @@
 
 #include "context/drill_context.h"
 #include "generators/fill_steps.h"
-#include "platform/recording_printer.h"
+#include "platform/recording_canvas.h"
 
 namespace dotdrill::test {
 
@@ -45,14 +45,14 @@ struct Multiply {
   MultiplyShape shape = kTenthsByHundredths;
 };
 
-// A run of one printer on the worked examples' page: printable area 4800 x 6800, 5 rows of 4,
+// A run of one sheet layout on the worked examples' page: printable area 4800 x 6800, 5 rows of 4,
 // one sheet, and the 4 lines per problem that every addition category sets.
 class SheetRun {
  public:
   explicit SheetRun(std::int32_t page_width = 4800, std::int32_t page_height = 6800, std::uint64_t seed = 7)
-      : random_(seed), ctx_(std::make_unique<DrillContext>(random_)), printer_(page_width, page_height) {
-    ctx_->printer = &printer_;
-    ctx_->trace = &printer_;
+      : random_(seed), ctx_(std::make_unique<DrillContext>(random_)), canvas_(page_width, page_height) {
+    ctx_->canvas = &canvas_;
+    ctx_->trace = &canvas_;
     RequestState& r = ctx_->request;
     r.family = Family::AddSub;
     r.rows = 5;
@@ -64,7 +64,7 @@ class SheetRun {
   DrillContext& ctx() { return *ctx_; }
   RequestState& request() { return ctx_->request; }
   const LayoutState& layout() const { return ctx_->layout; }
-  RecordingPrinter& printer() { return printer_; }
+  RecordingCanvas& canvas() { return canvas_; }
 
   // Fills the store with `problems` in this order, unshuffled, so that the first cell of the
   // first sheet takes problems[0].
@@ -94,12 +94,12 @@ class SheetRun {
     ctx_->store.cursor = 0;
   }
 
-  const std::vector<std::string>& Lines() const { return printer_.Lines(); }
+  const std::vector<std::string>& Lines() const { return canvas_.Lines(); }
 
  private:
   RandomSource random_;
   std::unique_ptr<DrillContext> ctx_;
-  RecordingPrinter printer_;
+  RecordingCanvas canvas_;
 };
 
 inline bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }

@@ -29,7 +29,7 @@
 #include "control/category_table.h"
 #include "control/print_control.h"
 #include "control/request_chain.h"
-#include "platform/recording_printer.h"
+#include "platform/recording_canvas.h"
 #include "platform/sheet_check.h"
 
 namespace dotdrill {
@@ -162,7 +162,7 @@ class GeneratedStore {
 
   // Lays `request` out on `printer` as the count button's chain does after the generator;
   // `trace`, when given, receives the run's events.
-  ChainResult Lay(const Request& request, Printer& printer, RunTrace* trace = nullptr) {
+  ChainResult Lay(const Request& request, Canvas& printer, RunTrace* trace = nullptr) {
     // A run changes the store only when it wraps: the cursor, and the order by a reshuffle.
     if (watch_.shuffled) CopyRecords(source_->store.count);
     work_random_ = source_random_;
@@ -177,7 +177,7 @@ class GeneratedStore {
     watch_.inner = trace;
     watch_.shuffled = false;
     const DeviceBinding bound(*work_, printer, &watch_);
-    return PrintStore(*work_, BuiltSheetPrinters());
+    return PrintStore(*work_, BuiltSheetLayouts());
   }
 
  private:
@@ -214,16 +214,16 @@ TEST(SheetSweep, LaysOutFromACopyAsTheWholeChainDoes) {
     const Category& category = *FindCategory(s.category);
     GeneratedStore store(category, s.limits);
     for (int repeat = 0; repeat < 2; ++repeat) {
-      RecordingPrinter copied(s.paper.width, s.paper.height);
+      RecordingCanvas copied(s.paper.width, s.paper.height);
       const ChainResult from_copy = store.Lay(s.request, copied, &copied);
 
       RandomSource random(kSeed);
       auto ctx = std::make_unique<DrillContext>(random);
       s.limits.Apply(ctx->request);
       SetRequest(ctx->request, s.request);
-      RecordingPrinter whole(s.paper.width, s.paper.height);
+      RecordingCanvas whole(s.paper.width, s.paper.height);
       const DeviceBinding bound(*ctx, whole, &whole);
-      EXPECT_EQ(CountButtonClick(*ctx, category, s.request.count, BuiltSheetPrinters()), from_copy);
+      EXPECT_EQ(CountButtonClick(*ctx, category, s.request.count, BuiltSheetLayouts()), from_copy);
       EXPECT_GT(whole.Lines().size(), 200u);
       EXPECT_EQ(copied.Text(), whole.Text()) << "category " << s.category << " " << FormName(s.request.form);
     }

@@ -214,7 +214,7 @@ TEST_P(DocumentCountTest, OneDocumentPerSheetAndOneMorePerAnswerSheet) {
   run_.request().answers_on_sheet = c.answers_on_sheet;
   run_.request().separate_answer_sheet = c.answer_sheet;
   Run();
-  EXPECT_EQ(run_.printer().Documents(), c.documents);
+  EXPECT_EQ(run_.canvas().Documents(), c.documents);
   const auto docs = Documents(run_.Lines());
   ASSERT_EQ(static_cast<int>(docs.size()), c.documents);
   const int per_sheet = c.answer_sheet ? 2 : 1;

@@ -3,7 +3,7 @@
 # Klee One Regular (SIL Open Font License 1.1, Debian package fonts-klee; licence text in
 # artwork/fonts/OFL.txt) cut down to the characters the sheets write as text. The whole face is
 # about 21 MB; the sheets write only the instruction sentences of the division sheets, which are
-# read from src/printers/division_sheet_parts.cpp, plus digits and the punctuation a sentence may
+# read from src/sheets/division_sheet_parts.cpp, plus digits and the punctuation a sentence may
 # use (ASCII, full-width digits and Japanese punctuation). The family name stays "Klee One" and
 # every name record is kept, the copyright and licence among them.
 #
@@ -19,7 +19,7 @@ command -v pyftsubset >/dev/null || { echo "subset_klee_one.sh: install pyftsubs
 [ -r "$face" ] || { echo "subset_klee_one.sh: cannot read $face (apt-get install fonts-klee)" >&2; exit 1; }
 
 # The sentences: the string literals of the table kSentences, one `{mode, "text"},` a line.
-sentences=$(sed -n 's/^ *{[0-9][0-9]*, "\(.*\)"},$/\1/p' "$root/src/printers/division_sheet_parts.cpp" | tr -d '\n')
+sentences=$(sed -n 's/^ *{[0-9][0-9]*, "\(.*\)"},$/\1/p' "$root/src/sheets/division_sheet_parts.cpp" | tr -d '\n')
 [ -n "$sentences" ] || { echo "subset_klee_one.sh: found no sentences in division_sheet_parts.cpp" >&2; exit 1; }
 
 # U+0020-007E ASCII; U+3000-3003 ideographic space, 、 。 〃; U+3008-3011 〈〉《》「」『』【】;

@@ -9,7 +9,7 @@
 
 #include "control/category_table.h"
 #include "control/request_chain.h"
-#include "platform/qt/qt_printer.h"
+#include "platform/qt/qt_canvas.h"
 
 namespace {
 
@@ -33,11 +33,11 @@ void BM_TenSheetsOfThirtyToPdf(benchmark::State& state) {
   const dotdrill::Category* category = dotdrill::FindCategory(1);
   qint64 bytes = 0;
   for (auto _ : state) {
-    auto pdf = dotdrill::qt::QtPrinter::ForPdfFile(path, dotdrill::qt::PageSetup{});
-    ctx->printer = pdf.get();
+    auto pdf = dotdrill::qt::QtCanvas::ForPdfFile(path, dotdrill::qt::PageSetup{});
+    ctx->canvas = pdf.get();
     ctx->request.sheets = 10;
     ctx->request.answers_on_sheet = true;
-    const auto result = dotdrill::CountButtonClick(*ctx, *category, 30, dotdrill::BuiltSheetPrinters());
+    const auto result = dotdrill::CountButtonClick(*ctx, *category, 30, dotdrill::BuiltSheetLayouts());
     if (result != dotdrill::ChainResult::Ran || !pdf->Finish()) {
       state.SkipWithError("the run did not print");
       break;

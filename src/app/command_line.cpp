@@ -18,7 +18,7 @@ struct Command {
 };
 
 int PrintBuiltSheets(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  return Print(args, out, err, BuiltSheetPrinters());
+  return Print(args, out, err, BuiltSheetLayouts());
 }
 
 constexpr Command kCommands[] = {

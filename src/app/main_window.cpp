@@ -808,7 +808,7 @@ void MainWindow::Print(const Category& category, std::int32_t count) {
   LaidOutRun run;
   {
     BusyCursor busy;
-    run = LayOutRun(*ctx_, category, count, services_.sheet_printers, page);
+    run = LayOutRun(*ctx_, category, count, services_.sheet_layouts, page);
     ShowGrid();
   }
   if (!run.Accepted()) {

@@ -27,7 +27,7 @@
 #include "control/request_chain.h"
 #include "platform/qt/print_service.h"
 #include "platform/qt/printable_area.h"
-#include "platform/qt/qt_printer.h"
+#include "platform/qt/qt_canvas.h"
 #include "platform/descriptor_stream.h"
 #include "platform/interrupt_cleanup.h"
 #include "platform/sheet_check.h"
@@ -78,7 +78,7 @@ const CommandDeclaration<PrintOptions>& PrintDeclaration() {
       "                      [--paper A4|B5|B4|A3|letter] [--landscape] [--dpi D] [--page WxH]\n"
       "                      [--trace FILE]",
       "Prints the worksheets of category N as a click on its count button C does: the generator\n"
-      "fills the store, the print control chooses the grid and the sheet printer prints.\n",
+      "fills the store, the print control chooses the grid and the sheet layout prints.\n",
       {{"",
         {
             CategoryOption(&O::category),
@@ -331,7 +331,7 @@ struct Outputs {
   int trace_fd = -1;
   std::unique_ptr<DescriptorStream> trace_stream;
   std::unique_ptr<QPrinter> qprinter;
-  std::unique_ptr<qt::QtPrinter> backend;
+  std::unique_ptr<qt::QtCanvas> backend;
   std::string destination;  // for the report line
 
   Outputs() = default;
@@ -402,15 +402,15 @@ std::optional<DeviceError> ReserveOutputs(const PrintOptions& o, Outputs& d) {
 // backend reports its own setup error), or nothing for a trace alone.
 void OpenOutput(const PrintOptions& o, Outputs& d) {
   if (o.printer) {
-    d.backend = qt::QtPrinter::ForPrintQueue(*d.qprinter, o.copies);
+    d.backend = qt::QtCanvas::ForPrintQueue(*d.qprinter, o.copies);
     d.destination = "the printer " + *o.printer;
   } else if (o.png) {
     const QSize size = o.page.PixelSize();
-    d.backend = qt::QtPrinter::ForPngDirectory(*o.png, size.width(), size.height(), &d.staged);
+    d.backend = qt::QtCanvas::ForPngDirectory(*o.png, size.width(), size.height(), &d.staged);
     d.destination = *o.png;
   } else if (o.output || !o.page.pixels) {
     const std::string path = o.output.value_or(kDefaultPrintOutput);
-    d.backend = qt::QtPrinter::ForPdfFile(path, o.page, &d.staged);
+    d.backend = qt::QtCanvas::ForPdfFile(path, o.page, &d.staged);
     d.destination = path;
   }
 }
@@ -426,7 +426,7 @@ std::string FaultOnSheet(const SheetFault& fault) {
 }  // namespace
 
 int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-          const SheetPrinterTable& printers) {
+          const SheetLayoutTable& layouts) {
   PrintOptions o;
   if (const auto status = ReadCommand(PrintDeclaration(), args, o, out, err)) return *status;
   if (const auto error = CheckOptions(o)) return Usage(err, *error);
@@ -468,7 +468,7 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     OpenOutput(o, outputs);
     return OpenedDevice{outputs.backend.get(), std::nullopt};
   }};
-  const RunOutcome run = PrintRun(*ctx, category, *o.count, printers, page, open, outputs.trace_stream.get());
+  const RunOutcome run = PrintRun(*ctx, category, *o.count, layouts, page, open, outputs.trace_stream.get());
 
   const std::string page_size = std::to_string(page.width) + "x" + std::to_string(page.height);
   switch (run.refusal) {
@@ -476,7 +476,7 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     case RunRefusal::NoProblems:
       return Usage(err, "category " + number + " has no problems within these limits; nothing was printed");
     case RunRefusal::NothingRouted:
-      return Usage(err, "category " + number + " chose no sheet printer; nothing was printed");
+      return Usage(err, "category " + number + " chose no sheet layout; nothing was printed");
     case RunRefusal::NeedsPortrait:
       return Usage(err, "the " + std::string(FormName(o.form)) +
                             " sheet of additions and subtractions needs portrait paper: leave out --landscape, "

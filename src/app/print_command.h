@@ -25,11 +25,11 @@ inline constexpr std::int64_t kMaxDpi = 2400;
 inline constexpr std::int64_t kMaxPageSide = 40000;
 inline constexpr std::int64_t kMaxPngPixels = 200'000'000;
 
-// `args` excludes the command name; `printers` are the sheet printers the print control calls
-// (the command line passes BuiltSheetPrinters()). Returns the exit status: kExitOk when every
+// `args` excludes the command name; `layouts` are the sheet layouts the print control calls
+// (the command line passes BuiltSheetLayouts()). Returns the exit status: kExitOk when every
 // document was printed; otherwise one line on `err`, no output file left behind, and kExitUsage
 // for a request that is wrong or refused or kExitFailure for an output or printer that failed.
 int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-          const SheetPrinterTable& printers);
+          const SheetLayoutTable& layouts);
 
 }  // namespace dotdrill

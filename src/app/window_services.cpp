@@ -12,7 +12,7 @@
 #include "platform/qt/page_setup.h"
 #include "platform/qt/print_service.h"
 #include "platform/qt/printable_area.h"
-#include "platform/qt/qt_printer.h"
+#include "platform/qt/qt_canvas.h"
 
 namespace dotdrill {
 namespace {
@@ -51,21 +51,21 @@ RunPage QtPageOf(const QPrinter& target, OutputKind kind) {
 
 DeviceFactory QtDeviceFactory() {
   return [](QPrinter& target, OutputKind kind) -> RunDevice {
-    std::unique_ptr<qt::QtPrinter> device;
+    std::unique_ptr<qt::QtCanvas> device;
     switch (kind) {
       case OutputKind::JobPerDocument:
         // The window asked the queue before the run, off its own thread (check_print_service).
-        device = qt::QtPrinter::ForPrintQueue(target, target.copyCount());
+        device = qt::QtCanvas::ForPrintQueue(target, target.copyCount());
         break;
       case OutputKind::PagesOfOneOutput:
-        device = qt::QtPrinter::ForPrinter(target, qt::PrinterJobs::AllInOne);
+        device = qt::QtCanvas::ForPrinter(target, qt::PrinterJobs::AllInOne);
         break;
       case OutputKind::PdfFile:
         // Staged beside the file and put in place by Finish(), as every file output is.
-        device = qt::QtPrinter::ForPdfFile(target.outputFileName().toStdString(), PdfPageOf(target));
+        device = qt::QtCanvas::ForPdfFile(target.outputFileName().toStdString(), PdfPageOf(target));
         break;
     }
-    qt::QtPrinter* finishing = device.get();
+    qt::QtCanvas* finishing = device.get();
     return RunDevice{std::move(device), [finishing] { return finishing->Finish(); },
                      [finishing] { return finishing->JobIds(); }, [finishing] { return finishing->Files(); }};
   };
@@ -107,7 +107,7 @@ WindowServices DefaultWindowServices() {
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
   };
-  s.sheet_printers = BuiltSheetPrinters();
+  s.sheet_layouts = BuiltSheetLayouts();
   return s;
 }
 

@@ -1,7 +1,7 @@
 // What the main window needs from the outside world, gathered in one place so that a test can
 // replace each part: the drawing device for a printer and its page, whether any printer is
 // installed and whether the print service answers, the file dialog of the PDF fallback, the
-// printer setup and preview dialogs, the message boxes and questions, and the sheet printers.
+// printer setup and preview dialogs, the message boxes and questions, and the sheet layouts.
 // DefaultWindowServices() gives the real ones.
 #pragma once
 
@@ -15,7 +15,7 @@
 
 #include "control/print_control.h"
 #include "control/print_run.h"
-#include "platform/printer.h"
+#include "platform/canvas.h"
 
 class QPrinter;
 class QWidget;
@@ -37,7 +37,7 @@ enum class OutputKind {
 
 // The drawing device of one run, and the end of its output.
 struct RunDevice {
-  std::unique_ptr<Printer> canvas;
+  std::unique_ptr<Canvas> canvas;
   // Ends the output after the last document: writes the PDF file, closes a one-output job.
   // Returns false on a failure, which canvas->Error() then names. Unset when the device needs
   // no ending. A device dropped without it leaves nothing behind: an unfinished PDF is
@@ -95,11 +95,11 @@ struct WindowServices {
   std::function<void(QWidget* parent, const Notice& notice)> tell;
   // Asks a yes-or-no question; true for yes.
   std::function<bool(QWidget* parent, const Notice& question)> ask;
-  SheetPrinterTable sheet_printers;
+  SheetLayoutTable sheet_layouts;
 };
 
 // The real services: the Qt device, the system's printer list, Qt's dialogs and message boxes,
-// and the sheet printers this build has.
+// and the sheet layouts this build has.
 WindowServices DefaultWindowServices();
 
 // The real device factory on its own: the Qt canvas backend, one print job per document on a

@@ -1,12 +1,12 @@
 // Everything one request works on: the problem store, the request state, the layout values,
-// the glyph tables, and the borrowed printer and trace of the current run. The window and the
+// the glyph tables, and the borrowed canvas and trace of the current run. The window and the
 // command line each own one; a test creates a fresh one. Single-threaded.
 #pragma once
 
 #include "context/glyph_tables.h"
 #include "context/layout_state.h"
 #include "context/request_state.h"
-#include "platform/printer.h"
+#include "platform/canvas.h"
 #include "platform/run_trace.h"
 #include "store/problem_store.h"
 #include "store/random_source.h"
@@ -27,22 +27,22 @@ struct DrillContext {
   GlyphTables glyphs;
 
   // The device of the next print run and, optionally, a listener for its trace events. Both
-  // are borrowed: they must outlive any run that uses them. No run starts without a printer.
-  Printer* printer = nullptr;
+  // are borrowed: they must outlive any run that uses them. No run starts without a canvas.
+  Canvas* canvas = nullptr;
   RunTrace* trace = nullptr;
 };
 
-// Binds a borrowed printer, and optionally a trace, to the context for one run, and unbinds
+// Binds a borrowed canvas, and optionally a trace, to the context for one run, and unbinds
 // both when it goes out of scope, also when the run throws, so that the context never keeps a
 // pointer to a device that is gone.
 class DeviceBinding {
  public:
-  DeviceBinding(DrillContext& ctx, Printer& printer, RunTrace* trace = nullptr) : ctx_(ctx) {
-    ctx_.printer = &printer;
+  DeviceBinding(DrillContext& ctx, Canvas& canvas, RunTrace* trace = nullptr) : ctx_(ctx) {
+    ctx_.canvas = &canvas;
     ctx_.trace = trace;
   }
   ~DeviceBinding() {
-    ctx_.printer = nullptr;
+    ctx_.canvas = nullptr;
     ctx_.trace = nullptr;
   }
   DeviceBinding(const DeviceBinding&) = delete;

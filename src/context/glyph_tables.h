@@ -1,4 +1,4 @@
-// The glyph tables through which the printers reach the handwritten pictures: the glyphs (slots
+// The glyph tables through which the sheet layouts reach the handwritten pictures: the glyphs (slots
 // 0..20: digits, point, operator signs by op_code, ellipsis, closing parenthesis, cup) and the
 // circled numbers (1..30). They hold picture names only; both are empty until Load. A slot
 // outside a table is refused (see store/checked_index.h).

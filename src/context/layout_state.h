@@ -1,6 +1,6 @@
-// The layout values of a print run. All lengths are printer device pixels; origin at the
+// The layout values of a print run. All lengths are device pixels; origin at the
 // top-left of the printable area; integer arithmetic truncates toward zero. A geometry routine
-// sets the starting values at the start of every run; the printers then change the glyph sizes
+// sets the starting values at the start of every run; the sheet layouts then change the glyph sizes
 // per problem and per sheet, and later steps read whatever an earlier step left.
 #pragma once
 
@@ -29,7 +29,7 @@ struct LayoutState {
   std::int32_t cell_y = 0;
 
   // Glyph sizes: the problems' digits, the small digits (problem lines and answers) and the
-  // header's pictures. The printers change them per problem and per sheet.
+  // header's pictures. The sheet layouts change them per problem and per sheet.
   std::int32_t glyph_height = 0;
   std::int32_t glyph_width = 0;
   std::int32_t small_glyph_height = 0;

@@ -1,5 +1,5 @@
 // What the user asked for and what the last category set: the values of the window's controls
-// that the generators, the print control and the printers read. A plain value; the window
+// that the generators, the print control and the sheet layouts read. A plain value; the window
 // binds its widgets to it. Initial values are those of every fresh start.
 #pragma once
 

@@ -40,14 +40,14 @@ std::optional<Grid> Lookup(const GridRow (&table)[N], Family family, std::int32_
 
 struct Route {
   Family family;
-  SheetPrinterId column, horizontal, collection;
+  SheetLayoutId column, horizontal, collection;
 };
 
-// The sheet printer of each family and form.
+// The sheet layout of each family and form.
 constexpr Route kRoutes[] = {
-    {Family::AddSub, SheetPrinterId::AddSubColumn, SheetPrinterId::AddSubHorizontal, SheetPrinterId::Collection},
-    {Family::Multiply, SheetPrinterId::MultiplyColumn, SheetPrinterId::MultiplyHorizontal, SheetPrinterId::Collection},
-    {Family::Divide, SheetPrinterId::DivideColumn, SheetPrinterId::DivideHorizontal, SheetPrinterId::DivideCollection},
+    {Family::AddSub, SheetLayoutId::AddSubColumn, SheetLayoutId::AddSubHorizontal, SheetLayoutId::Collection},
+    {Family::Multiply, SheetLayoutId::MultiplyColumn, SheetLayoutId::MultiplyHorizontal, SheetLayoutId::Collection},
+    {Family::Divide, SheetLayoutId::DivideColumn, SheetLayoutId::DivideHorizontal, SheetLayoutId::DivideCollection},
 };
 
 const Route* RouteOf(Family family) {
@@ -64,8 +64,8 @@ void SetGrid(RequestState& r, std::optional<Grid> grid) {
 
 }  // namespace
 
-bool PortraitOnly(SheetPrinterId id) {
-  return id == SheetPrinterId::AddSubColumn || id == SheetPrinterId::AddSubHorizontal;
+bool PortraitOnly(SheetLayoutId id) {
+  return id == SheetLayoutId::AddSubColumn || id == SheetLayoutId::AddSubHorizontal;
 }
 
 std::optional<Grid> FormGrid(Family family, std::int32_t count) { return Lookup(kFormGrids, family, count); }
@@ -74,19 +74,19 @@ std::optional<Grid> CollectionGrid(Family family, std::int32_t count) {
   return Lookup(kCollectionGrids, family, count);
 }
 
-PrintControlResult PrintSheets(DrillContext& ctx, const SheetPrinterTable& printers) {
+PrintControlResult PrintSheets(DrillContext& ctx, const SheetLayoutTable& layouts) {
   RequestState& r = ctx.request;
   const Route* found = RouteOf(r.family);
   if (!found) return PrintControlResult::NoFamily;
   const Route& route = *found;
-  const bool landscape = ctx.printer && ctx.printer->PageWidth() > ctx.printer->PageHeight();
+  const bool landscape = ctx.canvas && ctx.canvas->PageWidth() > ctx.canvas->PageHeight();
   if (landscape && ((r.column_form && PortraitOnly(route.column)) || (r.horizontal_form && PortraitOnly(route.horizontal)) ||
                     (r.collection_form && PortraitOnly(route.collection))))
     return PrintControlResult::NeedsPortrait;
-  auto call = [&](SheetPrinterId id) {
-    const SheetPrinter& printer = printers[static_cast<int>(id)];
-    assert(printer && "the table holds every sheet printer the print control routes to");
-    printer(ctx);
+  auto call = [&](SheetLayoutId id) {
+    const SheetLayout& layout = layouts[static_cast<int>(id)];
+    assert(layout && "the table holds every sheet layout the print control routes to");
+    layout(ctx);
   };
 
   SetGrid(r, FormGrid(r.family, r.problems_per_sheet));

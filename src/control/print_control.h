@@ -1,12 +1,12 @@
 // The print control "プリントコントロール": turns the problems-per-sheet count into rows and
-// columns for the selected form and calls the one sheet printer for the family and form.
+// columns for the selected form and calls the one sheet layout for the family and form.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
 #include "context/drill_context.h"
-#include "printers/sheet_printers.h"
+#include "sheets/sheet_layouts.h"
 
 namespace dotdrill {
 
@@ -20,21 +20,21 @@ std::optional<Grid> FormGrid(Family family, std::int32_t count);
 std::optional<Grid> CollectionGrid(Family family, std::int32_t count);
 
 enum class PrintControlResult {
-  Ran,             // every printer it routed to ran
+  Ran,             // every sheet layout it routed to ran
   NoFamily,        // the family is none the control routes (Family::None): nothing happens
-  NeedsPortrait,   // a printer it routed to takes only portrait paper and the page is landscape:
-                   // no printer was called
+  NeedsPortrait,   // a sheet layout it routed to takes only portrait paper and the page is landscape:
+                   // no sheet layout was called
 };
 
-// The sheet printers whose layout takes its margins and gaps from the page width and has no
+// The sheet layouts whose layout takes its margins and gaps from the page width and has no
 // landscape variant (the addition/subtraction column and horizontal sheets): on a page wider
 // than high their cells would have no height, so they are not called there.
-bool PortraitOnly(SheetPrinterId id);
+bool PortraitOnly(SheetLayoutId id);
 
-// "プリントコントロール". Sets rows and columns and calls the printers of the checked
-// forms (column, then horizontal, then collection) from `printers`, which holds every printer it
-// routes to. Calls none of them when one is portrait-only and ctx.printer's page is wider than
+// "プリントコントロール". Sets rows and columns and calls the sheet layouts of the checked
+// forms (column, then horizontal, then collection) from `layouts`, which holds every sheet layout it
+// routes to. Calls none of them when one is portrait-only and ctx.canvas's page is wider than
 // high.
-PrintControlResult PrintSheets(DrillContext& ctx, const SheetPrinterTable& printers);
+PrintControlResult PrintSheets(DrillContext& ctx, const SheetLayoutTable& layouts);
 
 }  // namespace dotdrill

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "platform/recording_printer.h"
+#include "platform/recording_canvas.h"
 
 namespace dotdrill {
 namespace {
@@ -44,20 +44,20 @@ std::optional<RunRefusal> Verdict(const std::vector<SheetFault>& faults) {
 }  // namespace
 
 LaidOutRun LayOutRun(DrillContext& ctx, const Category& category, std::int32_t count,
-                     const SheetPrinterTable& printers, RunPage page, std::ostream* trace) {
+                     const SheetLayoutTable& layouts, RunPage page, std::ostream* trace) {
   // Lay out once, into the recording; the trace, when asked for, is written as the layout goes.
   LaidOutRun run;
   run.recording = std::make_unique<SheetRecorder>(page.width, page.height);
   SheetRecorder& recording = *run.recording;
   ChainResult chain;
   if (trace) {
-    RecordingPrinter tracer(recording);
+    RecordingCanvas tracer(recording);
     tracer.StreamTo(*trace);
     const DeviceBinding bound(ctx, tracer, &tracer);
-    chain = CountButtonClick(ctx, category, count, printers);
+    chain = CountButtonClick(ctx, category, count, layouts);
   } else {
     const DeviceBinding bound(ctx, recording);
-    chain = CountButtonClick(ctx, category, count, printers);
+    chain = CountButtonClick(ctx, category, count, layouts);
   }
   const int documents = recording.Documents();
   if (chain != ChainResult::Ran) {
@@ -82,7 +82,7 @@ LaidOutRun LayOutRun(DrillContext& ctx, const Category& category, std::int32_t c
   return run;
 }
 
-RunOutcome PlayRun(const LaidOutRun& run, Printer& device, const RunProgress& progress) {
+RunOutcome PlayRun(const LaidOutRun& run, Canvas& device, const RunProgress& progress) {
   RunOutcome outcome = run.outcome;
   if (!run.Accepted() || !run.recording) return outcome;
   const int documents = outcome.documents;
@@ -103,16 +103,16 @@ RunOutcome PlayRun(const LaidOutRun& run, Printer& device, const RunProgress& pr
 }
 
 RunOutcome PrintRun(DrillContext& ctx, const Category& category, std::int32_t count,
-                    const SheetPrinterTable& printers, RunPage page, Printer* device, std::ostream* trace,
+                    const SheetLayoutTable& layouts, RunPage page, Canvas* device, std::ostream* trace,
                     const RunProgress& progress) {
-  return PrintRun(ctx, category, count, printers, page,
+  return PrintRun(ctx, category, count, layouts, page,
                   DeviceOnAcceptance{[device](int) { return OpenedDevice{device, std::nullopt}; }}, trace, progress);
 }
 
 RunOutcome PrintRun(DrillContext& ctx, const Category& category, std::int32_t count,
-                    const SheetPrinterTable& printers, RunPage page, const DeviceOnAcceptance& opener,
+                    const SheetLayoutTable& layouts, RunPage page, const DeviceOnAcceptance& opener,
                     std::ostream* trace, const RunProgress& progress) {
-  const LaidOutRun run = LayOutRun(ctx, category, count, printers, page, trace);
+  const LaidOutRun run = LayOutRun(ctx, category, count, layouts, page, trace);
   if (!run.Accepted()) return run.outcome;
   RunOutcome outcome = run.outcome;
   OpenedDevice opened = opener.open ? opener.open(outcome.documents) : OpenedDevice{};

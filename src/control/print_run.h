@@ -69,16 +69,16 @@ struct LaidOutRun {
 // (writing the trace to `trace` as it goes, when given), then checks the recording: the outcome
 // is Refused when the request or the recording cannot print.
 LaidOutRun LayOutRun(DrillContext& ctx, const Category& category, std::int32_t count,
-                     const SheetPrinterTable& printers, RunPage page, std::ostream* trace = nullptr);
+                     const SheetLayoutTable& layouts, RunPage page, std::ostream* trace = nullptr);
 
 // Plays an accepted run onto `device` document by document, stopping at the device's first
 // failure or when `progress` says so; the outcome counts the documents sent.
-RunOutcome PlayRun(const LaidOutRun& run, Printer& device, const RunProgress& progress = {});
+RunOutcome PlayRun(const LaidOutRun& run, Canvas& device, const RunProgress& progress = {});
 
 // The device a run plays onto, opened only once its recording is accepted: the device (null for a
 // trace alone), or the error that kept it from opening. `documents` is the run's total.
 struct OpenedDevice {
-  Printer* device = nullptr;
+  Canvas* device = nullptr;
   std::optional<DeviceError> error;
 };
 struct DeviceOnAcceptance {
@@ -91,7 +91,7 @@ struct DeviceOnAcceptance {
 // print, and otherwise plays the recording onto `device` document by document. `device` may
 // be null (a trace alone); its page size is not asked for.
 RunOutcome PrintRun(DrillContext& ctx, const Category& category, std::int32_t count,
-                    const SheetPrinterTable& printers, RunPage page, Printer* device, std::ostream* trace = nullptr,
+                    const SheetLayoutTable& layouts, RunPage page, Canvas* device, std::ostream* trace = nullptr,
                     const RunProgress& progress = {});
 
 // The same, with the device opened by `device.open` after the run was accepted and before its
@@ -99,7 +99,7 @@ RunOutcome PrintRun(DrillContext& ctx, const Category& category, std::int32_t co
 // opening, or one the opened device reports before its first document, fails the run with
 // nothing sent.
 RunOutcome PrintRun(DrillContext& ctx, const Category& category, std::int32_t count,
-                    const SheetPrinterTable& printers, RunPage page, const DeviceOnAcceptance& device,
+                    const SheetLayoutTable& layouts, RunPage page, const DeviceOnAcceptance& device,
                     std::ostream* trace = nullptr, const RunProgress& progress = {});
 
 }  // namespace dotdrill

@@ -10,8 +10,8 @@
 namespace dotdrill {
 
 enum class ChainResult {
-  Ran,           // the sheet printers ran; whether the device took their drawing is the
-                 // printer's Error()
+  Ran,           // the sheet layouts ran; whether the device took their drawing is the
+                 // canvas's Error()
   NoProblems,    // the generator stored no problems: nothing was printed (a division
                  // request's remainder mode is cleared, as at the end of a print run)
   NothingRouted,  // no family was set: the print control did nothing
@@ -23,11 +23,11 @@ void CategoryClick(DrillContext& ctx, const Category& category);
 
 // Count button click: problems_per_sheet := count, the generator, then PrintStore.
 ChainResult CountButtonClick(DrillContext& ctx, const Category& category, std::int32_t count,
-                             const SheetPrinterTable& printers);
+                             const SheetLayoutTable& layouts);
 
 // The steps of a count button click after the generator: a store without problems prints
 // nothing, any other goes to the print control. A caller that lays out many requests from one
 // generated store (a copy of it per request) runs this one for each.
-ChainResult PrintStore(DrillContext& ctx, const SheetPrinterTable& printers);
+ChainResult PrintStore(DrillContext& ctx, const SheetLayoutTable& layouts);
 
 }  // namespace dotdrill

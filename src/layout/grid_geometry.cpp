@@ -15,14 +15,14 @@ constexpr std::int32_t kDigitCountCap = 6;
 void SetPageAndGrid(DrillContext& ctx) {
   LayoutState& g = ctx.layout;
   const RequestState& r = ctx.request;
-  Printer& printer = *ctx.printer;
+  Canvas& canvas = *ctx.canvas;
 
   // The lowest part of the page, about 2/15 of it, is kept for the answers.
-  const std::int32_t page_height = printer.PageHeight();
+  const std::int32_t page_height = canvas.PageHeight();
   g.print_height = page_height;
   if (r.answers_on_sheet) g.print_height = (page_height / 15) * 13;
 
-  g.page_width = printer.PageWidth();
+  g.page_width = canvas.PageWidth();
   g.left_margin = g.page_width / 16;
   g.top_margin = g.left_margin * 3;
 

@@ -12,7 +12,7 @@ namespace dotdrill {
 
 // The page and grid values that every geometry starts from: print_height (the whole page, or
 // 13/15 of it when the answers go on the sheet), page_width, the margins, row_count and
-// columns, from ctx.printer and ctx.request.
+// columns, from ctx.canvas and ctx.request.
 void SetPageAndGrid(DrillContext& ctx);
 
 // The gap between cells, across and down, for `columns` columns and the left margin `l`.
@@ -21,7 +21,7 @@ using ColGapRule = std::int32_t (*)(std::int32_t columns, std::int32_t l);
 // Sets ctx.layout from print_height to header_glyph_height afresh, in that order, with the gap of
 // `col_gap`, then narrows the glyph to the widest problem among problems[1..100] (whatever they
 // hold, digit_count capped at 6) and keeps a line at most a quarter taller than the glyph.
-// Reads the page size from ctx.printer and rows, columns, lines_per_problem and
+// Reads the page size from ctx.canvas and rows, columns, lines_per_problem and
 // answers_on_sheet from ctx.request; the three counts must be at least 1. Returns the capped
 // widest digit_count. Draws nothing.
 std::int32_t CellGridGeometry(DrillContext& ctx, ColGapRule col_gap);

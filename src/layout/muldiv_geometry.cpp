@@ -22,7 +22,7 @@ std::int32_t MulDivColGap(std::int32_t columns, std::int32_t l) {
 void MulDivGeometry(DrillContext& ctx) {
   RequestState& r = ctx.request;
   // A landscape sheet never has more rows than columns.
-  if (ctx.printer->PageHeight() < ctx.printer->PageWidth() && r.rows > r.columns) std::swap(r.rows, r.columns);
+  if (ctx.canvas->PageHeight() < ctx.canvas->PageWidth() && r.rows > r.columns) std::swap(r.rows, r.columns);
   CellGridGeometry(ctx, MulDivColGap);
 }
 

@@ -1,5 +1,5 @@
 // The page geometry of the multiplication and division sheets in column and horizontal form
-// ("×printパラメータ"): the starting layout values of a print run from the printer's printable
+// ("×printパラメータ"): the starting layout values of a print run from the canvas's printable
 // area, the grid, the lines per problem, the answers switch and the widest problems at the
 // front of the store. On landscape paper it turns a grid with more rows than columns.
 #pragma once

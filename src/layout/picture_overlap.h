@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/printer.h"
+#include "platform/canvas.h"
 
 namespace dotdrill {
 

@@ -13,7 +13,7 @@ constexpr std::int32_t kTracedRecords = 100;
 
 void TraceRunStart(DrillContext& ctx) {
   if (!ctx.trace) return;
-  ctx.trace->RunStarted(ctx.printer->PageWidth(), ctx.printer->PageHeight());
+  ctx.trace->RunStarted(ctx.canvas->PageWidth(), ctx.canvas->PageHeight());
   for (std::int32_t i = 1; i <= kTracedRecords; ++i) ctx.trace->StoreRecord(i, ctx.store.problems[i].Fields());
   ctx.trace->StoreCount(ctx.store.count);
 }
@@ -30,7 +30,7 @@ const Problem& TakeProblem(DrillContext& ctx) {
   return store.Current();
 }
 
-// The printer's grid as the geometry left it; read once per run.
+// The sheet layout's grid as the geometry left it; read once per run.
 SheetGrid GridAfterGeometry(const DrillContext& ctx) { return {ctx.request.rows, ctx.request.columns}; }
 
 // Visits every cell of the grid in walk order, its cell_x and cell_y set, and calls
@@ -77,12 +77,12 @@ void WalkCells(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, 
 // the next sheet comes out as it would without the copy.
 void PrintRedCopy(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, const LayoutState& sheet_start,
                   const std::vector<Problem>& drawn) {
-  Printer& printer = *ctx.printer;
+  Canvas& canvas = *ctx.canvas;
   const LayoutState sheet_end = ctx.layout;
   const Picture slot = ctx.glyphs.header_picture;
   ctx.layout = sheet_start;
 
-  printer.BeginDoc();
+  canvas.BeginDoc();
   hooks.BeginSheet(ctx);
   DrawHeader(ctx, hooks);
   std::size_t next = 0;
@@ -90,12 +90,12 @@ void PrintRedCopy(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& gri
     if (next >= drawn.size()) return;
     const Problem& problem = drawn[next++];
     hooks.DrawProblem(ctx, problem, cell);
-    printer.SetColor(kRedInk.red, kRedInk.green, kRedInk.blue);
+    canvas.SetColor(kRedInk.red, kRedInk.green, kRedInk.blue);
     hooks.DrawRedAnswer(ctx, problem, cell);
-    printer.SetColor(0, 0, 0);
+    canvas.SetColor(0, 0, 0);
   });
   hooks.AfterWalk(ctx);
-  printer.EndDoc();
+  canvas.EndDoc();
 
   ctx.layout = sheet_end;
   ctx.glyphs.header_picture = slot;
@@ -103,47 +103,47 @@ void PrintRedCopy(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& gri
 
 void PrintSheet(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, SheetAnswers& answers,
                 std::vector<Problem>& drawn) {
-  Printer& printer = *ctx.printer;
+  Canvas& canvas = *ctx.canvas;
   const RequestState& r = ctx.request;
   const LayoutState sheet_start = ctx.layout;
 
   answers.Clear();
-  printer.BeginDoc();
+  canvas.BeginDoc();
   hooks.BeginSheet(ctx);
   DrawHeader(ctx, hooks);
   WalkCells(ctx, hooks, grid, answers, drawn);
   hooks.AfterWalk(ctx);
   if (r.separate_answer_sheet) {
     // The answers form a document of their own, right after the problems of the same sheet.
-    printer.EndDoc();
-    printer.BeginDoc();
+    canvas.EndDoc();
+    canvas.BeginDoc();
   }
   if (r.answers_on_sheet || r.separate_answer_sheet) {
     SizeAnswers(ctx, hooks);
     hooks.FitAnswers(ctx, grid, answers);
     hooks.DrawAnswerGrid(ctx, grid, answers);
   }
-  printer.EndDoc();
+  canvas.EndDoc();
   if (r.red_answers) PrintRedCopy(ctx, hooks, grid, sheet_start, drawn);
 }
 
 // The frame's answer grid is rows outer; records numbered down the columns would land in the
-// wrong places, so a printer that walks that way has to bring its own grid.
+// wrong places, so a sheet layout that walks that way has to bring its own grid.
 void CheckAnswerGrid(const WorksheetHooks& hooks) {
   if (hooks.Walk() == WalkOrder::ColumnsOuter && !hooks.HasOwnAnswerGrid())
     throw std::logic_error(
-        "worksheet frame: a printer that walks the columns outer must override DrawAnswerGrid and HasOwnAnswerGrid");
+        "worksheet frame: a sheet layout that walks the columns outer must override DrawAnswerGrid and HasOwnAnswerGrid");
 }
 
 }  // namespace
 
 void DrawGlyph(DrillContext& ctx, const Rect& r, Picture picture, int times) {
-  for (int i = 0; i < times; ++i) ctx.printer->StretchDraw(r, picture);
+  for (int i = 0; i < times; ++i) ctx.canvas->StretchDraw(r, picture);
 }
 
 void WorksheetHooks::DrawAnswerGrid(DrillContext& ctx, const SheetGrid& grid, const SheetAnswers& answers) {
   if (HasOwnAnswerGrid())
-    throw std::logic_error("worksheet frame: a printer with HasOwnAnswerGrid must override DrawAnswerGrid");
+    throw std::logic_error("worksheet frame: a sheet layout with HasOwnAnswerGrid must override DrawAnswerGrid");
   DrawFrameAnswerGrid(ctx, *this, grid, answers);
 }
 
@@ -198,13 +198,13 @@ void DrawHeader(DrillContext& ctx, WorksheetHooks& hooks) {
 
   if (full) {
     const Rect& box = places.score_box;
-    Printer& printer = *ctx.printer;
-    printer.SetPenWidth(hh / 27 + 1);
-    printer.MoveTo(box.left, box.top);
-    printer.LineTo(box.right, box.top);
-    printer.LineTo(box.right, box.bottom);
-    printer.LineTo(box.left, box.bottom);
-    printer.LineTo(box.left, box.top);
+    Canvas& canvas = *ctx.canvas;
+    canvas.SetPenWidth(hh / 27 + 1);
+    canvas.MoveTo(box.left, box.top);
+    canvas.LineTo(box.right, box.top);
+    canvas.LineTo(box.right, box.bottom);
+    canvas.LineTo(box.left, box.bottom);
+    canvas.LineTo(box.left, box.top);
     glyphs.header_picture = Picture::Score;
     DrawGlyph3(ctx, places.score, glyphs.header_picture);
   }
@@ -238,7 +238,7 @@ void SizeAnswers(DrillContext& ctx, WorksheetHooks& hooks) {
   // then, so the fit does not apply.
   const bool answers_only_separate = r.separate_answer_sheet && !r.answers_on_sheet;
   if (!answers_only_separate) {
-    const std::int32_t page_height = ctx.printer->PageHeight();
+    const std::int32_t page_height = ctx.canvas->PageHeight();
     if (page_height < (g.row_count + 2) * g.glyph_height + g.print_height) {
       g.glyph_height = (page_height - g.print_height) / (g.row_count + 2);
       g.small_glyph_height = (g.glyph_height * 8) / 10;

@@ -1,10 +1,10 @@
-// The worksheet frame that every sheet printer runs in: run set-up, one document per sheet (two
+// The worksheet frame that every sheet layout runs in: run set-up, one document per sheet (two
 // with the separate answer sheet), the name header, the cell walk through the store, the capture
-// of one answer record per cell (SheetAnswers), the answer sizing and the answer grid. A printer
+// of one answer record per cell (SheetAnswers), the answer sizing and the answer grid. A sheet layout
 // plugs in by implementing WorksheetHooks; the frame owns the order of the steps and the sheet's
 // answers, the hooks own the drawing.
 //
-// All positions are printer device pixels on the current document's page, origin at the top
+// All positions are device pixels on the current document's page, origin at the top
 // left of the printable area, y growing downwards; integer arithmetic truncates toward zero.
 #pragma once
 
@@ -12,7 +12,7 @@
 
 #include "context/drill_context.h"
 #include "layout/sheet_answers.h"
-#include "platform/printer.h"
+#include "platform/canvas.h"
 #include "store/problem.h"
 
 namespace dotdrill {
@@ -43,7 +43,7 @@ enum class WalkOrder { RowsOuter, ColumnsOuter };
 
 // The rows and columns of a run's sheets. The geometry may exchange the request's rows and columns
 // (a landscape page never has more rows than columns); the frame reads them once, right after the
-// geometry, and every step of the run (the cell walk, the answer grid, a printer's own grid) uses
+// geometry, and every step of the run (the cell walk, the answer grid, a sheet layout's own grid) uses
 // this one value.
 struct SheetGrid {
   std::int32_t rows = 0;
@@ -58,7 +58,7 @@ struct Cell {
   std::int32_t number = 0;
 };
 
-// The two constants of the answer sizing that differ between printers.
+// The two constants of the answer sizing that differ between sheet layouts.
 struct AnswerSizingRule {
   // Answer pictures are at most this many tenths of glyph_height high.
   std::int32_t height_tenths = 9;
@@ -66,14 +66,14 @@ struct AnswerSizingRule {
   std::int32_t width_limit_tenths = 0;
 };
 
-// What one sheet printer supplies to the frame. The frame calls the hooks in the order of a run:
+// What one sheet layout supplies to the frame. The frame calls the hooks in the order of a run:
 //   Prelude, (glyph tables, trace), Geometry, (the grid is read), then per sheet: BeginSheet,
 //   HeaderTop, HeaderExtras, per cell ShiftCell, DrawProblem, CaptureAnswer; AfterWalk;
 //   BeforeAnswerSizing, AfterPageFit, AfterAnswerSizing, FitAnswers, DrawAnswerGrid (which calls
 //   DrawAnswer per record); with the red answer copy, the sheet once more from the layout it
 //   started with: BeginSheet, the header, per cell ShiftCell, DrawProblem, DrawRedAnswer;
 //   AfterWalk; finally EndRun.
-// Everything a printer needs between hooks lives in ctx.layout, as the rules of the sheets read
+// Everything a sheet layout needs between hooks lives in ctx.layout, as the rules of the sheets read
 // values that earlier steps left there.
 class WorksheetHooks {
  public:
@@ -92,7 +92,7 @@ class WorksheetHooks {
   virtual std::int32_t HeaderTop(const DrillContext& ctx) const { return ctx.layout.left_margin; }
   virtual void HeaderExtras(DrillContext&) {}
 
-  // The order of the cell walk. A printer that walks ColumnsOuter numbers its answer records
+  // The order of the cell walk. A sheet layout that walks ColumnsOuter numbers its answer records
   // down the columns and has to place them itself: it overrides DrawAnswerGrid and
   // HasOwnAnswerGrid, which the frame checks as a run starts.
   virtual WalkOrder Walk() const { return WalkOrder::RowsOuter; }
@@ -117,29 +117,29 @@ class WorksheetHooks {
   virtual AnswerSizingRule AnswerSizing() const { return {}; }
   virtual void AfterPageFit(DrillContext&) {}
   virtual void AfterAnswerSizing(DrillContext&) {}
-  // After the sizing, with the records the section will show in `grid`: a printer whose answers
+  // After the sizing, with the records the section will show in `grid`: a sheet layout whose answers
   // could run into each other at the sizes left fits them to the answers themselves here.
   virtual void FitAnswers(DrillContext&, const SheetGrid&, const SheetAnswers&) {}
 
   // Places the sheet's answer records. The frame's grid (DrawFrameAnswerGrid) puts them rows
-  // outer in the rows and columns of the problems; a printer with a grid of its own (the problem
+  // outer in the rows and columns of the problems; a sheet layout with a grid of its own (the problem
   // collections) overrides this and HasOwnAnswerGrid together.
   virtual void DrawAnswerGrid(DrillContext& ctx, const SheetGrid& grid, const SheetAnswers& answers);
   virtual bool HasOwnAnswerGrid() const { return false; }
-  // Draws one answer record from (pen_x, pen_y) in the printer's answer format.
+  // Draws one answer record from (pen_x, pen_y) in the sheet layout's answer format.
   virtual void DrawAnswer(DrillContext& ctx, const AnswerRecord& record) = 0;
 
   // After the last sheet, also when no sheet was printed.
   virtual void EndRun(DrillContext&) {}
 };
 
-// A whole print run of `hooks` on ctx.printer (which must be set), with trace events to
+// A whole print run of `hooks` on ctx.canvas (which must be set), with trace events to
 // ctx.trace when it is set: set-up, the requested number of sheets, end of run. Throws
 // std::logic_error before anything is drawn when `hooks` walks ColumnsOuter without an answer
 // grid of its own.
 void RunWorksheet(DrillContext& ctx, WorksheetHooks& hooks);
 
-// The pieces of a run, for printers that replace one of them and for tests.
+// The pieces of a run, for sheet layouts that replace one of them and for tests.
 // The name field: 名前 and a pair of parentheses up to the right margin. With the full header
 // (request.header) the line also holds the date, room for the month, 月, room for the day and 日
 // from the left margin, and at the right margin a box for the score followed by 点; the closing

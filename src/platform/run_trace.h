@@ -1,6 +1,6 @@
 // Events of a print run that are not drawing: the run's start and the store as the geometry
 // sees it, the reshuffle when the cursor wraps, and each problem taken for a cell. The
-// recording printer writes them into the trace; other backends ignore them.
+// recording canvas writes them into the trace; other backends ignore them.
 #pragma once
 
 #include <array>

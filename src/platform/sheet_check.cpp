@@ -142,7 +142,7 @@ void FindPictureFaults(std::span<const DrawnPicture> pictures, std::int32_t page
 SheetRecorder::SheetRecorder(std::int32_t page_width, std::int32_t page_height)
     : page_width_(page_width), page_height_(page_height) {}
 
-SheetRecorder::SheetRecorder(Printer& inner) : inner_(&inner) {}
+SheetRecorder::SheetRecorder(Canvas& inner) : inner_(&inner) {}
 
 std::int32_t SheetRecorder::PageWidth() { return inner_ ? inner_->PageWidth() : page_width_; }
 std::int32_t SheetRecorder::PageHeight() { return inner_ ? inner_->PageHeight() : page_height_; }
@@ -235,7 +235,7 @@ Rect SheetRecorder::Page(int index) const {
   return Rect{0, 0, d.page_width, d.page_height};
 }
 
-void SheetRecorder::PlayDocument(int index, Printer& target) const {
+void SheetRecorder::PlayDocument(int index, Canvas& target) const {
   const Document& d = documents_.at(static_cast<std::size_t>(index));
   std::size_t picture = 0;
   std::size_t text = 0;
@@ -262,7 +262,7 @@ void SheetRecorder::PlayDocument(int index, Printer& target) const {
   target.EndDoc();
 }
 
-void SheetRecorder::PlayAll(Printer& target) const {
+void SheetRecorder::PlayAll(Canvas& target) const {
   for (int i = 0; i < Documents() && !target.Error(); ++i) PlayDocument(i, target);
 }
 

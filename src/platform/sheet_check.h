@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/printer.h"
+#include "platform/canvas.h"
 
 namespace dotdrill {
 
@@ -59,14 +59,14 @@ void FindPictureFaults(std::span<const DrawnPicture> pictures, std::int32_t page
                        int document, std::vector<SheetFault>& faults,
                        std::size_t limit = std::numeric_limits<std::size_t>::max());
 
-// A printer that records every call of a run, document by document, and can play it onto
-// another printer. It stands alone with a fixed printable area, or in front of an inner printer
-// that it forwards every call to (the page size and the error are then the inner printer's).
-class SheetRecorder final : public Printer {
+// A canvas that records every call of a run, document by document, and can play it onto
+// another canvas. It stands alone with a fixed printable area, or in front of an inner canvas
+// that it forwards every call to (the page size and the error are then the inner canvas's).
+class SheetRecorder final : public Canvas {
  public:
   SheetRecorder(std::int32_t page_width, std::int32_t page_height);
   // `inner` must outlive the recorder.
-  explicit SheetRecorder(Printer& inner);
+  explicit SheetRecorder(Canvas& inner);
   SheetRecorder(const SheetRecorder&) = delete;
   SheetRecorder& operator=(const SheetRecorder&) = delete;
 
@@ -88,13 +88,13 @@ class SheetRecorder final : public Printer {
   // The pictures of document `index` (from 0), in drawing order.
   std::span<const DrawnPicture> Pictures(int index) const;
   // The printable area document `index` was drawn on: the recorder's own, or the inner
-  // printer's when the document was begun.
+  // canvas's when the document was begun.
   Rect Page(int index) const;
 
   // Plays document `index` onto `target` between its own BeginDoc and EndDoc.
-  void PlayDocument(int index, Printer& target) const;
+  void PlayDocument(int index, Canvas& target) const;
   // Plays every document in order; stops early once `target` reports an error.
-  void PlayAll(Printer& target) const;
+  void PlayAll(Canvas& target) const;
   // Forgets every document, keeping the page for the next run.
   void Clear();
 
@@ -125,7 +125,7 @@ class SheetRecorder final : public Printer {
   static constexpr std::size_t kFirstCalls = 64;
   static constexpr std::size_t kFirstPictures = 512;
 
-  Printer* inner_ = nullptr;
+  Canvas* inner_ = nullptr;
   std::int32_t page_width_ = 0;
   std::int32_t page_height_ = 0;
   std::vector<Document> documents_;

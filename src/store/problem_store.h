@@ -116,7 +116,7 @@ class ProblemStore {
   void Shuffle();
   // "問題長さ等計算": the length computation for problems[cursor].
   void ComputeLengthsAtCursor();
-  // The read step of the printers: advances the cursor, and when it passes count starts
+  // The read step of the sheet layouts: advances the cursor, and when it passes count starts
   // over at 1 on a fresh shuffle. Returns true when it reshuffled.
   bool NextProblem();
   // Zeroes problems and stock, in that order (at window creation).

@@ -19,8 +19,8 @@
 
 #include "platform/qt/artwork.h"
 #include "platform/qt/canvas_text.h"
-#include "platform/qt/qt_printer.h"
-#include "printers/division_sheet_parts.h"
+#include "platform/qt/qt_canvas.h"
+#include "sheets/division_sheet_parts.h"
 #include "qt/qt_test_app.h"
 
 namespace dotdrill::qt {
@@ -139,7 +139,7 @@ TEST_F(ArtworkCopyTest, IntactCopyLoadsLikeTheBuiltInArtwork) {
     EXPECT_TRUE(copy.Image(p) == BuiltInArtwork().Image(p)) << PictureFileName(p).toStdString();
   }
   EXPECT_EQ(copy.FaceFamily(), BuiltInArtwork().FaceFamily());
-  auto pdf = QtPrinter::ForPdfFile(QDir(Output()).filePath("s.pdf").toStdString(), PageSetup{}, nullptr, copy);
+  auto pdf = QtCanvas::ForPdfFile(QDir(Output()).filePath("s.pdf").toStdString(), PageSetup{}, nullptr, copy);
   pdf->BeginDoc();
   pdf->StretchDraw({0, 0, 101, 142}, Picture::Digit3);
   pdf->EndDoc();
@@ -158,21 +158,21 @@ TEST_P(DamagedArtworkTest, IsADeviceErrorBeforeTheFirstPageAndWritesNothing) {
   EXPECT_EQ(artwork.Error()->fault, DeviceFault::BrokenArtwork);
   EXPECT_EQ(artwork.Error()->target, damaged.toStdString());
 
-  std::vector<std::unique_ptr<QtPrinter>> printers;
-  printers.push_back(QtPrinter::ForPdfFile(QDir(Output()).filePath("s.pdf").toStdString(), PageSetup{}, nullptr, artwork));
-  printers.push_back(QtPrinter::ForPngDirectory(QDir(Output()).filePath("pages").toStdString(), 300, 400, nullptr, artwork));
-  for (auto& printer : printers) {
-    EXPECT_EQ(printer->Error(), artwork.Error()) << "known before the first page";
-    printer->BeginDoc();
-    printer->StretchDraw({0, 0, 101, 142}, Picture::Digit1);
-    printer->SetFontHeight(40);
-    printer->TextOut(0, 200, "わり切れるまでわり進みましょう。");
-    printer->EndDoc();
-    EXPECT_EQ(printer->Documents(), 0);
-    EXPECT_FALSE(printer->Finish());
-    EXPECT_TRUE(printer->Files().empty());
+  std::vector<std::unique_ptr<QtCanvas>> canvases;
+  canvases.push_back(QtCanvas::ForPdfFile(QDir(Output()).filePath("s.pdf").toStdString(), PageSetup{}, nullptr, artwork));
+  canvases.push_back(QtCanvas::ForPngDirectory(QDir(Output()).filePath("pages").toStdString(), 300, 400, nullptr, artwork));
+  for (auto& canvas : canvases) {
+    EXPECT_EQ(canvas->Error(), artwork.Error()) << "known before the first page";
+    canvas->BeginDoc();
+    canvas->StretchDraw({0, 0, 101, 142}, Picture::Digit1);
+    canvas->SetFontHeight(40);
+    canvas->TextOut(0, 200, "わり切れるまでわり進みましょう。");
+    canvas->EndDoc();
+    EXPECT_EQ(canvas->Documents(), 0);
+    EXPECT_FALSE(canvas->Finish());
+    EXPECT_TRUE(canvas->Files().empty());
   }
-  printers.clear();
+  canvases.clear();
   EXPECT_EQ(OutputEntries(), QStringList{});
 }
 
@@ -188,7 +188,7 @@ TEST_P(DamagedArtworkTest, OnDemandStopsAtTheFirstUseOfTheDamagedFile) {
       face ? Picture::Digit1 : *PictureFromName(GetParam().file.section(QLatin1Char('.'), 0, 0).toStdString());
   EXPECT_FALSE(artwork.Image(picture == Picture::Digit1 ? Picture::Digit2 : Picture::Digit1).isNull());
 
-  auto pdf = QtPrinter::ForPdfFile(QDir(Output()).filePath("s.pdf").toStdString(), PageSetup{}, nullptr, artwork);
+  auto pdf = QtCanvas::ForPdfFile(QDir(Output()).filePath("s.pdf").toStdString(), PageSetup{}, nullptr, artwork);
   ASSERT_EQ(pdf->Error(), std::nullopt);
   pdf->BeginDoc();
   try {

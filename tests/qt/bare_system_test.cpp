@@ -17,7 +17,7 @@
 #include <csignal>
 #include <string>
 
-#include "printers/division_sheet_parts.h"
+#include "sheets/division_sheet_parts.h"
 #include "qt/pdf_tools.h"
 #include "qt/qt_test_app.h"
 

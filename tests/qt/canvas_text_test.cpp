@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "platform/qt/canvas_text.h"
-#include "platform/qt/qt_printer.h"
+#include "platform/qt/qt_canvas.h"
 #include "qt/qt_test_app.h"
 
 namespace dotdrill::qt {
@@ -86,7 +86,7 @@ TEST(CanvasTextTest, TextOutPutsTheTopOfTheCellAtY) {
   const struct {
     std::int32_t height, y;
   } cases[] = {{200, 150}, {131, 40}, {57, 300}};
-  auto png = QtPrinter::ForPngDirectory(dir.filePath("pages").toStdString(), 1800, 600);
+  auto png = QtCanvas::ForPngDirectory(dir.filePath("pages").toStdString(), 1800, 600);
   for (const auto& c : cases) {
     png->BeginDoc();
     png->SetFontHeight(c.height);

@@ -18,7 +18,7 @@
 
 #include "platform/qt/artwork.h"
 #include "platform/qt/pdf_compaction.h"
-#include "platform/qt/qt_printer.h"
+#include "platform/qt/qt_canvas.h"
 #include "qt/pdf_tools.h"
 #include "qt/qt_test_app.h"
 
@@ -120,7 +120,7 @@ class PdfCompactionTest : public ::testing::Test {
 // artwork's pixels, the red one in colour, and the page shows the red where it was drawn.
 TEST_F(PdfCompactionTest, BackendStoresBlackPicturesGreyAndExactAndRedOnesInColour) {
   const QString path = Path("sheet.pdf");
-  auto pdf = QtPrinter::ForPdfFile(path.toStdString(), PageSetup{});
+  auto pdf = QtCanvas::ForPdfFile(path.toStdString(), PageSetup{});
   pdf->BeginDoc();
   pdf->StretchDraw({600, 600, 701, 742}, Picture::Digit3);
   pdf->StretchDraw({800, 600, 1064, 706}, Picture::Name);

@@ -1,6 +1,6 @@
 // `dotdrill print`: its usage errors, unwritable outputs and refused runs, each one line on
 // stderr with its exit status and no file left behind; the real sheets of this build in a PDF
-// file; and, with stand-in sheet printers, the request it sets and the PDF, PNG and trace outputs
+// file; and, with stand-in sheet layouts, the request it sets and the PDF, PNG and trace outputs
 // it writes.
 #include <gtest/gtest.h>
 
@@ -37,32 +37,32 @@ struct Outcome {
   std::string out, err;
 };
 
-// What the stand-in sheet printer saw when the print control called it.
+// What the stand-in sheet layout saw when the print control called it.
 struct Seen {
   int calls = 0;
   RequestState request;
   std::int32_t page_width = 0, page_height = 0;
 };
 
-// Sheet printers that print, per sheet, one document with a digit (and a second one when the
+// Sheet layouts that print, per sheet, one document with a digit (and a second one when the
 // answers go on a separate sheet), the way the real ones open and close documents.
-SheetPrinterTable StandInPrinters(Seen& seen) {
-  SheetPrinterTable table;
+SheetLayoutTable StandInSheetLayouts(Seen& seen) {
+  SheetLayoutTable table;
   for (auto& entry : table) {
     entry = [&seen](DrillContext& ctx) {
       ++seen.calls;
       seen.request = ctx.request;
-      seen.page_width = ctx.printer->PageWidth();
-      seen.page_height = ctx.printer->PageHeight();
+      seen.page_width = ctx.canvas->PageWidth();
+      seen.page_height = ctx.canvas->PageHeight();
       for (std::int32_t s = 0; s < ctx.request.sheets; ++s) {
-        ctx.printer->BeginDoc();
-        ctx.printer->StretchDraw({10, 10, 111, 152}, Picture::Digit1);
+        ctx.canvas->BeginDoc();
+        ctx.canvas->StretchDraw({10, 10, 111, 152}, Picture::Digit1);
         if (ctx.request.separate_answer_sheet) {
-          ctx.printer->EndDoc();
-          ctx.printer->BeginDoc();
-          ctx.printer->StretchDraw({10, 10, 111, 152}, Picture::Digit2);
+          ctx.canvas->EndDoc();
+          ctx.canvas->BeginDoc();
+          ctx.canvas->StretchDraw({10, 10, 111, 152}, Picture::Digit2);
         }
-        ctx.printer->EndDoc();
+        ctx.canvas->EndDoc();
       }
     };
   }
@@ -78,9 +78,9 @@ class PrintCommandTest : public ::testing::Test {
   }
   void TearDown() override { QDir::setCurrent(previous_dir_); }
 
-  Outcome Run(std::vector<std::string> args, const SheetPrinterTable& printers = BuiltSheetPrinters()) {
+  Outcome Run(std::vector<std::string> args, const SheetLayoutTable& layouts = BuiltSheetLayouts()) {
     std::ostringstream out, err;
-    const int status = Print(args, out, err, printers);
+    const int status = Print(args, out, err, layouts);
     return {status, out.str(), err.str()};
   }
   QStringList Entries() const {
@@ -126,7 +126,7 @@ class PrintUsageTest : public PrintCommandTest, public ::testing::WithParamInter
 
 TEST_P(PrintUsageTest, IsOneLineWithStatusTwoAndWritesNothing) {
   Seen seen;
-  ExpectOneLineError(Run(GetParam().args, StandInPrinters(seen)), GetParam().words);
+  ExpectOneLineError(Run(GetParam().args, StandInSheetLayouts(seen)), GetParam().words);
   EXPECT_EQ(seen.calls, 0);
   EXPECT_EQ(Entries(), QStringList{});
 }
@@ -174,7 +174,7 @@ TEST_F(PrintCommandTest, UnwritableOutputIsReportedAndLeavesNothing) {
     Seen seen;
     std::vector<std::string> args = request;
     args.insert(args.end(), output.begin(), output.end());
-    ExpectOneLineError(Run(args, StandInPrinters(seen)), words, kExitFailure);
+    ExpectOneLineError(Run(args, StandInSheetLayouts(seen)), words, kExitFailure);
     EXPECT_EQ(seen.calls, 0) << "nothing is generated or printed for an output that cannot be written";
     EXPECT_EQ(Entries(), QStringList{"blocker"});
   }
@@ -209,7 +209,7 @@ TEST_P(PrintCollisionTest, IsAUsageErrorAndLeavesTheEarlierFile) {
   std::vector<std::string> args = {"--category", "1", "--count", "10"};
   args.insert(args.end(), GetParam().outputs.begin(), GetParam().outputs.end());
   Seen seen;
-  ExpectOneLineError(Run(args, StandInPrinters(seen)), "give the trace another name");
+  ExpectOneLineError(Run(args, StandInSheetLayouts(seen)), "give the trace another name");
   EXPECT_EQ(seen.calls, 0);
   EXPECT_EQ(ReadFile(GetParam().existing), "earlier run");
   QStringList expected = {"pages"};
@@ -238,7 +238,7 @@ TEST_F(PrintCommandTest, FailedRunLeavesTheEarlierRunsFiles) {
   ASSERT_TRUE(QDir().mkpath("pages/page-002.png"));
   WriteFile("pages/page-001.png", "earlier page 1");
   Outcome o = Run({"--category", "1", "--count", "10", "--sheets", "2", "--png", "pages", "--page", "300x400"},
-                  StandInPrinters(seen));
+                  StandInSheetLayouts(seen));
   ExpectOneLineError(o, "cannot write pages/page-002.png: Is a directory", kExitUsage);
   EXPECT_EQ(ReadFile("pages/page-001.png"), "earlier page 1");
   EXPECT_EQ(QDir("pages").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -247,7 +247,7 @@ TEST_F(PrintCommandTest, FailedRunLeavesTheEarlierRunsFiles) {
   // A PDF whose trace cannot be put in place (a directory again): the earlier PDF stays.
   ASSERT_TRUE(QDir().mkpath("trace.txt"));
   WriteFile("sheets.pdf", "earlier sheets");
-  o = Run({"--category", "1", "--count", "10", "--output", "sheets.pdf", "--trace", "trace.txt"}, StandInPrinters(seen));
+  o = Run({"--category", "1", "--count", "10", "--output", "sheets.pdf", "--trace", "trace.txt"}, StandInSheetLayouts(seen));
   ExpectOneLineError(o, "cannot write trace.txt: Is a directory", kExitUsage);
   EXPECT_EQ(ReadFile("sheets.pdf"), "earlier sheets");
   EXPECT_EQ(Entries(), QStringList({"pages", "sheets.pdf", "trace.txt"}));
@@ -278,10 +278,10 @@ TEST_F(PrintCommandTest, PngRunReplacesTheEarlierRunsPages) {
   const std::vector<std::string> png = {"--category", "1", "--count", "10", "--png", "pages", "--page", "300x400"};
   std::vector<std::string> three = png;
   three.insert(three.end(), {"--sheets", "3"});
-  ASSERT_EQ(Run(three, StandInPrinters(seen)).status, kExitOk);
+  ASSERT_EQ(Run(three, StandInSheetLayouts(seen)).status, kExitOk);
   WriteFile("pages/notes.txt", "mine");
   ASSERT_EQ(QDir("pages").entryList(QDir::Files).size(), 4);
-  const Outcome o = Run(png, StandInPrinters(seen));
+  const Outcome o = Run(png, StandInSheetLayouts(seen));
   ASSERT_EQ(o.status, kExitOk) << o.err;
   EXPECT_EQ(QDir("pages").entryList(QDir::Files | QDir::Hidden), QStringList({"notes.txt", "page-001.png"}));
   EXPECT_EQ(QImage("pages/page-001.png").size(), QSize(300, 400));
@@ -318,14 +318,14 @@ TEST_F(PrintCommandTest, RefusedRunCreatesNoOutputAndKeepsTheEarlierFiles) {
   WriteFile("s.pdf", "earlier sheets");
   WriteFile("t.txt", "earlier trace");
   QStringList during_layout;
-  SheetPrinterTable crowded;
+  SheetLayoutTable crowded;
   for (auto& entry : crowded) {
     entry = [&](DrillContext& ctx) {
       during_layout = Entries();
-      ctx.printer->BeginDoc();
-      ctx.printer->StretchDraw({10, 10, 111, 152}, Picture::Digit1);
-      ctx.printer->StretchDraw({60, 10, 161, 152}, Picture::Digit2);
-      ctx.printer->EndDoc();
+      ctx.canvas->BeginDoc();
+      ctx.canvas->StretchDraw({10, 10, 111, 152}, Picture::Digit1);
+      ctx.canvas->StretchDraw({60, 10, 161, 152}, Picture::Digit2);
+      ctx.canvas->EndDoc();
     };
   }
   for (const std::vector<std::string>& output :
@@ -350,7 +350,7 @@ int CountLines(const QString& text, const QString& prefix) {
   return n;
 }
 
-// The sheet printers of this build, end to end: one PDF page per document, the glyphs as the
+// The sheet layouts of this build, end to end: one PDF page per document, the glyphs as the
 // handwritten pictures, and the trace of the same run beside it.
 TEST_F(PrintCommandTest, PrintsTheBuiltSheetsIntoAPdfFile) {
   struct Case {
@@ -414,7 +414,7 @@ TEST_F(PrintCommandTest, SetsTheRequestFromTheOptions) {
     Seen seen;
     std::vector<std::string> args = {"--category", "1", "--count", "10", "--page", "800x1200", "--trace", "t.txt"};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    const Outcome o = Run(args, StandInPrinters(seen));
+    const Outcome o = Run(args, StandInSheetLayouts(seen));
     ASSERT_EQ(o.status, kExitOk) << o.err;
     EXPECT_EQ(seen.calls, 1);
     EXPECT_EQ(seen.request.column_form, c.column);
@@ -432,7 +432,7 @@ TEST_F(PrintCommandTest, SetsTheRequestFromTheOptions) {
 
 TEST_F(PrintCommandTest, WritesOnePdfPagePerDocumentToTheDefaultOrNamedFile) {
   Seen seen;
-  Outcome o = Run({"--category", "1", "--count", "10", "--sheets", "3", "--answer-sheet"}, StandInPrinters(seen));
+  Outcome o = Run({"--category", "1", "--count", "10", "--sheets", "3", "--answer-sheet"}, StandInSheetLayouts(seen));
   ASSERT_EQ(o.status, kExitOk) << o.err;
   EXPECT_EQ(o.out, std::string("printed 6 documents to ") + kDefaultPrintOutput + "\n");
   EXPECT_EQ(PdfPages(kDefaultPrintOutput), 6);
@@ -442,7 +442,7 @@ TEST_F(PrintCommandTest, WritesOnePdfPagePerDocumentToTheDefaultOrNamedFile) {
 
   o = Run({"--category", "1", "--count", "15", "--sheets", "2", "--output", "b5.pdf", "--paper", "b5", "--dpi", "300",
            "--trace", "b5.txt"},
-          StandInPrinters(seen));
+          StandInSheetLayouts(seen));
   ASSERT_EQ(o.status, kExitOk) << o.err;
   EXPECT_EQ(PdfPages("b5.pdf"), 2);
   EXPECT_EQ(seen.page_width, 2149);  // JIS B5: 182 x 257 mm at 300 dpi
@@ -457,12 +457,12 @@ TEST_F(PrintCommandTest, WritesOnePdfPagePerDocumentToTheDefaultOrNamedFile) {
 TEST_F(PrintCommandTest, WritesPngPagesOrOnlyTheTrace) {
   Seen seen;
   Outcome o = Run({"--category", "1", "--count", "20", "--sheets", "2", "--png", "pages", "--page", "300x400"},
-                  StandInPrinters(seen));
+                  StandInSheetLayouts(seen));
   ASSERT_EQ(o.status, kExitOk) << o.err;
   EXPECT_EQ(QDir("pages").entryList(QDir::Files), QStringList({"page-001.png", "page-002.png"}));
   EXPECT_EQ(QImage("pages/page-002.png").size(), QSize(300, 400));
 
-  o = Run({"--category", "1", "--count", "20", "--page", "300x400", "--trace", "only.txt"}, StandInPrinters(seen));
+  o = Run({"--category", "1", "--count", "20", "--page", "300x400", "--trace", "only.txt"}, StandInSheetLayouts(seen));
   ASSERT_EQ(o.status, kExitOk) << o.err;
   EXPECT_EQ(o.out, "wrote the trace of 1 document to only.txt\n");
   EXPECT_EQ(Entries(), QStringList({"only.txt", "pages"})) << "no PDF when only the trace is asked for";

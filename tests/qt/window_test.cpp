@@ -1,6 +1,6 @@
 // The main window on Qt's offscreen platform: its controls and initial values, what each click
 // reaches in the core, and how it reports results and failures. The printer, the dialogs and the
-// message boxes are injected. The sheet printers are the real ones of this build, watched on the
+// message boxes are injected. The sheet layouts are the real ones of this build, watched on the
 // way in; a printer that is not built yet is stood in for by a walk over the grid like the
 // frame's (one document per sheet, one problem per cell, a second document for 答え別紙), so
 // that the route to it can be checked too.
@@ -48,10 +48,10 @@
 
 #include "app/main_window.h"
 #include "app/print_preview.h"
-#include "failing_printer.h"
+#include "failing_canvas.h"
 #include "control/category_table.h"
 #include "control/request_chain.h"
-#include "platform/recording_printer.h"
+#include "platform/recording_canvas.h"
 #include "platform/sheet_check.h"
 #include "qt/pdf_tools.h"
 #include "store/random_source.h"
@@ -90,9 +90,9 @@ class AppTearDown final : public ::testing::Environment {
 };
 ::testing::Environment* const kAppTearDown = ::testing::AddGlobalTestEnvironment(new AppTearDown);
 
-// What a sheet printer saw when the print control called it.
+// What a sheet layout saw when the print control called it.
 struct PrinterCall {
-  SheetPrinterId id;
+  SheetLayoutId id;
   RequestState request;
   std::int32_t stored;
   bool busy_cursor;
@@ -109,14 +109,14 @@ class WindowTest : public ::testing::Test {
       kinds.push_back(kind);
       targets.push_back(&target);
       if (device) return {device(), [this] { ++finished; return true; }, {}, {}};
-      if (page) return {std::make_unique<RecordingPrinter>(page->width(), page->height()), [this] { ++finished; return true; }, {}, {}};
+      if (page) return {std::make_unique<RecordingCanvas>(page->width(), page->height()), [this] { ++finished; return true; }, {}, {}};
       if (refuse) {
-        auto device = std::make_unique<testing::FailingPrinter>(2000, 2800, refusal);
-        Printer* p = device.get();
+        auto device = std::make_unique<testing::FailingCanvas>(2000, 2800, refusal);
+        Canvas* p = device.get();
         return {std::move(device), [this, p] { ++finished; return !p->Error(); }, {}, {}};
       }
       // Forwards to `sink`.
-      return {std::make_unique<RecordingPrinter>(static_cast<Printer&>(sink)), [this] { ++finished; return true; }, {}, {}};
+      return {std::make_unique<RecordingCanvas>(static_cast<Canvas&>(sink)), [this] { ++finished; return true; }, {}, {}};
     };
     s.page_of = [this](const QPrinter&, OutputKind) {
       const QSize size = page.value_or(QSize(2000, 2800));
@@ -141,22 +141,22 @@ class WindowTest : public ::testing::Test {
       questions.push_back(question);
       return ask_answer;
     };
-    for (int id = 0; id < kSheetPrinterCount; ++id) {
-      s.sheet_printers[id] = [this, id, built = BuiltSheetPrinters()[id]](DrillContext& ctx) {
-        calls.push_back({static_cast<SheetPrinterId>(id), ctx.request, ctx.store.count,
+    for (int id = 0; id < kSheetLayoutCount; ++id) {
+      s.sheet_layouts[id] = [this, id, built = BuiltSheetLayouts()[id]](DrillContext& ctx) {
+        calls.push_back({static_cast<SheetLayoutId>(id), ctx.request, ctx.store.count,
                          QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor});
         if (built) {
           built(ctx);
         } else {
-          StandInSheetPrinter(ctx);
+          StandInSheetLayout(ctx);
         }
       };
     }
     return s;
   }
 
-  static void StandInSheetPrinter(DrillContext& ctx) {
-    Printer& p = *ctx.printer;
+  static void StandInSheetLayout(DrillContext& ctx) {
+    Canvas& p = *ctx.canvas;
     const RequestState& r = ctx.request;
     ctx.store.cursor = 0;
     for (int s = 1; s <= r.sheets; ++s) {
@@ -211,7 +211,7 @@ class WindowTest : public ::testing::Test {
     return documents;
   }
 
-  RecordingPrinter sink;
+  RecordingCanvas sink;
   std::vector<OutputKind> kinds;
   std::vector<QPrinter*> targets;
   std::vector<PrinterCall> calls;
@@ -235,14 +235,14 @@ class WindowTest : public ::testing::Test {
   std::optional<DeviceError> no_printer_service;
   std::atomic<int> asked_service{0};
   // When set, makes the devices instead of the cases above.
-  std::function<std::unique_ptr<Printer>()> device;
+  std::function<std::unique_ptr<Canvas>()> device;
 };
 
 // Draws into `sink`, runs `ended` after each document with the documents ended so far, and
 // fails with `error` from document `fail_from` on (from 1; 0: never).
-class WatchedPrinter final : public Printer {
+class WatchedPrinter final : public Canvas {
  public:
-  WatchedPrinter(Printer& sink, std::function<void(int ended)> ended, int fail_from = 0, DeviceError error = {})
+  WatchedPrinter(Canvas& sink, std::function<void(int ended)> ended, int fail_from = 0, DeviceError error = {})
       : sink_(sink), ended_(std::move(ended)), fail_from_(fail_from), error_(std::move(error)) {}
 
   void BeginDoc() override {
@@ -267,7 +267,7 @@ class WatchedPrinter final : public Printer {
   }
 
  private:
-  Printer& sink_;
+  Canvas& sink_;
   std::function<void(int)> ended_;
   int fail_from_;
   DeviceError error_;
@@ -280,10 +280,10 @@ class WatchedPrinter final : public Printer {
 std::vector<std::string> CoreRun(std::uint64_t seed, int category, std::int32_t count, const RequestState& asked) {
   RandomSource random(seed);
   auto ctx = std::make_unique<DrillContext>(random);
-  RecordingPrinter recorder(2000, 2800);
-  ctx->printer = &recorder;
+  RecordingCanvas recorder(2000, 2800);
+  ctx->canvas = &recorder;
   ctx->request = asked;
-  EXPECT_EQ(CountButtonClick(*ctx, *FindCategory(category), count, BuiltSheetPrinters()), ChainResult::Ran);
+  EXPECT_EQ(CountButtonClick(*ctx, *FindCategory(category), count, BuiltSheetLayouts()), ChainResult::Ran);
   return recorder.Lines();
 }
 
@@ -523,7 +523,7 @@ TEST_F(WindowTest, CountButtonRunsGeneratorAndPrintControlOntoThePrinter) {
 
   ASSERT_EQ(calls.size(), 1u);
   const PrinterCall& call = calls[0];
-  EXPECT_EQ(call.id, SheetPrinterId::AddSubColumn);
+  EXPECT_EQ(call.id, SheetLayoutId::AddSubColumn);
   EXPECT_EQ(call.request.problems_per_sheet, 10);
   EXPECT_EQ(call.request.rows, 5);
   EXPECT_EQ(call.request.columns, 2);
@@ -587,7 +587,7 @@ struct FormRow {
   const char* name;
   const char* selector;
   bool box1, box2, box3;
-  SheetPrinterId printer;  // for an addition category
+  SheetLayoutId printer;  // for an addition category
   int rows, columns;       // the grid of 20 problems
 };
 
@@ -623,9 +623,9 @@ TEST_P(WindowFormTest, SelectorSetsFormColoursDivisionButtonsAndRoute) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, WindowFormTest,
-    ::testing::Values(FormRow{"Column", "column_form_button", true, false, false, SheetPrinterId::AddSubColumn, 5, 4},
-                      FormRow{"Horizontal", "horizontal_form_button", false, true, false, SheetPrinterId::AddSubHorizontal, 5, 4},
-                      FormRow{"Collection", "collection_form_button", false, false, true, SheetPrinterId::Collection, 10, 2}),
+    ::testing::Values(FormRow{"Column", "column_form_button", true, false, false, SheetLayoutId::AddSubColumn, 5, 4},
+                      FormRow{"Horizontal", "horizontal_form_button", false, true, false, SheetLayoutId::AddSubHorizontal, 5, 4},
+                      FormRow{"Collection", "collection_form_button", false, false, true, SheetLayoutId::Collection, 10, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowTest, AnswerBoxesAndSheetCountReachTheRequest) {
@@ -828,7 +828,7 @@ TEST_F(WindowTest, EveryMultiplicationCountButtonPrintsTheColumnSheet) {
 
       EXPECT_TRUE(notices.empty()) << notices.front().text.toStdString();
       ASSERT_EQ(calls.size(), 1u);
-      EXPECT_EQ(calls[0].id, SheetPrinterId::MultiplyColumn);
+      EXPECT_EQ(calls[0].id, SheetLayoutId::MultiplyColumn);
       EXPECT_EQ(calls[0].request.family, Family::Multiply);
       EXPECT_EQ(calls[0].request.problems_per_sheet, b.count);
       EXPECT_EQ(calls[0].request.rows, grid->rows);
@@ -875,7 +875,7 @@ TEST_F(WindowTest, MultiplicationButtonPrintsTheCollectionWhenSelected) {
 
   EXPECT_TRUE(notices.empty());
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].id, SheetPrinterId::Collection);
+  EXPECT_EQ(calls[0].id, SheetLayoutId::Collection);
   EXPECT_EQ(calls[0].request.family, Family::Multiply);
   EXPECT_EQ(calls[0].request.rows, 12);
   EXPECT_EQ(calls[0].request.columns, 1);
@@ -924,7 +924,7 @@ TEST_P(WindowLimitTest, DivisionButtonKeepsTheCheckedLimit) {
     ASSERT_TRUE(row.obeys(p)) << p.operand1 << " ÷ " << p.operand2 << " = " << p.answer;
   }
   ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[1].id, SheetPrinterId::DivideColumn);
+  EXPECT_EQ(calls[1].id, SheetLayoutId::DivideColumn);
   EXPECT_EQ(calls[1].request.family, Family::Divide);
   EXPECT_EQ(calls[1].request.rows, 3);
   EXPECT_EQ(calls[1].request.columns, 2);
@@ -969,7 +969,7 @@ TEST_F(WindowTest, DivisionCategoryEmptiedByALimitSaysSoAndTheNextPrints) {
   Find(*w, "count_47_6")->click();  // category 47, 6 problems a sheet
   EXPECT_EQ(notices.size(), 1u);
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].id, SheetPrinterId::DivideColumn);
+  EXPECT_EQ(calls[0].id, SheetLayoutId::DivideColumn);
   EXPECT_EQ(calls[0].request.remainder_mode, 0);
   EXPECT_TRUE(calls[0].request.limit_divisor_whole);
   EXPECT_EQ(sink.Documents(), 1);
@@ -1019,9 +1019,9 @@ TEST_F(WindowTest, PreviewDialogShowsOnePagePerDocument) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   SheetRecorder documents(printer.width(), printer.height());
-  ctx->printer = &documents;
+  ctx->canvas = &documents;
   ctx->request.sheets = 3;
-  ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(2), 10, BuiltSheetPrinters()), ChainResult::Ran);
+  ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(2), 10, BuiltSheetLayouts()), ChainResult::Ran);
   ASSERT_EQ(documents.Documents(), 3);
 
   int pages = -1;
@@ -1127,9 +1127,9 @@ TEST_F(WindowTest, PreviewPagesWithButtonsAndKeys) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   SheetRecorder documents(printer.width(), printer.height());
-  ctx->printer = &documents;
+  ctx->canvas = &documents;
   ctx->request.sheets = 3;
-  ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(2), 10, BuiltSheetPrinters()), ChainResult::Ran);
+  ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(2), 10, BuiltSheetLayouts()), ChainResult::Ran);
 
   const DeviceFactory factory = QtDeviceFactory();
   PrintPreviewDialog dialog(printer, documents, factory);
@@ -1179,9 +1179,9 @@ TEST_F(WindowTest, PreviewPagesWithButtonsAndKeys) {
   EXPECT_TRUE(dialog.isVisible()) << "turning the pages neither prints nor cancels";
 }
 
-// A sheet printer that draws two digits half over each other.
+// A sheet layout that draws two digits half over each other.
 void CrowdedSheet(DrillContext& ctx) {
-  Printer& p = *ctx.printer;
+  Canvas& p = *ctx.canvas;
   p.BeginDoc();
   p.StretchDraw(Rect{100, 100, 200, 240}, Picture::Digit1);
   p.StretchDraw(Rect{150, 100, 250, 240}, Picture::Digit2);
@@ -1200,7 +1200,7 @@ TEST_F(WindowTest, UnsoundSheetIsRefusedAndNothingIsWritten) {
     notices.clear();
     suggested_files.clear();
     WindowServices s = Services();
-    s.sheet_printers[static_cast<int>(SheetPrinterId::AddSubColumn)] = CrowdedSheet;
+    s.sheet_layouts[static_cast<int>(SheetLayoutId::AddSubColumn)] = CrowdedSheet;
     s.make_device = [this](QPrinter& target, OutputKind kind) {
       kinds.push_back(kind);
       return QtDeviceFactory()(target, kind);
@@ -1418,7 +1418,7 @@ TEST_F(WindowTest, PreviewThatCannotBeDrawnSaysSoAndPrintsNothing) {
   const DeviceError failure{DeviceFault::CannotWrite, "preview", "No space left on device"};
   const PreviewAnswer answer = ShowPrintPreview(
       nullptr, printer, documents, [&failure](QPrinter&, OutputKind) -> RunDevice {
-        return {std::make_unique<testing::FailingPrinter>(2000, 2800, failure), [] { return false; }, {}, {}};
+        return {std::make_unique<testing::FailingCanvas>(2000, 2800, failure), [] { return false; }, {}, {}};
       });
   EXPECT_FALSE(answer.print);
   ASSERT_TRUE(answer.error);
@@ -1565,7 +1565,7 @@ TEST_F(WindowTest, PrintsOneJobPerSheetOnTheSystemPrinter) {
   Find(w, "count_2_10")->click();
   EXPECT_TRUE(notices.empty()) << notices[0].text.toStdString();
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].id, SheetPrinterId::AddSubColumn);
+  EXPECT_EQ(calls[0].id, SheetLayoutId::AddSubColumn);
   const QString status = w.statusBar()->currentMessage();
   EXPECT_TRUE(status.contains(QStringLiteral("2 件の印刷ジョブ"))) << status.toStdString();
   std::cout << "status: " << status.toStdString() << std::endl;

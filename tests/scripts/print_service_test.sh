@@ -138,7 +138,7 @@ fi
 
 # The printable area of the queue, known before any output is opened, is the page its backend
 # draws on.
-QT_PRINTER_TEST="$(dirname "$DOTDRILL")/tests/qt_printer_test"
+QT_PRINTER_TEST="$(dirname "$DOTDRILL")/tests/qt_canvas_test"
 if [ -x "$QT_PRINTER_TEST" ]; then
   DOTDRILL_TEST_PRINTER=$PRINTER "$QT_PRINTER_TEST" --gtest_filter='*OnTheSystemPrinter*' >"$WORK/out" 2>&1 ||
     fail "printable area of $PRINTER: $(cat "$WORK/out")"

@@ -4,7 +4,7 @@
 // with what Qt itself carries (its PNG and BMP readers, FreeType), so printing needs neither an
 // image plugin nor an installed font. Artwork read from files that may be damaged is loaded in
 // full up front: a picture or face that cannot be loaded is a device error
-// (DeviceFault::BrokenArtwork), which QtPrinter reports before its first page. The program's own
+// (DeviceFault::BrokenArtwork), which QtCanvas reports before its first page. The program's own
 // artwork is read as it is used, so a run decodes only the pictures it draws and registers the
 // face only when it writes text; one of its files that fails then stops the run with
 // ArtworkFailure. Either way a sheet with its digits or its sentence missing is never printed.

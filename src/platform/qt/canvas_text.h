@@ -1,7 +1,7 @@
 // The text of the Qt canvas backend: the canvas's default face and what a canvas font height
 // means in Qt. A canvas font height is the height of the text cell, ascent plus descent, and a
 // text is placed by the top-left corner of that cell; Qt sizes fonts by their em and places text
-// by its baseline. CanvasTextCell bridges the two; QtPrinter draws every text through it.
+// by its baseline. CanvasTextCell bridges the two; QtCanvas draws every text through it.
 #pragma once
 
 #include <QFont>

@@ -16,7 +16,7 @@ namespace dotdrill::qt {
 QSize PrintableArea(const PageSetup& page);
 
 // The area `printer` prints on at its resolution: its paper in its orientation less the margins
-// Qt's page layout gives for its queue (what a QtPrinter for that queue reports as its page).
+// Qt's page layout gives for its queue (what a QtCanvas for that queue reports as its page).
 // Reads `printer` only.
 QSize PrintableArea(const QPrinter& printer);
 

@@ -1,0 +1,123 @@
+// The Qt canvas backend: a dotdrill::Canvas that paints the worksheets with QPainter into a PDF
+// file, a directory of PNG previews, or a QPrinter (a real printer through the system's print
+// service, or Qt's print preview). It owns its output file or page image; a QPrinter is borrowed.
+//
+// Device pixels are those of the target's printable area, origin at its top-left corner: a PDF
+// page has zero margins, so there the printable area is the whole page; a QPrinter is switched to
+// fullPage off, so there it is the area the printer can print on. Glyph pictures and the face of
+// the text come from the artwork built into the program (artwork.h), each picture one QImage for
+// the whole application, so a PDF file embeds each picture once however often it is drawn. A
+// picture drawn again into the rectangle it was just drawn into, with nothing drawn in between,
+// is drawn once: the pictures are opaque, so the repeat would change no pixel.
+//
+// Failures of the device (file cannot be created, painter cannot begin, printer error) are
+// recorded in Error(), the first one winning; after a failure every further call draws nothing.
+// Artwork that failed to load is such a failure from construction on, before the first page.
+// Output is complete only after Finish(). Single-threaded; use it on the GUI thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/staged_files.h"
+#include "platform/qt/artwork.h"
+#include "platform/qt/page_setup.h"
+
+class QPrinter;
+
+namespace dotdrill::qt {
+
+// How the documents of a run go to a QPrinter.
+enum class PrinterJobs {
+  OnePerDocument,  // each BeginDoc .. EndDoc is a print job of its own, as the worksheets expect
+  AllInOne,        // every document is one page of a single job (what Qt's print preview needs)
+};
+
+class QtCanvas final : public Canvas {
+ public:
+  // File outputs are written under temporary names (see staged_files.h). Without `staging` the
+  // printer puts them in place itself in Finish(); with it, Finish() only completes them and the
+  // caller commits `staging`, which must outlive the printer, together with its other files.
+  // On a failure, or when no document was printed, nothing is put in place.
+  // Every printer draws with `artwork`, which must outlive it: the program's own unless a test
+  // gives another.
+
+  // All documents of the run into one PDF file at `path`, one page per document, in order.
+  static std::unique_ptr<QtCanvas> ForPdfFile(const std::string& path, const PageSetup& page,
+                                               StagedFiles* staging = nullptr,
+                                               const Artwork& artwork = BuiltInArtwork());
+
+  // One PNG per document in `directory` (made when missing, appearing with the commit):
+  // page-001.png, page-002.png ..., `width` x `height` pixels, white background, 8-bit grey. The
+  // pages of an earlier run in the directory that this run does not replace are removed when it
+  // is committed, so the directory holds exactly this run's pages; one that cannot be removed is
+  // an error of Finish().
+  static std::unique_ptr<QtCanvas> ForPngDirectory(const std::string& directory, std::int32_t width,
+                                                    std::int32_t height, StagedFiles* staging = nullptr,
+                                                    const Artwork& artwork = BuiltInArtwork());
+
+  // One print job per document on the print service's queue `printer.printerName()`, with the
+  // printer's page, margins and resolution: each document is rendered into a PDF file and handed
+  // to the service through libcups when it ends, so a refused job is an Error() at once (and
+  // nothing further is sent) and each accepted job's id is known. The PDF is an anonymous file
+  // that leaves nothing behind. Each job asks the printer for `copies` copies (1 to 999). The
+  // queue is not asked about here: a run checks it once beforehand (CheckPrintQueue).
+  // `printer` is only read.
+  static std::unique_ptr<QtCanvas> ForPrintQueue(QPrinter& printer, int copies,
+                                                  const Artwork& artwork = BuiltInArtwork());
+
+  // The documents go to `printer`, which must outlive the returned object; its page size,
+  // resolution and destination are whatever the caller or the print dialog set. Sets fullPage off.
+  static std::unique_ptr<QtCanvas> ForPrinter(QPrinter& printer, PrinterJobs jobs,
+                                               const Artwork& artwork = BuiltInArtwork());
+
+  // Without Finish(), an unfinished PDF is discarded and an open print job is ended.
+  ~QtCanvas() override;
+
+  void BeginDoc() override;
+  void EndDoc() override;
+  std::int32_t PageWidth() override;
+  std::int32_t PageHeight() override;
+  void StretchDraw(const Rect& r, Picture picture) override;
+  void SetPenWidth(std::int32_t width) override;
+  void MoveTo(std::int32_t x, std::int32_t y) override;
+  void LineTo(std::int32_t x, std::int32_t y) override;
+  void SetFontHeight(std::int32_t height) override;
+  void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override;
+  void SetColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) override;
+  std::optional<DeviceError> Error() const override;
+
+  // Ends the output: ends an open document, completes the files (and puts them in place when
+  // the printer stages them itself), ends a one-job print.
+  // Returns true when everything was written (no Error()). Later calls return the same.
+  bool Finish();
+
+  // Documents begun so far.
+  int Documents() const;
+  // The final paths of the files written so far: the PNG pages, or the PDF once Finish() has
+  // succeeded.
+  std::vector<std::string> Files() const;
+
+  // The ids of the print jobs the print service accepted so far (ForPrintQueue), in order.
+  std::vector<int> JobIds() const;
+
+  class Target;  // the device side, one per kind of output (internal)
+
+ private:
+  struct State;
+  QtCanvas(std::unique_ptr<StagedFiles> own_staging, std::unique_ptr<Target> target, const Artwork& artwork);
+  void Fail(const DeviceError& error);
+  bool Drawing() const;
+  void ApplyPen();
+  void PreparePainter();
+  void ApplyFont();
+
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace dotdrill::qt

@@ -1,0 +1,14 @@
+#include "sheets/answer_number.h"
+
+#include "layout/worksheet_frame.h"
+
+namespace dotdrill {
+
+void DrawAnswerNumber(DrillContext& ctx, std::int32_t number) {
+  LayoutState& g = ctx.layout;
+  const std::int32_t h = g.small_glyph_height;
+  DrawGlyph(ctx, AnswerNumberRect(g.pen_x, g.pen_y, h), ctx.glyphs.CircledNumber(number), kCircledStrokes);
+  g.pen_x += AnswerNumberAdvance(h);
+}
+
+}  // namespace dotdrill
