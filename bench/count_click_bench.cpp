@@ -50,8 +50,8 @@ void BM_CountClickToFirstPage(benchmark::State& state, int number, Form form) {
     FirstPageClock printer;
     DeviceBinding binding(*ctx, printer);
     const Clock::time_point start = Clock::now();
-    const ChainResult result = CountButtonClick(*ctx, category, count, BuiltSheetLayouts());
-    if (result != ChainResult::Ran || !printer.first_page_) {
+    const RunRefusal result = CountButtonClick(*ctx, category, count, BuiltSheetLayouts());
+    if (result != RunRefusal::None || !printer.first_page_) {
       state.SkipWithError("the click printed nothing");
       break;
     }

@@ -84,7 +84,7 @@ void BM_RecordingOfALongRun(benchmark::State& state) {
     SheetRecorder recording(kA4.width, kA4.height);
     {
       const DeviceBinding bound(ctx, recording);
-      if (CountButtonClick(ctx, *FindCategory(1), 30, BuiltSheetLayouts()) != ChainResult::Ran) {
+      if (CountButtonClick(ctx, *FindCategory(1), 30, BuiltSheetLayouts()) != RunRefusal::None) {
         state.SkipWithError("the run printed nothing");
         break;
       }

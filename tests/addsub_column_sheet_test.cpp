@@ -222,7 +222,7 @@ TEST(ColumnSheetPrintControl, ColumnFormRoutesToTheColumnSheet) {
   run.Fill(WorkedExampleStore());
   run.request().problems_per_sheet = 10;
   run.request().column_form = true;
-  EXPECT_EQ(PrintSheets(run.ctx(), BuiltSheetLayouts()), PrintControlResult::Ran);
+  EXPECT_EQ(PrintSheets(run.ctx(), BuiltSheetLayouts()), RunRefusal::None);
   EXPECT_EQ(run.canvas().Documents(), 1);
   // Ten problems in 5 rows of 2, and the column sheet's own three lines a cell.
   EXPECT_EQ(test::ProblemsTaken(run.Lines()).size(), 10u);

@@ -204,7 +204,7 @@ TEST(HorizontalSheetPrintControl, HorizontalFormRoutesToTheHorizontalSheet) {
   run.request().problems_per_sheet = 20;
   run.request().column_form = false;
   run.request().horizontal_form = true;
-  EXPECT_EQ(PrintSheets(run.ctx(), BuiltSheetLayouts()), PrintControlResult::Ran);
+  EXPECT_EQ(PrintSheets(run.ctx(), BuiltSheetLayouts()), RunRefusal::None);
   EXPECT_EQ(run.canvas().Documents(), 1);
   EXPECT_EQ(test::ProblemsTaken(run.Lines()).size(), 20u);
   // The rule across the full cell width is the horizontal sheet's work area.

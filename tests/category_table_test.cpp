@@ -1,10 +1,13 @@
 // The category table: every category picture with its count buttons, as the window shows them.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 
+#include "context/drill_context.h"
 #include "control/category_table.h"
+#include "store/random_source.h"
 
 namespace dotdrill {
 namespace {
@@ -56,6 +59,20 @@ TEST(CategoryTable, CountsColoursAndVisibilityFollowTheRow) {
     EXPECT_EQ(c.shows == "総合", mixed);
     // A click runs the generator without asking whether there is one.
     EXPECT_NE(c.generator, nullptr);
+  }
+}
+
+// The family the table gives a category is the one its generator sets: the command line checks
+// a count against the grids of that family before anything is generated.
+TEST(CategoryTable, FamilyIsTheOneTheGeneratorSets) {
+  for (const Category& c : Categories()) {
+    SCOPED_TRACE("Image" + std::to_string(c.number));
+    RandomSource random(7);
+    auto ctx = std::make_unique<DrillContext>(random);
+    ctx->request.problems_per_sheet = c.buttons.front().count;
+    c.Generate(*ctx);
+    EXPECT_EQ(FamilyOf(c), ctx->request.family);
+    EXPECT_NE(FamilyOf(c), Family::None);
   }
 }
 

@@ -302,7 +302,7 @@ TEST_F(CollectionSheetTest, MixedCategoryShowsBothSigns) {
   RequestState& r = run_.request();
   r.column_form = false;
   r.collection_form = true;
-  ASSERT_EQ(CountButtonClick(run_.ctx(), *mixed, 30, BuiltSheetLayouts()), ChainResult::Ran);
+  ASSERT_EQ(CountButtonClick(run_.ctx(), *mixed, 30, BuiltSheetLayouts()), RunRefusal::None);
   const auto docs = Documents(run_.Lines());
   ASSERT_EQ(docs.size(), 1u);
   std::vector<std::int32_t> op_codes;

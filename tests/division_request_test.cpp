@@ -16,7 +16,7 @@ namespace {
 
 class DivisionRequestTest : public ::testing::Test {
  protected:
-  ChainResult Click(int category, std::int32_t count) {
+  RunRefusal Click(int category, std::int32_t count) {
     recorder = std::make_unique<RecordingCanvas>(4800, 6800);
     const DeviceBinding bound(ctx, *recorder, recorder.get());
     return CountButtonClick(ctx, *FindCategory(category), count, BuiltSheetLayouts());
@@ -37,18 +37,18 @@ TEST_F(DivisionRequestTest, EmptyCategoryPrintsNothingAndTheNextShowsNoStaleRema
   // A whole quotient times a whole divisor is always whole: category 48 under divisor-whole
   // stores no problem.
   ctx.request.limit_divisor_whole = true;
-  EXPECT_EQ(Click(48, 6), ChainResult::NoProblems);
+  EXPECT_EQ(Click(48, 6), RunRefusal::NoProblems);
   EXPECT_EQ(recorder->Documents(), 0);
   EXPECT_EQ(ctx.request.remainder_mode, 0);
 
   ctx.request.limit_divisor_whole = false;
-  ASSERT_EQ(Click(47, 6), ChainResult::Ran);
+  ASSERT_EQ(Click(47, 6), RunRefusal::None);
   EXPECT_EQ(recorder->Documents(), 1);
   EXPECT_EQ(Count("problem "), 6);
   EXPECT_EQ(Count("draw ellipsis"), 0) << "47's answers carry no remainder";
 
   // A category that has them shows them, and its run clears the mode again.
-  ASSERT_EQ(Click(49, 6), ChainResult::Ran);
+  ASSERT_EQ(Click(49, 6), RunRefusal::None);
   EXPECT_EQ(Count("draw ellipsis"), 6);
   EXPECT_EQ(ctx.request.remainder_mode, 0);
 }
@@ -58,17 +58,17 @@ TEST_F(DivisionRequestTest, PictureClickSetsTheRemainderModeUntilADivisionRunEnd
   EXPECT_EQ(ctx.request.remainder_mode, 1);
   CategoryClick(ctx, *FindCategory(1));  // an addition picture does not touch it
   EXPECT_EQ(ctx.request.remainder_mode, 1);
-  ASSERT_EQ(Click(48, 9), ChainResult::Ran);
+  ASSERT_EQ(Click(48, 9), RunRefusal::None);
   EXPECT_EQ(ctx.request.remainder_mode, 0);
 }
 
 TEST_F(DivisionRequestTest, MixedAdditionAfterAnEmptyDivisionCategory) {
   ctx.request.limit_divisor_whole = true;
-  ASSERT_EQ(Click(48, 6), ChainResult::NoProblems);
+  ASSERT_EQ(Click(48, 6), RunRefusal::NoProblems);
   EXPECT_EQ(ctx.store.count, 0);
   // 総合 builds its store from other categories' first problems; the count of the empty
   // division category does not leak into it.
-  ASSERT_EQ(Click(5, 10), ChainResult::Ran);
+  ASSERT_EQ(Click(5, 10), RunRefusal::None);
   EXPECT_GT(ctx.store.count, 0);
   EXPECT_EQ(recorder->Documents(), 1);
   EXPECT_EQ(Count("problem "), 10);
@@ -93,7 +93,7 @@ TEST_F(DivisionRequestTest, EveryCategoryFormAndCountPrintsItsSheetsAndClearsThe
         ctx.request.column_form = form.column;
         ctx.request.horizontal_form = form.horizontal;
         ctx.request.collection_form = form.collection;
-        ASSERT_EQ(Click(category, count), ChainResult::Ran);
+        ASSERT_EQ(Click(category, count), RunRefusal::None);
         EXPECT_EQ(recorder->Documents(), 1);
         EXPECT_EQ(Count("problem "), count);
         EXPECT_EQ(Count("text "), 1);

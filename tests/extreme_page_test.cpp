@@ -34,7 +34,7 @@ struct ExtremeCase {
 void PrintTo(const ExtremeCase& c, std::ostream* os) { *os << c.name; }
 
 struct Outcome {
-  ChainResult chain;
+  RunRefusal chain;
   std::vector<SheetFault> faults;
 };
 
@@ -63,7 +63,7 @@ class ExtremePageTest : public ::testing::TestWithParam<ExtremeCase> {};
 
 TEST_P(ExtremePageTest, IsRefusedOrItsFaultsAreFound) {
   const Outcome out = PrintOn(GetParam());
-  EXPECT_TRUE(out.chain != ChainResult::Ran || !out.faults.empty())
+  EXPECT_TRUE(out.chain != RunRefusal::None || !out.faults.empty())
       << "a sheet without room passed for a sound one";
 }
 
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The overflow case runs many sheets too: nothing may grow from sheet to sheet either.
 TEST(ExtremePage, ManySheetsOfAWideShortCollection) {
   const Outcome out = PrintOn({"many_sheets", 1, 30, Form::Collection, true, true, 7000, 1000, 200});
-  ASSERT_EQ(out.chain, ChainResult::Ran);
+  ASSERT_EQ(out.chain, RunRefusal::None);
   EXPECT_FALSE(out.faults.empty());
 }
 

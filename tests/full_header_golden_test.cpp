@@ -39,7 +39,7 @@ TEST_P(FullHeaderGoldenTest, OneSheetMatchesTheGoldenTrace) {
   r.header = HeaderKind::Full;
   RecordingCanvas printer(4961, 7016);  // A4 at 600 dpi
   const DeviceBinding bound(*ctx, printer, &printer);
-  ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(c.category), c.count, BuiltSheetLayouts()), ChainResult::Ran);
+  ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(c.category), c.count, BuiltSheetLayouts()), RunRefusal::None);
   test::ExpectGoldenTrace(printer, std::string("full_header_") + c.name + ".trace");
 }
 

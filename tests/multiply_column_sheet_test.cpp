@@ -293,7 +293,7 @@ TEST(MultiplySheetsPrintControl, BothFormsPrintOneAfterTheOther) {
   run.request().problems_per_sheet = 6;
   run.request().column_form = true;
   run.request().horizontal_form = true;
-  EXPECT_EQ(PrintSheets(run.ctx(), BuiltSheetLayouts()), PrintControlResult::Ran);
+  EXPECT_EQ(PrintSheets(run.ctx(), BuiltSheetLayouts()), RunRefusal::None);
   const auto docs = Documents(run.Lines());
   ASSERT_EQ(docs.size(), 2u);
   EXPECT_EQ(run.request().rows, 2);

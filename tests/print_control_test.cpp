@@ -94,7 +94,7 @@ TEST_P(PrintControlGrid, CallsTheFormsPrinterWithItsGrid) {
   if (form == Form::Collection)
     if (auto it = kCollectionGrids.find({family, count}); it != kCollectionGrids.end()) expected = it->second;
 
-  EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::Ran);
+  EXPECT_EQ(PrintSheets(ctx, Recording()), RunRefusal::None);
   const std::vector<Call> expected_calls = {{kRoutes.at({family, form}), expected.rows, expected.columns}};
   EXPECT_EQ(calls, expected_calls);
   EXPECT_EQ(ctx.request.rows, expected.rows);
@@ -139,7 +139,7 @@ TEST_F(PrintControlTest, WithoutAFamilyNothingHappens) {
   for (const Family family : {Family::None, static_cast<Family>(4), static_cast<Family>(-1)}) {
     SCOPED_TRACE("family " + std::to_string(FamilyNumber(family)));
     Request(family, 30, true, false, true);
-    EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::NoFamily);
+    EXPECT_EQ(PrintSheets(ctx, Recording()), RunRefusal::NothingRouted);
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(ctx.request.rows, kPreviousGrid.rows);
     EXPECT_EQ(ctx.request.columns, kPreviousGrid.columns);
@@ -148,7 +148,7 @@ TEST_F(PrintControlTest, WithoutAFamilyNothingHappens) {
 
 TEST_F(PrintControlTest, ColumnAndCollectionBothCheckedSeeTheirOwnGrids) {
   Request(Family::AddSub, 30, true, false, true);
-  EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::Ran);
+  EXPECT_EQ(PrintSheets(ctx, Recording()), RunRefusal::None);
   const std::vector<Call> expected = {{SheetLayoutId::AddSubColumn, 6, 5}, {SheetLayoutId::Collection, 15, 2}};
   EXPECT_EQ(calls, expected);
   EXPECT_EQ(ctx.request.rows, 15);
@@ -157,7 +157,7 @@ TEST_F(PrintControlTest, ColumnAndCollectionBothCheckedSeeTheirOwnGrids) {
 
 TEST_F(PrintControlTest, ColumnPrintsBeforeHorizontal) {
   Request(Family::Multiply, 12, true, true, false);
-  EXPECT_EQ(PrintSheets(ctx, Recording()), PrintControlResult::Ran);
+  EXPECT_EQ(PrintSheets(ctx, Recording()), RunRefusal::None);
   const std::vector<Call> expected = {{SheetLayoutId::MultiplyColumn, 4, 3}, {SheetLayoutId::MultiplyHorizontal, 4, 3}};
   EXPECT_EQ(calls, expected);
 }
@@ -184,7 +184,7 @@ TEST_F(PrintControlTest, OnlyThePortraitOnlySheetsAreRefusedOnLandscape) {
       Request(family, 20, form == Form::Column, form == Form::Horizontal, form == Form::Collection);
       const DeviceBinding bound(ctx, *device);
       const bool refused = portrait_only && device == &landscape;
-      EXPECT_EQ(PrintSheets(ctx, Recording()), refused ? PrintControlResult::NeedsPortrait : PrintControlResult::Ran);
+      EXPECT_EQ(PrintSheets(ctx, Recording()), refused ? RunRefusal::NeedsPortrait : RunRefusal::None);
       EXPECT_EQ(calls.size(), refused ? 0u : 1u);
     }
   }

@@ -67,7 +67,7 @@ TEST(PrintRunTest, DeviceAndTraceSeeWhatADirectRunDraws) {
     {
       const DeviceBinding bound(direct.ctx, direct_trace, &direct_trace);
       ASSERT_EQ(CountButtonClick(direct.ctx, *FindCategory(c.category), c.count, BuiltSheetLayouts()),
-                ChainResult::Ran);
+                RunRefusal::None);
     }
 
     Click run;

@@ -172,7 +172,7 @@ class RedAnswerCopyTest : public ::testing::TestWithParam<RedCase> {
     r.red_answers = true;
     r.sheets = 2;
     const DeviceBinding bound(*ctx, printer, &printer);
-    ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(c.category), c.count, BuiltSheetLayouts()), ChainResult::Ran);
+    ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(c.category), c.count, BuiltSheetLayouts()), RunRefusal::None);
   }
 };
 
@@ -209,7 +209,9 @@ TEST_P(RedAnswerCopyTest, RedAnswersReadBackAsTheStoresAnswers) {
       const RedAnswer& a = answers[k];
       SCOPED_TRACE("sheet " + std::to_string(sheet + 1) + ", cell " + std::to_string(k + 1));
       EXPECT_EQ(ReadValue(a.value, c.fraction_places), std::optional<std::int64_t>(p[3]));
-      if (a.has_remainder_word) EXPECT_EQ(ReadValue(a.remainder, 4), std::optional<std::int64_t>(p[7]));
+      if (a.has_remainder_word) {
+        EXPECT_EQ(ReadValue(a.remainder, 4), std::optional<std::int64_t>(p[7]));
+      }
       // Every red picture is on one line.
       for (const Drawn& d : a.value) EXPECT_EQ(d.top, a.value.front().top);
       if (c.last_digit_under_problem) {

@@ -55,7 +55,7 @@ TEST_F(RequestChainTest, CountButtonGeneratesThenPrints) {
     seen.clear();
     ctx.request.column_form = !click.collection;
     ctx.request.collection_form = click.collection;
-    EXPECT_EQ(CountButtonClick(ctx, *FindCategory(click.category), click.count, Recording()), ChainResult::Ran);
+    EXPECT_EQ(CountButtonClick(ctx, *FindCategory(click.category), click.count, Recording()), RunRefusal::None);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].printer, click.printer);
     // The printer runs after the generator, on the count the button asked for.
@@ -79,14 +79,14 @@ TEST_F(RequestChainTest, PictureClickRunsTheGeneratorAlone) {
 }
 
 TEST_F(RequestChainTest, DivisionCategoryWithoutProblemsPrintsNothing) {
-  ASSERT_EQ(CountButtonClick(ctx, *FindCategory(47), 6, Recording()), ChainResult::Ran);
+  ASSERT_EQ(CountButtonClick(ctx, *FindCategory(47), 6, Recording()), RunRefusal::None);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].printer, SheetLayoutId::DivideColumn);
   seen.clear();
 
   // A whole divisor times a whole quotient is a whole dividend: 48 keeps no problem.
   ctx.request.limit_divisor_whole = true;
-  EXPECT_EQ(CountButtonClick(ctx, *FindCategory(48), 9, Recording()), ChainResult::NoProblems);
+  EXPECT_EQ(CountButtonClick(ctx, *FindCategory(48), 9, Recording()), RunRefusal::NoProblems);
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(ctx.store.count, 0);
   EXPECT_EQ(ctx.request.family, Family::Divide);

@@ -162,7 +162,7 @@ class GeneratedStore {
 
   // Lays `request` out on `printer` as the count button's chain does after the generator;
   // `trace`, when given, receives the run's events.
-  ChainResult Lay(const Request& request, Canvas& printer, RunTrace* trace = nullptr) {
+  RunRefusal Lay(const Request& request, Canvas& printer, RunTrace* trace = nullptr) {
     // A run changes the store only when it wraps: the cursor, and the order by a reshuffle.
     if (watch_.shuffled) CopyRecords(source_->store.count);
     work_random_ = source_random_;
@@ -215,7 +215,7 @@ TEST(SheetSweep, LaysOutFromACopyAsTheWholeChainDoes) {
     GeneratedStore store(category, s.limits);
     for (int repeat = 0; repeat < 2; ++repeat) {
       RecordingCanvas copied(s.paper.width, s.paper.height);
-      const ChainResult from_copy = store.Lay(s.request, copied, &copied);
+      const RunRefusal from_copy = store.Lay(s.request, copied, &copied);
 
       RandomSource random(kSeed);
       auto ctx = std::make_unique<DrillContext>(random);
@@ -250,7 +250,7 @@ struct FormReport {
   }
 };
 
-const char* ChainName(ChainResult r) {
+const char* ChainName(RunRefusal r) {
   constexpr const char* names[] = {"ran", "no problems", "nothing routed", "needs portrait"};
   return names[static_cast<int>(r)];
 }
@@ -258,7 +258,7 @@ const char* ChainName(ChainResult r) {
 // Checks one laid-out request; returns nothing when it printed a sound sheet or was refused for
 // its reason.
 std::optional<Finding> Judge(const Category& category, const GeneratedStore& store, const Limits& limits,
-                             const Request& q, const Paper& paper, ChainResult result,
+                             const Request& q, const Paper& paper, RunRefusal result,
                              const SheetRecorder& recorder) {
   std::vector<std::string> kinds;
   std::string first;
@@ -268,16 +268,16 @@ std::optional<Finding> Judge(const Category& category, const GeneratedStore& sto
   };
 
   const bool landscape = paper.width > paper.height;
-  ChainResult expected = ChainResult::Ran;
-  if (store.Count() < 1) expected = ChainResult::NoProblems;
+  RunRefusal expected = RunRefusal::None;
+  if (store.Count() < 1) expected = RunRefusal::NoProblems;
   else if (landscape && store.GeneratedFamily() == Family::AddSub && q.form != Form::Collection)
-    expected = ChainResult::NeedsPortrait;
+    expected = RunRefusal::NeedsPortrait;
 
   if (result != expected)
     flag("refused", std::string(ChainName(result)) + " where " + ChainName(expected) + " was due");
-  if (expected == ChainResult::NoProblems && std::string_view(limits.name) == kNoLimit.name)
+  if (expected == RunRefusal::NoProblems && std::string_view(limits.name) == kNoLimit.name)
     flag("refused", "the category stores no problem without a limit");
-  const int documents = result == ChainResult::Ran ? (SeparateSheet(q.answers) ? 2 : 1) + (q.red_copy ? 1 : 0) : 0;
+  const int documents = result == RunRefusal::None ? (SeparateSheet(q.answers) ? 2 : 1) + (q.red_copy ? 1 : 0) : 0;
   if (recorder.Documents() != documents)
     flag("documents", std::to_string(recorder.Documents()) + " documents where " + std::to_string(documents) +
                           " were due");
@@ -310,10 +310,10 @@ void SweepEverySheet(std::span<const Answers> answer_settings, bool red_copy, He
               const Request q{form, count, answers, header, red_copy};
               SheetRecorder& recorder = *recorders[p];
               recorder.Clear();
-              const ChainResult result = store.Lay(q, recorder);
+              const RunRefusal result = store.Lay(q, recorder);
               FormReport& report = reports[form];
               ++report.runs;
-              ++(result == ChainResult::Ran ? report.printed : report.refused);
+              ++(result == RunRefusal::None ? report.printed : report.refused);
               if (auto finding = Judge(category, store, limits, q, kPapers[p], result, recorder)) {
                 for (const std::string& kind : finding->kinds) ++report.kinds[kind];
                 report.by_category[category.number].push_back(std::move(*finding));
@@ -364,10 +364,10 @@ TEST(SheetSweep, FullHeaderSheetsAreSoundAndDifferOnlyInTheHeader) {
           for (const Paper& paper : kPapers) {
             SheetRecorder full(paper.width, paper.height);
             SheetRecorder name(paper.width, paper.height);
-            const ChainResult result = store.Lay({form, count, answers, HeaderKind::Full}, full);
-            const ChainResult name_result = store.Lay({form, count, answers, HeaderKind::Name}, name);
+            const RunRefusal result = store.Lay({form, count, answers, HeaderKind::Full}, full);
+            const RunRefusal name_result = store.Lay({form, count, answers, HeaderKind::Name}, name);
             ++runs;
-            printed += result == ChainResult::Ran;
+            printed += result == RunRefusal::None;
             std::ostringstream run;
             run << "category " << category.number << ", " << FormName(form) << " " << count << ", "
                 << AnswersName(answers) << ", " << paper.name << ": ";

@@ -38,7 +38,7 @@ void BM_TenSheetsOfThirtyToPdf(benchmark::State& state) {
     ctx->request.sheets = 10;
     ctx->request.answers_on_sheet = true;
     const auto result = dotdrill::CountButtonClick(*ctx, *category, 30, dotdrill::BuiltSheetLayouts());
-    if (result != dotdrill::ChainResult::Ran || !pdf->Finish()) {
+    if (result != dotdrill::RunRefusal::None || !pdf->Finish()) {
       state.SkipWithError("the run did not print");
       break;
     }

@@ -503,7 +503,7 @@ QWidget* MainWindow::BuildSidePanel() {
   sheets_label->setObjectName(QStringLiteral("sheets_label"));
   sheets_ = new QSpinBox(panel);
   sheets_->setObjectName(QStringLiteral("sheets"));
-  sheets_->setRange(0, 999);
+  sheets_->setRange(0, kMaxSheets);
   sheets_->setValue(ctx_->request.sheets);
   sheets_label->setBuddy(sheets_);
   connect(sheets_, &QSpinBox::valueChanged, this, [this](int value) { ctx_->request.sheets = value; });

@@ -171,18 +171,6 @@ std::string_view FormName(Form form) {
   return "column";
 }
 
-// The operation family a category's generator sets, by the row its picture stands in.
-Family FamilyOf(CategoryRow row) {
-  switch (row) {
-    case CategoryRow::Addition:
-    case CategoryRow::Subtraction:
-    case CategoryRow::Mixed: return Family::AddSub;
-    case CategoryRow::Multiplication: return Family::Multiply;
-    case CategoryRow::Division: return Family::Divide;
-  }
-  return Family::None;
-}
-
 // The trace must not land where the run writes otherwise; the usage error, if it would. Places
 // are compared by the directory's identity and the name (links followed), so a link to a
 // directory, another spelling of it or a link to the file collide before anything exists.
@@ -235,7 +223,7 @@ std::optional<std::string> CheckOptions(const PrintOptions& o) {
 std::optional<std::string> CountError(const Category& c, std::int32_t count, Form form) {
   for (const CountButton& b : c.buttons)
     if (b.count == count) return std::nullopt;
-  const Family family = FamilyOf(c.row);
+  const Family family = FamilyOf(c);
   const bool grid = form == Form::Collection ? CollectionGrid(family, count).has_value()
                                              : FormGrid(family, count).has_value();
   if (grid) return std::nullopt;

@@ -15,11 +15,9 @@ namespace dotdrill {
 // The file written when no output is named, in the current directory.
 inline constexpr const char* kDefaultPrintOutput = "dotdrill-sheets.pdf";
 
-// The bounds of the options: at most 999 sheets (the window's 枚数 goes no higher) and 999 copies of
-// each on a printer, a resolution
-// of 1 to 2400 dots per inch, a page side of 1 to 40000 device pixels, and PNG pages of at most
+// The bounds of the options besides the sheets (kMaxSheets): at most 999 copies of each document on
+// a printer, a resolution of 1 to 2400 dots per inch, a page side of 1 to 40000 device pixels, and PNG pages of at most
 // 200 million pixels (A4 at 1200 dpi fits, A3 does not), so that no run allocates gigabytes.
-inline constexpr std::int64_t kMaxSheets = 999;
 inline constexpr std::int64_t kMaxCopies = 999;
 inline constexpr std::int64_t kMaxDpi = 2400;
 inline constexpr std::int64_t kMaxPageSide = 40000;

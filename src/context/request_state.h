@@ -18,6 +18,9 @@ constexpr std::int32_t FamilyNumber(Family family) { return static_cast<std::int
 // box (点) at its right end.
 enum class HeaderKind : std::uint8_t { Name, Full };
 
+// The most sheets one request prints (枚数), in the window as on the command line.
+inline constexpr std::int32_t kMaxSheets = 999;
+
 struct RequestState {
   std::int32_t problems_per_sheet = 0;   // problems per sheet, from the count button's caption
   Family family = Family::None;

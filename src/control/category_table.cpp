@@ -77,15 +77,26 @@ const std::vector<Category>& Table() {
 
 }  // namespace
 
-std::string_view RowName(CategoryRow row) {
-  constexpr std::string_view names[] = {"addition", "subtraction", "mixed", "multiplication", "division"};
-  return names[static_cast<int>(row)];
-}
+// Each row's name on the command line, its heading and the family its generators set, in the
+// order of CategoryRow.
+struct RowEntry {
+  std::string_view name;
+  std::string_view heading;
+  Family family;
+};
+constexpr RowEntry kRows[] = {
+    {"addition", "小数たしざん", Family::AddSub},
+    {"subtraction", "小数ひきざん", Family::AddSub},
+    {"mixed", "＋−混合", Family::AddSub},
+    {"multiplication", "小数かけざん", Family::Multiply},
+    {"division", "小数わりざん", Family::Divide},
+};
 
-std::string_view RowHeading(CategoryRow row) {
-  constexpr std::string_view headings[] = {"小数たしざん", "小数ひきざん", "＋−混合", "小数かけざん", "小数わりざん"};
-  return headings[static_cast<int>(row)];
-}
+std::string_view RowName(CategoryRow row) { return kRows[static_cast<int>(row)].name; }
+
+std::string_view RowHeading(CategoryRow row) { return kRows[static_cast<int>(row)].heading; }
+
+Family FamilyOf(const Category& category) { return kRows[static_cast<int>(category.row)].family; }
 
 std::span<const Category> Categories() { return Table(); }
 

@@ -35,6 +35,9 @@ struct Category {
   void Generate(DrillContext& ctx) const { generator(GeneratorArgs(ctx.store, ctx.request)); }
 };
 
+// The operation family the category's generator sets, by the row its picture stands in.
+Family FamilyOf(const Category& category);
+
 // All categories, in the window's order within each row.
 std::span<const Category> Categories();
 // The category of picture `number`, or nullptr.

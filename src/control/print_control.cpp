@@ -74,15 +74,15 @@ std::optional<Grid> CollectionGrid(Family family, std::int32_t count) {
   return Lookup(kCollectionGrids, family, count);
 }
 
-PrintControlResult PrintSheets(DrillContext& ctx, const SheetLayoutTable& layouts) {
+RunRefusal PrintSheets(DrillContext& ctx, const SheetLayoutTable& layouts) {
   RequestState& r = ctx.request;
   const Route* found = RouteOf(r.family);
-  if (!found) return PrintControlResult::NoFamily;
+  if (!found) return RunRefusal::NothingRouted;
   const Route& route = *found;
   const bool landscape = ctx.canvas && ctx.canvas->PageWidth() > ctx.canvas->PageHeight();
   if (landscape && ((r.column_form && PortraitOnly(route.column)) || (r.horizontal_form && PortraitOnly(route.horizontal)) ||
                     (r.collection_form && PortraitOnly(route.collection))))
-    return PrintControlResult::NeedsPortrait;
+    return RunRefusal::NeedsPortrait;
   auto call = [&](SheetLayoutId id) {
     const SheetLayout& layout = layouts[static_cast<int>(id)];
     assert(layout && "the table holds every sheet layout the print control routes to");
@@ -96,7 +96,7 @@ PrintControlResult PrintSheets(DrillContext& ctx, const SheetLayoutTable& layout
     SetGrid(r, CollectionGrid(r.family, r.problems_per_sheet));
     call(route.collection);
   }
-  return PrintControlResult::Ran;
+  return RunRefusal::None;
 }
 
 }  // namespace dotdrill

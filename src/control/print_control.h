@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "context/drill_context.h"
+#include "control/run_refusal.h"
 #include "sheets/sheet_layouts.h"
 
 namespace dotdrill {
@@ -19,12 +20,6 @@ struct Grid {
 std::optional<Grid> FormGrid(Family family, std::int32_t count);
 std::optional<Grid> CollectionGrid(Family family, std::int32_t count);
 
-enum class PrintControlResult {
-  Ran,             // every sheet layout it routed to ran
-  NoFamily,        // the family is none the control routes (Family::None): nothing happens
-  NeedsPortrait,   // a sheet layout it routed to takes only portrait paper and the page is landscape:
-                   // no sheet layout was called
-};
 
 // The sheet layouts whose layout takes its margins and gaps from the page width and has no
 // landscape variant (the addition/subtraction column and horizontal sheets): on a page wider
@@ -35,6 +30,6 @@ bool PortraitOnly(SheetLayoutId id);
 // forms (column, then horizontal, then collection) from `layouts`, which holds every sheet layout it
 // routes to. Calls none of them when one is portrait-only and ctx.canvas's page is wider than
 // high.
-PrintControlResult PrintSheets(DrillContext& ctx, const SheetLayoutTable& layouts);
+RunRefusal PrintSheets(DrillContext& ctx, const SheetLayoutTable& layouts);
 
 }  // namespace dotdrill

@@ -13,16 +13,6 @@ namespace {
 constexpr std::size_t kFaultsKept = 8;
 constexpr std::size_t kFaultsSought = 256;
 
-RunRefusal RefusalOf(ChainResult chain) {
-  switch (chain) {
-    case ChainResult::Ran: return RunRefusal::None;
-    case ChainResult::NoProblems: return RunRefusal::NoProblems;
-    case ChainResult::NothingRouted: return RunRefusal::NothingRouted;
-    case ChainResult::NeedsPortrait: return RunRefusal::NeedsPortrait;
-  }
-  return RunRefusal::NothingRouted;
-}
-
 RunOutcome Refused(RunRefusal refusal, int documents, std::vector<SheetFault> faults = {}) {
   RunOutcome outcome;
   outcome.status = RunStatus::Refused;
@@ -49,19 +39,19 @@ LaidOutRun LayOutRun(DrillContext& ctx, const Category& category, std::int32_t c
   LaidOutRun run;
   run.recording = std::make_unique<SheetRecorder>(page.width, page.height);
   SheetRecorder& recording = *run.recording;
-  ChainResult chain;
+  RunRefusal refusal;
   if (trace) {
     RecordingCanvas tracer(recording);
     tracer.StreamTo(*trace);
     const DeviceBinding bound(ctx, tracer, &tracer);
-    chain = CountButtonClick(ctx, category, count, layouts);
+    refusal = CountButtonClick(ctx, category, count, layouts);
   } else {
     const DeviceBinding bound(ctx, recording);
-    chain = CountButtonClick(ctx, category, count, layouts);
+    refusal = CountButtonClick(ctx, category, count, layouts);
   }
   const int documents = recording.Documents();
-  if (chain != ChainResult::Ran) {
-    run.outcome = Refused(RefusalOf(chain), documents);
+  if (refusal != RunRefusal::None) {
+    run.outcome = Refused(refusal, documents);
     run.recording.reset();
     return run;
   }

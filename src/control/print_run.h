@@ -14,6 +14,7 @@
 #include "context/drill_context.h"
 #include "control/category_table.h"
 #include "control/request_chain.h"
+#include "control/run_refusal.h"
 #include "platform/device_error.h"
 #include "platform/sheet_check.h"
 
@@ -24,15 +25,6 @@ enum class RunStatus {
   Refused,    // nothing was sent: see RunOutcome::refusal
   Failed,     // the device failed: see RunOutcome::error and how many documents went before
   Cancelled,  // the caller stopped the run between documents: see how many went before
-};
-
-enum class RunRefusal {
-  None,
-  NoProblems,     // the category has no problem within the request's limits
-  NothingRouted,  // no family was set
-  NeedsPortrait,  // the sheet takes only portrait paper and the page is landscape
-  PageTooSmall,   // some picture would get an empty or inverted rectangle
-  Unsound,        // some picture would cover another or leave the page (see RunOutcome::faults)
 };
 
 struct RunOutcome {

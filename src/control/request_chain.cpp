@@ -4,27 +4,22 @@ namespace dotdrill {
 
 void CategoryClick(DrillContext& ctx, const Category& category) { category.Generate(ctx); }
 
-ChainResult CountButtonClick(DrillContext& ctx, const Category& category, std::int32_t count,
-                             const SheetLayoutTable& layouts) {
+RunRefusal CountButtonClick(DrillContext& ctx, const Category& category, std::int32_t count,
+                            const SheetLayoutTable& layouts) {
   ctx.request.problems_per_sheet = count;
   category.Generate(ctx);
   return PrintStore(ctx, layouts);
 }
 
-ChainResult PrintStore(DrillContext& ctx, const SheetLayoutTable& layouts) {
+RunRefusal PrintStore(DrillContext& ctx, const SheetLayoutTable& layouts) {
   // A store without problems would leave the sheet layouts nothing to place. A division print run
   // clears the remainder mode when it ends, also without a sheet; the run that did not start
   // leaves the request the same way.
   if (ctx.store.count < 1) {
     if (ctx.request.family == Family::Divide) ctx.request.remainder_mode = 0;
-    return ChainResult::NoProblems;
+    return RunRefusal::NoProblems;
   }
-  switch (PrintSheets(ctx, layouts)) {
-    case PrintControlResult::Ran: return ChainResult::Ran;
-    case PrintControlResult::NoFamily: return ChainResult::NothingRouted;
-    case PrintControlResult::NeedsPortrait: return ChainResult::NeedsPortrait;
-  }
-  return ChainResult::NothingRouted;
+  return PrintSheets(ctx, layouts);
 }
 
 }  // namespace dotdrill

@@ -9,25 +9,19 @@
 
 namespace dotdrill {
 
-enum class ChainResult {
-  Ran,           // the sheet layouts ran; whether the device took their drawing is the
-                 // canvas's Error()
-  NoProblems,    // the generator stored no problems: nothing was printed (a division
-                 // request's remainder mode is cleared, as at the end of a print run)
-  NothingRouted,  // no family was set: the print control did nothing
-  NeedsPortrait   // the sheet takes only portrait paper and the page is landscape: nothing printed
-};
-
 // Picture click: the generator alone.
 void CategoryClick(DrillContext& ctx, const Category& category);
 
-// Count button click: problems_per_sheet := count, the generator, then PrintStore.
-ChainResult CountButtonClick(DrillContext& ctx, const Category& category, std::int32_t count,
-                             const SheetLayoutTable& layouts);
+// Count button click: problems_per_sheet := count, the generator, then PrintStore. None when
+// the sheet layouts ran (whether the device took their drawing is the canvas's Error());
+// NoProblems when the generator stored no problems (a division request's remainder mode is
+// cleared, as at the end of a print run); otherwise what the print control said.
+RunRefusal CountButtonClick(DrillContext& ctx, const Category& category, std::int32_t count,
+                            const SheetLayoutTable& layouts);
 
 // The steps of a count button click after the generator: a store without problems prints
 // nothing, any other goes to the print control. A caller that lays out many requests from one
 // generated store (a copy of it per request) runs this one for each.
-ChainResult PrintStore(DrillContext& ctx, const SheetLayoutTable& layouts);
+RunRefusal PrintStore(DrillContext& ctx, const SheetLayoutTable& layouts);
 
 }  // namespace dotdrill

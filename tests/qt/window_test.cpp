@@ -283,7 +283,7 @@ std::vector<std::string> CoreRun(std::uint64_t seed, int category, std::int32_t 
   RecordingCanvas recorder(2000, 2800);
   ctx->canvas = &recorder;
   ctx->request = asked;
-  EXPECT_EQ(CountButtonClick(*ctx, *FindCategory(category), count, BuiltSheetLayouts()), ChainResult::Ran);
+  EXPECT_EQ(CountButtonClick(*ctx, *FindCategory(category), count, BuiltSheetLayouts()), RunRefusal::None);
   return recorder.Lines();
 }
 
@@ -1021,7 +1021,7 @@ TEST_F(WindowTest, PreviewDialogShowsOnePagePerDocument) {
   SheetRecorder documents(printer.width(), printer.height());
   ctx->canvas = &documents;
   ctx->request.sheets = 3;
-  ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(2), 10, BuiltSheetLayouts()), ChainResult::Ran);
+  ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(2), 10, BuiltSheetLayouts()), RunRefusal::None);
   ASSERT_EQ(documents.Documents(), 3);
 
   int pages = -1;
@@ -1129,7 +1129,7 @@ TEST_F(WindowTest, PreviewPagesWithButtonsAndKeys) {
   SheetRecorder documents(printer.width(), printer.height());
   ctx->canvas = &documents;
   ctx->request.sheets = 3;
-  ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(2), 10, BuiltSheetLayouts()), ChainResult::Ran);
+  ASSERT_EQ(CountButtonClick(*ctx, *FindCategory(2), 10, BuiltSheetLayouts()), RunRefusal::None);
 
   const DeviceFactory factory = QtDeviceFactory();
   PrintPreviewDialog dialog(printer, documents, factory);
