@@ -90,13 +90,13 @@ void FindPictureFaults(std::span<const DrawnPicture> pictures, std::int32_t page
   // picture drawn again into its rectangle lands right after its first drawing and is dropped.
   // Most pictures differ in top or left edge, which one comparison of the corners settles.
   auto rest = [](const Entry& e) { return std::tie(e.d.bottom, e.d.right, e.d.picture, e.order); };
-  std::ranges::sort(entries, [&](const Entry& x, const Entry& y) {
+  std::sort(entries.begin(), entries.end(), [&](const Entry& x, const Entry& y) {
     if (x.corner != y.corner) return x.corner < y.corner;
     return rest(x) < rest(y);
   });
-  const auto repeats =
-      std::ranges::unique(entries, [](const Entry& x, const Entry& y) { return SameDrawing(x.d, y.d); });
-  entries.erase(repeats.begin(), repeats.end());
+  entries.erase(std::unique(entries.begin(), entries.end(),
+                             [](const Entry& x, const Entry& y) { return SameDrawing(x.d, y.d); }),
+                entries.end());
 
   // The faults of single pictures, in drawing order.
   std::vector<Entry> single;
@@ -106,7 +106,7 @@ void FindPictureFaults(std::span<const DrawnPicture> pictures, std::int32_t page
       single.push_back(e);
       any_degenerate = any_degenerate || Degenerate(e.d);
     }
-  std::ranges::sort(single, {}, &Entry::order);
+  std::sort(single.begin(), single.end(), [](const Entry& x, const Entry& y) { return x.order < y.order; });
   for (const Entry& e : single) {
     if (faults.size() >= limit) return;
     const SheetFaultKind kind = Degenerate(e.d) ? SheetFaultKind::Degenerate : SheetFaultKind::OffPage;
