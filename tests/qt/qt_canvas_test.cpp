@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -562,6 +564,46 @@ TEST_F(QtCanvasTest, PngPagesTurnToColourOnlyWhereAColourIsDrawn) {
   EXPECT_LT(reddest(QRect(220, 20, 60, 100)), 10);
   EXPECT_EQ(colour.pixelColor(5, 5), QColor(Qt::white)) << "the ground stays white";
   EXPECT_EQ(colour.pixelColor(122, 22), QColor(Qt::white)) << "the red picture's own ground stays white";
+}
+
+// A process short of address space cannot start threads; the red copy's pages still turn to
+// colour and the run ends, by success or by one line saying memory ran out. The limits climb
+// from where the program barely runs to where it succeeds; none may leave it waiting.
+TEST_F(QtCanvasTest, PngRedCopyEndsUnderAnAddressSpaceLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space when the program starts";
+#endif
+  const QStringList args = {"print", "--category", "11", "--count", "10", "--answers", "--red-answers",
+                            "--dpi", "100", "--seed", "3", "--png", "pages"};
+  bool succeeded = false;
+  for (int megabytes = 64; megabytes <= 1024 && !succeeded; megabytes += 16) {
+    SCOPED_TRACE(std::to_string(megabytes) + " MB");
+    QProcess run;
+    run.setWorkingDirectory(dir_.path());
+    run.setChildProcessModifier([megabytes] {
+      const rlimit limit{rlim_t(megabytes) << 20, rlim_t(megabytes) << 20};
+      ::setrlimit(RLIMIT_AS, &limit);
+    });
+    run.start(DOTDRILL_BINARY, args);
+    ASSERT_TRUE(run.waitForStarted(10000));
+    if (!run.waitForFinished(30000)) {
+      run.kill();
+      run.waitForFinished(10000);
+      FAIL() << "still running after 30 s";
+    }
+    if (run.exitCode() == 127) continue;  // the loader could not map the libraries
+    ASSERT_EQ(run.exitStatus(), QProcess::NormalExit);
+    const QString err = QString::fromUtf8(run.readAllStandardError());
+    succeeded = run.exitCode() == 0;
+    if (!succeeded) {
+      ASSERT_EQ(run.exitCode(), 1) << err.toStdString();
+      EXPECT_EQ(err.count("dotdrill: "), 1) << err.toStdString();
+    }
+  }
+  ASSERT_TRUE(succeeded);
+  const QImage red_copy(QDir(Path("pages")).filePath("page-002.png"));
+  ASSERT_FALSE(red_copy.isNull());
+  EXPECT_FALSE(red_copy.isGrayscale()) << "the red copy's page is in colour";
 }
 
 TEST(BuiltInArtwork, EveryPictureHasItsStoredSize) {

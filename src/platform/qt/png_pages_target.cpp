@@ -13,6 +13,21 @@
 namespace dotdrill::qt {
 namespace {
 
+// The RGB copy of the grey page `grey`, made row by row on this thread: Qt's own conversion of
+// a large image hands its rows to the application's thread pool and waits for them, which never
+// ends when the pool's threads cannot be started (a process short of address space). A null
+// image when there is no memory for the copy.
+QImage ColourCopy(const QImage& grey) {
+  QImage colour(grey.size(), QImage::Format_RGB32);
+  if (colour.isNull()) return colour;
+  for (int y = 0; y < grey.height(); ++y) {
+    const uchar* from = grey.constScanLine(y);
+    auto* to = reinterpret_cast<QRgb*>(colour.scanLine(y));
+    for (int x = 0; x < grey.width(); ++x) to[x] = qRgb(from[x], from[x], from[x]);
+  }
+  return colour;
+}
+
 class PngPagesTarget final : public CanvasTarget {
  public:
   PngPagesTarget(const std::string& directory, QSize size, StagedFiles& staging)
@@ -44,7 +59,7 @@ class PngPagesTarget final : public CanvasTarget {
   bool UseColour(QPainter& painter, DeviceError& error) override {
     if (page_.format() != QImage::Format_Grayscale8) return true;
     painter.end();
-    page_ = page_.convertToFormat(QImage::Format_RGB32);
+    page_ = ColourCopy(page_);
     if (page_.isNull() || !painter.begin(&page_)) {
       error = DeviceError{
           DeviceFault::NoMemory, directory_,
