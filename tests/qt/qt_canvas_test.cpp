@@ -18,7 +18,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "platform/qt/artwork.h"
@@ -190,7 +193,7 @@ TEST_F(QtCanvasTest, PdfEmbedsEachPictureOncePerFile) {
 
 TEST_F(QtCanvasTest, PngGivesOneWhitePagePerDocumentWithTheInkWhereDrawn) {
   const QString out = Path("previews");
-  auto png = QtCanvas::ForPngDirectory(out.toStdString(), 200, 300);
+  auto png = QtCanvas::ForPngDirectory(out.toStdString(), 200, 300, 600);
   EXPECT_EQ(png->PageWidth(), 200);
   EXPECT_EQ(png->PageHeight(), 300);
   png->BeginDoc();
@@ -275,7 +278,7 @@ TEST_F(QtCanvasTest, UnwritableOutputIsAnErrorAndLeavesNoFile) {
 
   std::vector<std::unique_ptr<QtCanvas>> targets;
   targets.push_back(QtCanvas::ForPdfFile(pdf_path, PageSetup{}));
-  targets.push_back(QtCanvas::ForPngDirectory(png_dir, 100, 100));
+  targets.push_back(QtCanvas::ForPngDirectory(png_dir, 100, 100, 600));
   for (auto& target : targets) {
     EXPECT_TRUE(target->Error().has_value());
     target->BeginDoc();
@@ -487,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(QtCanvasTest, APictureDrawnAgainCoversWhatWasDrawnOverIt) {
   auto page = [this](const QString& name, void (*between)(Canvas&)) {
     const QString out = Path(name);
-    auto png = QtCanvas::ForPngDirectory(out.toStdString(), 200, 300);
+    auto png = QtCanvas::ForPngDirectory(out.toStdString(), 200, 300, 600);
     png->BeginDoc();
     png->StretchDraw({20, 20, 120, 160}, Picture::Digit0);
     if (between) {
@@ -518,7 +521,7 @@ TEST_F(QtCanvasTest, APictureDrawnAgainCoversWhatWasDrawnOverIt) {
 // document starts in black.
 TEST_F(QtCanvasTest, PngPagesTurnToColourOnlyWhereAColourIsDrawn) {
   const QString out = Path("colour");
-  auto png = QtCanvas::ForPngDirectory(out.toStdString(), 300, 200);
+  auto png = QtCanvas::ForPngDirectory(out.toStdString(), 300, 200, 600);
   png->BeginDoc();
   png->StretchDraw({20, 20, 80, 120}, Picture::Digit8);
   png->EndDoc();
@@ -565,6 +568,51 @@ TEST_F(QtCanvasTest, PngPagesTurnToColourOnlyWhereAColourIsDrawn) {
   EXPECT_EQ(colour.pixelColor(5, 5), QColor(Qt::white)) << "the ground stays white";
   EXPECT_EQ(colour.pixelColor(122, 22), QColor(Qt::white)) << "the red picture's own ground stays white";
 }
+
+// The resolution a PNG file states (its pHYs chunk): pixels per metre across and down, or
+// nothing when the file has none or says no unit.
+std::optional<std::pair<quint32, quint32>> StatedPixelsPerMetre(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray png = file.readAll();
+  const qsizetype at = png.indexOf("pHYs");
+  if (at < 4 || at + 13 > png.size() || png[at + 12] != 1) return std::nullopt;
+  auto big_endian = [&](qsizetype from) {
+    quint32 v = 0;
+    for (int i = 0; i < 4; ++i) v = v << 8 | quint8(png[from + i]);
+    return v;
+  };
+  return std::pair{big_endian(at + 4), big_endian(at + 8)};
+}
+
+// Every page says the resolution it was drawn at, a grey page and one turned to colour alike, so
+// a viewer or a print dialog shows it at its size on paper.
+class PngResolution : public ::testing::TestWithParam<int> {};
+
+TEST_P(PngResolution, EveryPageStatesTheDpiItWasDrawnAt) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const int dpi = GetParam();
+  auto png = QtCanvas::ForPngDirectory(dir.filePath("pages").toStdString(), 60, 40, dpi);
+  png->BeginDoc();
+  png->StretchDraw({5, 5, 25, 35}, Picture::Digit3);
+  png->EndDoc();
+  png->BeginDoc();
+  png->SetColor(220, 0, 0);
+  png->StretchDraw({5, 5, 25, 35}, Picture::Digit3);
+  png->EndDoc();
+  ASSERT_TRUE(png->Finish()) << ::testing::PrintToString(png->Error());
+  for (const char* name : {"page-001.png", "page-002.png"}) {
+    SCOPED_TRACE(name);
+    const auto stated = StatedPixelsPerMetre(QDir(dir.filePath("pages")).filePath(name));
+    ASSERT_TRUE(stated.has_value()) << "no pHYs chunk in metres";
+    EXPECT_EQ(stated->first, stated->second) << "square pixels";
+    EXPECT_EQ(std::lround(stated->first * 0.0254), dpi);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, PngResolution, ::testing::Values(1, 60, 96, 150, 300, 600, 2400),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "dpi"; });
 
 // A process short of address space cannot start threads; the red copy's pages still turn to
 // colour and the run ends, by success or by one line saying memory ran out. The limits climb
