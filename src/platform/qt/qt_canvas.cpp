@@ -28,6 +28,7 @@
 #include "platform/qt/canvas_text.h"
 #include "platform/qt/pdf_compaction.h"
 #include "platform/qt/print_service.h"
+#include "platform/descriptor_stream.h"
 #include "platform/interrupt_cleanup.h"
 
 namespace dotdrill::qt {
@@ -41,47 +42,34 @@ QPoint ToQPoint(std::int32_t x, std::int32_t y) { return QPoint(x, y); }
 QString ToQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), qsizetype(utf8.size())); }
 std::string ToString(const QString& text) { return text.toStdString(); }
 
-// A file written straight through the system's calls, keeping the errno of the first failure:
-// Qt's own file classes lose it on a failed flush ("Unknown error"), and a full disk has to be
-// reported as such.
+// A file written straight through the system's calls (DescriptorWriter), keeping the errno of
+// the first failure: Qt's own file classes lose it on a failed flush ("Unknown error"), and a
+// full disk has to be reported as such.
 class OutputFile final : public QIODevice {
  public:
   ~OutputFile() override { close(); }
 
   // Takes over `fd`, open for writing.
   bool Adopt(int fd) {
-    fd_ = fd;
+    writer_ = DescriptorWriter(fd);
     return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
   }
   void close() override {
-    if (fd_ >= 0 && ::close(fd_) != 0 && errno_ == 0) errno_ = errno;
-    fd_ = -1;
+    writer_.Close();
     QIODevice::close();
   }
   bool isSequential() const override { return true; }
   // The errno of the first failure, or 0.
-  int Errno() const { return errno_; }
+  int Errno() const { return writer_.Errno(); }
 
  protected:
   qint64 readData(char*, qint64) override { return -1; }
   qint64 writeData(const char* data, qint64 size) override {
-    if (errno_ != 0) return -1;
-    qint64 done = 0;
-    while (done < size) {
-      const ssize_t n = ::write(fd_, data + done, static_cast<std::size_t>(size - done));
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        errno_ = errno;
-        return -1;
-      }
-      done += n;
-    }
-    return done;
+    return writer_.Write(data, static_cast<std::size_t>(size)) ? size : -1;
   }
 
  private:
-  int fd_ = -1;
-  int errno_ = 0;
+  DescriptorWriter writer_;
 };
 
 // The error of a failed output file, with the system's reason.
