@@ -26,6 +26,7 @@
 #include "control/print_run.h"
 #include "control/request_chain.h"
 #include "platform/qt/print_service.h"
+#include "platform/qt/png_page_name.h"
 #include "platform/qt/printable_area.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/descriptor_stream.h"
@@ -178,8 +179,7 @@ std::optional<std::string> CollisionError(const PrintOptions& o) {
   if (!o.trace) return std::nullopt;
   const OutputPlace trace = PlaceOf(*o.trace);
   if (o.png) {
-    static const QRegularExpression kPageName(QStringLiteral("^page-\\d{3,}\\.png$"));
-    const bool page_name = kPageName.match(QString::fromStdString(trace.name)).hasMatch();
+    const bool page_name = qt::IsPngPageName(trace.name);
     if (trace == PlaceOf(*o.png) || (page_name && DirectoryPlace(*o.png).SameDirectory(trace)))
       return "--trace " + *o.trace + " is a page of --png " + *o.png + ": give the trace another name";
   } else if (!o.printer && (o.output || !o.page.pixels)) {
