@@ -1,11 +1,12 @@
 // The Qt backend's output files: a QIODevice written straight through the system's calls onto a
-// descriptor it owns, keeping the errno of the first failure. Qt's own file classes lose it on a
+// descriptor it owns (DescriptorWriter), keeping the errno of the first failure. Qt's own file classes lose it on a
 // failed flush ("Unknown error"), and a full disk has to be reported as such. Single-threaded.
 #pragma once
 
 #include <QIODevice>
 #include <QString>
 
+#include "platform/descriptor_stream.h"
 #include "platform/device_error.h"
 
 namespace dotdrill::qt {
@@ -19,15 +20,14 @@ class OutputFile final : public QIODevice {
   void close() override;
   bool isSequential() const override { return true; }
   // The errno of the first failure, or 0.
-  int Errno() const { return errno_; }
+  int Errno() const { return writer_.Errno(); }
 
  protected:
   qint64 readData(char*, qint64) override { return -1; }
   qint64 writeData(const char* data, qint64 size) override;
 
  private:
-  int fd_ = -1;
-  int errno_ = 0;
+  DescriptorWriter writer_;
 };
 
 // The error of a failed output file, with the system's reason.
