@@ -1,6 +1,5 @@
 #include "app/print_options.h"
 
-#include <QRegularExpression>
 #include <QSize>
 
 #include <limits>
@@ -9,6 +8,7 @@
 #include "app/shared_options.h"
 #include "control/category_table.h"
 #include "control/print_control.h"
+#include "platform/qt/png_page_name.h"
 #include "platform/staged_files.h"
 
 namespace dotdrill {
@@ -137,8 +137,7 @@ std::optional<std::string> CollisionError(const PrintOptions& o) {
   if (!o.trace) return std::nullopt;
   const OutputPlace trace = PlaceOf(*o.trace);
   if (o.png) {
-    static const QRegularExpression kPageName(QStringLiteral("^page-\\d{3,}\\.png$"));
-    const bool page_name = kPageName.match(QString::fromStdString(trace.name)).hasMatch();
+    const bool page_name = qt::IsPngPageName(trace.name);
     if (trace == PlaceOf(*o.png) || (page_name && DirectoryPlace(*o.png).SameDirectory(trace)))
       return "--trace " + *o.trace + " is a page of --png " + *o.png + ": give the trace another name";
   } else if (!o.printer && (o.output || !o.page.pixels)) {
