@@ -1,5 +1,6 @@
-// When two pictures of a sheet run into each other, and when a picture stays on its page: the
-// rules the sheet layouts move pictures by and the sheet check finds faults by. Every picture is
+// When two pictures of a sheet run into each other, when one covers the other's ink, and when a
+// picture stays on its page: the rules the sheet layouts move pictures by and the sheet check
+// finds faults by. Every picture is
 // opaque, so one drawn later erases what it covers of an earlier one. A glyph keeps its strokes
 // off the edges of its picture, so two neighbours that share a thin band, less than a fifth of
 // the smaller picture, both still read; from a fifth on, the later one covers strokes of the
@@ -11,6 +12,7 @@
 #include <cstdint>
 
 #include "platform/canvas.h"
+#include "platform/ink_boxes.h"
 
 namespace dotdrill {
 
@@ -39,6 +41,17 @@ constexpr bool RunInto(const Rect& a, const Rect& b) {
   const std::uint64_t shared = SharedArea(a, b);
   const std::uint64_t smaller = std::min(RectArea(a), RectArea(b));
   return shared > 0 && shared >= smaller / 5 + (smaller % 5 != 0);
+}
+
+// True when a picture drawn into `later` covers a pixel or more of the ink that `picture` left
+// in `earlier`: pictures are opaque, so even a sliver of a stroke they cover is gone.
+inline bool CoversInk(const Rect& later, const Rect& earlier, Picture picture) {
+  return SharedArea(later, InkRect(earlier, picture)) > 0;
+}
+
+// True when either of two pictures, whichever is drawn later, would cover ink of the other.
+inline bool InkMeets(const Rect& a, Picture a_picture, const Rect& b, Picture b_picture) {
+  return CoversInk(a, b, b_picture) || CoversInk(b, a, a_picture);
 }
 
 // True when `r` lies wholly on a page of `width` x `height`.

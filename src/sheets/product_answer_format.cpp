@@ -46,7 +46,7 @@ bool ProductAnswersCollide(DrillContext& ctx, const SheetGrid& grid, const Sheet
       if (SharedArea(extents[i], extents[j]) == 0) continue;
       for (const PlacedGlyph& a : placed[i].Glyphs())
         for (const PlacedGlyph& b : placed[j].Glyphs())
-          if (RunInto(a.rect, b.rect)) return true;
+          if (InkMeets(a.rect, ctx.glyphs.Glyph(a.slot), b.rect, ctx.glyphs.Glyph(b.slot))) return true;
     }
   return false;
 }
