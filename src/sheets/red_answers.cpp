@@ -5,7 +5,6 @@
 
 #include "layout/answer_section.h"
 #include "layout/glyph_drawing.h"
-#include "platform/ink_boxes.h"
 
 namespace dotdrill {
 
@@ -29,8 +28,8 @@ void WriteColumnAnswer(DrillContext& ctx, const AnswerColumns& at, std::int32_t 
   if (decimals == 0) return;
   // The point stands in the gap after the units digit; where that gap is narrower than the
   // point's white ground, the point starts where the digit's ink ends, so the digit stays whole.
-  const Rect units{at.units_x, at.y, at.units_x + size.width, at.y + size.height};
-  const std::int32_t point_x = std::max(at.point_x, InkRect(units, ctx.glyphs.Glyph(IntegerDigit(v, kUnits, scale))).right);
+  const Rect units = PictureRect(at.units_x, at.y, size.width, size.height);
+  const std::int32_t point_x = PointClearOf(units, ctx.glyphs.Glyph(IntegerDigit(v, kUnits, scale)), at.point_x);
   DrawGlyph3(ctx, PictureRect(point_x, at.y, point_width, size.height), ctx.glyphs.Glyph(kPointSlot));
   for (int place = 1; place <= decimals; ++place)
     digit(at.tenths_x + (place - 1) * at.pitch, FractionDigit(v, place, scale));
