@@ -98,7 +98,14 @@ std::unique_ptr<QtCanvas> QtCanvas::ForPngDirectory(const std::string& directory
                                                     std::int32_t height, StagedFiles* staging,
                                                     const Artwork& artwork) {
   auto own = staging ? nullptr : std::make_unique<StagedFiles>();
-  auto target = MakePngPagesTarget(directory, QSize(width, height), staging ? *staging : *own);
+  auto target = MakePngPagesTarget(directory, QSize(width, height), 0, staging ? *staging : *own);
+  return std::unique_ptr<QtCanvas>(new QtCanvas(std::make_unique<State>(std::move(own), std::move(target), artwork)));
+}
+
+std::unique_ptr<QtCanvas> QtCanvas::ForPngPages(const std::string& directory, const PageSetup& page,
+                                                StagedFiles* staging, const Artwork& artwork) {
+  auto own = staging ? nullptr : std::make_unique<StagedFiles>();
+  auto target = MakePngPagesTarget(directory, page.PrintableSize(), page.MarginPixels(), staging ? *staging : *own);
   return std::unique_ptr<QtCanvas>(new QtCanvas(std::make_unique<State>(std::move(own), std::move(target), artwork)));
 }
 
