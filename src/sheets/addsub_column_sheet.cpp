@@ -75,6 +75,7 @@ class AddSubColumnSheet final : public WorksheetHooks {
     at.point_x = at.units_x + (int_digits >= 2 && int_digits <= 4 ? p : (p * 3) / 4);
     at.tenths_x = at.point_x + p / 3;
     at.y = g.cell_y + 2 * g.line_height + (g.line_height - g.glyph_height) / 2;
+    at.strike_pen = g.glyph_height / 27 + 1;  // the rule's
     return at;
   }
 

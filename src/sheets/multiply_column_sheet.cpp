@@ -87,6 +87,7 @@ class MultiplyColumnSheet final : public WorksheetHooks {
     at.point_x = at.units_x + (pitch * 2) / 3;
     at.tenths_x = at.units_x + pitch;
     at.y = g.cell_y + 2 * g.line_height + (g.line_height - g.glyph_height) / 2 + g.glyph_height - size.height;
+    at.strike_pen = g.glyph_height / 27 + 1;  // the rule's
     WriteColumnAnswer(ctx, at, problem.answer, kTenThousandths, decimals, size, size.width / 4);
   }
 

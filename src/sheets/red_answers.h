@@ -27,11 +27,16 @@ struct AnswerColumns {
   std::int32_t point_x = 0;
   std::int32_t pitch = 0;
   std::int32_t y = 0;
+  // When not 0, the decimals' trailing zeros are struck through, as a pupil strikes them out:
+  // each with a slanted stroke of this width from the lower left to the upper right of its ink,
+  // and the point with them when no decimal is left after it.
+  std::int32_t strike_pen = 0;
 };
 
 // Writes `v` in its columns: the integer places leftwards from the units as far as v reaches
 // (the units always), then, when `decimals` is not 0, the point (point_width wide) and exactly
-// `decimals` decimal places from tenths_x, zeros included, as the written algorithm leaves them.
+// `decimals` decimal places from tenths_x, zeros included, as the written algorithm leaves them;
+// with at.strike_pen, its trailing zeros struck through.
 void WriteColumnAnswer(DrillContext& ctx, const AnswerColumns& at, std::int32_t v, DecimalScale scale, int decimals,
                        GlyphSize size, std::int32_t point_width);
 
