@@ -80,7 +80,7 @@ class CollectionSheet final : public WorksheetHooks {
     const GlyphSize size{g.glyph_width, g.glyph_height};
     const DecimalScale scale = ctx.request.family == Family::Multiply ? kTenThousandths : kHundredths;
     WriteLineAnswer(ctx, g.pen_x, g.cell_y, size, g.digit_pitch, problem.answer, scale, std::nullopt,
-                    CellRightLimit(ctx), std::nullopt);
+                    CollectionRightLimit(ctx, size, g.digit_pitch), std::nullopt);
   }
 
   // Left-aligned from the pen: products in ten-thousandths, sums and differences in hundredths.

@@ -53,7 +53,7 @@ class DivideCollectionSheet final : public DivisionSheetHooks {
     const std::optional<std::int32_t> remainder =
         ctx.request.remainder_mode == RemainderMode::Shown ? std::optional<std::int32_t>(problem.extra) : std::nullopt;
     WriteLineAnswer(ctx, g.pen_x, g.cell_y, line, g.digit_pitch, problem.answer, kHundredths, remainder,
-                    CellRightLimit(ctx), std::nullopt);
+                    CollectionRightLimit(ctx, line, g.digit_pitch), std::nullopt);
   }
 
   // The answer sizing starts from the glyph of the sheet's last line.

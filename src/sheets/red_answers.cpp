@@ -165,6 +165,19 @@ std::int32_t CellRightLimit(DrillContext& ctx, std::int32_t lead) {
   return std::min(ctx.canvas->PageWidth(), ctx.layout.cell_x + ctx.layout.col_pitch + lead);
 }
 
+std::int32_t CollectionRightLimit(DrillContext& ctx, GlyphSize size, std::int32_t pitch) {
+  const std::int32_t page = ctx.canvas->PageWidth();
+  const std::int32_t next = ctx.layout.cell_x + ctx.layout.col_pitch;
+  if (next >= page) return page;
+  std::int32_t digit_ink = 0;
+  for (int d = 0; d <= 9; ++d) {
+    const Rect ink = InkRect(PictureRect(0, 0, size.width, size.height), DigitPicture(d));
+    digit_ink = std::max(digit_ink, ink.right - ink.left);
+  }
+  const std::int32_t inner_gap = std::max(0, pitch - digit_ink);
+  return next - std::max(digit_ink, 2 * inner_gap);
+}
+
 std::int32_t RemainderWordWidth(GlyphSize size) {
   // The picture of the word is 360 x 106: three kana in a row.
   return ((size.height * 3) / 4) * 360 / 106;

@@ -72,6 +72,12 @@ void WriteRemainder(DrillContext& ctx, std::int32_t x, std::int32_t y, GlyphSize
 // page's right edge.
 std::int32_t CellRightLimit(DrillContext& ctx, std::int32_t lead = 0);
 
+// The right edge that a red answer in a problem collection stays left of, written in pictures
+// of `size` at `pitch`: clear of the next column's circled number by as much as two values on a
+// line stand apart (a digit's ink, and twice the gap between two of its digits), or the page's
+// right edge in the last column.
+std::int32_t CollectionRightLimit(DrillContext& ctx, GlyphSize size, std::int32_t pitch);
+
 // The width of the word あまり for pictures of `size`.
 std::int32_t RemainderWordWidth(GlyphSize size);
 
