@@ -474,7 +474,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandOptionsRow{"print",
                                         {"category", "count", "form", "answers", "answer-sheet", "red-answers", "sheets", "limit", "header",
                                          "seed", "output", "png", "printer", "copies", "paper", "landscape", "dpi",
-                                         "page", "trace"}}),
+                                         "margin", "page", "trace"}}),
     [](const ::testing::TestParamInfo<CommandOptionsRow>& info) { return std::string(info.param.command); });
 
 }  // namespace

@@ -95,6 +95,9 @@ TEST_P(FitProductAnswersTest, NarrowsOnlyAnswersThatWouldRunIntoEachOtherOrOffTh
   const FitCase& c = GetParam();
   test::SheetRun run;
   DrillContext& ctx = run.ctx();
+  // As in a run, whose glyph tables are loaded before any answer is sized: the fit measures the
+  // ink of the pictures the slots name.
+  ctx.glyphs.Load();
   ctx.request.separate_answer_sheet = true;
   LayoutState& g = ctx.layout;
   g.page_width = c.page_width;
@@ -146,9 +149,14 @@ INSTANTIATE_TEST_SUITE_P(
         // next column.
         FitCase{"rows_running_into_each_other", 1250, 178, 125, 400,
                 {kPointFortyTwo, kPointFortyTwo, kPointFortyTwo, kPointFortyTwo}, 138, 92, 129, 300, 4800, 2},
-        // The same rows with glyphs 300 high share 50 of 300 pixels, less than a fifth: nothing narrows.
-        FitCase{"rows_sharing_a_sliver", 1250, 178, 125, 300,
-                {kPointFortyTwo, kPointFortyTwo, kPointFortyTwo, kPointFortyTwo}, 178, 125, 300, 300, 4800, 2}),
+        // The same rows with glyphs 300 high share 50 of 300 pixels, less than a fifth, but the
+        // second row's pictures cover the bottom of the first row's digits (their ink reaches 271).
+        FitCase{"rows_sharing_a_sliver_of_ink", 1250, 178, 125, 300,
+                {kPointFortyTwo, kPointFortyTwo, kPointFortyTwo, kPointFortyTwo}, 138, 92, 129, 300, 4800, 2},
+        // With glyphs 270 high the rows share 20 pixels of white under the digits' ink (which
+        // ends at 244): nothing narrows.
+        FitCase{"rows_sharing_white", 1250, 178, 125, 270,
+                {kPointFortyTwo, kPointFortyTwo, kPointFortyTwo, kPointFortyTwo}, 178, 125, 270, 300, 4800, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SheetCase {

@@ -1,6 +1,6 @@
 // The sheet check: which drawn pictures a sheet cannot show as drawn (one covering a fifth or
-// more of another, one off the page, one without room), and the recorder it reads, which must
-// play a run back exactly as it was drawn.
+// more of another or any of its ink, one off the page, one without room), and the recorder it
+// reads, which must play a run back exactly as it was drawn.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "failing_canvas.h"
+#include "platform/ink_boxes.h"
 #include "platform/recording_canvas.h"
 #include "platform/sheet_check.h"
 
@@ -125,6 +126,85 @@ INSTANTIATE_TEST_SUITE_P(
                   {"document 0: off-page: name -2147483648 -2147483648 2147483647 2147483647",
                    "document 0: overlap: name -2147483648 -2147483648 2147483647 2147483647 under digit7 100 200 171 "
                    "300"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The covered ink of one document, each fault as DescribeSheetFault words it. The digit pictures
+// are 101 x 142 with their ink about 14 pixels in from the sides; the point is 34 x 142.
+std::vector<std::string> CoveredInk(const std::vector<DrawnPicture>& draws) {
+  std::vector<SheetFault> faults;
+  FindCoveredInk(draws, 0, faults);
+  std::vector<std::string> lines;
+  for (const SheetFault& f : faults) lines.push_back(DescribeSheetFault(f));
+  return lines;
+}
+
+class CoveredInkTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(CoveredInkTest, FindsEveryDrawOverEarlierInk) { EXPECT_EQ(CoveredInk(GetParam().draws), GetParam().faults); }
+
+const DrawnPicture kZero = D(Picture::Digit0, 0, 0, 101, 142);  // its ink: 15 14 86 128
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CoveredInkTest,
+    ::testing::Values(
+        FaultCase{"over_the_white_edge_only", {kZero, D(Picture::Digit2, 86, 0, 187, 142)}, {}},
+        // A single column of the 0's stroke is gone, far less than a fifth of the picture.
+        FaultCase{"one_column_of_ink",
+                  {kZero, D(Picture::Digit2, 85, 0, 186, 142)},
+                  {"document 0: covered-ink: digit0 0 0 101 142 under digit2 85 0 186 142"}},
+        // The 1 is drawn first: the 0 covers the 1's white edge, the 1's rectangle lies under
+        // the 0's ink but was painted before it.
+        FaultCase{"earlier_rectangle_under_later_ink",
+                  {D(Picture::Digit1, 0, 0, 101, 142), D(Picture::Digit0, 70, 0, 171, 142)},
+                  {}},
+        FaultCase{"point_in_the_gap_after_its_digit",
+                  {D(Picture::Digit3, 0, 0, 101, 142), D(Picture::Point, 87, 0, 121, 142),
+                   D(Picture::Digit5, 113, 0, 214, 142)},
+                  {}},
+        FaultCase{"point_over_its_digits_ink",
+                  {D(Picture::Digit3, 0, 0, 101, 142), D(Picture::Point, 80, 0, 114, 142)},
+                  {"document 0: covered-ink: digit3 0 0 101 142 under point 80 0 114 142"}},
+        FaultCase{"digit_over_the_points_ink",
+                  {D(Picture::Point, 87, 0, 121, 142), D(Picture::Digit5, 100, 0, 201, 142)},
+                  {"document 0: covered-ink: point 87 0 121 142 under digit5 100 0 201 142"}},
+        // The 0 drawn again after the 2 is the same drawing, not a third picture over the 2.
+        FaultCase{"repeat_is_one_draw",
+                  {kZero, D(Picture::Digit2, 85, 0, 186, 142), kZero},
+                  {"document 0: covered-ink: digit0 0 0 101 142 under digit2 85 0 186 142"}},
+        FaultCase{"empty_rectangle_covers_nothing", {kZero, D(Picture::Digit2, 85, 0, 85, 142)}, {}},
+        FaultCase{"below_the_ink", {kZero, D(Picture::Digit2, 0, 128, 101, 270)}, {}},
+        FaultCase{"one_row_of_ink",
+                  {kZero, D(Picture::Digit2, 0, 127, 101, 269)},
+                  {"document 0: covered-ink: digit0 0 0 101 142 under digit2 0 127 101 269"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct InkRectCase {
+  const char* name;
+  Rect drawn;
+  Picture picture;
+  Rect ink;
+};
+void PrintTo(const InkRectCase& c, std::ostream* os) { *os << c.name; }
+
+class InkRectTest : public ::testing::TestWithParam<InkRectCase> {};
+
+TEST_P(InkRectTest, ScalesTheInkBoxOutwards) {
+  const Rect ink = InkRect(GetParam().drawn, GetParam().picture);
+  EXPECT_EQ(ink, GetParam().ink);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InkRectTest,
+    ::testing::Values(
+        InkRectCase{"artwork_size", Rect{0, 0, 101, 142}, Picture::Digit0, Rect{15, 14, 86, 128}},
+        // 15 * 50 / 101 = 7.4 and 86 * 50 / 101 = 42.6: left down to 7, right up to 43.
+        InkRectCase{"half_size_rounds_outwards", Rect{1000, 2000, 1050, 2071}, Picture::Digit0,
+                    Rect{1007, 2007, 1043, 2064}},
+        InkRectCase{"no_room", Rect{10, 10, 10, 50}, Picture::Digit0, Rect{0, 0, 0, 0}},
+        InkRectCase{"no_picture", Rect{0, 0, 101, 142}, Picture::None, Rect{0, 0, 0, 0}},
+        // Edges at the ends of 32 bits, 2^32 - 1 wide: the point's 3 26 of 34 columns and 102 125
+        // of 142 rows scaled into it without overflow.
+        InkRectCase{"extreme_edges", Rect{kMin, kMin, kMax, kMax}, Picture::Point, Rect{-1768515946, 937633704, 1136903107, 1633297422}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The pairs every picture forms with every other, compared one by one.
@@ -277,6 +357,7 @@ TEST(SheetRecorder, ForwardsToItsInnerPrinterAndChecksEachDocumentOnItsPage) {
   std::vector<std::string> faults;
   for (const SheetFault& f : CheckSheets(recorder)) faults.push_back(DescribeSheetFault(f));
   EXPECT_EQ(faults, (std::vector<std::string>{"document 0: overlap: digit7 10 20 30 40 under digit1 20 20 40 40",
+                                              "document 0: covered-ink: digit7 10 20 30 40 under digit1 20 20 40 40",
                                               "document 1: degenerate: circled30 0 0 0 0",
                                               "document 1: off-page: point 90 90 110 110"}));
   EXPECT_EQ(CheckSheets(recorder, 1).size(), 1u);

@@ -56,11 +56,16 @@ struct Paper {
   const char* name;
   std::int32_t width, height;
 };
-// A4 at 600 dpi and B5 (JIS) at 300 dpi, each way round.
+// A4 at 600 dpi and B5 (JIS) at 300 dpi, each way round, on the whole paper (--margin 0) and
+// inside the default margin of 5 mm a side (118 pixels at 600 dpi, 59 at 300 dpi).
 constexpr Paper kPapers[] = {{"A4 portrait", 4961, 7016},
                              {"A4 landscape", 7016, 4961},
                              {"B5 portrait", 2150, 3035},
-                             {"B5 landscape", 3035, 2150}};
+                             {"B5 landscape", 3035, 2150},
+                             {"A4 portrait in the margin", 4724, 6779},
+                             {"A4 landscape in the margin", 6779, 4724},
+                             {"B5 portrait in the margin", 2031, 2917},
+                             {"B5 landscape in the margin", 2917, 2031}};
 
 struct Limits {
   const char* name;

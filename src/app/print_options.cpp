@@ -65,8 +65,8 @@ const CommandDeclaration<PrintOptions>& PrintDeclaration() {
        {"Output (one of them; default: the PDF file dotdrill-sheets.pdf in the current directory):",
         {
             Text("output", "FILE",
-                 "one PDF file, one page per document, margins zero; a FIFO or a device\n"
-                 "(/dev/stdout) is written in place",
+                 "one PDF file, one page per document, the sheet inside the margin\n"
+                 "(--margin); a FIFO or a device (/dev/stdout) is written in place",
                  &O::output),
             Text("png", "DIR",
                  "one PNG page per document in DIR: page-001.png, page-002.png, ...;\n"
@@ -102,6 +102,17 @@ const CommandDeclaration<PrintOptions>& PrintDeclaration() {
                if (!n) return RangeMessage("--dpi", 1, kMaxDpi, text);
                o.page.dpi = std::int32_t(*n);
                o.dpi_given = true;
+               return std::nullopt;
+             }},
+            {{"margin", "MM",
+              "with a PDF file or PNG pages: the paper keeps MM millimetres of white\n"
+              "on each side, 0 to 25 (0 lays the sheet out on the whole paper);\n"
+              "default 5, which every printer can print within"},
+             [](O& o, const std::string& text) -> std::optional<std::string> {
+               const auto n = ParseInRange(text, 0, qt::kMaxMarginMm);
+               if (!n) return RangeMessage("--margin", 0, qt::kMaxMarginMm, text);
+               o.page.margin_mm = std::int32_t(*n);
+               o.margin_given = true;
                return std::nullopt;
              }},
             {{"page", "WxH",
@@ -151,6 +162,8 @@ std::optional<std::string> CheckOptions(const PrintOptions& o) {
   const int outputs = int(o.output.has_value()) + int(o.png.has_value()) + int(o.printer.has_value());
   if (outputs > 1) return "print takes one output: --output, --png or --printer";
   if (o.printer && o.page.pixels) return "--page cannot be used with --printer: the printer decides its page";
+  if (o.margin_given && o.printer) return "--margin cannot be used with --printer: the printer's own margins apply";
+  if (o.margin_given && o.page.pixels) return "--margin cannot be used with --page: the page is the printable area";
   if (o.page.pixels && outputs == 0 && !o.trace)
     return "--page without --output, --png or --printer writes only the trace: add --trace FILE";
   if (!o.category) return "print needs --category N (see dotdrill list)";

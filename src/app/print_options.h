@@ -46,9 +46,15 @@ struct PrintOptions {
   std::optional<std::uint64_t> seed;
   HeaderKind header = HeaderKind::Name;
   std::optional<std::string> output, png, printer, trace;
-  qt::PageSetup page;
+  // A PDF file or PNG pages keep a margin every printer can print within, unless --margin says.
+  qt::PageSetup page = [] {
+    qt::PageSetup p;
+    p.margin_mm = qt::kDefaultMarginMm;
+    return p;
+  }();
   bool dpi_given = false;
   bool paper_given = false;
+  bool margin_given = false;
 };
 
 const CommandDeclaration<PrintOptions>& PrintDeclaration();

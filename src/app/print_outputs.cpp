@@ -72,8 +72,7 @@ void OpenOutput(const PrintOptions& o, Outputs& d) {
     d.backend = qt::QtCanvas::ForPrintQueue(*d.qprinter, o.copies);
     d.destination = "the printer " + *o.printer;
   } else if (o.png) {
-    const QSize size = o.page.PixelSize();
-    d.backend = qt::QtCanvas::ForPngDirectory(*o.png, size.width(), size.height(), o.page.dpi, &d.staged);
+    d.backend = qt::QtCanvas::ForPngPages(*o.png, o.page, &d.staged);
     d.destination = *o.png;
   } else if (o.output || !o.page.pixels) {
     const std::string path = o.output.value_or(kDefaultPrintOutput);

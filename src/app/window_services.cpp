@@ -18,11 +18,12 @@ namespace dotdrill {
 namespace {
 
 // The page of the PDF file that stands in for `printer`: its paper and orientation where the
-// file can name them, otherwise its exact size, at its resolution. The file has no margins, so
-// the sheets may use the whole page.
+// file can name them (with the default margin a printer can print within), otherwise its exact
+// size, at its resolution.
 qt::PageSetup PdfPageOf(const QPrinter& printer) {
   const QPageLayout layout = printer.pageLayout();
   qt::PageSetup page;
+  page.margin_mm = qt::kDefaultMarginMm;
   page.dpi = printer.resolution();
   page.landscape = layout.orientation() == QPageLayout::Landscape;
   for (qt::Paper paper : {qt::Paper::A4, qt::Paper::B5, qt::Paper::B4, qt::Paper::A3, qt::Paper::Letter}) {

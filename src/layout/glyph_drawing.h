@@ -27,6 +27,11 @@ constexpr Rect PictureRect(std::int32_t x, std::int32_t y, std::int32_t w, std::
 // operator signs the slots of their op_code.
 inline constexpr int kPointSlot = 10;
 
+// Where a decimal point meant to stand at `x` after the digit `digit` drawn into `digit_rect`
+// starts: at `x`, unless the point's opaque picture would cover the digit's ink there; then
+// where that ink ends, so the digit stays whole.
+std::int32_t PointClearOf(const Rect& digit_rect, Picture digit, std::int32_t x);
+
 // Every handwritten picture on a sheet is drawn three times into one and the same rectangle;
 // DrawGlyph takes the count for the few pictures drawn another number of times.
 void DrawGlyph(DrillContext& ctx, const Rect& r, Picture picture, int times);

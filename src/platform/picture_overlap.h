@@ -1,5 +1,6 @@
-// When two pictures of a sheet run into each other, and when a picture stays on its page: the
-// rules the sheet layouts move pictures by and the sheet check finds faults by. Every picture is
+// When two pictures of a sheet run into each other, when one covers the other's ink, and when a
+// picture stays on its page: the rules the sheet layouts move pictures by and the sheet check
+// finds faults by. Every picture is
 // opaque, so one drawn later erases what it covers of an earlier one. A glyph keeps its strokes
 // off the edges of its picture, so two neighbours that share a thin band, less than a fifth of
 // the smaller picture, both still read; from a fifth on, the later one covers strokes of the
@@ -9,8 +10,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "platform/canvas.h"
+#include "platform/ink_boxes.h"
 
 namespace dotdrill {
 
@@ -39,6 +42,43 @@ constexpr bool RunInto(const Rect& a, const Rect& b) {
   const std::uint64_t shared = SharedArea(a, b);
   const std::uint64_t smaller = std::min(RectArea(a), RectArea(b));
   return shared > 0 && shared >= smaller / 5 + (smaller % 5 != 0);
+}
+
+// True when a picture drawn into `later` covers a pixel or more of the ink that `picture` left
+// in `earlier`: pictures are opaque, so even a sliver of a stroke they cover is gone.
+inline bool CoversInk(const Rect& later, const Rect& earlier, Picture picture) {
+  return SharedArea(later, InkRect(earlier, picture)) > 0;
+}
+
+// True when either of two pictures, whichever is drawn later, would cover ink of the other.
+inline bool InkMeets(const Rect& a, Picture a_picture, const Rect& b, Picture b_picture) {
+  return CoversInk(a, b, b_picture) || CoversInk(b, a, a_picture);
+}
+
+// The ink of one written value on a line (its digits and its point), left to right, and the
+// widest ink of a digit in it.
+struct ValueInk {
+  std::vector<Rect> glyphs;  // the glyphs' ink rectangles, ordered by their left edge
+  std::int32_t digit_width = 0;
+};
+
+// True when `right`, a value to the right of `left` on the same line, reads as a value of its
+// own: the two stand apart, ink to ink, by at least the ink width of a digit of the narrower one
+// and by at least twice the widest gap between the glyphs inside either of them. A value without
+// ink stands apart from anything.
+inline bool ValuesStandApart(const ValueInk& left, const ValueInk& right) {
+  if (left.glyphs.empty() || right.glyphs.empty()) return true;
+  auto widest_gap = [](const ValueInk& v) {
+    std::int64_t widest = 0;
+    for (std::size_t i = 1; i < v.glyphs.size(); ++i)
+      widest = std::max(widest, std::int64_t(v.glyphs[i].left) - v.glyphs[i - 1].right);
+    return widest;
+  };
+  std::int32_t left_end = left.glyphs.front().right;
+  for (const Rect& r : left.glyphs) left_end = std::max(left_end, r.right);
+  const std::int64_t gap = std::int64_t(right.glyphs.front().left) - left_end;
+  const std::int64_t digit = std::min(left.digit_width, right.digit_width);
+  return gap >= digit && gap >= 2 * std::max(widest_gap(left), widest_gap(right));
 }
 
 // True when `r` lies wholly on a page of `width` x `height`.

@@ -43,32 +43,9 @@ bool PointBesideDigit(const DrawnPicture& a, const DrawnPicture& b) {
 
 bool Degenerate(const DrawnPicture& d) { return d.right <= d.left || d.bottom <= d.top; }
 
-std::string Describe(const DrawnPicture& d) {
-  return std::string(PictureName(d.picture)) + " " + std::to_string(d.left) + " " + std::to_string(d.top) + " " +
-         std::to_string(d.right) + " " + std::to_string(d.bottom);
-}
-
-}  // namespace
-
-std::string_view SheetFaultKindName(SheetFaultKind kind) {
-  switch (kind) {
-    case SheetFaultKind::Overlap: return "overlap";
-    case SheetFaultKind::OffPage: return "off-page";
-    case SheetFaultKind::Degenerate: return "degenerate";
-  }
-  return "unknown";
-}
-
-std::string DescribeSheetFault(const SheetFault& fault) {
-  std::string line = "document " + std::to_string(fault.document) + ": " + std::string(SheetFaultKindName(fault.kind)) +
-                     ": " + Describe(fault.first);
-  if (fault.kind == SheetFaultKind::Overlap) line += " under " + Describe(fault.second);
-  return line;
-}
-
-void FindPictureFaults(std::span<const DrawnPicture> pictures, std::int32_t page_width, std::int32_t page_height,
-                       int document, std::vector<SheetFault>& faults, std::size_t limit) {
-  if (faults.size() >= limit) return;
+// Every different drawing of a document once, at the place of its first drawing, sorted by top
+// edge, then the rest of the rectangle, the picture and the drawing order.
+std::vector<Entry> UniqueDrawings(std::span<const DrawnPicture> pictures) {
   // A glyph is drawn a few times over into its rectangle, one drawing right after the other:
   // only the first of such a row is taken (the sort below drops the later ones anyway, as it
   // drops a picture drawn again after others; this only spares the sort the copies).
@@ -88,6 +65,39 @@ void FindPictureFaults(std::span<const DrawnPicture> pictures, std::int32_t page
   entries.erase(std::unique(entries.begin(), entries.end(),
                              [](const Entry& x, const Entry& y) { return SameDrawing(x.d, y.d); }),
                 entries.end());
+
+  return entries;
+}
+
+std::string Describe(const DrawnPicture& d) {
+  return std::string(PictureName(d.picture)) + " " + std::to_string(d.left) + " " + std::to_string(d.top) + " " +
+         std::to_string(d.right) + " " + std::to_string(d.bottom);
+}
+
+}  // namespace
+
+std::string_view SheetFaultKindName(SheetFaultKind kind) {
+  switch (kind) {
+    case SheetFaultKind::Overlap: return "overlap";
+    case SheetFaultKind::OffPage: return "off-page";
+    case SheetFaultKind::Degenerate: return "degenerate";
+    case SheetFaultKind::CoveredInk: return "covered-ink";
+  }
+  return "unknown";
+}
+
+std::string DescribeSheetFault(const SheetFault& fault) {
+  std::string line = "document " + std::to_string(fault.document) + ": " + std::string(SheetFaultKindName(fault.kind)) +
+                     ": " + Describe(fault.first);
+  if (fault.kind == SheetFaultKind::Overlap || fault.kind == SheetFaultKind::CoveredInk)
+    line += " under " + Describe(fault.second);
+  return line;
+}
+
+void FindPictureFaults(std::span<const DrawnPicture> pictures, std::int32_t page_width, std::int32_t page_height,
+                       int document, std::vector<SheetFault>& faults, std::size_t limit) {
+  if (faults.size() >= limit) return;
+  std::vector<Entry> entries = UniqueDrawings(pictures);
 
   // The faults of single pictures, in drawing order.
   std::vector<Entry> single;
@@ -124,11 +134,33 @@ void FindPictureFaults(std::span<const DrawnPicture> pictures, std::int32_t page
   }
 }
 
+void FindCoveredInk(std::span<const DrawnPicture> pictures, int document, std::vector<SheetFault>& faults,
+                    std::size_t limit) {
+  if (faults.size() >= limit) return;
+  std::vector<Entry> entries = UniqueDrawings(pictures);
+  std::erase_if(entries, [](const Entry& e) { return Degenerate(e.d); });
+
+  // The same sweep as for the overlaps: only pictures whose rectangles meet can cover ink.
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const DrawnPicture& a = entries[i].d;
+    for (std::size_t j = i + 1; j < entries.size() && entries[j].d.top < a.bottom; ++j) {
+      const DrawnPicture& b = entries[j].d;
+      if (std::min(a.right, b.right) <= std::max(a.left, b.left)) continue;
+      const bool a_first = entries[i].order < entries[j].order;
+      const DrawnPicture& earlier = a_first ? a : b;
+      if (!CoversInk(a_first ? b.Bounds() : a.Bounds(), earlier.Bounds(), earlier.picture)) continue;
+      if (faults.size() >= limit) return;
+      faults.push_back({SheetFaultKind::CoveredInk, document, a_first ? a : b, a_first ? b : a});
+    }
+  }
+}
+
 std::vector<SheetFault> CheckSheets(const SheetRecorder& recording, std::size_t limit) {
   std::vector<SheetFault> faults;
   for (int i = 0; i < recording.Documents() && faults.size() < limit; ++i) {
     const Rect page = recording.Page(i);
     FindPictureFaults(recording.Pictures(i), page.right, page.bottom, i, faults, limit);
+    FindCoveredInk(recording.Pictures(i), i, faults, limit);
   }
   return faults;
 }

@@ -20,6 +20,7 @@ enum class SheetFaultKind : std::uint8_t {
   Overlap,     // two different pictures share at least a fifth of the smaller one's area
   OffPage,     // a picture not wholly inside the page
   Degenerate,  // an empty or inverted rectangle: the picture gets no room
+  CoveredInk,  // a picture's rectangle covers a pixel or more of an earlier picture's ink
 };
 
 struct SheetFault {
@@ -29,7 +30,7 @@ struct SheetFault {
   DrawnPicture second;    // of an overlap, the one drawn later over it; otherwise equal to first
 };
 
-// "overlap", "off-page", "degenerate".
+// "overlap", "off-page", "degenerate", "covered-ink".
 std::string_view SheetFaultKindName(SheetFaultKind kind);
 // One line: "document 1: overlap: circled3 100 200 171 300 under digit4 150 200 221 300".
 std::string DescribeSheetFault(const SheetFault& fault);
@@ -46,6 +47,13 @@ std::string DescribeSheetFault(const SheetFault& fault);
 void FindPictureFaults(std::span<const DrawnPicture> pictures, std::int32_t page_width, std::int32_t page_height,
                        int document, std::vector<SheetFault>& faults,
                        std::size_t limit = std::numeric_limits<std::size_t>::max());
+
+// Appends to `faults` every draw whose opaque rectangle covers by a pixel or more the ink
+// (InkRect) of an earlier, different drawing of the same document, at most until `faults` holds
+// `limit` entries; the covered picture is `first`. The same picture drawn again into the same
+// rectangle is one drawing; empty and inverted rectangles cover nothing.
+void FindCoveredInk(std::span<const DrawnPicture> pictures, int document, std::vector<SheetFault>& faults,
+                    std::size_t limit = std::numeric_limits<std::size_t>::max());
 
 // Every fault of every document of a recording, each on the page it was drawn on; at most
 // `limit` of them.

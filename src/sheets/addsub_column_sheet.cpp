@@ -75,6 +75,7 @@ class AddSubColumnSheet final : public WorksheetHooks {
     at.point_x = at.units_x + (int_digits >= 2 && int_digits <= 4 ? p : (p * 3) / 4);
     at.tenths_x = at.point_x + p / 3;
     at.y = g.cell_y + 2 * g.line_height + (g.line_height - g.glyph_height) / 2;
+    at.strike_pen = g.glyph_height / 27 + 1;  // the rule's
     return at;
   }
 
@@ -85,8 +86,13 @@ class AddSubColumnSheet final : public WorksheetHooks {
                           bool first_row) {
     LayoutState& g = ctx.layout;
     const std::int32_t p = g.digit_pitch;
+    // The last digit drawn, which the point follows.
+    Rect last_digit{0, 0, 0, 0};
+    Picture last_picture = Picture::None;
     auto draw = [&](std::int32_t d) {
-      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, g.glyph_width, g.glyph_height), ctx.glyphs.Glyph(d));
+      last_digit = PictureRect(g.pen_x, g.pen_y, g.glyph_width, g.glyph_height);
+      last_picture = ctx.glyphs.Glyph(d);
+      DrawGlyph3(ctx, last_digit, last_picture);
     };
     // The rule reaches under the rightmost digit that raises rule_end.
     auto raise = [&] {
@@ -112,7 +118,8 @@ class AddSubColumnSheet final : public WorksheetHooks {
     // Any other int_digits leaves the integer part blank.
 
     if (HasFraction(v, kHundredths))
-      DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, point_width, g.glyph_height), ctx.glyphs.Glyph(kPointSlot));
+      DrawGlyph3(ctx, PictureRect(PointClearOf(last_digit, last_picture, g.pen_x), g.pen_y, point_width, g.glyph_height),
+                 ctx.glyphs.Glyph(kPointSlot));
     g.pen_x += p / 3;
     if (HasFraction(v, kHundredths)) {
       draw(FractionDigit(v, 1, kHundredths));

@@ -80,7 +80,7 @@ class CollectionSheet final : public WorksheetHooks {
     const GlyphSize size{g.glyph_width, g.glyph_height};
     const DecimalScale scale = ctx.request.family == Family::Multiply ? kTenThousandths : kHundredths;
     WriteLineAnswer(ctx, g.pen_x, g.cell_y, size, g.digit_pitch, problem.answer, scale, std::nullopt,
-                    CellRightLimit(ctx), std::nullopt);
+                    CollectionRightLimit(ctx, size, g.digit_pitch), std::nullopt);
   }
 
   // Left-aligned from the pen: products in ten-thousandths, sums and differences in hundredths.
@@ -107,12 +107,15 @@ class CollectionSheet final : public WorksheetHooks {
 
   // The lines of the separate sheet are a glyph height apart. A circled number is about 1.6
   // small glyphs high and the small glyphs there are nearly as high as the glyph, so when the
-  // numbers of two lines that far apart would run into each other, the lines stand a number's
+  // numbers of two lines that far apart would run into each other (the lower one covering ink
+  // of the upper one), the lines stand a number's
   // height and a quarter of a small glyph apart instead, as on the division collection's
   // separate sheet.
   static std::int32_t SeparateLineStep(const LayoutState& g) {
     const std::int32_t h = g.small_glyph_height;
-    if (!RunInto(AnswerNumberRect(0, 0, h), AnswerNumberRect(0, g.glyph_height, h))) return g.glyph_height;
+    // Every circled number has the same ink box; the first stands for them all.
+    if (!CoversInk(AnswerNumberRect(0, g.glyph_height, h), AnswerNumberRect(0, 0, h), CircledPicture(1)))
+      return g.glyph_height;
     return AnswerNumberLineStep(h);
   }
 
@@ -126,9 +129,9 @@ class CollectionSheet final : public WorksheetHooks {
   }
 
   // The distance between two answer columns: cell_width, unless at that distance an answer (its
-  // number and its value) would run into the answer beside it in the next column, as a long
-  // product in the large glyphs of the separate sheet does. Then the next column starts an
-  // answer pitch after the right edge of the widest answer that has a column beside it.
+  // number and its value) and the answer beside it in the next column would cover each other's
+  // ink, as a long product in the large glyphs of the separate sheet does. Then the next column
+  // starts an answer pitch after the right edge of the widest answer that has a column beside it.
   static std::int32_t ColumnStep(const DrillContext& ctx, const SheetGrid& grid, const SheetAnswers& answers,
                                  const AnswerLines& lines) {
     const LayoutState& g = ctx.layout;
@@ -146,16 +149,17 @@ class CollectionSheet final : public WorksheetHooks {
     auto answer_at = [&](std::int32_t k, std::int32_t x, std::int32_t y) {
       return Answer{AnswerNumberRect(x, y, sh), PlaceAnswer(ctx, answers.At(k), x + AnswerNumberAdvance(sh), y)};
     };
-    auto run_into = [](const Answer& a, const Answer& b) {
-      auto hits = [&](const Rect& r) {
-        if (RunInto(r, b.number)) return true;
+    // The answers' numbers are circled numbers, all with the same ink box.
+    auto run_into = [&](const Answer& a, const Answer& b) {
+      auto hits = [&](const Rect& r, Picture picture) {
+        if (InkMeets(r, picture, b.number, CircledPicture(1))) return true;
         for (const PlacedGlyph& q : b.value.Glyphs())
-          if (RunInto(r, q.rect)) return true;
+          if (InkMeets(r, picture, q.rect, ctx.glyphs.Glyph(q.slot))) return true;
         return false;
       };
-      if (hits(a.number)) return true;
+      if (hits(a.number, CircledPicture(1))) return true;
       for (const PlacedGlyph& p : a.value.Glyphs())
-        if (hits(p.rect)) return true;
+        if (hits(p.rect, ctx.glyphs.Glyph(p.slot))) return true;
       return false;
     };
 

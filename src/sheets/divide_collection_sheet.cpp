@@ -53,7 +53,7 @@ class DivideCollectionSheet final : public DivisionSheetHooks {
     const std::optional<std::int32_t> remainder =
         ctx.request.remainder_mode == RemainderMode::Shown ? std::optional<std::int32_t>(problem.extra) : std::nullopt;
     WriteLineAnswer(ctx, g.pen_x, g.cell_y, line, g.digit_pitch, problem.answer, kHundredths, remainder,
-                    CellRightLimit(ctx), std::nullopt);
+                    CollectionRightLimit(ctx, line, g.digit_pitch), std::nullopt);
   }
 
   // The answer sizing starts from the glyph of the sheet's last line.
@@ -172,17 +172,19 @@ class DivideCollectionSheet final : public DivisionSheetHooks {
   // digit_pitch and the glyph of one problem line: the cell over the length class less three,
   // height and width each held to three quarters of the header's pictures, the pitch to one and
   // a half glyphs. The lines stand row_pitch apart, which on a landscape page with answers is
-  // less than such a glyph is high; where the circled numbers of two lines would run into each
-  // other, the glyph takes row_pitch as its height and at most the width of that height, so that
-  // the lines no longer overlap. Returns true when it did.
+  // less than such a glyph is high; where a line's pictures would cover ink of the digits of the
+  // line above, the glyph takes row_pitch as its height and at most the width of that height, so
+  // that the lines no longer overlap. Returns true when it did.
   static bool SizeGlyphs(LayoutState& g, std::int32_t horiz_length) {
     g.digit_pitch = g.cell_width / (horiz_length - 3);
     g.glyph_width = g.digit_pitch;
     g.glyph_height = HeightForWidth(g.glyph_width);
     if ((g.header_glyph_height * 3) / 4 < g.glyph_height) g.glyph_height = (g.header_glyph_height * 3) / 4;
     if ((g.header_glyph_width * 3) / 4 < g.glyph_width) g.glyph_width = (g.header_glyph_width * 3) / 4;
-    const bool pull_apart = RunInto(PictureRect(0, 0, g.glyph_width, g.glyph_height),
-                                    PictureRect(0, g.row_pitch, g.glyph_width, g.glyph_height));
+    bool pull_apart = false;
+    for (int d = 0; d <= 9; ++d)
+      pull_apart = pull_apart || CoversInk(PictureRect(0, g.row_pitch, g.glyph_width, g.glyph_height),
+                                           PictureRect(0, 0, g.glyph_width, g.glyph_height), DigitPicture(d));
     if (pull_apart) {
       g.glyph_height = g.row_pitch;
       g.glyph_width = std::min(g.glyph_width, WidthForHeight(g.glyph_height));

@@ -72,12 +72,14 @@ class MultiplyColumnSheet final : public WorksheetHooks {
 
     // A product with more places than its cell has room for on the left stands closer, in
     // narrower digits: it starts in its own cell, and at least a third of a pitch right of where
-    // the cell before ends when that cell's problem reaches as far right as this one.
+    // the cell before ends when that cell's problem reaches as far right as this one. Narrowed,
+    // it starts no further left than the rule, under which it is written.
     const std::int32_t left_bound = std::max(g.cell_x, last_column + g.glyph_width + p / 3 - g.col_pitch);
     std::int32_t pitch = p;
     GlyphSize size{g.glyph_width, g.glyph_height};
     if (digits > 1 && last_column - (digits - 1) * p < left_bound) {
-      pitch = (last_column - left_bound) / (digits - 1);
+      const std::int32_t rule_start = g.cell_x + kSignColumnGlyphs * g.glyph_width;
+      pitch = std::max<std::int32_t>(1, (last_column - std::max(left_bound, rule_start)) / (digits - 1));
       size.width = std::min(size.width, pitch);
       size.height = std::min(size.height, HeightForWidth(size.width));
     }
@@ -87,6 +89,7 @@ class MultiplyColumnSheet final : public WorksheetHooks {
     at.point_x = at.units_x + (pitch * 2) / 3;
     at.tenths_x = at.units_x + pitch;
     at.y = g.cell_y + 2 * g.line_height + (g.line_height - g.glyph_height) / 2 + g.glyph_height - size.height;
+    at.strike_pen = g.glyph_height / 27 + 1;  // the rule's
     WriteColumnAnswer(ctx, at, problem.answer, kTenThousandths, decimals, size, size.width / 4);
   }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "layout/answer_section.h"
+#include "layout/glyph_drawing.h"
 #include "platform/picture_overlap.h"
 #include "sheets/answer_format.h"
 
@@ -41,12 +42,29 @@ bool ProductAnswersCollide(DrillContext& ctx, const SheetGrid& grid, const Sheet
     }
     extents.push_back(extent);
   }
+  // Two answers side by side in a row read as two values only when they stand apart.
+  auto ink_of = [&](const PlacedValue& value) {
+    ValueInk ink;
+    for (const PlacedGlyph& glyph : value.Glyphs()) {
+      const Rect r = InkRect(glyph.rect, ctx.glyphs.Glyph(glyph.slot));
+      if (r.right <= r.left) continue;
+      ink.glyphs.push_back(r);
+      if (glyph.slot != kPointSlot) ink.digit_width = std::max(ink.digit_width, r.right - r.left);
+    }
+    std::sort(ink.glyphs.begin(), ink.glyphs.end(), [](const Rect& a, const Rect& b) { return a.left < b.left; });
+    return ink;
+  };
+  for (std::size_t i = 0; i + 1 < placed.size(); ++i) {
+    const std::int32_t n = static_cast<std::int32_t>(i) + 1;
+    if (n % grid.columns == 0) continue;  // the last of its row
+    if (!ValuesStandApart(ink_of(placed[i]), ink_of(placed[i + 1]))) return true;
+  }
   for (std::size_t i = 0; i < placed.size(); ++i)
     for (std::size_t j = i + 1; j < placed.size(); ++j) {
       if (SharedArea(extents[i], extents[j]) == 0) continue;
       for (const PlacedGlyph& a : placed[i].Glyphs())
         for (const PlacedGlyph& b : placed[j].Glyphs())
-          if (RunInto(a.rect, b.rect)) return true;
+          if (InkMeets(a.rect, ctx.glyphs.Glyph(a.slot), b.rect, ctx.glyphs.Glyph(b.slot))) return true;
     }
   return false;
 }

@@ -5,6 +5,7 @@
 
 #include "layout/answer_section.h"
 #include "layout/glyph_drawing.h"
+#include "platform/ink_boxes.h"
 
 namespace dotdrill {
 
@@ -26,9 +27,29 @@ void WriteColumnAnswer(DrillContext& ctx, const AnswerColumns& at, std::int32_t 
     digit(at.units_x - place * at.pitch, IntegerDigit(v, place, scale));
   }
   if (decimals == 0) return;
-  DrawGlyph3(ctx, PictureRect(at.point_x, at.y, point_width, size.height), ctx.glyphs.Glyph(kPointSlot));
+  // The point stands in the gap after the units digit; where that gap is narrower than the
+  // point's white ground, the point starts where the digit's ink ends, so the digit stays whole.
+  const Rect units = PictureRect(at.units_x, at.y, size.width, size.height);
+  const std::int32_t point_x = PointClearOf(units, ctx.glyphs.Glyph(IntegerDigit(v, kUnits, scale)), at.point_x);
+  const Rect point = PictureRect(point_x, at.y, point_width, size.height);
+  DrawGlyph3(ctx, point, ctx.glyphs.Glyph(kPointSlot));
   for (int place = 1; place <= decimals; ++place)
     digit(at.tenths_x + (place - 1) * at.pitch, FractionDigit(v, place, scale));
+  if (at.strike_pen == 0) return;
+
+  // The trailing zeros, from the last place back, then the point when they were all the places.
+  Canvas& canvas = *ctx.canvas;
+  auto strike = [&](const Rect& drawn, Picture picture) {
+    const Rect ink = InkRect(drawn, picture);
+    if (ink.right <= ink.left) return;
+    canvas.SetPenWidth(at.strike_pen);
+    canvas.MoveTo(ink.left, ink.bottom);
+    canvas.LineTo(ink.right, ink.top);
+  };
+  int place = decimals;
+  for (; place >= 1 && FractionDigit(v, place, scale) == 0; --place)
+    strike(PictureRect(at.tenths_x + (place - 1) * at.pitch, at.y, size.width, size.height), ctx.glyphs.Glyph(0));
+  if (place == 0) strike(point, ctx.glyphs.Glyph(kPointSlot));
 }
 
 std::int32_t ProblemLineEnd(const Problem& problem, GlyphSize size, std::int32_t pitch, std::int32_t x) {
@@ -142,6 +163,19 @@ void WriteRemainder(DrillContext& ctx, std::int32_t x, std::int32_t y, GlyphSize
 
 std::int32_t CellRightLimit(DrillContext& ctx, std::int32_t lead) {
   return std::min(ctx.canvas->PageWidth(), ctx.layout.cell_x + ctx.layout.col_pitch + lead);
+}
+
+std::int32_t CollectionRightLimit(DrillContext& ctx, GlyphSize size, std::int32_t pitch) {
+  const std::int32_t page = ctx.canvas->PageWidth();
+  const std::int32_t next = ctx.layout.cell_x + ctx.layout.col_pitch;
+  if (next >= page) return page;
+  std::int32_t digit_ink = 0;
+  for (int d = 0; d <= 9; ++d) {
+    const Rect ink = InkRect(PictureRect(0, 0, size.width, size.height), DigitPicture(d));
+    digit_ink = std::max(digit_ink, ink.right - ink.left);
+  }
+  const std::int32_t inner_gap = std::max(0, pitch - digit_ink);
+  return next - std::max(digit_ink, 2 * inner_gap);
 }
 
 std::int32_t RemainderWordWidth(GlyphSize size) {

@@ -27,11 +27,16 @@ struct AnswerColumns {
   std::int32_t point_x = 0;
   std::int32_t pitch = 0;
   std::int32_t y = 0;
+  // When not 0, the decimals' trailing zeros are struck through, as a pupil strikes them out:
+  // each with a slanted stroke of this width from the lower left to the upper right of its ink,
+  // and the point with them when no decimal is left after it.
+  std::int32_t strike_pen = 0;
 };
 
 // Writes `v` in its columns: the integer places leftwards from the units as far as v reaches
 // (the units always), then, when `decimals` is not 0, the point (point_width wide) and exactly
-// `decimals` decimal places from tenths_x, zeros included, as the written algorithm leaves them.
+// `decimals` decimal places from tenths_x, zeros included, as the written algorithm leaves them;
+// with at.strike_pen, its trailing zeros struck through.
 void WriteColumnAnswer(DrillContext& ctx, const AnswerColumns& at, std::int32_t v, DecimalScale scale, int decimals,
                        GlyphSize size, std::int32_t point_width);
 
@@ -66,6 +71,12 @@ void WriteRemainder(DrillContext& ctx, std::int32_t x, std::int32_t y, GlyphSize
 // next cell's left edge (where the next cell's first picture on the same line starts), or the
 // page's right edge.
 std::int32_t CellRightLimit(DrillContext& ctx, std::int32_t lead = 0);
+
+// The right edge that a red answer in a problem collection stays left of, written in pictures
+// of `size` at `pitch`: clear of the next column's circled number by as much as two values on a
+// line stand apart (a digit's ink, and twice the gap between two of its digits), or the page's
+// right edge in the last column.
+std::int32_t CollectionRightLimit(DrillContext& ctx, GlyphSize size, std::int32_t pitch);
 
 // The width of the word あまり for pictures of `size`.
 std::int32_t RemainderWordWidth(GlyphSize size);

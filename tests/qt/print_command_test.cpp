@@ -155,6 +155,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"PageWithoutTrace", {"--category", "1", "--count", "10", "--page", "400x600"}, "add --trace"},
         UsageCase{"TwoOutputs", {"--category", "1", "--count", "10", "--output", "a.pdf", "--png", "p"}, "one output"},
         UsageCase{"PageWithPrinter", {"--category", "1", "--count", "10", "--page", "9x9", "--printer", "x"}, "--page cannot"},
+        UsageCase{"MarginAbove25", {"--category", "1", "--count", "10", "--margin", "26"},
+                  "--margin needs an integer from 0 to 25, not '26'"},
+        UsageCase{"NegativeMargin", {"--category", "1", "--count", "10", "--margin", "-1"}, "from 0 to 25"},
+        UsageCase{"MarginWithPrinter", {"--category", "1", "--count", "10", "--margin", "5", "--printer", "x"},
+                  "--margin cannot be used with --printer"},
+        UsageCase{"MarginWithPage", {"--category", "1", "--count", "10", "--margin", "0", "--page", "400x600", "--trace", "t"},
+                  "--margin cannot be used with --page"},
         UsageCase{"UnknownLimit", {"--category", "1", "--count", "10", "--limit", "tiny"}, "unknown limit 'tiny'"},
         UsageCase{"UnknownArgument", {"--category", "1", "--count", "10", "--colour"}, "unknown argument '--colour'"},
         UsageCase{"MissingValue", {"--category", "1", "--count"}, "--count needs a value"}),
@@ -436,22 +443,58 @@ TEST_F(PrintCommandTest, WritesOnePdfPagePerDocumentToTheDefaultOrNamedFile) {
   ASSERT_EQ(o.status, kExitOk) << o.err;
   EXPECT_EQ(o.out, std::string("printed 6 documents to ") + kDefaultPrintOutput + "\n");
   EXPECT_EQ(PdfPages(kDefaultPrintOutput), 6);
-  // A4 portrait at 600 dpi unless asked otherwise.
-  EXPECT_EQ(seen.page_width, 4960);
-  EXPECT_EQ(seen.page_height, 7015);
+  // A4 portrait at 600 dpi unless asked otherwise (4960 x 7015), less 5 mm on each side: 118 pixels.
+  EXPECT_EQ(seen.page_width, 4960 - 2 * 118);
+  EXPECT_EQ(seen.page_height, 7015 - 2 * 118);
 
   o = Run({"--category", "1", "--count", "15", "--sheets", "2", "--output", "b5.pdf", "--paper", "b5", "--dpi", "300",
            "--trace", "b5.txt"},
           StandInSheetLayouts(seen));
   ASSERT_EQ(o.status, kExitOk) << o.err;
   EXPECT_EQ(PdfPages("b5.pdf"), 2);
-  EXPECT_EQ(seen.page_width, 2149);  // JIS B5: 182 x 257 mm at 300 dpi
-  EXPECT_EQ(seen.page_height, 3035);
+  // JIS B5: 182 x 257 mm at 300 dpi (2149 x 3035), less 59 pixels on each side.
+  EXPECT_EQ(seen.page_width, 2149 - 2 * 59);
+  EXPECT_EQ(seen.page_height, 3035 - 2 * 59);
   QFile trace("b5.txt");
   ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(trace.readAll()), "begin\ndraw digit1 10 10 111 152\nend\n"
                                                  "begin\ndraw digit1 10 10 111 152\nend\n");
   EXPECT_EQ(Entries(), QStringList({"b5.pdf", "b5.txt", kDefaultPrintOutput}));
+}
+
+// The smallest rectangle holding every pixel darker than mid-grey of a PNG page.
+QRect DarkBounds(const QImage& page) {
+  QRect bounds;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(page.pixel(x, y)) < 128) bounds |= QRect(x, y, 1, 1);
+  return bounds;
+}
+
+// A PNG page is the whole paper; the sheet is laid out on it less the margin, and drawn that
+// far in from the paper's edges. A4 at 100 dpi is 826 x 1169 pixels; 5 mm are 20 of them.
+TEST_F(PrintCommandTest, MarginKeepsTheSheetInFromThePapersEdges) {
+  struct Run {
+    std::vector<std::string> margin;
+    std::int32_t offset;
+  };
+  QRect at_zero;
+  for (const Run& r : {Run{{"--margin", "0"}, 0}, Run{{}, 20}, Run{{"--margin", "25"}, 98}}) {
+    SCOPED_TRACE(r.offset);
+    Seen seen;
+    std::vector<std::string> args = {"--category", "1", "--count", "10", "--dpi", "100", "--png", "pages"};
+    args.insert(args.end(), r.margin.begin(), r.margin.end());
+    const Outcome o = this->Run(args, StandInSheetLayouts(seen));
+    ASSERT_EQ(o.status, kExitOk) << o.err;
+    EXPECT_EQ(seen.page_width, 826 - 2 * r.offset);
+    EXPECT_EQ(seen.page_height, 1169 - 2 * r.offset);
+    const QImage page("pages/page-001.png");
+    EXPECT_EQ(page.size(), QSize(826, 1169));
+    const QRect dark = DarkBounds(page);
+    ASSERT_FALSE(dark.isEmpty());
+    if (r.offset == 0) at_zero = dark;
+    EXPECT_EQ(dark, at_zero.translated(r.offset, r.offset));
+  }
 }
 
 TEST_F(PrintCommandTest, WritesPngPagesOrOnlyTheTrace) {

@@ -53,8 +53,10 @@ class CanvasTarget {
 // All documents into one PDF file at `path`, staged in `staging` (which outlives the target).
 std::unique_ptr<CanvasTarget> MakePdfFileTarget(const std::string& path, const PageSetup& page,
                                                 StagedFiles& staging);
-// One PNG page of `size` at `dpi` per document in `directory`, staged in `staging`.
-std::unique_ptr<CanvasTarget> MakePngPagesTarget(const std::string& directory, QSize size, std::int32_t dpi,
+// One PNG page per document in `directory`, staged in `staging`: a printable area of `size`
+// with `margin` pixels of white on each side, stating `dpi` as its resolution.
+std::unique_ptr<CanvasTarget> MakePngPagesTarget(const std::string& directory, QSize size, std::int32_t margin,
+                                                 std::int32_t dpi,
                                                  StagedFiles& staging);
 // The documents go to `printer`, borrowed, as `jobs` says.
 std::unique_ptr<CanvasTarget> MakePrinterTarget(QPrinter& printer, PrinterJobs jobs);

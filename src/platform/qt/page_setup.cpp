@@ -2,6 +2,7 @@
 
 #include <QPageSize>
 #include <QRect>
+#include <algorithm>
 #include <cctype>
 
 namespace dotdrill::qt {
@@ -66,6 +67,18 @@ QSize PageSetup::PixelSize() const {
   QSize size(int(defined.width() * per_unit), int(defined.height() * per_unit));
   if (layout.orientation() == QPageLayout::Landscape) size.transpose();
   return size;
+}
+
+std::int32_t PageSetup::MarginPixels() const {
+  if (pixels) return 0;
+  // margin_mm * dpi / 25.4 rounded to the nearest pixel, in integers: both are small and positive.
+  return static_cast<std::int32_t>((std::int64_t(margin_mm) * dpi * 10 + 127) / 254);
+}
+
+QSize PageSetup::PrintableSize() const {
+  const QSize whole = PixelSize();
+  const int m = MarginPixels();
+  return QSize(std::max(0, whole.width() - 2 * m), std::max(0, whole.height() - 2 * m));
 }
 
 }  // namespace dotdrill::qt

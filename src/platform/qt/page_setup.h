@@ -1,6 +1,6 @@
-// The page of a PDF file or PNG preview: paper, orientation and resolution, or a page given
-// directly as its size in device pixels. Plain values; the Qt backend turns them into a
-// QPageLayout with zero margins, so the printable area is the whole page.
+// The page of a PDF file or PNG preview: paper, orientation, resolution and a margin, or a page
+// given directly as its size in device pixels. Plain values; the Qt backend turns them into a
+// QPageLayout of the whole paper and lays the sheet out on the paper less the margin.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,11 @@ enum class Paper { A4, B5, B4, A3, Letter };
 std::optional<Paper> PaperFromName(std::string_view name);
 std::string_view PaperName(Paper paper);
 
+// The margin a PDF or PNG page keeps on each side unless told otherwise, in millimetres: printers
+// cannot print within a few millimetres of the paper's edge.
+inline constexpr std::int32_t kDefaultMarginMm = 5;
+inline constexpr std::int32_t kMaxMarginMm = 25;
+
 struct PageSetup {
   Paper paper = Paper::A4;
   bool landscape = false;
@@ -26,11 +31,18 @@ struct PageSetup {
   // When set, the page is exactly this many device pixels at `dpi`; paper and orientation are
   // then ignored.
   std::optional<QSize> pixels;
+  // The margin on each side of the paper, in whole millimetres; none on a page given in pixels.
+  std::int32_t margin_mm = 0;
 
   // The page with zero margins.
   QPageLayout Layout() const;
   // The whole page in device pixels at `dpi`.
   QSize PixelSize() const;
+  // The margin in device pixels, round(margin_mm * dpi / 25.4); 0 for a page given in pixels.
+  std::int32_t MarginPixels() const;
+  // The area the sheet is laid out on: the whole page less the margin on each side (never
+  // less than nothing).
+  QSize PrintableSize() const;
 };
 
 }  // namespace dotdrill::qt

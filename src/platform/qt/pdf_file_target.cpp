@@ -35,8 +35,8 @@ class PdfFileTarget final : public CanvasTarget {
   std::optional<DeviceError> SetupError() const override { return setup_error_; }
 
   // The setup's exact page rather than the writer's metrics, which Qt derives from the page
-  // size rounded to whole points (up to 4 pixels off at 600 dpi).
-  QSize PageSize() const override { return page_.PixelSize(); }
+  // size rounded to whole points (up to 4 pixels off at 600 dpi), less the margin.
+  QSize PageSize() const override { return page_.PrintableSize(); }
 
   bool Begin(QPainter& painter, DeviceError& error) override {
     const bool started = painter.isActive() ? writer_->newPage() : pages_ == 0 && painter.begin(writer_.get());
@@ -45,6 +45,9 @@ class PdfFileTarget final : public CanvasTarget {
       return false;
     }
     ++pages_;
+    // The page is the whole paper; the sheet starts inside its margin.
+    painter.resetTransform();
+    painter.translate(page_.MarginPixels(), page_.MarginPixels());
     return true;
   }
 

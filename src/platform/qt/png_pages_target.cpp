@@ -35,8 +35,9 @@ int DotsPerMetre(std::int32_t dpi) { return int((std::int64_t(dpi) * 10000 + 127
 
 class PngPagesTarget final : public CanvasTarget {
  public:
-  PngPagesTarget(const std::string& directory, QSize size, std::int32_t dpi, StagedFiles& staging)
-      : directory_(directory), size_(size), dots_per_metre_(DotsPerMetre(dpi)), staging_(staging) {
+  PngPagesTarget(const std::string& directory, QSize size, std::int32_t margin, std::int32_t dpi,
+                 StagedFiles& staging)
+      : directory_(directory), size_(size), margin_(margin), dots_per_metre_(DotsPerMetre(dpi)), staging_(staging) {
     // "pages/" names its pages "pages/page-001.png".
     while (directory_.size() > 1 && directory_.back() == '/') directory_.pop_back();
     if (size.width() < 1 || size.height() < 1)
@@ -48,8 +49,10 @@ class PngPagesTarget final : public CanvasTarget {
   std::optional<DeviceError> SetupError() const override { return setup_error_; }
   QSize PageSize() const override { return size_; }
 
+  // The image is the whole paper: the printable area with the margin on each side.
   bool Begin(QPainter& painter, DeviceError& error) override {
-    page_ = QImage(size_, QImage::Format_Grayscale8);
+    const QSize paper(size_.width() + 2 * margin_, size_.height() + 2 * margin_);
+    page_ = QImage(paper, QImage::Format_Grayscale8);
     if (!page_.isNull()) {
       page_.fill(Qt::white);
       page_.setDotsPerMeterX(dots_per_metre_);
@@ -57,9 +60,10 @@ class PngPagesTarget final : public CanvasTarget {
     }
     if (page_.isNull() || !painter.begin(&page_)) {
       error = DeviceError{DeviceFault::NoMemory, directory_,
-                          QStringLiteral("a page of %1x%2 pixels").arg(size_.width()).arg(size_.height()).toStdString()};
+                          QStringLiteral("a page of %1x%2 pixels").arg(paper.width()).arg(paper.height()).toStdString()};
       return false;
     }
+    painter.translate(margin_, margin_);
     return true;
   }
 
@@ -72,9 +76,10 @@ class PngPagesTarget final : public CanvasTarget {
     if (page_.isNull() || !painter.begin(&page_)) {
       error = DeviceError{
           DeviceFault::NoMemory, directory_,
-          QStringLiteral("a colour page of %1x%2 pixels").arg(size_.width()).arg(size_.height()).toStdString()};
+          QStringLiteral("a colour page of %1x%2 pixels").arg(page_.width()).arg(page_.height()).toStdString()};
       return false;
     }
+    painter.translate(margin_, margin_);
     return true;
   }
 
@@ -125,7 +130,8 @@ class PngPagesTarget final : public CanvasTarget {
 
  private:
   std::string directory_;
-  QSize size_;
+  QSize size_;  // the printable area
+  std::int32_t margin_ = 0;
   int dots_per_metre_;
   StagedFiles& staging_;
   QImage page_;
@@ -135,9 +141,9 @@ class PngPagesTarget final : public CanvasTarget {
 
 }  // namespace
 
-std::unique_ptr<CanvasTarget> MakePngPagesTarget(const std::string& directory, QSize size, std::int32_t dpi,
-                                                 StagedFiles& staging) {
-  return std::make_unique<PngPagesTarget>(directory, size, dpi, staging);
+std::unique_ptr<CanvasTarget> MakePngPagesTarget(const std::string& directory, QSize size, std::int32_t margin,
+                                                 std::int32_t dpi, StagedFiles& staging) {
+  return std::make_unique<PngPagesTarget>(directory, size, margin, dpi, staging);
 }
 
 }  // namespace dotdrill::qt

@@ -5,7 +5,7 @@
 
 namespace dotdrill::qt {
 
-QSize PrintableArea(const PageSetup& page) { return page.PixelSize(); }
+QSize PrintableArea(const PageSetup& page) { return page.PrintableSize(); }
 
 QSize PrintableArea(const QPrinter& printer) {
   // The painter's origin on a printer is the top-left corner inside the margins, whatever the

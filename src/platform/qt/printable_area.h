@@ -12,7 +12,7 @@ class QPrinter;
 
 namespace dotdrill::qt {
 
-// The whole page of `page`: a PDF file or PNG page has no margins.
+// The area of `page` a PDF file or PNG page lays the sheet out on: the whole page less its margin.
 QSize PrintableArea(const PageSetup& page);
 
 // The area `printer` prints on at its resolution: its paper in its orientation less the margins

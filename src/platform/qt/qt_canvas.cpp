@@ -98,7 +98,15 @@ std::unique_ptr<QtCanvas> QtCanvas::ForPngDirectory(const std::string& directory
                                                     std::int32_t height, std::int32_t dpi,
                                                     StagedFiles* staging, const Artwork& artwork) {
   auto own = staging ? nullptr : std::make_unique<StagedFiles>();
-  auto target = MakePngPagesTarget(directory, QSize(width, height), dpi, staging ? *staging : *own);
+  auto target = MakePngPagesTarget(directory, QSize(width, height), 0, dpi, staging ? *staging : *own);
+  return std::unique_ptr<QtCanvas>(new QtCanvas(std::make_unique<State>(std::move(own), std::move(target), artwork)));
+}
+
+std::unique_ptr<QtCanvas> QtCanvas::ForPngPages(const std::string& directory, const PageSetup& page,
+                                                StagedFiles* staging, const Artwork& artwork) {
+  auto own = staging ? nullptr : std::make_unique<StagedFiles>();
+  auto target = MakePngPagesTarget(directory, page.PrintableSize(), page.MarginPixels(), page.dpi,
+                                   staging ? *staging : *own);
   return std::unique_ptr<QtCanvas>(new QtCanvas(std::make_unique<State>(std::move(own), std::move(target), artwork)));
 }
 

@@ -61,6 +61,11 @@ class QtCanvas final : public Canvas {
                                                     std::int32_t height, std::int32_t dpi,
                                                     StagedFiles* staging = nullptr,
                                                     const Artwork& artwork = BuiltInArtwork());
+  // The same for the pages of `page`: each PNG is the whole paper, and the canvas's page is the
+  // paper less the margin, whose top-left corner is the canvas's origin.
+  static std::unique_ptr<QtCanvas> ForPngPages(const std::string& directory, const PageSetup& page,
+                                               StagedFiles* staging = nullptr,
+                                               const Artwork& artwork = BuiltInArtwork());
 
   // One print job per document on the print service's queue `printer.printerName()`, with the
   // printer's page, margins and resolution: each document is rendered into a PDF file and handed
