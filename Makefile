@@ -1,15 +1,18 @@
 # Set-up and build on a fresh Debian machine: `make run` builds and starts dotdrill, `make test`
 # builds the whole program and its tests once, with AddressSanitizer and UndefinedBehaviorSanitizer
-# at -O1, in a build directory of its own, and runs every test there; `make bench` builds and runs
-# the benchmarks. Missing Debian packages are installed first.
+# at -O1, in a build directory of its own, and runs every test there (the web edition's among
+# them); `make bench` builds and runs the benchmarks; `make web` builds the web edition's site.
+# Missing Debian packages are installed first.
 BUILD_DIR ?= build
 TEST_DIR ?= build-test
+WEB_DIR ?= build-web
 JOBS ?= $(shell nproc)
 
 DEB_PACKAGES := cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
 	qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev \
 	fonts-klee fonts-noto-cjk poppler-utils xvfb xauth \
-	cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
+	cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev \
+	emscripten nodejs npm chromium
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -17,7 +20,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CCACHE := $(shell command -v ccache 2>/dev/null)
 CMAKE_LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench clean web
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -47,7 +50,8 @@ $(TEST_DIR)/CMakeCache.txt:
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_LAUNCHER) \
 		-DDOTDRILL_SANITIZE=ON -DDOTDRILL_BUILD_BENCH=OFF
 
-test: deps $(TEST_DIR)/CMakeCache.txt
+test: deps web node_modules/.package-lock.json $(TEST_DIR)/CMakeCache.txt
+	cmake $(TEST_DIR) -DDOTDRILL_WEB_SITE=$(CURDIR)/$(WEB_DIR)/site
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
@@ -55,5 +59,18 @@ bench: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	for b in $(BUILD_DIR)/bench/*_bench; do $$b || exit 1; done
 
+# The web edition: the core compiled by Debian's Emscripten and the static site around it, in
+# $(WEB_DIR)/site (open its index.html, or put the folder on a web server). Emscripten's optimiser
+# finds Debian's JavaScript packages through NODE_PATH.
+$(WEB_DIR)/CMakeCache.txt:
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release
+
+web: deps $(WEB_DIR)/CMakeCache.txt
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j $(JOBS)
+
+# The browser tests' npm packages, as package-lock.json has them.
+node_modules/.package-lock.json: package-lock.json
+	npm ci --no-audit --no-fund
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(WEB_DIR)

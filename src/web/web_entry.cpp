@@ -131,14 +131,17 @@ std::string RunJson(const char* text) {
   return out + "}";
 }
 
-// "outcome <refusal> <documents>", then the run's trace, one line each.
+// "outcome <refusal> <documents>", the first fault found ("fault document 0: overlap: ...") when
+// there is one, then the run's trace, one line each.
 std::string TraceText(const char* text) {
   const ReadRequest read = ParseRequest(text ? text : "");
   if (!read.request) return "error " + read.error + "\n";
   std::ostringstream trace;
   Press press = LayOut(*read.request, &trace);
-  return "outcome " + std::string(RefusalName(press.run.outcome.refusal)) + " " +
-         std::to_string(press.run.outcome.documents) + "\n" + trace.str();
+  const RunOutcome& outcome = press.run.outcome;
+  std::string head = "outcome " + std::string(RefusalName(outcome.refusal)) + " " + std::to_string(outcome.documents) + "\n";
+  if (!outcome.faults.empty()) head += "fault " + DescribeSheetFault(outcome.faults.front()) + "\n";
+  return head + trace.str();
 }
 
 // Runs `make`, turning a failure to allocate or any other exception into an error the page shows.
