@@ -1,7 +1,7 @@
 // Whole-run traces of the three division sheets, compared with the files in tests/golden/: the
 // worked examples' runs (the first sheet's header with its sentence, every cell, the answers) and
 // runs with remainders, two sheets each so that the second header and the store's wrap show.
-// After an intended change, refresh them with DOTDRILL_REBASELINE=1 ctest -R DivisionSheetGolden
+// After an intended change, refresh them with make rebaseline
 // and review the difference in version control.
 #include <gtest/gtest.h>
 
