@@ -13,7 +13,10 @@ DEB_PACKAGES := cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
 	qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev \
 	fonts-klee fonts-noto-cjk poppler-utils xvfb xauth \
 	cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev \
-	emscripten nodejs npm chromium
+	emscripten chromium
+# Node.js (18 or later) and npm for the web edition's build and tests: Debian's, unless the machine
+# already has a node and an npm of its own.
+DEB_PACKAGES += $(if $(shell command -v node 2>/dev/null),,nodejs) $(if $(shell command -v npm 2>/dev/null),,npm)
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -15,6 +15,7 @@
 #include "store/random_source.h"
 #include "web/compact_canvas.h"
 #include "web/web_request.h"
+#include "wording/window_messages.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -79,6 +80,8 @@ std::string CategoriesJson() {
     AppendJsonString(out, RowHeading(c.row));
     out += ",\"shows\":";
     AppendJsonString(out, c.shows);
+    out += ",\"label\":";
+    AppendJsonString(out, CategoryShows(c));
     out += ",\"family\":" + std::to_string(FamilyNumber(FamilyOf(c)));
     out += std::string(",\"navy\":") + (c.navy ? "true" : "false") + ",\"buttons\":[";
     for (std::size_t i = 0; i < c.buttons.size(); ++i) {
@@ -120,7 +123,19 @@ std::string RunJson(const char* text) {
     if (i) out += ',';
     AppendJsonString(out, DescribeSheetFault(outcome.faults[i]));
   }
-  out += "],\"docs\":";
+  out += "]";
+  // The window's words for a run that prints nothing: a refusal, or no sheets.
+  std::optional<Message> message = RefusalMessage(*w.category, outcome, w.page);
+  if (!message && outcome.documents == 0) message = NoSheetsMessage();
+  if (message) {
+    out += ",\"message\":{\"warning\":" + std::string(message->level == MessageLevel::Warning ? "true" : "false");
+    out += ",\"text\":";
+    AppendJsonString(out, message->text);
+    out += ",\"detail\":";
+    AppendJsonString(out, message->detail);
+    out += "}";
+  }
+  out += ",\"docs\":";
   if (press.run.Accepted()) {
     CompactCanvas compact(w.page.width, w.page.height);
     PlayRun(press.run, compact);
@@ -161,10 +176,14 @@ char* Guarded(Make make) {
 
 using namespace dotdrill::web;
 
-// {"categories":[...],"pictures":[...]}: the categories in the window's order, and each
-// picture's name by its number.
+// {"categories":[...],"pictures":[...],"start":"..."}: the categories in the window's order, each
+// picture's name by its number, and the window's first status line.
 DOTDRILL_EXPORT char* dotdrill_categories() {
-  return Guarded([] { return "{\"categories\":" + CategoriesJson() + ",\"pictures\":" + PicturesJson() + "}"; });
+  return Guarded([] {
+    std::string out = "{\"categories\":" + CategoriesJson() + ",\"pictures\":" + PicturesJson() + ",\"start\":";
+    AppendJsonString(out, dotdrill::StartText());
+    return out + "}";
+  });
 }
 
 DOTDRILL_EXPORT char* dotdrill_run(const char* request) { return Guarded([&] { return RunJson(request); }); }

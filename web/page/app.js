@@ -2,7 +2,7 @@
 // button's press laid out by the core, replayed into the sheets and handed to the browser's
 // print dialog. The body's data-ready turns "yes" once the sheets of a press are drawn.
 import { siteFace } from './site_data.js';
-import { showsOf, refusalMessage, noSheetsMessage, readyHint } from './wording.js';
+import { seedLine, sheetsLine } from './wording.js';
 import { documentSvg, fitTextCells, newReplayState } from './replay.js';
 import { createPictureStore } from './pictures.js';
 
@@ -72,13 +72,13 @@ function sheetsChosen() {
 // The accessible name of a count button: what the picture shows and the count; where two
 // categories show the same, the category's number tells them apart.
 function countButtonName(category, shared, count) {
-  const shows = showsOf(category);
+  const shows = category.label;
   return shared.has(shows) ? `${shows}（${category.number}）${count}問` : `${shows} ${count}問`;
 }
 
 function buildCategories(categories, press) {
   const counted = new Map();
-  for (const c of categories) counted.set(showsOf(c), (counted.get(showsOf(c)) || 0) + 1);
+  for (const c of categories) counted.set(c.label, (counted.get(c.label) || 0) + 1);
   const shared = new Set([...counted].filter(([, n]) => n > 1).map(([s]) => s));
   const area = $('categories');
   for (const row of rowOrder) {
@@ -95,7 +95,7 @@ function buildCategories(categories, press) {
       cell.className = 'cell';
       const picture = document.createElement('img');
       picture.src = `categories/image${category.number}.png`;
-      picture.alt = showsOf(category);
+      picture.alt = category.label;
       const counts = document.createElement('div');
       counts.className = category.navy ? 'counts navy' : 'counts';
       for (const b of category.buttons) {
@@ -184,7 +184,7 @@ function tell(message) {
 async function start() {
   const module = createDotdrill();
   const core = coreCaller(await (module.ready ?? module));
-  const { categories, pictures: pictureNames } = core.table();
+  const { categories, pictures: pictureNames, start: startText } = core.table();
   const pictures = createPictureStore(pictureNames);
   const fixedSeed = seedFromAddress();
   let busy = false;
@@ -195,22 +195,19 @@ async function start() {
     try {
       tell('');
       const seed = fixedSeed ?? freshSeed();
-      $('seed-line').textContent = `シード ${seed}（?seed=${seed} で同じ用紙をもう一度つくれます）`;
+      $('seed-line').textContent = seedLine(seed);
       const result = core.run(requestOf(category, count, seed));
       if (!result.ok) throw new Error(result.error);
-      if (!result.accepted) {
-        tell(refusalMessage(category, result));
-        $('status').textContent = refusalMessage(category, result).split('\n')[0];
-        return;
-      }
-      if (result.documents === 0) {
-        tell(noSheetsMessage);
+      if (result.message) {  // a refusal, or no sheets: the window's words
+        const { text, detail } = result.message;
+        tell(detail ? `${text}\n${detail}` : text);
+        $('status').textContent = text.split('\n')[0];
         return;
       }
       await pictures.prepare(result.docs);
       showSheets(result, pictures);
       await document.fonts.ready;
-      $('status').textContent = `${result.documents} 枚の用紙を印刷します。`;
+      $('status').textContent = sheetsLine(result.documents);
       document.body.dataset.ready = 'yes';
       window.print();
     } catch (error) {
@@ -223,7 +220,7 @@ async function start() {
   buildCategories(categories, press);
   bindForms();
   bindPaging();
-  $('status').textContent = readyHint;
+  $('status').textContent = startText;
 }
 
 start().catch((error) => tell(`ページを開けませんでした。\n${error.message}`));
