@@ -205,6 +205,21 @@ for (const c of compared) {
   await context.close();
 }
 
+// A long run: 30 sheets with their red copies print as 60 pages, each of the paper's size.
+{
+  const { context, page } = await openSite('?seed=51');
+  await page.getByRole('checkbox', { name: '赤字の答え' }).check();
+  await page.getByLabel('枚数').fill('30');
+  const ready = await pressAndWait(page, '0.□ × 0.□（31）12問');
+  const pdf = path.join(work, 'thirty.pdf');
+  await page.pdf({ path: pdf, preferCSSPageSize: true, printBackground: true });
+  const info = execFileSync('pdfinfo', [pdf], { encoding: 'utf8' });
+  check(ready === 'yes' && pdfPages(pdf) === 60 && /Page size:\s+594\.\d+ x 841\.\d+ pts/.test(info),
+        `30 sheets and their red copies: ${pdfPages(pdf)} printed pages of A4 (${/Page size:.*$/m.exec(info)[0]})`);
+  check(await page.locator('#page_number').textContent() === '1 / 60', 'the preview counts the 60 sheets');
+  await context.close();
+}
+
 // Nothing kept: a press leaves no storage or cookie behind.
 {
   const { context, page } = await openSite('?seed=41');
