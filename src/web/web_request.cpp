@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "control/limit_names.h"
 #include "control/print_control.h"
 
 namespace dotdrill::web {
@@ -29,22 +30,6 @@ std::optional<bool> Flag(std::string_view text) {
   if (text == "1" || text == "on" || text == "yes" || text == "true") return true;
   if (text == "0" || text == "off" || text == "no" || text == "false" || text.empty()) return false;
   return std::nullopt;
-}
-
-bool SetLimit(RequestState& r, std::string_view name) {
-  const std::pair<std::string_view, bool RequestState::*> limits[] = {
-      {"divisor-tenths", &RequestState::limit_divisor_tenths},
-      {"quotient-tenths", &RequestState::limit_quotient_tenths},
-      {"divisor-under-10", &RequestState::limit_divisor_below_ten},
-      {"quotient-under-10", &RequestState::limit_quotient_below_ten},
-      {"divisor-whole", &RequestState::limit_divisor_whole},
-  };
-  for (const auto& [limit, member] : limits)
-    if (limit == name) {
-      r.*member = true;
-      return true;
-    }
-  return false;
 }
 
 // Whether the category offers `count` on a button, or its family has a grid of `count` in the form.
@@ -126,7 +111,7 @@ ReadRequest ParseRequest(std::string_view text) {
       good = n.has_value();
       if (n) r.sheets = *n;
     } else if (key == "limit") {
-      good = SetLimit(r, value);
+      good = SetLimitByName(value, r);
     } else if (key == "seed") {
       const auto n = Number<std::uint64_t>(value, 0, std::uint64_t(std::numeric_limits<std::int64_t>::max()));
       good = n.has_value();

@@ -103,6 +103,51 @@ function nativeArgs(r, trace, output) {
   return args;
 }
 
+// The recorded run the page replays, written out as trace lines: the drawing lines of the trace
+// (no store events), with a picture drawn again into the same rectangle while nothing else was
+// drawn (and in the same ink) kept once, as the page and the native backend paint it.
+function drawingLines(trace) {
+  const kept = [];
+  let last = null, ink = '0 0 0';
+  for (const line of trace.split('\n')) {
+    const word = line.slice(0, line.indexOf(' ') < 0 ? line.length : line.indexOf(' '));
+    if (!['begin', 'end', 'draw', 'pen', 'moveto', 'lineto', 'font', 'text', 'color'].includes(word)) continue;
+    if (word === 'begin') { last = null; ink = '0 0 0'; }
+    if (word === 'lineto' || word === 'text') last = null;
+    if (word === 'color') { if (line.slice(6) !== ink) last = null; ink = line.slice(6); }
+    if (word === 'draw') {
+      const [, , l, t, r, b] = line.split(' ').map(Number);
+      if (r <= l || b <= t || line === last) continue;
+      last = line;
+    }
+    kept.push(line);
+  }
+  return kept.join('\n');
+}
+function compactLines(docs, pictures) {
+  const lines = [];
+  for (const doc of docs) {
+    lines.push('begin');
+    const c = doc.calls;
+    for (let i = 0; i < c.length;) {
+      switch (c[i]) {
+        case 0: lines.push(`draw ${pictures[c[i + 1]]} ${c[i + 2]} ${c[i + 3]} ${c[i + 4]} ${c[i + 5]}`); i += 6; break;
+        case 1: lines.push(`pen ${c[i + 1]}`); i += 2; break;
+        case 2: lines.push(`moveto ${c[i + 1]} ${c[i + 2]}`); i += 3; break;
+        case 3: lines.push(`lineto ${c[i + 1]} ${c[i + 2]}`); i += 3; break;
+        case 4: lines.push(`font ${c[i + 1]}`); i += 2; break;
+        case 5: lines.push(`text ${c[i + 1]} ${c[i + 2]} ${doc.texts[c[i + 3]]}`); i += 4; break;
+        case 6: lines.push(`color ${c[i + 1] >> 16} ${(c[i + 1] >> 8) & 255} ${c[i + 1] & 255}`); i += 2; break;
+        default: throw new Error(`unknown call ${c[i]}`);
+      }
+    }
+    lines.push('end');
+  }
+  return lines.join('\n');
+}
+const { pictures } = core.table();
+let replayed = 0;
+
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'dotdrill-web-trace-'));
 const seen = new Set();
 let compared = 0;
@@ -134,6 +179,14 @@ async function check(r, n) {
   if (result.status === 0) {
     if (refusal !== 'none') return fail(`${name}: native printed, web refused (${refusal})`);
     const expected = fs.readFileSync(trace, 'utf8');
+    // What the page is handed for the same request draws what the trace records.
+    if (r.sheets <= 3) {
+      const run = core.run(webRequest(r));
+      ++replayed;
+      if (!run.ok || !run.accepted || run.documents !== Number(head[2]) ||
+          compactLines(run.docs, pictures) !== drawingLines(expected))
+        fail(`${name}: the recorded run the page replays does not draw what the trace records`);
+    }
     if (expected !== rest) {
       const a = expected.split('\n'), b = rest.split('\n');
       let k = 0;
@@ -164,7 +217,8 @@ fs.rmSync(work, { recursive: true, force: true });
 
 for (const reason of ['none', 'no-problems', 'needs-portrait', 'page-too-small', 'unsound'])
   if (!seen.has(reason)) fail(`the sample met no run with outcome ${reason}`);
-console.log(`${requests.length} requests, ${compared} compared with the native build, outcomes seen: ${[...seen].join(' ')}`);
+console.log(`${requests.length} requests, ${compared} compared with the native build (${replayed} of them also as the ` +
+            `page replays them), outcomes seen: ${[...seen].join(' ')}`);
 if (failures.length) {
   console.error(`${failures.length} of them differ`);
   process.exit(1);
