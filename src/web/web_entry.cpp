@@ -1,6 +1,7 @@
-// The functions the web page calls: the category table, and a count-button press laid out,
-// checked and handed back as its outcome and its recorded run (or as the run's trace, for the
-// comparison with the native build). Each returns a text the caller frees with dotdrill_free.
+// The functions the web page calls: the category table, a picture click's problems, and a
+// count-button press laid out, checked and handed back as its outcome and its recorded run (or
+// as the run's trace, for the comparison with the native build). Each returns a text the caller
+// frees with dotdrill_free.
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "control/category_table.h"
 #include "control/print_run.h"
+#include "control/request_chain.h"
 #include "platform/sheet_check.h"
 #include "sheets/sheet_layouts.h"
 #include "store/random_source.h"
@@ -159,6 +161,21 @@ std::string TraceText(const char* text) {
   return head + trace.str();
 }
 
+// A picture click: the category's generator alone, on a fresh context seeded with the request's
+// seed; {"ok":true,"problems":N,"status":"..."} with the window's status line.
+std::string ProblemsJson(const char* text) {
+  const ReadRequest read = ParseRequest(text ? text : "");
+  if (!read.request) return ErrorJson(read.error);
+  const WebRequest& w = *read.request;
+  auto random = std::make_unique<RandomSource>(w.seed);
+  auto ctx = std::make_unique<DrillContext>(*random);
+  ctx->request = w.request;
+  CategoryClick(*ctx, *w.category);
+  std::string out = "{\"ok\":true,\"problems\":" + std::to_string(ctx->store.count) + ",\"status\":";
+  AppendJsonString(out, ProblemsMadeText(*w.category, ctx->store.count));
+  return out + "}";
+}
+
 // Runs `make`, turning a failure to allocate or any other exception into an error the page shows.
 template <typename Make>
 char* Guarded(Make make) {
@@ -187,6 +204,8 @@ DOTDRILL_EXPORT char* dotdrill_categories() {
 }
 
 DOTDRILL_EXPORT char* dotdrill_run(const char* request) { return Guarded([&] { return RunJson(request); }); }
+
+DOTDRILL_EXPORT char* dotdrill_problems(const char* request) { return Guarded([&] { return ProblemsJson(request); }); }
 
 DOTDRILL_EXPORT char* dotdrill_trace(const char* request) { return Guarded([&] { return TraceText(request); }); }
 

@@ -220,6 +220,18 @@ for (const c of compared) {
   await context.close();
 }
 
+// A picture click makes the category's problems and says how many, without printing.
+{
+  const { context, page } = await openSite('?seed=61');
+  await page.getByRole('button', { name: '□□.□ ÷ □', exact: true }).click();
+  const status = await page.getByRole('status').textContent();
+  const made = /^「□□\.□ ÷ □」の問題を (\d+) 問つくりました。$/.exec(status);
+  check(made !== null && Number(made[1]) > 0, `picture click: the window's status line (${status})`);
+  check(await page.evaluate(() => window.printCalls) === 0 && await page.locator('#preview').isHidden(),
+        'picture click: nothing is laid out or printed');
+  await context.close();
+}
+
 // Nothing kept: a press leaves no storage or cookie behind.
 {
   const { context, page } = await openSite('?seed=41');

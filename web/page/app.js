@@ -28,6 +28,7 @@ function coreCaller(module) {
   return {
     table: () => JSON.parse(call('dotdrill_categories')),
     run: (request) => JSON.parse(call('dotdrill_run', request)),
+    problems: (request) => JSON.parse(call('dotdrill_problems', request)),
   };
 }
 
@@ -76,7 +77,7 @@ function countButtonName(category, shared, count) {
   return shared.has(shows) ? `${shows}（${category.number}）${count}問` : `${shows} ${count}問`;
 }
 
-function buildCategories(categories, press) {
+function buildCategories(categories, press, makeProblems) {
   const counted = new Map();
   for (const c of categories) counted.set(c.label, (counted.get(c.label) || 0) + 1);
   const shared = new Set([...counted].filter(([, n]) => n > 1).map(([s]) => s));
@@ -93,9 +94,17 @@ function buildCategories(categories, press) {
     for (const category of categories.filter((c) => c.row === row)) {
       const cell = document.createElement('div');
       cell.className = 'cell';
-      const picture = document.createElement('img');
-      picture.src = `categories/image${category.number}.png`;
-      picture.alt = category.label;
+      // The picture makes the category's problems without printing, as in the window.
+      const picture = document.createElement('button');
+      picture.type = 'button';
+      picture.className = 'picture';
+      picture.title = `${category.label}：クリックすると問題をつくります（印刷はしません）`;
+      picture.setAttribute('aria-label', category.label);
+      const art = document.createElement('img');
+      art.src = `categories/image${category.number}.png`;
+      art.alt = '';
+      picture.append(art);
+      picture.addEventListener('click', () => makeProblems(category));
       const counts = document.createElement('div');
       counts.className = category.navy ? 'counts navy' : 'counts';
       for (const b of category.buttons) {
@@ -217,7 +226,13 @@ async function start() {
       if (document.body.dataset.ready !== 'yes') document.body.dataset.ready = 'done';
     }
   };
-  buildCategories(categories, press);
+  const makeProblems = (category) => {
+    if (busy) return;
+    const seed = fixedSeed ?? freshSeed();
+    const result = core.problems(requestOf(category, category.buttons[0].count, seed));
+    $('status').textContent = result.ok ? result.status : result.error;
+  };
+  buildCategories(categories, press, makeProblems);
   bindForms();
   bindPaging();
   $('status').textContent = startText;
