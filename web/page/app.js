@@ -161,6 +161,7 @@ function showSheets(result, pictures) {
   $('page-size').textContent = `@page { size: ${landscape ? h : w}mm ${landscape ? w : h}mm; margin: 0 }`;
   $('preview').hidden = false;
   showPage(0);
+  $('preview').scrollIntoView({ block: 'start' });
 }
 
 let currentPage = 0;
