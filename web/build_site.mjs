@@ -77,5 +77,4 @@ for (const file of fs.readdirSync(path.join(artwork, 'categories')))
   if (file.endsWith('.png')) fs.copyFileSync(path.join(artwork, 'categories', file), path.join(site, 'categories', file));
 fs.copyFileSync(path.join(artwork, 'fonts', 'OFL.txt'), path.join(site, 'fonts', 'OFL.txt'));
 fs.copyFileSync(path.join(artwork, 'dotdrill.png'), path.join(site, 'dotdrill.png'));
-fs.writeFileSync(path.join(site, 'site_data.js'), data);  // for scripts that replay a run under node
 fs.writeFileSync(path.join(site, 'index.html'), html);

@@ -24,7 +24,7 @@ let missed = 0;
 const report = (what, value, target, unit) => {
   const ok = value <= target;
   if (!ok) ++missed;
-  console.log(`${ok ? 'ok  ' : 'MISS'} ${what}: ${value.toFixed(unit === 'KB' ? 1 : 1)} ${unit} (target at most ${target} ${unit})`);
+  console.log(`${ok ? 'ok  ' : 'MISS'} ${what}: ${value.toFixed(1)} ${unit} (target at most ${target} ${unit})`);
 };
 
 // Sizes: every file of the site gzipped at the best level, and the wasm inside dotdrill.js.
@@ -33,14 +33,14 @@ const walk = (dir) => {
   for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
     const file = path.join(dir, entry.name);
     if (entry.isDirectory()) walk(file);
-    else if (entry.name !== 'site_data.js') gzipped += zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
+    else gzipped += zlib.gzipSync(fs.readFileSync(file), { level: 9 }).length;
   }
 };
 walk(site);
 const script = fs.readFileSync(path.join(site, 'dotdrill.js'), 'utf8');
 const wasm = /data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/.exec(script);
 const wasmBytes = wasm ? Buffer.from(wasm[1], 'base64') : Buffer.alloc(0);
-report('the site, gzipped (site_data.js, a copy for scripts, left out)', gzipped / 1024, 1024, 'KB');
+report('the site, gzipped', gzipped / 1024, 1024, 'KB');
 report('the wasm', wasmBytes.length / 1024, 300, 'KB');
 console.log(`     the wasm gzipped: ${(zlib.gzipSync(wasmBytes, { level: 9 }).length / 1024).toFixed(1)} KB`);
 
