@@ -72,38 +72,29 @@ export function pgmInk(file) {
   return { width, height, ink };
 }
 
-// Every pixel within `radius` of an ink pixel (a square neighbourhood), over width x height.
+// Every pixel within `radius` of an ink pixel (a square neighbourhood), over width x height: the
+// distance to the nearest ink along each row, then along each column of that.
 function grown(page, width, height, radius) {
+  const far = 1 << 30;  // farther than any page is wide (Int32Array keeps no Infinity)
+  const within = (ink, stride, count, lines, step, out, outStride, outStep) => {
+    const near = new Int32Array(count);
+    for (let l = 0; l < lines; ++l) {
+      let last = -far;
+      for (let i = 0; i < count; ++i) {
+        if (ink[l * stride + i * step]) last = i;
+        near[i] = i - last;
+      }
+      last = 2 * far;
+      for (let i = count - 1; i >= 0; --i) {
+        if (ink[l * stride + i * step]) last = i;
+        if (Math.min(near[i], last - i) <= radius) out[l * outStride + i * outStep] = 1;
+      }
+    }
+  };
   const across = new Uint8Array(width * height);
-  for (let y = 0; y < height; ++y) {
-    let last = -Infinity;
-    const row = y * page.width;
-    // Forward and back passes: the distance to the nearest ink along the row.
-    const near = new Int32Array(width).fill(1 << 30);
-    for (let x = 0; x < width; ++x) {
-      if (page.ink[row + x]) last = x;
-      near[x] = x - last;
-    }
-    last = Infinity;
-    for (let x = width - 1; x >= 0; --x) {
-      if (page.ink[row + x]) last = x;
-      if (Math.min(near[x], last - x) <= radius) across[y * width + x] = 1;
-    }
-  }
+  within(page.ink, page.width, width, height, 1, across, width, 1);
   const out = new Uint8Array(width * height);
-  for (let x = 0; x < width; ++x) {
-    let last = -Infinity;
-    const near = new Int32Array(height);
-    for (let y = 0; y < height; ++y) {
-      if (across[y * width + x]) last = y;
-      near[y] = y - last;
-    }
-    last = Infinity;
-    for (let y = height - 1; y >= 0; --y) {
-      if (across[y * width + x]) last = y;
-      if (Math.min(near[y], last - y) <= radius) out[y * width + x] = 1;
-    }
-  }
+  within(across, 1, height, width, width, out, 1, width);
   return out;
 }
 

@@ -22,8 +22,8 @@ export function newReplayState() {
 
 // The SVG markup of one document on a page of `page.width` x `page.height` device pixels.
 // `art.pictureUrl(number, ink)` gives the address of a picture (tinted for an ink other than
-// black); `art.face` is {family, ascent, descent} with the face's ascent and descent in the
-// face's own units.
+// black); `art.face` is {family, unitsPerEm, ascent, descent} with the face's em, ascent and
+// descent in its own units.
 export function documentSvg(doc, page, art, state = newReplayState()) {
   const calls = doc.calls;
   const parts = [];
@@ -87,8 +87,8 @@ export function documentSvg(doc, page, art, state = newReplayState()) {
 // A height of 0 or less is the default size of 12 points at 600 device pixels per inch.
 function textCell(x, y, text, height, face, ink) {
   const cell = height > 0 ? height : 100;
-  const size = cell / (face.ascent + face.descent);
-  const baseline = y + size * face.ascent;
+  const size = cell * face.unitsPerEm / (face.ascent + face.descent);
+  const baseline = y + cell * face.ascent / (face.ascent + face.descent);
   return `<rect class="cell" x="${x}" y="${y}" width="0" height="${cell}" fill="#fff"/>` +
          `<text x="${x}" y="${baseline.toFixed(2)}" font-family="${face.family}" font-size="${size.toFixed(3)}" ` +
          `fill="${ink}" xml:space="preserve">${escapeXml(text)}</text>`;
