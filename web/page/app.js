@@ -192,6 +192,8 @@ function tell(message) {
 }
 
 async function start() {
+  // The face first, so that the sentence is measured for its white ground in the face it is drawn in.
+  await document.fonts.load(`100px "${siteFace.family}"`, '名前');
   const module = createDotdrill();
   const core = coreCaller(await (module.ready ?? module));
   const { categories, pictures: pictureNames, start: startText } = core.table();
