@@ -1,16 +1,22 @@
 # Set-up and build on a fresh Debian machine: `make run` builds and starts dotdrill, `make test`
 # builds the whole program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer at
-# -O1 in a build directory of its own and runs every test there, then runs them again on the
-# release build; `make bench` builds and runs the benchmarks; `make rebaseline` rewrites the
-# golden traces. Missing Debian packages are installed first.
+# -O1 in a build directory of its own and runs every test there (the web edition's among them),
+# then runs them again on the release build; `make bench` builds and runs the benchmarks;
+# `make rebaseline` rewrites the golden traces; `make web` builds the web edition's site.
+# Missing Debian packages are installed first.
 BUILD_DIR ?= build
 TEST_DIR ?= build-test
+WEB_DIR ?= build-web
 JOBS ?= $(shell nproc)
 
 DEB_PACKAGES := cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
 	qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev \
 	fonts-klee fonts-noto-cjk poppler-utils xvfb xauth \
-	cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev help2man dpkg-dev
+	cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev help2man dpkg-dev \
+	emscripten chromium
+# Node.js (18 or later) and npm for the web edition's build and tests: Debian's, unless the machine
+# already has a node and an npm of its own.
+DEB_PACKAGES += $(if $(shell command -v node 2>/dev/null),,nodejs) $(if $(shell command -v npm 2>/dev/null),,npm)
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -18,7 +24,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CCACHE := $(shell command -v ccache 2>/dev/null)
 CMAKE_LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
-.PHONY: deps build run test bench rebaseline deb clean
+.PHONY: deps build run test bench rebaseline deb clean web
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -51,7 +57,8 @@ $(TEST_DIR)/CMakeCache.txt:
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_LAUNCHER) \
 		-DDOTDRILL_SANITIZE=ON -DDOTDRILL_BUILD_BENCH=OFF
 
-test: deps $(TEST_DIR)/CMakeCache.txt $(BUILD_DIR)/CMakeCache.txt
+test: deps web node_modules/.package-lock.json $(TEST_DIR)/CMakeCache.txt $(BUILD_DIR)/CMakeCache.txt
+	cmake $(TEST_DIR) -DDOTDRILL_WEB_SITE=$(CURDIR)/$(WEB_DIR)/site
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -86,5 +93,18 @@ rebaseline: deps $(BUILD_DIR)/CMakeCache.txt
 		changed=$$(git status --short -- tests/golden); echo "Golden traces changed:"; echo "$${changed:-  none}"; \
 	fi
 
+# The web edition: the core compiled by Debian's Emscripten and the static site around it, in
+# $(WEB_DIR)/site (open its index.html, or put the folder on a web server). Emscripten's optimiser
+# finds Debian's JavaScript packages through NODE_PATH.
+$(WEB_DIR)/CMakeCache.txt:
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=Release
+
+web: deps $(WEB_DIR)/CMakeCache.txt
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j $(JOBS)
+
+# The browser tests' npm packages, as package-lock.json has them.
+node_modules/.package-lock.json: package-lock.json
+	npm ci --no-audit --no-fund
+
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(WEB_DIR)

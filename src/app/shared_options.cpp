@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "control/category_table.h"
+#include "control/limit_names.h"
 
 namespace dotdrill {
 
@@ -17,21 +18,9 @@ std::optional<std::string> TakeCategory(const std::string& text, const Category*
 }
 
 std::optional<std::string> TakeLimit(const std::string& text, RequestState& request) {
-  const std::pair<std::string_view, bool RequestState::*> limits[] = {
-      {"divisor-tenths", &RequestState::limit_divisor_tenths},
-      {"quotient-tenths", &RequestState::limit_quotient_tenths},
-      {"divisor-under-10", &RequestState::limit_divisor_below_ten},
-      {"quotient-under-10", &RequestState::limit_quotient_below_ten},
-      {"divisor-whole", &RequestState::limit_divisor_whole},
-  };
+  if (SetLimitByName(text, request)) return std::nullopt;
   std::string names;
-  for (const auto& [name, member] : limits) {
-    if (name == text) {
-      request.*member = true;
-      return std::nullopt;
-    }
-    names += (names.empty() ? "" : ", ") + std::string(name);
-  }
+  for (const LimitName& limit : LimitNames()) names += (names.empty() ? "" : ", ") + std::string(limit.name);
   return "unknown limit '" + text + "' (the limits are " + names + ")";
 }
 
