@@ -9,7 +9,7 @@ TEST_DIR ?= build-test
 WEB_DIR ?= build-web
 JOBS ?= $(shell nproc)
 
-DEB_PACKAGES := cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
+DEB_PACKAGES := cmake ninja-build g++ make pkg-config libgtest-dev libbenchmark-dev \
 	qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev \
 	fonts-klee fonts-noto-cjk poppler-utils xvfb xauth \
 	cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev help2man dpkg-dev \
@@ -23,6 +23,9 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # A compiler cache, when the machine has one, makes a rebuild from a fresh clone cheap.
 CCACHE := $(shell command -v ccache 2>/dev/null)
 CMAKE_LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
+# Ninja keeps every core busy to the end: the tests' code compiles beside the program's, and the
+# longest files start first (tests/CMakeLists.txt).
+GENERATOR := -G Ninja
 
 .PHONY: deps build run test bench rebaseline deb clean web
 
@@ -37,7 +40,7 @@ deps:
 	fi
 
 $(BUILD_DIR)/CMakeCache.txt:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_LAUNCHER)
+	cmake -S . -B $(BUILD_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_LAUNCHER)
 
 # The program and its tests, built as released (RelWithDebInfo); benchmarks and artwork tools
 # have targets of their own.
@@ -54,7 +57,7 @@ run: deps $(BUILD_DIR)/CMakeCache.txt
 # PrintOutputsTest.TooLittleMemoryIsOneLineAndStatusOne) and skip there, and the program as
 # shipped is built with other optimisations.
 $(TEST_DIR)/CMakeCache.txt:
-	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_LAUNCHER) \
+	cmake -S . -B $(TEST_DIR) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_LAUNCHER) \
 		-DDOTDRILL_SANITIZE=ON -DDOTDRILL_BUILD_BENCH=OFF
 
 test: deps web node_modules/.package-lock.json $(TEST_DIR)/CMakeCache.txt $(BUILD_DIR)/CMakeCache.txt
