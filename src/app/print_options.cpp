@@ -109,8 +109,8 @@ const CommandDeclaration<PrintOptions>& PrintDeclaration() {
               "on each side, 0 to 25 (0 lays the sheet out on the whole paper);\n"
               "default 5, which every printer can print within"},
              [](O& o, const std::string& text) -> std::optional<std::string> {
-               const auto n = ParseInRange(text, 0, qt::kMaxMarginMm);
-               if (!n) return RangeMessage("--margin", 0, qt::kMaxMarginMm, text);
+               const auto n = ParseInRange(text, 0, kMaxMarginMm);
+               if (!n) return RangeMessage("--margin", 0, kMaxMarginMm, text);
                o.page.margin_mm = std::int32_t(*n);
                o.margin_given = true;
                return std::nullopt;

@@ -49,7 +49,7 @@ struct PrintOptions {
   // A PDF file or PNG pages keep a margin every printer can print within, unless --margin says.
   qt::PageSetup page = [] {
     qt::PageSetup p;
-    p.margin_mm = qt::kDefaultMarginMm;
+    p.margin_mm = kDefaultMarginMm;
     return p;
   }();
   bool dpi_given = false;

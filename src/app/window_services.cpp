@@ -23,7 +23,7 @@ namespace {
 qt::PageSetup PdfPageOf(const QPrinter& printer) {
   const QPageLayout layout = printer.pageLayout();
   qt::PageSetup page;
-  page.margin_mm = qt::kDefaultMarginMm;
+  page.margin_mm = kDefaultMarginMm;
   page.dpi = printer.resolution();
   page.landscape = layout.orientation() == QPageLayout::Landscape;
   for (qt::Paper paper : {qt::Paper::A4, qt::Paper::B5, qt::Paper::B4, qt::Paper::A3, qt::Paper::Letter}) {

@@ -116,6 +116,7 @@ std::string RunJson(const char* text) {
   std::string out = "{\"ok\":true,\"seed\":\"" + std::to_string(w.seed) + "\"";
   out += ",\"category\":" + std::to_string(w.category->number) + ",\"count\":" + std::to_string(w.count);
   out += ",\"page\":{\"width\":" + std::to_string(w.page.width) + ",\"height\":" + std::to_string(w.page.height) + "}";
+  out += ",\"margin\":" + std::to_string(w.margin);
   out += ",\"dpi\":" + std::to_string(kWebDpi);
   out += ",\"accepted\":" + std::string(press.run.Accepted() ? "true" : "false");
   out += ",\"refusal\":\"" + std::string(RefusalName(outcome.refusal)) + "\"";

@@ -1,11 +1,13 @@
 #include "web/web_request.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <limits>
 
 #include "control/limit_names.h"
 #include "control/print_control.h"
+#include "platform/paper_margin.h"
 
 namespace dotdrill::web {
 namespace {
@@ -70,6 +72,7 @@ ReadRequest ParseRequest(std::string_view text) {
   std::string paper = "A4";
   bool landscape = false;
   std::optional<RunPage> pixels;
+  std::int32_t margin_mm = kDefaultMarginMm;
   while (!text.empty()) {
     const std::size_t amp = text.find('&');
     const std::string_view pair = text.substr(0, amp);
@@ -121,6 +124,10 @@ ReadRequest ParseRequest(std::string_view text) {
       good = PaperPage(paper, false).has_value();
     } else if (key == "landscape") {
       good = flag(landscape);
+    } else if (key == "margin") {
+      const auto n = Number<std::int32_t>(value, 0, kMaxMarginMm);
+      good = n.has_value();
+      if (n) margin_mm = *n;
     } else if (key == "page") {
       const std::size_t x = value.find('x');
       const auto width = Number<std::int32_t>(value.substr(0, x), 1, 40000);
@@ -137,7 +144,14 @@ ReadRequest ParseRequest(std::string_view text) {
   if (!CountOffered(*w.category, *count, r))
     return Refuse("category " + std::to_string(w.category->number) + " has no count " + std::to_string(*count));
   w.count = *count;
-  w.page = pixels ? *pixels : *PaperPage(paper, landscape);
+  if (pixels) {
+    w.page = *pixels;
+  } else {
+    // The sheet is laid out on the paper less the margin, as a PDF of that paper lays it out.
+    const RunPage whole = *PaperPage(paper, landscape);
+    w.margin = MarginPixels(margin_mm, kWebDpi);
+    w.page = RunPage{std::max(0, whole.width - 2 * w.margin), std::max(0, whole.height - 2 * w.margin)};
+  }
   return ReadRequest{w, {}};
 }
 

@@ -20,6 +20,7 @@ struct WebRequest {
   RequestState request;  // the forms, answers, header, sheets and limits; the rest as on a fresh start
   std::uint64_t seed = 0;
   RunPage page;          // the printable area in device pixels
+  std::int32_t margin = 0;  // device pixels of white on each side of it: the paper is page + 2 margin
 };
 
 // The sheets are laid out at the native default resolution.
@@ -36,7 +37,8 @@ struct ReadRequest {
 };
 
 // Reads `text`. Missing keys keep a fresh start's values (column form, no answers, one sheet,
-// A4 portrait, seed 0); a count must be one the category's buttons offer or one its form has a
+// A4 portrait, seed 0), and a paper keeps the PDF's default margin (margin=MM sets another; a
+// page given in pixels has none); a count must be one the category's buttons offer or one its form has a
 // grid for, as on the command line.
 ReadRequest ParseRequest(std::string_view text);
 

@@ -50,13 +50,14 @@ function nativeFault(stderr) {
 }
 
 // The sample: every category and count in each form, the options cycling at different periods
-// so that they meet in many combinations, and pages of every paper and some odd sizes.
+// so that they meet in many combinations, and pages of every paper (with the default margin, none
+// and the widest) and some odd sizes.
 const forms = ['column', 'horizontal', 'collection'];
 const answerSets = [[], ['answers'], ['answer_sheet'], ['answers', 'answer_sheet']];
 const limits = ['divisor-tenths', 'quotient-tenths', 'divisor-under-10', 'quotient-under-10', 'divisor-whole'];
 const pages = [
   { paper: 'A4' }, { paper: 'B5', landscape: true }, { paper: 'letter' }, { paper: 'B4' }, { paper: 'A3', landscape: true },
-  { page: '4000x5600' }, { page: '4960x7015' }, { page: '800x5000' }, { page: '5000x900' }, { page: '150x200' },
+  { paper: 'A4', margin: 0 }, { paper: 'B5', margin: 25 }, { page: '4000x5600' }, { page: '4960x7015' }, { page: '800x5000' }, { page: '5000x900' }, { page: '150x200' },
   { page: '7015x4960' }, { page: '2480x3507' },
 ];
 const seeds = [0n, 1n, 2n ** 63n - 1n, 2n ** 62n + 12345n, 4294967296n];
@@ -87,6 +88,7 @@ function webRequest(r) {
   for (const l of r.limits) pairs.push(['limit', l]);
   if (r.page) pairs.push(['page', r.page]);
   else pairs.push(['paper', r.paper], ['landscape', +!!r.landscape]);
+  if (r.margin !== undefined) pairs.push(['margin', r.margin]);
   return pairs.map(([k, v]) => `${k}=${v}`).join('&');
 }
 
@@ -100,6 +102,7 @@ function nativeArgs(r, trace, output) {
   for (const l of r.limits) args.push('--limit', l);
   if (r.page) args.push('--page', r.page);
   else args.push('--paper', r.paper, ...(r.landscape ? ['--landscape'] : []), '--output', output);
+  if (r.margin !== undefined) args.push('--margin', String(r.margin));
   return args;
 }
 

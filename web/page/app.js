@@ -145,8 +145,10 @@ function showSheets(result, pictures) {
   view.replaceChildren();
   const state = newReplayState();
   const art = { pictureUrl: pictures.url, face: siteFace };
-  const widthIn = `${result.page.width / result.dpi}in`, heightIn = `${result.page.height / result.dpi}in`;
-  const markup = result.docs.map((doc) => documentSvg(doc, result.page, art, state));
+  const margin = result.margin ?? 0;
+  const widthIn = `${(result.page.width + 2 * margin) / result.dpi}in`;
+  const heightIn = `${(result.page.height + 2 * margin) / result.dpi}in`;
+  const markup = result.docs.map((doc) => documentSvg(doc, result.page, art, state, margin));
   const holder = document.createElement('div');
   holder.innerHTML = markup.join('');
   for (const svg of [...holder.children]) {

@@ -20,11 +20,12 @@ export function newReplayState() {
   return { pen: 1, font: 0, x: 0, y: 0 };
 }
 
-// The SVG markup of one document on a page of `page.width` x `page.height` device pixels.
+// The SVG markup of one document laid out on `page.width` x `page.height` device pixels, on a
+// paper with `margin` device pixels of white around that area on each side.
 // `art.pictureUrl(number, ink)` gives the address of a picture (tinted for an ink other than
 // black); `art.face` is {family, unitsPerEm, ascent, descent} with the face's em, ascent and
 // descent in its own units.
-export function documentSvg(doc, page, art, state = newReplayState()) {
+export function documentSvg(doc, page, art, state = newReplayState(), margin = 0) {
   const calls = doc.calls;
   const parts = [];
   let ink = 0;
@@ -76,9 +77,10 @@ export function documentSvg(doc, page, art, state = newReplayState()) {
         throw new Error(`unknown drawing call ${calls[i]} at ${i}`);
     }
   }
-  return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${page.width} ${page.height}" ` +
-         `width="${page.width}" height="${page.height}"><rect width="${page.width}" height="${page.height}" fill="#fff"/>` +
-         parts.join('') + '</svg>';
+  const width = page.width + 2 * margin, height = page.height + 2 * margin;
+  return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${width} ${height}" ` +
+         `width="${width}" height="${height}"><rect width="${width}" height="${height}" fill="#fff"/>` +
+         `<g transform="translate(${margin} ${margin})">` + parts.join('') + '</g></svg>';
 }
 
 // A text cell `height` pixels tall with its top at y: the face is sized so that its ascent and

@@ -71,8 +71,7 @@ QSize PageSetup::PixelSize() const {
 
 std::int32_t PageSetup::MarginPixels() const {
   if (pixels) return 0;
-  // margin_mm * dpi / 25.4 rounded to the nearest pixel, in integers: both are small and positive.
-  return static_cast<std::int32_t>((std::int64_t(margin_mm) * dpi * 10 + 127) / 254);
+  return dotdrill::MarginPixels(margin_mm, dpi);
 }
 
 QSize PageSetup::PrintableSize() const {

@@ -10,6 +10,8 @@
 #include <QPageLayout>
 #include <QSize>
 
+#include "platform/paper_margin.h"
+
 namespace dotdrill::qt {
 
 // B5 and B4 are the Japanese (JIS) B sizes, as Japanese schools and printers use them.
@@ -19,10 +21,8 @@ enum class Paper { A4, B5, B4, A3, Letter };
 std::optional<Paper> PaperFromName(std::string_view name);
 std::string_view PaperName(Paper paper);
 
-// The margin a PDF or PNG page keeps on each side unless told otherwise, in millimetres: printers
-// cannot print within a few millimetres of the paper's edge.
-inline constexpr std::int32_t kDefaultMarginMm = 5;
-inline constexpr std::int32_t kMaxMarginMm = 25;
+// The margin a PDF or PNG page keeps on each side unless told otherwise: kDefaultMarginMm
+// (platform/paper_margin.h).
 
 struct PageSetup {
   Paper paper = Paper::A4;
