@@ -519,7 +519,10 @@ TEST_P(InterruptedRunTest, LeavesNothingAndEndsByTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRunTest,
                          ::testing::Values(SignalRow{"Interrupt", SIGINT}, SignalRow{"Terminate", SIGTERM},
-                                           SignalRow{"HangUp", SIGHUP}, SignalRow{"BrokenPipe", SIGPIPE}),
+                                           SignalRow{"HangUp", SIGHUP}, SignalRow{"BrokenPipe", SIGPIPE},
+                                           SignalRow{"Quit", SIGQUIT}, SignalRow{"Alarm", SIGALRM},
+                                           SignalRow{"User1", SIGUSR1}, SignalRow{"User2", SIGUSR2},
+                                           SignalRow{"CpuTimeLimit", SIGXCPU}),
                          [](const ::testing::TestParamInfo<SignalRow>& info) { return std::string(info.param.name); });
 
 // A signal during a deferral (the commit) waits for its end, then acts.

@@ -19,8 +19,8 @@
 // files removed, and an earlier file it had moved aside put back where it was missing. A
 // directory made by MakeDirectory() exists under a hidden temporary name until the commit renames
 // it into place, so an unfinished run leaves no directory either. While a run is staged, its
-// temporary files and directories are registered for removal on SIGINT, SIGTERM, SIGHUP and
-// SIGPIPE (interrupt_cleanup.h), and the commit holds those signals until it is over.
+// temporary files and directories are registered for removal on the signals that stop a run
+// (interrupt_cleanup.h), and the commit holds those signals until it is over.
 #pragma once
 
 #include <functional>
