@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
 #include "platform/interrupt_cleanup.h"
 #include "platform/staged_state.h"
@@ -27,6 +29,22 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
     return -1;
   }
   return rename(from.c_str(), to.c_str());
+}
+
+// Flushes what was written to `path` (a file or a directory) to the disk.
+int SyncPath(const std::string& path, bool directory) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (directory ? O_DIRECTORY : 0));
+  if (fd < 0) return errno;
+  const int result = fsync(fd) == 0 ? 0 : errno;
+  close(fd);
+  // A file system or device that cannot sync (EINVAL) keeps what it has as it always does.
+  return result == EINVAL ? 0 : result;
+}
+
+std::string ParentOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -64,6 +82,17 @@ std::optional<DeviceError> StagedFiles::Commit() {
     roll_back();
     return error;
   };
+  // Every new file's data is on the disk before it takes the place of an earlier one: a power
+  // cut after the commit then finds the new file whole, never an empty one. Nothing has moved
+  // yet, so a failure here needs no roll-back.
+  for (const State::Entry& e : s.entries) {
+    if (e.in_place) continue;
+    if (const int reason = SyncPath(e.temporary, false))
+      return fail(ErrorFromErrno(DeviceFault::CannotWrite, e.final_path, reason));
+  }
+  for (const State::NewDirectory& d : s.new_directories)
+    for (auto it = d.made.rbegin(); it != d.made.rend(); ++it)
+      if (const int reason = SyncPath(*it, true)) return fail(ErrorFromErrno(DeviceFault::CannotWrite, d.top, reason));
   for (const State::Entry& e : s.entries) {
     if (e.in_place || e.in_new_directory) continue;
     struct stat st;
@@ -94,6 +123,17 @@ std::optional<DeviceError> StagedFiles::Commit() {
     placed.push_back(e.target);
   }
   for (const Backup& b : backups) unlink(b.backup.c_str());
+  // Then the directories that received them, so that the new names survive a power cut too.
+  // The files are in place by now: a directory that cannot be synced does not undo the run.
+  std::vector<std::string> directories;
+  for (const State::Entry& e : s.entries)
+    if (!e.in_place && !e.in_new_directory) directories.push_back(ParentOf(e.target));
+  for (const State::NewDirectory& d : s.new_directories) directories.push_back(ParentOf(d.top));
+  for (std::size_t i = 0; i < directories.size(); ++i) {
+    bool seen = false;
+    for (std::size_t j = 0; j < i; ++j) seen = seen || directories[j] == directories[i];
+    if (!seen) SyncPath(directories[i], true);
+  }
   s.committed = true;
   s.entries.clear();  // forgets the temporary names, which are final names now
   s.new_directories.clear();
