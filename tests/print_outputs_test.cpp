@@ -223,6 +223,96 @@ TEST_F(PrintOutputsTest, StandardOutputTakesThePdfWithoutTheReport) {
   EXPECT_EQ(Entries(), std::set<std::string>{});
 }
 
+// --- Descriptors written in place ------------------------------------------------------------
+
+// What a descriptor handed to the run is: a file the shell opened (with `>` or `>>`), a file with
+// no name, or a socket.
+enum class Handed { File, AppendedFile, AnonymousFile, Socket };
+
+struct DescriptorRow {
+  const char* name;
+  Handed handed;
+  int fd;              // the run's descriptor number that holds it
+  const char* output;  // the --output naming it
+  int status;
+};
+
+void PrintTo(const DescriptorRow& row, std::ostream* os) { *os << row.name; }
+
+class PrintDescriptorTest : public PrintOutputsTest, public ::testing::WithParamInterface<DescriptorRow> {};
+
+// The run writes into the open descriptor where it stands: what the shell wrote before is kept
+// and what it writes after follows the PDF, as with `>`; nothing is made beside it.
+TEST_P(PrintDescriptorTest, IsWrittenWhereItStands) {
+  const DescriptorRow& row = GetParam();
+  int fd = -1, other = -1;
+  switch (row.handed) {
+    case Handed::File: fd = open("log.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644); break;
+    case Handed::AppendedFile:
+      WriteText("log.txt", "line one\n");
+      fd = open("log.txt", O_WRONLY | O_APPEND);
+      break;
+    case Handed::AnonymousFile: fd = open(".", O_RDWR | O_TMPFILE, 0600); break;
+    case Handed::Socket: {
+      int pair[2];
+      ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+      fd = pair[0];
+      other = pair[1];
+      break;
+    }
+  }
+  if (fd < 0 && row.handed == Handed::AnonymousFile) GTEST_SKIP() << "no O_TMPFILE here: " << std::strerror(errno);
+  ASSERT_GE(fd, 0) << std::strerror(errno);
+  ASSERT_EQ(write(fd, "header\n", 7), 7);
+  const std::string err = scratch_ + "/err";
+  const pid_t child = fork();
+  if (child == 0) {
+    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (err_fd < 0 || dup2(err_fd, 2) < 0 || dup2(fd, row.fd) < 0) _exit(120);
+    std::vector<std::string> args = With({"--output", row.output});
+    std::vector<char*> argv = {const_cast<char*>(DOTDRILL_BINARY), const_cast<char*>("print")};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(DOTDRILL_BINARY, argv.data());
+    _exit(123);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), row.status) << ReadText(err);
+  if (other >= 0) close(other);
+  if (row.status != 0) {
+    EXPECT_NE(ReadText(err).find("it is a socket"), std::string::npos) << ReadText(err);
+    close(fd);
+    return;
+  }
+  ASSERT_EQ(write(fd, "footer\n", 7), 7);
+  std::string written;
+  if (row.handed == Handed::AnonymousFile) {
+    char buffer[1 << 16];
+    ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) written.append(buffer, static_cast<std::size_t>(n));
+  } else {
+    written = ReadText("log.txt");
+  }
+  close(fd);
+  const std::string before = row.handed == Handed::AppendedFile ? "line one\nheader\n" : "header\n";
+  EXPECT_EQ(written.rfind(before + "%PDF-", 0), 0u) << written.substr(0, 40);
+  EXPECT_EQ(written.substr(written.size() - 13), "%%EOF\nfooter\n");
+  EXPECT_EQ(Entries(), row.handed == Handed::AnonymousFile ? std::set<std::string>{}
+                                                          : std::set<std::string>{"log.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptors, PrintDescriptorTest,
+    ::testing::Values(DescriptorRow{"StandardOutputIntoAFile", Handed::File, 1, "/dev/stdout", 0},
+                      DescriptorRow{"StandardOutputAppended", Handed::AppendedFile, 1, "/dev/stdout", 0},
+                      DescriptorRow{"StandardOutputWithoutAName", Handed::AnonymousFile, 1, "/dev/stdout", 0},
+                      DescriptorRow{"DevFd", Handed::File, 5, "/dev/fd/5", 0},
+                      DescriptorRow{"ProcSelfFd", Handed::AppendedFile, 6, "/proc/self/fd/6", 0},
+                      DescriptorRow{"SocketIsRefused", Handed::Socket, 1, "/dev/stdout", 2}),
+    [](const ::testing::TestParamInfo<DescriptorRow>& info) { return std::string(info.param.name); });
+
 TEST_F(PrintOutputsTest, LinksAreFollowedAndCollideWithWhatTheyNameBeforeAnythingExists) {
   ASSERT_EQ(mkdir("real", 0755), 0);
   ASSERT_EQ(symlink("real", "link"), 0);

@@ -45,6 +45,7 @@ struct Resolved {
   enum class Kind { Missing, Regular, InPlace, Unusable, Failed } kind = Kind::Missing;
   std::string path;  // the file to create or replace (links followed); the path itself in place
   struct stat st {};
+  int descriptor = -1;   // InPlace: the process's own open descriptor the path names, or -1
   int error = 0;         // Failed: the errno of stat()
   std::string unusable;  // Unusable: what it is
 };

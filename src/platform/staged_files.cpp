@@ -77,7 +77,8 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
     case Kind::Unusable: return {-1, DeviceError{DeviceFault::UnusableTarget, final_path, r.unusable}};
     case Kind::InPlace: {
       if (auto error = s.Collides(r.st.st_dev, r.st.st_ino, {}, final_path)) return {-1, error};
-      const int fd = open(final_path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      const int fd = r.descriptor >= 0 ? fcntl(r.descriptor, F_DUPFD_CLOEXEC, 3)
+                                       : open(final_path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
       if (fd < 0) return {-1, ErrorFromErrno(DeviceFault::CannotCreate, final_path, errno)};
       s.entries.push_back({final_path, {}, final_path, true, false, r.st.st_dev, r.st.st_ino, {}, {}});
       return {fd, std::nullopt};

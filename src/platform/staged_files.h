@@ -9,7 +9,10 @@
 //    a replaced file keeps its mode (and, where the process may set it, its owner), and a file
 //    the user may not write is not replaced (the system's reason: "Permission denied");
 //  - a symbolic link: followed; the file it points to is replaced (or created), the link stays;
-//  - a character device or a FIFO (/dev/stdout, a terminal, a pipe): written in place, at once;
+//  - one of the process's own descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N): written
+//    in place through a copy of it, at once, wherever it stands (a file the shell opened, at its
+//    offset; a pipe; a terminal); a socket there is refused;
+//  - a character device or a FIFO (a terminal, a pipe): written in place, at once;
 //  - anything else (a directory, a socket, a block device): refused, DeviceFault::UnusableTarget.
 //
 // One run at a time per directory: the first file staged in a directory takes an advisory lock
