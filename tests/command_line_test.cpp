@@ -211,7 +211,15 @@ INSTANTIATE_TEST_SUITE_P(
         StatusRow{"PageSideAboveTheRange", "print --category 1 --count 10 --page 50000x600 --trace t", 2,
                   "each from 1 to 40000"},
         StatusRow{"PngPageAboveThePixelLimit", "print --category 1 --count 10 --png p --paper A3 --dpi 2400", 2,
-                  "larger than 200 million pixels"}),
+                  "larger than 200 million pixels"},
+        StatusRow{"PdfPageAtTheReadersLimit", "print --category 1 --count 10 --page 6000x6000 --dpi 30 --output x.pdf",
+                  0, ""},
+        StatusRow{"PdfPageWiderThanReadersOpen",
+                  "print --category 1 --count 10 --page 6001x6000 --dpi 30 --output x.pdf", 2,
+                  "larger than 200 x 200 inches"},
+        StatusRow{"PdfPageOfMillionsOfPoints",
+                  "print --category 1 --count 10 --page 40000x40000 --dpi 1 --output x.pdf", 2,
+                  "larger than 200 x 200 inches"}),
     [](const ::testing::TestParamInfo<StatusRow>& info) { return std::string(info.param.name); });
 
 // --header name is the header without the option; --header full adds the date and the score.

@@ -22,6 +22,8 @@ inline constexpr std::int64_t kMaxCopies = 999;
 inline constexpr std::int64_t kMaxDpi = 2400;
 inline constexpr std::int64_t kMaxPageSide = 40000;
 inline constexpr std::int64_t kMaxPngPixels = 200'000'000;
+// The largest PDF page side PDF readers open: 200 inches (14,400 points).
+inline constexpr std::int64_t kMaxPdfPageInches = 200;
 
 // `args` excludes the command name; `layouts` are the sheet layouts the print control calls
 // (the command line passes BuiltSheetLayouts()). Returns the exit status: kExitOk when every
