@@ -1,7 +1,7 @@
 // `dotdrill print` run as the built program against what its outputs name: FIFOs and devices
 // written in place, sockets and directories refused, links followed, read-only files, control
-// characters in paths; and against what happens to a run: signals, a second run into the same
-// directory, a kill, too little memory.
+// characters in paths, descriptors; and against what happens to a run: signals, runs side by
+// side in one directory, a kill, too little memory.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -391,26 +392,48 @@ TEST_F(PrintOutputsTest, InterruptOnAnotherThreadLeavesNothing) {
   }
 }
 
-// Killed outright, a run leaves its temporaries; the next run into that directory clears them.
-// While the first one runs, a second one into the same directory is refused at once.
-TEST_F(PrintOutputsTest, OneRunAtATimePerDirectoryAndTheNextClearsAKilledOnesFiles) {
+// Runs into one directory go side by side. Killed outright, a run leaves its temporaries; the
+// next run into that directory clears them.
+TEST_F(PrintOutputsTest, RunsGoSideBySideAndTheNextClearsAKilledOnesFiles) {
   ASSERT_EQ(mkdir("pages", 0755), 0);
   WriteText("pages/page-001.png", "earlier");
+  auto temporaries = [] {
+    int n = 0;
+    for (const std::string& name : Entries("pages")) n += name.rfind(".dotdrill-", 0) == 0;
+    return n;
+  };
   Program first(With({"--sheets", "300", "--png", "pages", "--dpi", "300"}), scratch_);
-  ASSERT_TRUE(WaitFor([] { return HasFileNamed("pages", ".page-002.png.dotdrill-"); }));
+  ASSERT_TRUE(WaitFor([&] { return temporaries() >= 2; }));
 
-  const Outcome second = Run(With({"--png", "pages", "--dpi", "100"}));
-  ExpectOneLineError(second, 1, "another dotdrill run is writing into " + dir_ + "/pages");
+  const Outcome second = Run(With({"--output", "pages/sheets.pdf"}));
+  ASSERT_EQ(second.status, 0) << second.err;
 
   first.Signal(SIGKILL);
   EXPECT_EQ(first.Wait().signal, SIGKILL);
-  EXPECT_GT(Entries("pages").size(), 1u) << "a killed run cannot clear up";
+  EXPECT_GT(temporaries(), 0) << "a killed run cannot clear up";
   EXPECT_EQ(ReadText("pages/page-001.png"), "earlier");
 
   const Outcome next = Run(With({"--png", "pages", "--dpi", "100"}));
   ASSERT_EQ(next.status, 0) << next.err;
-  EXPECT_EQ(Entries("pages"), std::set<std::string>{"page-001.png"});
+  EXPECT_EQ(Entries("pages"), (std::set<std::string>{"page-001.png", "sheets.pdf"}));
   EXPECT_NE(ReadText("pages/page-001.png"), "earlier");
+}
+
+// Eight runs at once into different files of one folder all print.
+TEST_F(PrintOutputsTest, ParallelRunsIntoOneFolderAllPrint) {
+  ASSERT_EQ(mkdir("out", 0755), 0);
+  std::vector<std::unique_ptr<Program>> runs;
+  std::set<std::string> expected;
+  for (int i = 0; i < 8; ++i) {
+    const std::string name = "s" + std::to_string(i) + ".pdf";
+    runs.push_back(std::make_unique<Program>(With({"--sheets", "3", "--output", "out/" + name}), scratch_));
+    expected.insert(name);
+  }
+  for (auto& run : runs) {
+    const Outcome o = run->Wait();
+    EXPECT_EQ(o.status, 0) << o.err;
+  }
+  EXPECT_EQ(Entries("out"), expected);
 }
 
 // Whatever address-space limit the run gets, it ends with one line and status 1, or succeeds:

@@ -1,8 +1,8 @@
 // The staging of a run's files: what each kind of existing target becomes (replaced, written in
-// place, refused), places compared by directory identity, the lock of one run per directory, the
-// temporaries of killed runs cleared by the next run there, a new directory that appears only at
-// the commit, the earlier files removed with the commit, and the signals that remove an
-// unfinished run's temporaries.
+// place, refused), places compared by directory identity, runs side by side in one directory,
+// the temporaries of killed runs cleared by the next run there and nothing else, a new directory
+// that appears only at the commit, the earlier files removed with the commit, and the signals
+// that remove an unfinished run's temporaries.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -272,29 +272,30 @@ TEST_F(StagedFilesTest, OneRunNamingAPlaceTwiceIsRefused) {
   EXPECT_EQ(again.error->fault, DeviceFault::UnusableTarget);
 }
 
-// --- One run at a time -----------------------------------------------------------------------
+// --- Runs side by side ------------------------------------------------------------------------
 
-TEST_F(StagedFilesTest, SecondRunInTheSameDirectoryIsRefusedUntilTheFirstIsOver) {
+// Whether `name` is one of the staging's hidden temporaries.
+bool IsTemporary(const std::string& name) { return name.rfind(".dotdrill-", 0) == 0; }
+
+// Runs into one directory never refuse each other, whatever name of the directory they use;
+// two into one file leave one whole file, the last commit's.
+TEST_F(StagedFilesTest, RunsIntoOneDirectoryGoSideBySide) {
   MakeLinkedDirectory();
-  StagedFiles first;
+  StagedFiles first, second, third;
   ASSERT_FALSE(StageText(first, "real/a.pdf", "a"));
-  {
-    // By another name of the directory, and for another file in it: still the same directory.
-    StagedFiles second;
-    const StagedFiles::Staged s = second.Stage("link/b.pdf");
-    ASSERT_TRUE(s.error);
-    EXPECT_EQ(s.error->fault, DeviceFault::InUse);
-    EXPECT_EQ(s.error->target, dir_ + "/link");
-    StagedFiles pages;
-    ASSERT_TRUE(pages.MakeDirectory("link"));
-  }
+  ASSERT_FALSE(StageText(second, "link/b.pdf", "b"));
+  ASSERT_FALSE(second.MakeDirectory("link/pages"));
+  ASSERT_FALSE(StageText(third, "real/a.pdf", "a of the third run"));
+  ASSERT_FALSE(third.Commit());
+  ASSERT_FALSE(second.Commit());
   ASSERT_FALSE(first.Commit());
-  StagedFiles later;
-  EXPECT_FALSE(StageText(later, "link/b.pdf", "b"));
+  EXPECT_EQ(Entries("real"), (std::set<std::string>{"a.pdf", "b.pdf", "pages"}));
+  EXPECT_EQ(ReadText("real/a.pdf"), "a");
+  EXPECT_EQ(ReadText("real/b.pdf"), "b");
 }
 
-// Reserving finds what staging would refuse, creates nothing, and takes the directory's lock.
-TEST_F(StagedFilesTest, ReserveFindsAnUnusablePlaceAndLocksWithoutCreatingAnything) {
+// Reserving finds what staging would refuse and creates nothing.
+TEST_F(StagedFilesTest, ReserveFindsAnUnusablePlaceWithoutCreatingAnything) {
   WriteText("blocker", "a file where a directory is needed");
   ASSERT_EQ(mkdir("sub", 0777), 0);
   StagedFiles run;
@@ -312,42 +313,57 @@ TEST_F(StagedFilesTest, ReserveFindsAnUnusablePlaceAndLocksWithoutCreatingAnythi
   EXPECT_FALSE(run.ReserveDirectory("new/pages"));
   EXPECT_EQ(Entries(), (std::set<std::string>{"blocker", "sub"}));
   EXPECT_EQ(Entries("sub"), std::set<std::string>{});
-  {
-    StagedFiles second;  // the reserved directories are this run's until it is over
-    const auto in_use = second.Reserve("sub/b.pdf");
-    ASSERT_TRUE(in_use);
-    EXPECT_EQ(in_use->fault, DeviceFault::InUse);
-    const auto beside_new = second.Stage("c.pdf");
-    ASSERT_TRUE(beside_new.error);
-    EXPECT_EQ(beside_new.error->fault, DeviceFault::InUse);
-  }
-  ASSERT_FALSE(StageText(run, "sub/a.pdf", "a"));  // staging after reserving takes the same lock
+  ASSERT_FALSE(StageText(run, "sub/a.pdf", "a"));
   ASSERT_FALSE(run.Commit());
   EXPECT_EQ(Entries("sub"), std::set<std::string>{"a.pdf"});
 }
 
-TEST_F(StagedFilesTest, KilledRunsTemporariesAreClearedByTheNextRunThere) {
+// A final name of 255 bytes, the most a name may have, still has a temporary beside it.
+TEST_F(StagedFilesTest, LongestFileNameIsWritten) {
+  const std::string name = std::string(251, 'n') + ".pdf";
+  StagedFiles staged;
+  ASSERT_FALSE(StageText(staged, name, "new"));
+  ASSERT_FALSE(staged.Commit());
+  EXPECT_EQ(Entries(), std::set<std::string>{name});
+}
+
+// The next run into a directory removes what a killed run of the same user left there, and
+// nothing else: no look-alike of the user's, no live run's, no other user's, never by renaming.
+TEST_F(StagedFilesTest, KilledRunsTemporariesAreClearedAndNothingElse) {
   const std::string dead = std::to_string(DeadPid());
   const std::string living = std::to_string(getppid());  // the process that started this test
-  WriteText(".a.pdf.dotdrill-" + dead + "-0", "half a new file");
-  ASSERT_EQ(mkdir((".pages.dotdrill-" + dead + "-3").c_str(), 0755), 0);
-  ASSERT_EQ(mkdir((".pages.dotdrill-" + dead + "-3/inner").c_str(), 0755), 0);
-  WriteText(".pages.dotdrill-" + dead + "-3/inner/page-001.png", "page");
-  WriteText(".b.pdf.earlier-" + dead + "-0", "b moved aside");  // b.pdf itself is gone
-  WriteText("c.pdf", "c of the killed run");
-  WriteText(".c.pdf.earlier-" + dead + "-1", "c before");       // its second name
-  WriteText(".d.pdf.dotdrill-" + living + "-0", "a living run's");
-  WriteText("e.dotdrill-" + dead + "-0", "not hidden: not ours");
-  WriteText(".f.pdf.dotdrill-x-0", "no process number: not ours");
+  const std::string random = "0123456789abcdef";
+  WriteText(".dotdrill-" + dead + "-" + random, "half a new file");
+  ASSERT_EQ(mkdir((".dotdrill-" + dead + "-fedcba9876543210").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((".dotdrill-" + dead + "-fedcba9876543210/inner").c_str(), 0755), 0);
+  WriteText(".dotdrill-" + dead + "-fedcba9876543210/inner/page-001.png", "page");
+  const std::set<std::string> users = {
+      // Date-stamped backups and a directory of photos that look like a program's temporaries.
+      ".bashrc.earlier-2023-12", ".notes.earlier-2022-05", ".photos.dotdrill-2021-07",
+      ".dotdrill-" + dead + "-0",                // no random part
+      ".dotdrill-" + dead + "-0123456789ABCDEF",  // not as the program writes it
+      ".dotdrill-" + living + "-" + random,      // a run that is still going
+  };
+  for (const std::string& name : users)
+    if (name != ".photos.dotdrill-2021-07") WriteText(name, "the user's");
+  ASSERT_EQ(mkdir(".photos.dotdrill-2021-07", 0755), 0);
+  WriteText(".photos.dotdrill-2021-07/img1.jpg", "photo");
+  std::set<std::string> expected = users;
+  expected.insert("new.pdf");
+  const std::string theirs = ".dotdrill-" + dead + "-aaaaaaaaaaaaaaaa";
+  if (geteuid() == 0) {  // another user's temporary is theirs to clear
+    WriteText(theirs, "another user's");
+    ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+    expected.insert(theirs);
+  }
   {
     StagedFiles staged;
     ASSERT_FALSE(StageText(staged, "new.pdf", "new"));
     ASSERT_FALSE(staged.Commit());
   }
-  EXPECT_EQ(Entries(), (std::set<std::string>{"b.pdf", "c.pdf", ".d.pdf.dotdrill-" + living + "-0",
-                                              "e.dotdrill-" + dead + "-0", ".f.pdf.dotdrill-x-0", "new.pdf"}));
-  EXPECT_EQ(ReadText("b.pdf"), "b moved aside");
-  EXPECT_EQ(ReadText("c.pdf"), "c of the killed run");
+  EXPECT_EQ(Entries(), expected);
+  EXPECT_EQ(ReadText(".bashrc.earlier-2023-12"), "the user's");
+  EXPECT_EQ(ReadText(".photos.dotdrill-2021-07/img1.jpg"), "photo");
 }
 
 // --- Directories and earlier files -----------------------------------------------------------
@@ -359,7 +375,7 @@ TEST_F(StagedFilesTest, NewDirectoryAppearsOnlyAtTheCommit) {
     ASSERT_FALSE(StageText(abandoned, "out/a/pages/page-001.png", "page"));
     EXPECT_FALSE(fs::exists("out"));
     ASSERT_EQ(Entries().size(), 1u);
-    EXPECT_EQ(Entries().begin()->rfind(".out.dotdrill-", 0), 0u);
+    EXPECT_TRUE(IsTemporary(*Entries().begin())) << *Entries().begin();
   }
   EXPECT_EQ(Entries(), std::set<std::string>{}) << "an abandoned run leaves no directory";
 
@@ -461,7 +477,7 @@ TEST_F(StagedFilesTest, FailedCommitPutsEveryFileBack) {
     ASSERT_FALSE(StageText(staged, "b.txt", "new b"));
     ASSERT_FALSE(staged.ClearOnCommit("sub", PageName));
     for (const std::string& name : Entries()) {
-      if (name.rfind(".b.txt.dotdrill-", 0) == 0) {
+      if (IsTemporary(name) && ReadText(name) == "new b") {
         ASSERT_EQ(unlink(name.c_str()), 0);
       }
     }

@@ -158,7 +158,8 @@ const CommandDeclaration<PrintOptions>& PrintDeclaration() {
             Text("trace", "FILE", "also write the trace of the run: every drawing call, one a line", &O::trace),
         }}},
       "Files are put in place together at the end, or not at all; a link is followed, a replaced\n"
-      "file keeps its mode. One run at a time writes into a directory.\n"};
+      "file keeps its mode. Runs into different files of one directory go side by side; of two\n"
+      "runs into one file, the last to finish leaves its file, whole.\n"};
   return command;
 }
 

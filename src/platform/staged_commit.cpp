@@ -53,18 +53,26 @@ std::optional<DeviceError> StagedFiles::Commit() {
   State& s = *state_;
   // An interrupting signal waits until the files are all in place or all back.
   const interrupt::Deferral hold;
-  // First every file that will be replaced gets a second name (a hard link, or the file itself
-  // moved aside where links are not possible), and every file to remove is moved aside, so
-  // that a failure half-way can put them back. Then the new directories and the staged files
-  // take their final names, and the second names are dropped.
+  // First every file that will be replaced gets a second name (a hard link), and every file to
+  // remove is moved aside, so that a failure half-way can put them back. Then the new
+  // directories and the staged files take their final names, and the second names are dropped.
   struct Backup {
     std::string original, backup;
   };
   std::vector<Backup> backups;
-  std::vector<std::string> placed;  // final paths that now hold this run's file
+  std::vector<std::string> placed;         // final paths that now hold this run's file
+  std::vector<std::string> no_second_name;  // final paths whose earlier file has no second name
   std::vector<const State::NewDirectory*> placed_directories;
   auto roll_back = [&] {
-    for (const std::string& path : placed) unlink(path.c_str());
+    for (const std::string& path : placed) {
+      bool restored = false;
+      for (const Backup& b : backups) restored = restored || b.original == path;
+      bool kept = false;
+      for (const std::string& p : no_second_name) kept = kept || p == path;
+      // With a second name, the earlier file takes its name back below, in one step; without
+      // one it is gone, and the new file stays rather than leave nothing there.
+      if (!restored && !kept) unlink(path.c_str());
+    }
     for (auto it = placed_directories.rbegin(); it != placed_directories.rend(); ++it)
       rename((*it)->top.c_str(), (*it)->temporary_top.c_str());
     for (auto it = backups.rbegin(); it != backups.rend(); ++it) {
@@ -98,13 +106,18 @@ std::optional<DeviceError> StagedFiles::Commit() {
     struct stat st;
     if (lstat(e.target.c_str(), &st) != 0) continue;
     if (S_ISDIR(st.st_mode)) return fail(ErrorFromErrno(DeviceFault::UnusableTarget, e.final_path, EISDIR));
-    const std::string backup = staging::FreeNameBeside(e.target, "earlier");
-    if (link(e.target.c_str(), backup.c_str()) != 0 && rename(e.target.c_str(), backup.c_str()) != 0)
-      return fail(ErrorFromErrno(DeviceFault::CannotWrite, e.final_path, errno));
-    backups.push_back({e.target, backup});
+    // The earlier file is never moved from its name: a run killed from here on leaves it in
+    // place, and its second name is a temporary the next run may remove. Where the file system
+    // has no hard links, the earlier file has no second name and cannot come back after a
+    // failure further on.
+    const std::string backup = staging::TemporaryBeside(e.target);
+    if (link(e.target.c_str(), backup.c_str()) == 0)
+      backups.push_back({e.target, backup});
+    else
+      no_second_name.push_back(e.target);
   }
   for (const std::string& path : s.removals) {
-    const std::string backup = staging::FreeNameBeside(path, "earlier");
+    const std::string backup = staging::TemporaryBeside(path);
     if (rename(path.c_str(), backup.c_str()) != 0) {
       if (errno == ENOENT) continue;  // gone already
       return fail(ErrorFromErrno(DeviceFault::CannotRemove, path, errno));
@@ -138,7 +151,6 @@ std::optional<DeviceError> StagedFiles::Commit() {
   s.entries.clear();  // forgets the temporary names, which are final names now
   s.new_directories.clear();
   s.removals.clear();
-  s.locks.Release();
   return std::nullopt;
 }
 

@@ -18,7 +18,7 @@ namespace dotdrill {
 
 using staging::AbsoluteClean;
 using staging::DirectoryOf;
-using staging::FreeNameBeside;
+using staging::TemporaryBeside;
 using staging::NameOf;
 using staging::Resolve;
 using staging::Resolved;
@@ -39,7 +39,6 @@ void StagedFiles::State::Abandon() {
     for (auto it = d.made.rbegin(); it != d.made.rend(); ++it) rmdir(it->c_str());
   new_directories.clear();
   removals.clear();
-  locks.Release();
 }
 
 StagedFiles::StagedFiles() : state_(std::make_unique<State>()) {}
@@ -93,18 +92,15 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
 
   dev_t device = 0;
   ino_t inode = 0;
-  if (auto error = s.locks.Lock(DirectoryOf(r.path), final_path, device, inode)) return {-1, error};
+  if (auto error = s.directories.Visit(DirectoryOf(r.path), final_path, device, inode)) return {-1, error};
   const std::string name = NameOf(r.path);
   if (auto error = s.Collides(device, inode, name, final_path)) return {-1, error};
-  for (int first = 0;;) {
-    std::string temporary = FreeNameBeside(r.path, "dotdrill", first);
+  for (;;) {
+    std::string temporary = TemporaryBeside(r.path);
     const bool replacing = r.kind == Kind::Regular;
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
     if (fd < 0) {
-      if (errno == EEXIST) {  // taken in the meantime
-        ++first;
-        continue;
-      }
+      if (errno == EEXIST) continue;  // taken in the meantime
       return {-1, ErrorFromErrno(DeviceFault::CannotCreate, final_path, errno)};
     }
     if (replacing) {
@@ -136,7 +132,7 @@ std::optional<DeviceError> StagedFiles::Reserve(const std::string& final_path) {
   }
   dev_t device = 0;
   ino_t inode = 0;
-  return state_->locks.Lock(DirectoryOf(r.path), final_path, device, inode);
+  return state_->directories.Visit(DirectoryOf(r.path), final_path, device, inode);
 }
 
 std::optional<DeviceError> StagedFiles::ReserveDirectory(const std::string& directory) {
@@ -146,7 +142,7 @@ std::optional<DeviceError> StagedFiles::ReserveDirectory(const std::string& dire
       if (!S_ISDIR(st.st_mode)) return ErrorFromErrno(DeviceFault::CannotCreate, directory, ENOTDIR);
       dev_t device = 0;
       ino_t inode = 0;
-      return state_->locks.Lock(d, directory, device, inode);
+      return state_->directories.Visit(d, directory, device, inode);
     }
     if (errno != ENOENT) return ErrorFromErrno(DeviceFault::CannotCreate, directory, errno);
     if (d == "/" || d == ".") return std::nullopt;
@@ -176,15 +172,15 @@ std::optional<DeviceError> StagedFiles::MakeDirectory(const std::string& directo
   }
   dev_t device = 0;
   ino_t inode = 0;
-  if (missing.empty()) return s.locks.Lock(path, directory, device, inode);
+  if (missing.empty()) return s.directories.Visit(path, directory, device, inode);
 
   const std::string top = missing.back();
-  if (auto error = s.locks.Lock(DirectoryOf(top), directory, device, inode)) return error;
+  if (auto error = s.directories.Visit(DirectoryOf(top), directory, device, inode)) return error;
   State::NewDirectory made;
   made.top = top;
   made.clean_top = AbsoluteClean(top);
-  for (int first = 0;; ++first) {
-    made.temporary_top = FreeNameBeside(top, "dotdrill", first);
+  for (;;) {
+    made.temporary_top = TemporaryBeside(top);
     if (mkdir(made.temporary_top.c_str(), 0777) == 0) break;
     if (errno != EEXIST) return ErrorFromErrno(DeviceFault::CannotCreate, directory, errno);
   }

@@ -1,6 +1,6 @@
 // What a StagedFiles holds between the staging and the commit: each staged file with its
 // temporary and final names, the directories made under hidden names, the earlier files to
-// remove and the directory locks. Shared by the staging and the commit; no one else includes it.
+// remove and the directories visited. Shared by the staging and the commit; no one else includes it.
 #pragma once
 
 #include <sys/types.h>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/directory_lock.h"
 #include "platform/interrupt_cleanup.h"
+#include "platform/staged_directories.h"
 #include "platform/staged_files.h"
 
 namespace dotdrill {
@@ -45,13 +45,13 @@ struct StagedFiles::State {
   };
   std::vector<Entry> entries;
   std::vector<NewDirectory> new_directories;
-  staging::DirectoryLocks locks;
+  staging::VisitedDirectories directories;
   std::vector<std::string> removals;
   bool committed = false;
 
   std::optional<DeviceError> Collides(dev_t device, ino_t inode, const std::string& name,
                                       const std::string& final_path) const;
-  // Removes every temporary file and made directory, and lets the locks go.
+  // Removes every temporary file and made directory.
   void Abandon();
 };
 
