@@ -168,7 +168,7 @@ TEST_P(ExitStatus, FollowsTheTable) {
   ASSERT_NE(mkdtemp(dir_template), nullptr);
   const std::string dir = dir_template;
   const Outcome run = Dotdrill(row.args, dir, row.env);
-  std::system(("rm -rf '" + dir + "'").c_str());
+  std::filesystem::remove_all(dir);
   EXPECT_EQ(run.status, row.status) << run.err;
   if (row.status == 0) {
     EXPECT_EQ(run.err, "");
@@ -238,7 +238,7 @@ TEST(PrintCommand, HeaderOptionChoosesTheHeader) {
   const std::string plain = trace("");
   const std::string name = trace("--header name");
   const std::string full = trace("--header full");
-  std::system(("rm -rf '" + dir + "'").c_str());
+  std::filesystem::remove_all(dir);
   EXPECT_EQ(name, plain);
   for (const char* word : {"\ndraw month ", "\ndraw day ", "\ndraw score "}) {
     EXPECT_EQ(plain.find(word), std::string::npos) << word;

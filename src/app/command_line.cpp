@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "app/command_args.h"
+#include "app/error_line.h"
 #include "app/generate_command.h"
 #include "app/list_command.h"
 #include "app/print_command.h"

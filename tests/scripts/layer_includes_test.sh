@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The layers of src/, lowest first: platform and store (neither includes the other), context,
-# generators, layout, sheets, control, then the Qt backend platform/qt, and app on top. A file
+# generators, layout, sheets, control, wording, then the Qt backend platform/qt, and app on top. A file
 # includes only headers of its own folder and of lower layers; an include that runs up, across
 # to a peer, or to a folder that is no layer fails this test, one line per offending include.
 # Usage: layer_includes_test.sh SRC_DIR
@@ -10,7 +10,7 @@ cd "$src" || exit 2
 
 declare -A rank=(
   [platform]=0 [store]=0 [context]=1 [generators]=2 [layout]=3 [sheets]=4 [control]=5
-  [platform/qt]=6 [app]=7
+  [wording]=6 [platform/qt]=7 [app]=8
 )
 
 failures=0

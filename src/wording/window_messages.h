@@ -1,0 +1,86 @@
+// The window's Japanese wording of a click and its run: what a run's outcome, refusal or device
+// error means for the user, as plain UTF-8 text with no toolkit type, so that every front end
+// that shows these messages (the Qt window, the web edition) words them alike.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "control/category_table.h"
+#include "control/print_run.h"
+#include "platform/device_error.h"
+
+namespace dotdrill {
+
+// How a message reaches the user.
+enum class MessageLevel {
+  Status,       // the status line alone
+  Information,  // a message box that informs; its first line also goes to the status line
+  Warning,      // a message box that warns; its first line also goes to the status line
+};
+
+struct Message {
+  MessageLevel level = MessageLevel::Status;
+  std::string text;    // lines separated by '\n'
+  std::string detail;  // the system's own words (a service's reason, the sheet's faults); may be empty
+
+  friend bool operator==(const Message&, const Message&) = default;
+};
+
+// Where the documents of a run went or were to go.
+struct RunDestination {
+  bool to_file = false;  // a PDF file; otherwise a printer
+  std::string printer;   // the printer's name, when to a printer; may be empty
+  std::string file;      // the file as the user should read it (absolute), when to a file
+};
+
+// What a category's picture shows, for messages: its shape or words without the remark in
+// parentheses ("0.□ + 0.□ = 0.□ (計算)" is "0.□ + 0.□ = 0.□").
+std::string CategoryShows(const Category& category);
+
+// A device error in the window's words: what happened and what the user can do. The system's
+// own reason is not part of it; messages carry it as their detail.
+std::string DescribeDeviceError(const DeviceError& error);
+
+// Why a laid-out run printed nothing, for `page` (the page it was laid out on); nothing when it
+// was not refused.
+std::optional<Message> RefusalMessage(const Category& category, const RunOutcome& outcome, RunPage page);
+
+// A failure of the output at `destination`, with the documents sent before it and the ids of
+// the jobs the print service took (which, when known, count what went).
+Message FaultMessage(const RunDestination& destination, const DeviceError& error, int sent,
+                     const std::vector<int>& jobs);
+
+// What came of a run played onto `destination`, with the ids of the jobs the print service took;
+// nothing for a refused run (RefusalMessage words it).
+std::optional<Message> OutcomeMessage(const RunDestination& destination, const RunOutcome& outcome,
+                                      const std::vector<int>& jobs);
+
+// The status line after a picture click made `count` problems of `category`.
+std::string ProblemsMadeText(const Category& category, int count);
+
+// The preview could not be drawn, so nothing was printed.
+Message PreviewFailedMessage(const DeviceError& error);
+
+// The sheet count is zero, so nothing was printed.
+Message NoSheetsMessage();
+
+// The question before a file of that name is replaced.
+std::string ReplaceFileQuestion(const std::string& file);
+
+// The status line when the user stopped a click before anything was printed, and when the user
+// would not have a file replaced.
+std::string CancelledText();
+std::string KeptFileText();
+
+// The progress of a click: asking the print service, and sending the documents (`sent` of
+// `total`, or before the first).
+std::string AskingServiceText();
+std::string PrintingText();
+std::string PrintingProgressText(int sent, int total);
+
+// The status line of a window that has just opened: how to print.
+std::string StartText();
+
+}  // namespace dotdrill

@@ -1,0 +1,188 @@
+// The window's wording of a run: each device fault, refusal and outcome in its own words, with
+// the printer, the file, the counts and the job numbers where the message names them.
+#include "wording/window_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "control/category_table.h"
+
+namespace dotdrill {
+namespace {
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+struct FaultRow {
+  const char* name;
+  DeviceFault fault;
+  bool names_target;  // the message shows the file or printer
+};
+
+class DeviceErrorWording : public testing::TestWithParam<FaultRow> {};
+
+// Every fault says what happened in words of its own, and names the file or printer it concerns
+// where that helps the user; the system's reason is never part of the text.
+TEST_P(DeviceErrorWording, SaysWhatHappenedAndWhere) {
+  const FaultRow& row = GetParam();
+  const DeviceError error{row.fault, "/home/t/プリント.pdf", "No space left on device"};
+  const std::string text = DescribeDeviceError(error);
+  EXPECT_NE(text, "印刷できませんでした。") << "the fault has words of its own";
+  EXPECT_EQ(Contains(text, error.target), row.names_target) << text;
+  EXPECT_FALSE(Contains(text, error.reason)) << text;
+}
+
+const FaultRow kFaultRows[] = {
+    {"CannotCreate", DeviceFault::CannotCreate, true},
+    {"CannotWrite", DeviceFault::CannotWrite, true},
+    {"NoSpace", DeviceFault::NoSpace, true},
+    {"NoMemory", DeviceFault::NoMemory, false},
+    {"JobRefused", DeviceFault::JobRefused, true},
+    {"ServiceNotRunning", DeviceFault::ServiceNotRunning, false},
+    {"NoSuchPrinter", DeviceFault::NoSuchPrinter, true},
+    {"Cancelled", DeviceFault::Cancelled, true},
+    {"UnusableTarget", DeviceFault::UnusableTarget, true},
+    {"InUse", DeviceFault::InUse, true},
+    {"CannotRemove", DeviceFault::CannotRemove, true},
+    {"BrokenArtwork", DeviceFault::BrokenArtwork, true},
+};
+INSTANTIATE_TEST_SUITE_P(EveryFault, DeviceErrorWording, testing::ValuesIn(kFaultRows),
+                         [](const testing::TestParamInfo<FaultRow>& info) { return std::string(info.param.name); });
+
+TEST(DeviceErrorWording, NoTwoFaultsShareTheirWordsButTheTwoWriteFaults) {
+  std::set<std::string> texts;
+  for (const FaultRow& row : kFaultRows) texts.insert(DescribeDeviceError(DeviceError{row.fault, "Q", {}}));
+  // CannotCreate and CannotWrite mean the same to the user.
+  EXPECT_EQ(texts.size(), std::size(kFaultRows) - 1);
+}
+
+struct OutcomeRow {
+  const char* name;
+  RunDestination destination;
+  RunOutcome outcome;
+  std::vector<int> jobs;
+  MessageLevel level;
+  std::string text;
+};
+
+class OutcomeWording : public testing::TestWithParam<OutcomeRow> {};
+
+TEST_P(OutcomeWording, SaysWhatWentWhere) {
+  const OutcomeRow& row = GetParam();
+  const std::optional<Message> message = OutcomeMessage(row.destination, row.outcome, row.jobs);
+  ASSERT_TRUE(message.has_value());
+  EXPECT_EQ(message->level, row.level);
+  EXPECT_EQ(message->text, row.text);
+}
+
+RunOutcome Outcome(RunStatus status, int documents, int sent, std::optional<DeviceError> error = std::nullopt) {
+  RunOutcome outcome;
+  outcome.status = status;
+  outcome.documents = documents;
+  outcome.sent = sent;
+  outcome.error = std::move(error);
+  return outcome;
+}
+
+const RunDestination kPrinter{false, "教室", {}};
+const RunDestination kFile{true, {}, "/home/t/dotdrill.pdf"};
+
+const OutcomeRow kOutcomeRows[] = {
+    {"PrintedOneJob", kPrinter, Outcome(RunStatus::Printed, 1, 1), {584}, MessageLevel::Status,
+     "1 件の印刷ジョブをプリンタ「教室」に送りました（ジョブ番号 584）。"},
+    {"PrintedJobsNumberedFirstToLast", kPrinter, Outcome(RunStatus::Printed, 3, 3), {7, 8, 9}, MessageLevel::Status,
+     "3 件の印刷ジョブをプリンタ「教室」に送りました（ジョブ番号 7〜9）。"},
+    {"PrintedWithoutJobIds", kPrinter, Outcome(RunStatus::Printed, 4, 4), {}, MessageLevel::Status,
+     "4 枚をプリンタに送りました。"},
+    {"SavedFile", kFile, Outcome(RunStatus::Printed, 2, 2), {}, MessageLevel::Information,
+     "PDFファイルに保存しました。\n/home/t/dotdrill.pdf"},
+    {"CancelledOnPrinter", kPrinter, Outcome(RunStatus::Cancelled, 5, 2), {11, 12}, MessageLevel::Information,
+     "印刷を取りやめました。\n5 枚のうち 2 枚をプリンタ「教室」に送りました（ジョブ番号 11〜12）。残りは送っていません。"},
+    {"CancelledIntoFile", kFile, Outcome(RunStatus::Cancelled, 5, 2), {}, MessageLevel::Information,
+     "印刷を取りやめました。ファイルには何も保存していません。"},
+    {"FailedAfterTwoJobs", kPrinter,
+     Outcome(RunStatus::Failed, 5, 2, DeviceError{DeviceFault::NoSuchPrinter, "教室", "not found"}), {3, 4},
+     MessageLevel::Warning,
+     "印刷できませんでした。\nプリンタ「教室」が見つかりません。\n「プリンタ設定」でプリンタを選び直してください。"
+     "\n\nそれまでの 2 枚はプリンタ「教室」に送りました。残りは送っていません。"},
+    {"FailedBeforeAnything", kPrinter,
+     Outcome(RunStatus::Failed, 5, 0, DeviceError{DeviceFault::ServiceNotRunning, "教室", {}}), {},
+     MessageLevel::Warning,
+     "印刷できませんでした。\n印刷サービス（CUPS）が動いていません。\n印刷サービスを起動してから、もう一度押してください。"
+     "\n\nプリンタには何も送っていません。"},
+    {"FailedIntoFile", kFile,
+     Outcome(RunStatus::Failed, 5, 0, DeviceError{DeviceFault::NoSpace, "/home/t/dotdrill.pdf", {}}), {},
+     MessageLevel::Warning,
+     "印刷できませんでした。\n保存先の空き容量が足りないので、書き込めませんでした。\n/home/t/dotdrill.pdf"
+     "\n\nファイルには何も保存していません。"},
+};
+INSTANTIATE_TEST_SUITE_P(EveryStatus, OutcomeWording, testing::ValuesIn(kOutcomeRows),
+                         [](const testing::TestParamInfo<OutcomeRow>& info) { return std::string(info.param.name); });
+
+TEST(OutcomeWording, ARefusedRunIsLeftToTheRefusal) {
+  EXPECT_FALSE(OutcomeMessage(kPrinter, Outcome(RunStatus::Refused, 0, 0), {}).has_value());
+}
+
+// The job ids, when known, count what went: the sent count may lag behind the accepted jobs.
+TEST(OutcomeWording, AFaultCountsTheAcceptedJobsOverTheSentDocuments) {
+  const Message m = FaultMessage(kPrinter, DeviceError{DeviceFault::JobRefused, "教室", "busy"}, 1, {20, 21, 22});
+  EXPECT_TRUE(Contains(m.text, "それまでの 3 枚")) << m.text;
+  EXPECT_EQ(m.detail, "busy") << "the service's reason goes apart, as the detail";
+}
+
+const Category& CategoryOfRow(CategoryRow row) {
+  for (const Category& c : Categories())
+    if (c.row == row) return c;
+  ADD_FAILURE() << "no category in the row";
+  return Categories().front();
+}
+
+TEST(RefusalWording, NoProblemsBlamesTheLimitsOnlyForDivision) {
+  RunOutcome outcome = Outcome(RunStatus::Refused, 0, 0);
+  outcome.refusal = RunRefusal::NoProblems;
+  const Category& division = CategoryOfRow(CategoryRow::Division);
+  const Category& addition = CategoryOfRow(CategoryRow::Addition);
+  const std::optional<Message> d = RefusalMessage(division, outcome, {});
+  const std::optional<Message> a = RefusalMessage(addition, outcome, {});
+  ASSERT_TRUE(d && a);
+  EXPECT_EQ(d->level, MessageLevel::Information);
+  EXPECT_TRUE(Contains(d->text, "「" + CategoryShows(division) + "」")) << d->text;
+  EXPECT_TRUE(Contains(d->text, "制限を減らして")) << d->text;
+  EXPECT_FALSE(Contains(a->text, "制限")) << a->text;
+}
+
+TEST(RefusalWording, APageTooSmallNamesItsSizeAndListsTheFaults) {
+  RunOutcome outcome = Outcome(RunStatus::Refused, 0, 0);
+  outcome.refusal = RunRefusal::PageTooSmall;
+  SheetFault degenerate;
+  degenerate.kind = SheetFaultKind::Degenerate;
+  SheetFault off_page;
+  off_page.kind = SheetFaultKind::OffPage;
+  off_page.document = 1;
+  outcome.faults = {degenerate, off_page};
+  const std::optional<Message> m = RefusalMessage(CategoryOfRow(CategoryRow::Addition), outcome, RunPage{120, 90});
+  ASSERT_TRUE(m.has_value());
+  EXPECT_EQ(m->level, MessageLevel::Warning);
+  EXPECT_TRUE(Contains(m->text, "（120×90 ドット）")) << m->text;
+  EXPECT_EQ(m->detail, DescribeSheetFault(degenerate) + "\n" + DescribeSheetFault(off_page));
+}
+
+TEST(RefusalWording, NothingRefusedIsNoMessage) {
+  EXPECT_FALSE(RefusalMessage(CategoryOfRow(CategoryRow::Addition), Outcome(RunStatus::Printed, 1, 0), {}).has_value());
+}
+
+TEST(CategoryWording, APictureShowsItsShapeWithoutTheRemark) {
+  for (const Category& c : Categories()) {
+    const std::string shows = CategoryShows(c);
+    EXPECT_FALSE(Contains(shows, " (")) << shows;
+    EXPECT_EQ(std::string(c.shows).rfind(shows, 0), 0u) << "a prefix of " << c.shows;
+  }
+  const Category* white_zeros = FindCategory(42);
+  ASSERT_NE(white_zeros, nullptr);
+  EXPECT_EQ(CategoryShows(*white_zeros), "0.□ × 0.□");
+}
+
+}  // namespace
+}  // namespace dotdrill
