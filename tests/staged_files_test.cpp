@@ -12,8 +12,10 @@
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -214,6 +216,97 @@ TEST_F(StagedFilesTest, ReplacedFileKeepsItsModeAndOneTheUserMayNotWriteIsRefuse
   EXPECT_EQ(ReadText("theirs.pdf"), "theirs");
   EXPECT_EQ(Entries(), (std::set<std::string>{"locked.pdf", "shared.pdf", "theirs.pdf"}));
 }
+
+// The replacement keeps the earlier file's extended attributes, its access control list among
+// them (an entry granting "nobody" read access, in the kernel's own encoding).
+TEST_F(StagedFilesTest, ReplacedFileKeepsItsExtendedAttributes) {
+  WriteText("shared.pdf", "old");
+  ASSERT_EQ(chmod("shared.pdf", 0640), 0);
+  if (setxattr("shared.pdf", "user.note", "for class 3", 11, 0) != 0)
+    GTEST_SKIP() << "no extended attributes here: " << std::strerror(errno);
+  struct AclEntry {
+    std::uint16_t tag, perm;
+    std::uint32_t id;
+  };
+  struct Acl {
+    std::uint32_t version = 2;
+    AclEntry entries[5] = {{0x01, 6, ~0u}, {0x02, 4, 65534}, {0x04, 4, ~0u}, {0x10, 4, ~0u}, {0x20, 0, ~0u}};
+  } acl;
+  const bool with_acl = setxattr("shared.pdf", "system.posix_acl_access", &acl, sizeof acl, 0) == 0;
+  {
+    StagedFiles staged;
+    ASSERT_FALSE(StageText(staged, "shared.pdf", "new"));
+    ASSERT_FALSE(staged.Commit());
+  }
+  EXPECT_EQ(ReadText("shared.pdf"), "new");
+  char note[32] = {};
+  EXPECT_EQ(getxattr("shared.pdf", "user.note", note, sizeof note), 11);
+  EXPECT_STREQ(note, "for class 3");
+  if (with_acl) {
+    Acl kept;
+    ASSERT_EQ(getxattr("shared.pdf", "system.posix_acl_access", &kept, sizeof kept), static_cast<ssize_t>(sizeof acl));
+    EXPECT_EQ(std::memcmp(&kept, &acl, sizeof acl), 0);
+  }
+  struct stat st;
+  ASSERT_EQ(stat("shared.pdf", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// --- Links in shared folders -----------------------------------------------------------------
+
+struct SharedLinkRow {
+  const char* name;
+  const char* link_to;  // where shared/sheet.pdf leads, from inside the shared folder
+  bool another_users;   // shared/sheet.pdf belongs to another user than the run's and the folder's
+  bool refused;
+};
+
+void PrintTo(const SharedLinkRow& row, std::ostream* os) { *os << row.name; }
+
+class SharedFolderLinkTest : public StagedFilesTest, public ::testing::WithParamInterface<SharedLinkRow> {};
+
+// In a sticky folder anyone may write, a link is followed only when it belongs to the run's user
+// or to the folder's owner, as the kernel follows links there; otherwise nothing is written, and
+// the reason says why.
+TEST_P(SharedFolderLinkTest, IsFollowedOnlyAsTheKernelWould) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make another user's link";
+  const SharedLinkRow& row = GetParam();
+  ASSERT_EQ(mkdir("shared", 0777), 0);
+  ASSERT_EQ(chmod("shared", 01777), 0);
+  WriteText("important.conf", "root's settings");
+  ASSERT_EQ(chmod("important.conf", 0600), 0);
+  // Another user's link on to the file, for a chain to lead through.
+  ASSERT_EQ(symlink("../important.conf", "shared/next.pdf"), 0);
+  ASSERT_EQ(lchown("shared/next.pdf", 65534, 65534), 0);
+  ASSERT_EQ(symlink(row.link_to, "shared/sheet.pdf"), 0);
+  if (row.another_users) {
+    ASSERT_EQ(lchown("shared/sheet.pdf", 65534, 65534), 0);
+  }
+  StagedFiles staged;
+  const StagedFiles::Staged s = staged.Stage("shared/sheet.pdf");
+  if (row.refused) {
+    ASSERT_TRUE(s.error);
+    EXPECT_EQ(s.error->fault, DeviceFault::CannotWrite) << *s.error;
+    EXPECT_NE(s.error->reason.find("a link another user made in a shared folder"), std::string::npos) << *s.error;
+    EXPECT_TRUE(staged.Reserve("shared/sheet.pdf"));
+  } else {
+    ASSERT_FALSE(s.error) << *s.error;
+    ASSERT_EQ(write(s.fd, "new", 3), 3);
+    close(s.fd);
+    ASSERT_FALSE(staged.Commit());
+  }
+  EXPECT_EQ(ReadText("important.conf"), row.refused ? "root's settings" : "new");
+  EXPECT_EQ(Entries(), (std::set<std::string>{"important.conf", "shared"}));
+  EXPECT_EQ(Entries("shared"), (std::set<std::string>{"next.pdf", "sheet.pdf"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, SharedFolderLinkTest,
+    ::testing::Values(SharedLinkRow{"AnotherUsersLinkToAFile", "../important.conf", true, true},
+                      SharedLinkRow{"AnotherUsersDanglingLink", "../made.pdf", true, true},
+                      SharedLinkRow{"OwnLinkOnThroughAnotherUsers", "next.pdf", false, true},
+                      SharedLinkRow{"OwnLink", "../important.conf", false, false}),
+    [](const ::testing::TestParamInfo<SharedLinkRow>& info) { return std::string(info.param.name); });
 
 // --- One place, many spellings ---------------------------------------------------------------
 

@@ -100,6 +100,33 @@ int DescriptorOf(std::string path) {
   return -1;
 }
 
+// The link at `link` (its lstat in `st`) would be followed by the kernel under its protection
+// of shared folders: a link in a sticky folder that anyone may write (/tmp, a class folder) is
+// followed only when it belongs to the caller or to the folder's owner. Applied whatever the
+// system's setting (fs.protected_symlinks), since the staging follows links by hand.
+bool MayFollow(const std::string& link, const struct stat& st) {
+  struct stat folder;
+  if (stat(DirectoryOf(link).c_str(), &folder) != 0) return true;  // then nothing is written there
+  const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+  return !shared || st.st_uid == geteuid() || st.st_uid == folder.st_uid;
+}
+
+// The first link at the end of `path`, or in the chain of links it leads through, that may not
+// be followed; empty when there is none.
+std::string ForbiddenLink(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return {};
+    if (!MayFollow(path, st)) return path;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0) return {};
+    target.resize(static_cast<std::size_t>(n));
+    path = target[0] == '/' ? target : DirectoryOf(path) + "/" + target;
+  }
+  return {};
+}
+
 }  // namespace
 
 Resolved Resolve(const std::string& path) {
@@ -115,6 +142,12 @@ Resolved Resolve(const std::string& path) {
     }
     r.kind = Resolved::Kind::InPlace;
     r.descriptor = fd;
+    return r;
+  }
+  if (const std::string link = ForbiddenLink(path); !link.empty()) {
+    r.kind = Resolved::Kind::Forbidden;
+    r.unusable = link == path ? "it is a link another user made in a shared folder"
+                              : "it leads through " + link + ", a link another user made in a shared folder";
     return r;
   }
   if (NameOf(path).empty()) {

@@ -6,9 +6,12 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 #include "platform/interrupt_cleanup.h"
 #include "platform/staged_state.h"
@@ -22,6 +25,29 @@ using staging::TemporaryBeside;
 using staging::NameOf;
 using staging::Resolve;
 using staging::Resolved;
+
+namespace {
+
+// Gives the file open as `fd` the extended attributes of the file at `path`; each one the
+// process may not set (another's security label, a trusted attribute) is left out.
+void CopyExtendedAttributes(const std::string& path, int fd) {
+  const ssize_t size = listxattr(path.c_str(), nullptr, 0);
+  if (size <= 0) return;
+  std::vector<char> names(static_cast<std::size_t>(size));
+  const ssize_t listed = listxattr(path.c_str(), names.data(), names.size());
+  if (listed <= 0) return;
+  for (std::size_t at = 0; at < static_cast<std::size_t>(listed);) {
+    const char* name = names.data() + at;
+    at += std::strlen(name) + 1;
+    const ssize_t length = getxattr(path.c_str(), name, nullptr, 0);
+    if (length < 0) continue;
+    std::vector<char> value(static_cast<std::size_t>(length));
+    const ssize_t got = getxattr(path.c_str(), name, value.data(), value.size());
+    if (got >= 0) fsetxattr(fd, name, value.data(), static_cast<std::size_t>(got), 0);
+  }
+}
+
+}  // namespace
 
 std::optional<DeviceError> StagedFiles::State::Collides(dev_t device, ino_t inode, const std::string& name,
                                                         const std::string& final_path) const {
@@ -74,6 +100,7 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
   switch (r.kind) {
     case Kind::Failed: return {-1, ErrorFromErrno(DeviceFault::CannotCreate, final_path, r.error)};
     case Kind::Unusable: return {-1, DeviceError{DeviceFault::UnusableTarget, final_path, r.unusable}};
+    case Kind::Forbidden: return {-1, DeviceError{DeviceFault::CannotWrite, final_path, r.unusable}};
     case Kind::InPlace: {
       if (auto error = s.Collides(r.st.st_dev, r.st.st_ino, {}, final_path)) return {-1, error};
       const int fd = r.descriptor >= 0 ? fcntl(r.descriptor, F_DUPFD_CLOEXEC, 3)
@@ -105,10 +132,11 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
     }
     if (replacing) {
       // The replacement is the same file to its owner: same owner and group where the process
-      // may give them (root may), and the same mode, set last (a change of owner clears set-id
-      // bits).
+      // may give them (root may), the same extended attributes (its ACL among them) where the
+      // process may set them, and the same mode, set last (a change of owner clears set-id bits).
       if (fchown(fd, r.st.st_uid, r.st.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), r.st.st_gid) != 0) {
       }
+      CopyExtendedAttributes(r.path, fd);
       fchmod(fd, r.st.st_mode & 07777);
     }
     interrupt::Removal removal(temporary, false);
@@ -123,6 +151,7 @@ std::optional<DeviceError> StagedFiles::Reserve(const std::string& final_path) {
   switch (r.kind) {
     case Kind::Failed: return ErrorFromErrno(DeviceFault::CannotCreate, final_path, r.error);
     case Kind::Unusable: return DeviceError{DeviceFault::UnusableTarget, final_path, r.unusable};
+    case Kind::Forbidden: return DeviceError{DeviceFault::CannotWrite, final_path, r.unusable};
     case Kind::InPlace: return std::nullopt;
     case Kind::Regular:
       if (faccessat(AT_FDCWD, r.path.c_str(), W_OK, AT_EACCESS) != 0)
