@@ -149,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<UsageError>& info) { return std::string(info.param.name); });
 
 // The exit statuses, one table: 0 done; 1 the output, the printer or the environment failed;
-// 2 a usage error or a request the program refuses. Every failure is one line on stderr.
+// 2 a usage error or a request the program refuses; 3 printed, but the report line was lost.
+// Every failure is one line on stderr.
 struct StatusRow {
   const char* name;
   const char* args;
@@ -197,8 +198,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "cannot write /dev/null/p"},
         StatusRow{"GenerateIntoAFullDisk", "generate --category 1 >/dev/full", 1, "standard output: No space left"},
         StatusRow{"ListIntoAFullDisk", "list >/dev/full", 1, "standard output: No space left on device"},
-        StatusRow{"PrintReportIntoAFullDisk", "print --category 1 --count 10 --output s.pdf >/dev/full", 1,
-                  "standard output: No space left on device"},
+        StatusRow{"PrintReportIntoAFullDisk", "print --category 1 --count 10 --output s.pdf >/dev/full", 3,
+                  "the sheets were written, but the report cannot be written to standard output: No space left"},
+        StatusRow{"PrintReportWithStandardOutputClosed", "print --category 1 --count 10 --output s.pdf >&-", 3,
+                  "the sheets were written, but the report cannot be written to standard output: Bad file"},
+        StatusRow{"ListWithStandardOutputClosed", "list >&-", 1, "standard output: Bad file descriptor"},
         StatusRow{"WindowWithoutADisplay", "", 1, "the window needs a display",
                   "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"},
         StatusRow{"SheetsAbove999", "print --category 1 --count 10 --sheets 1000", 2, "from 1 to 999, not '1000'"},
