@@ -308,6 +308,69 @@ INSTANTIATE_TEST_SUITE_P(
                       SharedLinkRow{"OwnLink", "../important.conf", false, false}),
     [](const ::testing::TestParamInfo<SharedLinkRow>& info) { return std::string(info.param.name); });
 
+// --- Reasons that name what refuses --------------------------------------------------------
+
+struct RefusalRow {
+  const char* name;
+  void (*make)();
+  const char* output;
+  bool pages;               // the output is a directory of pages (MakeDirectory) rather than a file
+  const char* names;        // what the error names: relative to the test's directory
+  bool absolute;            // ... and made absolute, as a folder is named
+  const char* reason;
+};
+
+void PrintTo(const RefusalRow& row, std::ostream* os) { *os << row.name; }
+
+// A folder no one but root may write, holding a file everyone may write.
+void MakeClosedFolderWithOpenFile() {
+  ASSERT_EQ(mkdir("closed", 0777), 0);
+  WriteText("closed/open.pdf", "earlier");
+  ASSERT_EQ(chmod("closed/open.pdf", 0666), 0);
+  ASSERT_EQ(chmod("closed", 0555), 0);
+}
+void MakeReadOnlyFile() {
+  WriteText("locked.pdf", "earlier");
+  ASSERT_EQ(chmod("locked.pdf", 0444), 0);
+}
+void MakeLinkToNothing() { ASSERT_EQ(symlink("nowhere", "pages"), 0); }
+
+class RefusalReasonTest : public StagedFilesTest, public ::testing::WithParamInterface<RefusalRow> {};
+
+// Checked before anything is made (Reserve) and when the run makes it, as a user who is not
+// root: the folder is named when the folder refuses, the file when the file does.
+TEST_P(RefusalReasonTest, NamesWhatRefuses) {
+  const RefusalRow& row = GetParam();
+  row.make();
+  const std::string names = row.absolute ? dir_ + "/" + row.names : std::string(row.names);
+  const int status = InChildAsAnotherUser([&] {
+    StagedFiles staged;
+    const auto reserved = row.pages ? staged.ReserveDirectory(row.output) : staged.Reserve(row.output);
+    const auto made = row.pages ? staged.MakeDirectory(row.output) : staged.Stage(row.output).error;
+    for (const auto& error : {reserved, made}) {
+      if (!error) return 2;
+      if (error->target != names) return 3;
+      if (error->reason.find(row.reason) == std::string::npos) return 4;
+    }
+    return 0;
+  });
+  EXPECT_EQ(status, 0) << "2: not refused, 3: names something else, 4: another reason";
+  chmod("closed", 0755);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusalReasonTest,
+    ::testing::Values(
+        RefusalRow{"OpenFileInAClosedFolder", MakeClosedFolderWithOpenFile, "closed/open.pdf", false, "closed", true,
+                   "Permission denied"},
+        RefusalRow{"NewFileInAClosedFolder", MakeClosedFolderWithOpenFile, "closed/new.pdf", false, "closed", true,
+                   "Permission denied"},
+        RefusalRow{"PagesInAClosedFolder", MakeClosedFolderWithOpenFile, "closed/pages", true, "closed", true,
+                   "Permission denied"},
+        RefusalRow{"ReadOnlyFile", MakeReadOnlyFile, "locked.pdf", false, "locked.pdf", false, "Permission denied"},
+        RefusalRow{"PagesAtALinkToNothing", MakeLinkToNothing, "pages", true, "pages", false, "a link to nothing"}),
+    [](const ::testing::TestParamInfo<RefusalRow>& info) { return std::string(info.param.name); });
+
 // --- One place, many spellings ---------------------------------------------------------------
 
 struct PlaceRow {

@@ -47,6 +47,36 @@ void CopyExtendedAttributes(const std::string& path, int fd) {
   }
 }
 
+// Whether `reason` says the folder refused a new entry (rather than the file or the disk).
+bool FolderRefusal(int reason) { return reason == EACCES || reason == EPERM || reason == EROFS; }
+
+// The error of a folder that refuses a new entry: it names the folder, which is what refuses,
+// not the file the run would have put there.
+DeviceError FolderError(const std::string& folder, int reason) {
+  return ErrorFromErrno(DeviceFault::CannotCreate, AbsoluteClean(folder), reason);
+}
+
+// The error of a failed new entry `path` of `folder`, for the output `target`.
+DeviceError CreateError(const std::string& folder, const std::string& target, int reason) {
+  return FolderRefusal(reason) ? FolderError(folder, reason) : ErrorFromErrno(DeviceFault::CannotCreate, target, reason);
+}
+
+// Whether this user may make entries in `folder`; the folder's error when not.
+std::optional<DeviceError> CheckFolderWritable(const std::string& folder) {
+  if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return std::nullopt;
+  if (!FolderRefusal(errno)) return std::nullopt;  // left to the call that makes the entry
+  return FolderError(folder, errno);
+}
+
+// A directory to make at `d` where a link to nothing is: the directory is not made behind the
+// link (mkdir would not follow it either); the error names `directory`, as the caller gave it.
+std::optional<DeviceError> DanglingLinkError(const std::string& d, const std::string& directory) {
+  struct stat st;
+  if (lstat(d.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
+  return DeviceError{DeviceFault::CannotCreate, directory,
+                     d == directory ? "it is a link to nothing" : "it leads through " + d + ", a link to nothing"};
+}
+
 }  // namespace
 
 std::optional<DeviceError> StagedFiles::State::Collides(dev_t device, ino_t inode, const std::string& name,
@@ -128,7 +158,7 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;  // taken in the meantime
-      return {-1, ErrorFromErrno(DeviceFault::CannotCreate, final_path, errno)};
+      return {-1, CreateError(DirectoryOf(r.path), final_path, errno)};
     }
     if (replacing) {
       // The replacement is the same file to its owner: same owner and group where the process
@@ -161,7 +191,8 @@ std::optional<DeviceError> StagedFiles::Reserve(const std::string& final_path) {
   }
   dev_t device = 0;
   ino_t inode = 0;
-  return state_->directories.Visit(DirectoryOf(r.path), final_path, device, inode);
+  if (auto error = state_->directories.Visit(DirectoryOf(r.path), final_path, device, inode)) return error;
+  return CheckFolderWritable(DirectoryOf(r.path));
 }
 
 std::optional<DeviceError> StagedFiles::ReserveDirectory(const std::string& directory) {
@@ -171,9 +202,11 @@ std::optional<DeviceError> StagedFiles::ReserveDirectory(const std::string& dire
       if (!S_ISDIR(st.st_mode)) return ErrorFromErrno(DeviceFault::CannotCreate, directory, ENOTDIR);
       dev_t device = 0;
       ino_t inode = 0;
-      return state_->directories.Visit(d, directory, device, inode);
+      if (auto error = state_->directories.Visit(d, directory, device, inode)) return error;
+      return CheckFolderWritable(d);
     }
     if (errno != ENOENT) return ErrorFromErrno(DeviceFault::CannotCreate, directory, errno);
+    if (auto error = DanglingLinkError(d, directory)) return error;
     if (d == "/" || d == ".") return std::nullopt;
   }
 }
@@ -193,6 +226,7 @@ std::optional<DeviceError> StagedFiles::MakeDirectory(const std::string& directo
       break;
     }
     if (errno != ENOENT) return ErrorFromErrno(DeviceFault::CannotCreate, directory, errno);
+    if (auto error = DanglingLinkError(d, directory)) return error;
     // "." or ".." after a missing directory: only their spelling can say what is meant.
     if ((NameOf(d) == "." || NameOf(d) == "..") && path != AbsoluteClean(path))
       return MakeDirectory(AbsoluteClean(path));
@@ -211,7 +245,7 @@ std::optional<DeviceError> StagedFiles::MakeDirectory(const std::string& directo
   for (;;) {
     made.temporary_top = TemporaryBeside(top);
     if (mkdir(made.temporary_top.c_str(), 0777) == 0) break;
-    if (errno != EEXIST) return ErrorFromErrno(DeviceFault::CannotCreate, directory, errno);
+    if (errno != EEXIST) return CreateError(DirectoryOf(top), directory, errno);
   }
   made.made.push_back(made.temporary_top);
   made.removals.emplace_back(made.temporary_top, true);
