@@ -397,6 +397,7 @@ TEST_F(PrintOutputsTest, InterruptOnAnotherThreadLeavesNothing) {
 TEST_F(PrintOutputsTest, RunsGoSideBySideAndTheNextClearsAKilledOnesFiles) {
   ASSERT_EQ(mkdir("pages", 0755), 0);
   WriteText("pages/page-001.png", "earlier");
+  WriteText("pages/notes.txt", "the user's");  // so the pages are put in place one by one
   auto temporaries = [] {
     int n = 0;
     for (const std::string& name : Entries("pages")) n += name.rfind(".dotdrill-", 0) == 0;
@@ -415,8 +416,50 @@ TEST_F(PrintOutputsTest, RunsGoSideBySideAndTheNextClearsAKilledOnesFiles) {
 
   const Outcome next = Run(With({"--png", "pages", "--dpi", "100"}));
   ASSERT_EQ(next.status, 0) << next.err;
-  EXPECT_EQ(Entries("pages"), (std::set<std::string>{"page-001.png", "sheets.pdf"}));
+  EXPECT_EQ(Entries("pages"), (std::set<std::string>{"notes.txt", "page-001.png", "sheets.pdf"}));
   EXPECT_NE(ReadText("pages/page-001.png"), "earlier");
+}
+
+// A PNG run into a folder of earlier pages, killed outright at moments spread over its whole
+// length, leaves the earlier pages or the new ones, never a mix; the folder keeps its mode.
+TEST_F(PrintOutputsTest, KilledPngRunLeavesAllEarlierOrAllNewPages) {
+  const std::vector<std::string> args = With({"--sheets", "40", "--png", "pages", "--dpi", "20"});
+  const std::set<std::string> earlier = {"page-001.png", "page-002.png", "page-003.png"};
+  auto set_up = [&] {
+    std::error_code ignored;
+    fs::remove_all("pages", ignored);
+    ASSERT_EQ(mkdir("pages", 0750), 0);
+    for (const std::string& name : earlier) WriteText("pages/" + name, "earlier");
+  };
+  set_up();
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(Run(args).status, 0);
+  const auto whole = std::chrono::steady_clock::now() - started;
+  ASSERT_EQ(Entries("pages").size(), 40u);
+  int all_new = 0;
+  for (int step = 0; step <= 24; ++step) {
+    SCOPED_TRACE("killed after " + std::to_string(step) + "/20 of a run");
+    set_up();
+    Program run(args, scratch_);
+    std::this_thread::sleep_for(whole * step / 20);
+    run.Signal(SIGKILL);
+    run.Wait();
+    const std::set<std::string> pages = Entries("pages");
+    if (pages == earlier) {
+      for (const std::string& name : earlier) EXPECT_EQ(ReadText("pages/" + name), "earlier");
+    } else {
+      ASSERT_EQ(pages.size(), 40u) << "a mix of earlier and new pages";
+      EXPECT_EQ(ReadText("pages/page-001.png").rfind("\x89PNG", 0), 0u);
+      ++all_new;
+    }
+    struct stat st;
+    ASSERT_EQ(stat("pages", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0750u);
+  }
+  EXPECT_GT(all_new, 0) << "no run got as far as its commit";
+  // The next run clears the hidden folders the killed ones left beside the pages.
+  ASSERT_EQ(Run(args).status, 0);
+  EXPECT_EQ(Entries(), std::set<std::string>{"pages"});
 }
 
 // Eight runs at once into different files of one folder all print.

@@ -588,6 +588,41 @@ TEST_F(StagedFilesTest, EarlierFilesGoWithTheCommit) {
   EXPECT_EQ(ReadText("sub/page-001.png"), "new");
 }
 
+// A folder holding only earlier pages is exchanged as a whole: two runs into it leave the set of
+// the last commit, nothing of the other, and the folder keeps its mode and attributes.
+TEST_F(StagedFilesTest, FolderOfPagesIsExchangedAsAWhole) {
+  MakeSubdirectory();
+  for (const char* name : {"sub/page-001.png", "sub/page-002.png", "sub/page-003.png"}) WriteText(name, "earlier");
+  ASSERT_EQ(chmod("sub", 0750), 0);
+  const bool tagged = setxattr("sub", "user.class", "3", 1, 0) == 0;
+  struct stat before;
+  ASSERT_EQ(stat("sub", &before), 0);
+  StagedFiles first, second;
+  ASSERT_FALSE(first.MakeDirectory("sub", PageName));
+  ASSERT_FALSE(second.MakeDirectory("sub", PageName));
+  ASSERT_FALSE(StageText(first, "sub/page-001.png", "first 1"));
+  ASSERT_FALSE(StageText(first, "sub/page-002.png", "first 2"));
+  ASSERT_FALSE(StageText(second, "sub/page-001.png", "second 1"));
+  EXPECT_EQ(ReadText("sub/page-003.png"), "earlier") << "nothing changes before the commit";
+  ASSERT_FALSE(first.Commit());
+  EXPECT_EQ(Entries("sub"), (std::set<std::string>{"page-001.png", "page-002.png"}));
+  EXPECT_EQ(ReadText("sub/page-002.png"), "first 2");
+  ASSERT_FALSE(second.Commit());
+  EXPECT_EQ(Entries("sub"), std::set<std::string>{"page-001.png"});
+  EXPECT_EQ(ReadText("sub/page-001.png"), "second 1");
+  EXPECT_EQ(Entries(), std::set<std::string>{"sub"}) << "the folders exchanged out are gone";
+  struct stat after;
+  ASSERT_EQ(stat("sub", &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "the folder was exchanged, not filled page by page";
+  EXPECT_EQ(after.st_mode & 07777, 0750u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  if (tagged) {
+    char value[4] = {};
+    EXPECT_EQ(getxattr("sub", "user.class", value, sizeof value), 1);
+    EXPECT_STREQ(value, "3");
+  }
+}
+
 TEST_F(StagedFilesTest, EarlierDirectoryOrUnremovableFileFailsBeforeAnythingIsPlaced) {
   MakeSubdirectory();
   ASSERT_EQ(mkdir("sub/page-002.png", 0755), 0);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/folder_exchange.h"
 #include "platform/interrupt_cleanup.h"
 #include "platform/staged_state.h"
 #include "platform/staged_temporaries.h"
@@ -73,8 +74,12 @@ std::optional<DeviceError> StagedFiles::Commit() {
       // one it is gone, and the new file stays rather than leave nothing there.
       if (!restored && !kept) unlink(path.c_str());
     }
-    for (auto it = placed_directories.rbegin(); it != placed_directories.rend(); ++it)
-      rename((*it)->top.c_str(), (*it)->temporary_top.c_str());
+    for (auto it = placed_directories.rbegin(); it != placed_directories.rend(); ++it) {
+      if ((*it)->replaceable)
+        staging::ExchangeNames((*it)->top, (*it)->temporary_top);
+      else
+        rename((*it)->top.c_str(), (*it)->temporary_top.c_str());
+    }
     for (auto it = backups.rbegin(); it != backups.rend(); ++it) {
       // A hard link beside a file that is still in place: rename() would do nothing with two
       // names of one file, so the second name is dropped instead.
@@ -125,8 +130,13 @@ std::optional<DeviceError> StagedFiles::Commit() {
     backups.push_back({path, backup});
   }
   for (const State::NewDirectory& d : s.new_directories) {
-    if (RenameNoReplace(d.temporary_top, d.top) != 0)
+    if (d.replaceable) {
+      // The earlier folder's pages all go at once: it takes the hidden name in the same step.
+      if (const int reason = staging::ExchangeNames(d.temporary_top, d.top))
+        return fail(ErrorFromErrno(DeviceFault::CannotWrite, d.top, reason));
+    } else if (RenameNoReplace(d.temporary_top, d.top) != 0) {
       return fail(ErrorFromErrno(DeviceFault::CannotCreate, d.top, errno));
+    }
     placed_directories.push_back(&d);
   }
   for (const State::Entry& e : s.entries) {
@@ -136,6 +146,8 @@ std::optional<DeviceError> StagedFiles::Commit() {
     placed.push_back(e.target);
   }
   for (const Backup& b : backups) unlink(b.backup.c_str());
+  for (const State::NewDirectory& d : s.new_directories)
+    if (d.replaceable) staging::RemoveExchangedOut(d.temporary_top, d.replaceable);
   // Then the directories that received them, so that the new names survive a power cut too.
   // The files are in place by now: a directory that cannot be synced does not undo the run.
   std::vector<std::string> directories;

@@ -6,14 +6,15 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "platform/folder_exchange.h"
 #include "platform/interrupt_cleanup.h"
+#include "platform/kept_attributes.h"
 #include "platform/staged_state.h"
 #include "platform/staged_temporaries.h"
 
@@ -27,25 +28,6 @@ using staging::Resolve;
 using staging::Resolved;
 
 namespace {
-
-// Gives the file open as `fd` the extended attributes of the file at `path`; each one the
-// process may not set (another's security label, a trusted attribute) is left out.
-void CopyExtendedAttributes(const std::string& path, int fd) {
-  const ssize_t size = listxattr(path.c_str(), nullptr, 0);
-  if (size <= 0) return;
-  std::vector<char> names(static_cast<std::size_t>(size));
-  const ssize_t listed = listxattr(path.c_str(), names.data(), names.size());
-  if (listed <= 0) return;
-  for (std::size_t at = 0; at < static_cast<std::size_t>(listed);) {
-    const char* name = names.data() + at;
-    at += std::strlen(name) + 1;
-    const ssize_t length = getxattr(path.c_str(), name, nullptr, 0);
-    if (length < 0) continue;
-    std::vector<char> value(static_cast<std::size_t>(length));
-    const ssize_t got = getxattr(path.c_str(), name, value.data(), value.size());
-    if (got >= 0) fsetxattr(fd, name, value.data(), static_cast<std::size_t>(got), 0);
-  }
-}
 
 // Whether `reason` says the folder refused a new entry (rather than the file or the disk).
 bool FolderRefusal(int reason) { return reason == EACCES || reason == EPERM || reason == EROFS; }
@@ -160,15 +142,8 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
       if (errno == EEXIST) continue;  // taken in the meantime
       return {-1, CreateError(DirectoryOf(r.path), final_path, errno)};
     }
-    if (replacing) {
-      // The replacement is the same file to its owner: same owner and group where the process
-      // may give them (root may), the same extended attributes (its ACL among them) where the
-      // process may set them, and the same mode, set last (a change of owner clears set-id bits).
-      if (fchown(fd, r.st.st_uid, r.st.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), r.st.st_gid) != 0) {
-      }
-      CopyExtendedAttributes(r.path, fd);
-      fchmod(fd, r.st.st_mode & 07777);
-    }
+    // The replacement is the same file to its owner.
+    if (replacing) staging::KeepAttributes(r.path, r.st, fd);
     interrupt::Removal removal(temporary, false);
     s.entries.push_back({final_path, temporary, r.path, false, false, device, inode, name, std::move(removal)});
     return {fd, std::nullopt};
@@ -211,7 +186,8 @@ std::optional<DeviceError> StagedFiles::ReserveDirectory(const std::string& dire
   }
 }
 
-std::optional<DeviceError> StagedFiles::MakeDirectory(const std::string& directory) {
+std::optional<DeviceError> StagedFiles::MakeDirectory(const std::string& directory,
+                                                      const std::function<bool(std::string_view name)>& replaceable) {
   State& s = *state_;
   // Without repeated and trailing slashes, which name the same directories.
   std::string path;
@@ -229,13 +205,29 @@ std::optional<DeviceError> StagedFiles::MakeDirectory(const std::string& directo
     if (auto error = DanglingLinkError(d, directory)) return error;
     // "." or ".." after a missing directory: only their spelling can say what is meant.
     if ((NameOf(d) == "." || NameOf(d) == "..") && path != AbsoluteClean(path))
-      return MakeDirectory(AbsoluteClean(path));
+      return MakeDirectory(AbsoluteClean(path), replaceable);
     missing.push_back(d);
     if (d.find('/') == std::string::npos) break;
   }
   dev_t device = 0;
   ino_t inode = 0;
-  if (missing.empty()) return s.directories.Visit(path, directory, device, inode);
+  if (missing.empty()) {
+    if (auto error = s.directories.Visit(path, directory, device, inode)) return error;
+    if (!replaceable) return std::nullopt;
+    // The hidden folder goes beside it: what killed runs left there is cleared first.
+    if (auto error = s.directories.Visit(DirectoryOf(path), directory, device, inode)) return error;
+    std::optional<std::string> folder = staging::MakeExchangeFolder(path, replaceable);
+    if (!folder) return std::nullopt;  // its files are put in place one by one
+    State::NewDirectory exchanged;
+    exchanged.top = path;
+    exchanged.clean_top = AbsoluteClean(path);
+    exchanged.temporary_top = *folder;
+    exchanged.made.push_back(*folder);
+    exchanged.removals.emplace_back(*folder, true);
+    exchanged.replaceable = replaceable;
+    s.new_directories.push_back(std::move(exchanged));
+    return std::nullopt;
+  }
 
   const std::string top = missing.back();
   if (auto error = s.directories.Visit(DirectoryOf(top), directory, device, inode)) return error;

@@ -70,8 +70,13 @@ class StagedFiles {
 
   // Makes `directory` and its missing parents available for Stage(): when some are missing, they
   // are made under a hidden temporary name beside the first missing one and renamed into place by
-  // the commit (or removed when the run is not committed).
-  std::optional<DeviceError> MakeDirectory(const std::string& directory);
+  // the commit (or removed when the run is not committed). When `directory` exists and holds
+  // nothing but entries `replaceable` accepts (the pages of an earlier run), the files staged in
+  // it are written into a hidden folder beside it that the commit exchanges with it in one step,
+  // where that can be done (folder_exchange.h); the earlier entries go with the folder
+  // exchanged out.
+  std::optional<DeviceError> MakeDirectory(const std::string& directory,
+                                           const std::function<bool(std::string_view name)>& replaceable = {});
 
   // Commit() also removes every entry of `directory` whose name `earlier` accepts and that this
   // run does not write: the files of an earlier run that this run does not replace. An entry

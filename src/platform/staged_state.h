@@ -5,7 +5,9 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/interrupt_cleanup.h"
@@ -32,6 +34,9 @@ struct StagedFiles::State {
     std::string temporary_top;  // its hidden name until the commit
     std::vector<std::string> made;  // the directories made, parents first, by their temporary paths
     std::vector<interrupt::Removal> removals;
+    // Set when `top` exists and is exchanged as a whole with the hidden folder: which of its
+    // entries are the earlier pages, removed with the folder exchanged out.
+    std::function<bool(std::string_view name)> replaceable;
 
     // Where the directory `clean` (absolute and clean) is until the commit, when it is this one
     // or one inside it; empty otherwise.
