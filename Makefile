@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc)
 DEB_PACKAGES := cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
 	qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev \
 	fonts-klee fonts-noto-cjk poppler-utils xvfb xauth \
-	cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
+	cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev help2man dpkg-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -18,7 +18,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CCACHE := $(shell command -v ccache 2>/dev/null)
 CMAKE_LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
-.PHONY: deps build run test bench rebaseline clean
+.PHONY: deps build run test bench rebaseline deb clean
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -56,6 +56,19 @@ test: deps $(TEST_DIR)/CMakeCache.txt $(BUILD_DIR)/CMakeCache.txt
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package dotdrill_<version>_amd64.deb in $(DEB_DIR): the program built as released
+# and stripped, its man page, menu entry, icon and licences, and the web site when `make web` has
+# built one in $(WEB_SITE).
+DEB_DIR ?= build-deb
+WEB_SITE ?= build-web/site
+deb: deps
+	cmake -S . -B $(DEB_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_LAUNCHER) \
+		-DDOTDRILL_BUILD_TESTS=OFF -DDOTDRILL_BUILD_BENCH=OFF -DDOTDRILL_REQUIRE_MAN_PAGE=ON \
+		-DDOTDRILL_WEB_SITE=$(if $(wildcard $(WEB_SITE)/index.html),$(abspath $(WEB_SITE)))
+	cmake --build $(DEB_DIR) -j $(JOBS)
+	cd $(DEB_DIR) && cpack -G DEB
+	@ls $(DEB_DIR)/dotdrill_*.deb
 
 bench: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks

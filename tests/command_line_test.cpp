@@ -317,6 +317,15 @@ TEST(HelpText, NamesTheCommandsAndOptions) {
     EXPECT_NE(generate_help.out.find(option), std::string::npos) << option;
 }
 
+// The version the project is built as, on one line of its own (the man page and the package
+// take it from there).
+TEST(VersionOption, PrintsTheProjectsVersion) {
+  const Outcome run = Dotdrill("--version");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, std::string("dotdrill ") + DOTDRILL_VERSION + "\n");
+  EXPECT_EQ(run.err, "");
+}
+
 // A directory of its own for a run, removed afterwards.
 class RunDirectory {
  public:

@@ -47,6 +47,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     out << MainHelp();
     return kExitOk;
   }
+  if (args[0] == "--version") {
+    out << "dotdrill " DOTDRILL_VERSION "\n";
+    return kExitOk;
+  }
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   for (const Command& c : kCommands)
     if (args[0] == c.name) return c.run(rest, out, err);
