@@ -86,6 +86,7 @@ class Program {
   }
 
   void Signal(int sig) { kill(pid_, sig); }
+  pid_t Pid() const { return pid_; }
   // Sends `sig` to one of the program's threads other than its first; false when it has none.
   bool SignalAnotherThread(int sig) {
     for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task")) {
@@ -392,32 +393,32 @@ TEST_F(PrintOutputsTest, InterruptOnAnotherThreadLeavesNothing) {
   }
 }
 
-// Runs into one directory go side by side. Killed outright, a run leaves its temporaries; the
-// next run into that directory clears them.
-TEST_F(PrintOutputsTest, RunsGoSideBySideAndTheNextClearsAKilledOnesFiles) {
+// Runs into one directory go side by side. Killed outright, a run leaves nothing: its files have
+// no name until the commit.
+TEST_F(PrintOutputsTest, RunsGoSideBySideAndAKilledOneLeavesNothing) {
   ASSERT_EQ(mkdir("pages", 0755), 0);
   WriteText("pages/page-001.png", "earlier");
   WriteText("pages/notes.txt", "the user's");  // so the pages are put in place one by one
-  auto temporaries = [] {
+  Program first(With({"--sheets", "300", "--png", "pages", "--dpi", "300"}), scratch_);
+  // The pages it has written so far, open without a name.
+  auto unnamed = [&] {
     int n = 0;
-    for (const std::string& name : Entries("pages")) n += name.rfind(".dotdrill-", 0) == 0;
+    std::error_code ignored;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(first.Pid()) + "/fd", ignored)) {
+      const std::string target = fs::read_symlink(fd.path(), ignored).string();
+      n += target.find("/pages/#") != std::string::npos && target.find("(deleted)") != std::string::npos;
+    }
     return n;
   };
-  Program first(With({"--sheets", "300", "--png", "pages", "--dpi", "300"}), scratch_);
-  ASSERT_TRUE(WaitFor([&] { return temporaries() >= 2; }));
+  ASSERT_TRUE(WaitFor([&] { return unnamed() >= 2; }));
 
   const Outcome second = Run(With({"--output", "pages/sheets.pdf"}));
   ASSERT_EQ(second.status, 0) << second.err;
 
   first.Signal(SIGKILL);
   EXPECT_EQ(first.Wait().signal, SIGKILL);
-  EXPECT_GT(temporaries(), 0) << "a killed run cannot clear up";
-  EXPECT_EQ(ReadText("pages/page-001.png"), "earlier");
-
-  const Outcome next = Run(With({"--png", "pages", "--dpi", "100"}));
-  ASSERT_EQ(next.status, 0) << next.err;
   EXPECT_EQ(Entries("pages"), (std::set<std::string>{"notes.txt", "page-001.png", "sheets.pdf"}));
-  EXPECT_NE(ReadText("pages/page-001.png"), "earlier");
+  EXPECT_EQ(ReadText("pages/page-001.png"), "earlier");
 }
 
 // A PNG run into a folder of earlier pages, killed outright at moments spread over its whole

@@ -655,32 +655,46 @@ TEST_F(StagedFilesTest, EarlierDirectoryOrUnremovableFileFailsBeforeAnythingIsPl
   EXPECT_EQ(Entries("sub"), (std::set<std::string>{"page-001.png", "page-002.png"}));
 }
 
-// The commit fails after the first file is in place (the second one's temporary file is gone):
-// the first file's earlier content and the earlier file to remove are back, and the run leaves
-// nothing.
+// Commits that fail part-way put every earlier file back and leave nothing of the run: one where
+// the folder of a new file has gone (its file cannot get its name there), and one where another
+// program made a folder of the new folder's name (after the earlier files were given their
+// second names and the earlier page moved aside).
 TEST_F(StagedFilesTest, FailedCommitPutsEveryFileBack) {
-  WriteText("a.pdf", "earlier a");
-  MakeSubdirectory();
-  WriteText("sub/page-009.png", "earlier page");
-  {
-    StagedFiles staged;
-    ASSERT_FALSE(StageText(staged, "a.pdf", "new a"));
-    ASSERT_FALSE(StageText(staged, "b.txt", "new b"));
-    ASSERT_FALSE(staged.ClearOnCommit("sub", PageName));
-    for (const std::string& name : Entries()) {
-      if (IsTemporary(name) && ReadText(name) == "new b") {
-        ASSERT_EQ(unlink(name.c_str()), 0);
+  for (const bool folder_taken : {false, true}) {
+    SCOPED_TRACE(folder_taken ? "the new folder's name taken" : "a new file's folder gone");
+    WriteText("a.pdf", "earlier a");
+    MakeSubdirectory();
+    WriteText("sub/page-009.png", "earlier page");
+    ASSERT_EQ(mkdir("out", 0755), 0);
+    {
+      StagedFiles staged;
+      ASSERT_FALSE(StageText(staged, "a.pdf", "new a"));
+      ASSERT_FALSE(StageText(staged, "out/b.txt", "new b"));
+      ASSERT_FALSE(staged.ClearOnCommit("sub", PageName));
+      ASSERT_FALSE(staged.MakeDirectory("pages"));
+      ASSERT_FALSE(StageText(staged, "pages/page-001.png", "new page"));
+      if (folder_taken) {
+        ASSERT_EQ(mkdir("pages", 0755), 0);
+      } else {
+        ASSERT_EQ(rename("out", "moved"), 0);
       }
+      const auto error = staged.Commit();
+      ASSERT_TRUE(error);
+      EXPECT_EQ(error->target, folder_taken ? "pages" : "out/b.txt");
+      EXPECT_EQ(error->reason, std::strerror(folder_taken ? EEXIST : ENOENT));
     }
-    const auto error = staged.Commit();
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->target, "b.txt");
-    EXPECT_EQ(error->reason, "No such file or directory");
+    EXPECT_EQ(ReadText("a.pdf"), "earlier a");
+    EXPECT_EQ(ReadText("sub/page-009.png"), "earlier page");
+    EXPECT_EQ(Entries("sub"), std::set<std::string>{"page-009.png"});
+    const std::string folder = folder_taken ? "out" : "moved";
+    EXPECT_EQ(Entries(), (std::set<std::string>{"a.pdf", "sub", folder, folder_taken ? "pages" : folder}));
+    EXPECT_EQ(Entries(folder), std::set<std::string>{});
+    if (folder_taken) {
+      EXPECT_EQ(Entries("pages"), std::set<std::string>{});
+    }
+    std::error_code ignored;
+    for (const char* name : {"a.pdf", "sub", "out", "moved", "pages"}) fs::remove_all(name, ignored);
   }
-  EXPECT_EQ(ReadText("a.pdf"), "earlier a");
-  EXPECT_EQ(ReadText("sub/page-009.png"), "earlier page");
-  EXPECT_EQ(Entries(), (std::set<std::string>{"a.pdf", "sub"}));
-  EXPECT_EQ(Entries("sub"), std::set<std::string>{"page-009.png"});
 }
 
 // --- Interrupted runs ------------------------------------------------------------------------

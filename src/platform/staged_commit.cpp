@@ -42,6 +42,14 @@ int SyncPath(const std::string& path, bool directory) {
   return result == EINVAL ? 0 : result;
 }
 
+// Gives the file open as `fd`, made without a name, the name `path`; errno on failure.
+int LinkUnnamed(int fd, const std::string& path) {
+  // By the descriptor itself where the process may (root may), otherwise through /proc.
+  if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
 std::string ParentOf(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -98,10 +106,21 @@ std::optional<DeviceError> StagedFiles::Commit() {
   // Every new file's data is on the disk before it takes the place of an earlier one: a power
   // cut after the commit then finds the new file whole, never an empty one. Nothing has moved
   // yet, so a failure here needs no roll-back.
-  for (const State::Entry& e : s.entries) {
+  for (State::Entry& e : s.entries) {
     if (e.in_place) continue;
-    if (const int reason = SyncPath(e.temporary, false))
+    const int reason = e.unnamed.fd >= 0 ? (fsync(e.unnamed.fd) == 0 || errno == EINVAL ? 0 : errno)
+                                         : SyncPath(e.temporary, false);
+    if (reason) return fail(ErrorFromErrno(DeviceFault::CannotWrite, e.final_path, reason));
+  }
+  // A file without a name gets its temporary one beside the target now; from here on it is
+  // like any other. A failure removes the names given so far with the rest of the run.
+  for (State::Entry& e : s.entries) {
+    if (e.unnamed.fd < 0) continue;
+    const std::string temporary = staging::TemporaryBeside(e.target);
+    if (const int reason = LinkUnnamed(e.unnamed.fd, temporary))
       return fail(ErrorFromErrno(DeviceFault::CannotWrite, e.final_path, reason));
+    e.temporary = temporary;
+    e.removal = interrupt::Removal(temporary, false);
   }
   for (const State::NewDirectory& d : s.new_directories)
     for (auto it = d.made.rbegin(); it != d.made.rend(); ++it)

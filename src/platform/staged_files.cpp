@@ -103,7 +103,7 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return {-1, ErrorFromErrno(DeviceFault::CannotCreate, final_path, errno)};
     State::Entry entry{final_path, path, path, false, true, directory.st_dev, directory.st_ino, name,
-                       interrupt::Removal(path, false)};
+                       interrupt::Removal(path, false), {}};
     s.entries.push_back(std::move(entry));
     return {fd, std::nullopt};
   }
@@ -118,7 +118,7 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
       const int fd = r.descriptor >= 0 ? fcntl(r.descriptor, F_DUPFD_CLOEXEC, 3)
                                        : open(final_path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
       if (fd < 0) return {-1, ErrorFromErrno(DeviceFault::CannotCreate, final_path, errno)};
-      s.entries.push_back({final_path, {}, final_path, true, false, r.st.st_dev, r.st.st_ino, {}, {}});
+      s.entries.push_back({final_path, {}, final_path, true, false, r.st.st_dev, r.st.st_ino, {}, {}, {}});
       return {fd, std::nullopt};
     }
     case Kind::Regular:
@@ -134,9 +134,21 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
   if (auto error = s.directories.Visit(DirectoryOf(r.path), final_path, device, inode)) return {-1, error};
   const std::string name = NameOf(r.path);
   if (auto error = s.Collides(device, inode, name, final_path)) return {-1, error};
+  const bool replacing = r.kind == Kind::Regular;
+  // Where the file system allows it, the file has no name until the commit: a run killed before
+  // then leaves nothing. It needs a descriptor of the staging's own until then; where none is
+  // left (a long run of pages under a low limit), the file is written under a name.
+  if (const int fd = open(DirectoryOf(r.path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, replacing ? 0600 : 0666);
+      fd >= 0) {
+    if (const int held = fcntl(fd, F_DUPFD_CLOEXEC, 3); held >= 0) {
+      if (replacing) staging::KeepAttributes(r.path, r.st, fd);
+      s.entries.push_back({final_path, {}, r.path, false, false, device, inode, name, {}, staging::HeldDescriptor(held)});
+      return {fd, std::nullopt};
+    }
+    close(fd);
+  }
   for (;;) {
     std::string temporary = TemporaryBeside(r.path);
-    const bool replacing = r.kind == Kind::Regular;
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
     if (fd < 0) {
       if (errno == EEXIST) continue;  // taken in the meantime
@@ -145,7 +157,7 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
     // The replacement is the same file to its owner.
     if (replacing) staging::KeepAttributes(r.path, r.st, fd);
     interrupt::Removal removal(temporary, false);
-    s.entries.push_back({final_path, temporary, r.path, false, false, device, inode, name, std::move(removal)});
+    s.entries.push_back({final_path, temporary, r.path, false, false, device, inode, name, std::move(removal), {}});
     return {fd, std::nullopt};
   }
 }

@@ -5,7 +5,9 @@
 // files and the directories it created. POSIX file operations; single-threaded.
 //
 // What a final path names decides how it is written:
-//  - nothing yet, or a regular file: a temporary file beside it, renamed over it at the commit;
+//  - nothing yet, or a regular file: a new file without a name in its folder (O_TMPFILE), given
+//    a temporary name beside it at the commit and renamed over it; where the file system cannot
+//    make a file without a name, a file under a temporary name from the start;
 //    a replaced file keeps its mode (and, where the process may set it, its owner), and a file
 //    the user may not write is not replaced (the system's reason: "Permission denied");
 //  - a symbolic link: followed; the file it points to is replaced (or created), the link stays;

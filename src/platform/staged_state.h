@@ -4,9 +4,11 @@
 #pragma once
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +17,25 @@
 #include "platform/staged_files.h"
 
 namespace dotdrill {
+
+namespace staging {
+
+// A descriptor the staging holds and closes; moved, never copied.
+struct HeldDescriptor {
+  int fd = -1;
+  HeldDescriptor() = default;
+  explicit HeldDescriptor(int held) : fd(held) {}
+  HeldDescriptor(HeldDescriptor&& other) noexcept : fd(other.fd) { other.fd = -1; }
+  HeldDescriptor& operator=(HeldDescriptor&& other) noexcept {
+    std::swap(fd, other.fd);
+    return *this;
+  }
+  ~HeldDescriptor() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+}  // namespace staging
 
 struct StagedFiles::State {
   struct Entry {
@@ -27,6 +48,9 @@ struct StagedFiles::State {
     ino_t inode = 0;
     std::string name;
     interrupt::Removal removal;
+    // A file without a name (O_TMPFILE) until the commit links it beside its target; -1 for a
+    // file written under its temporary name from the start.
+    staging::HeldDescriptor unnamed;
   };
   struct NewDirectory {
     std::string top;            // the first missing directory, by its final path
