@@ -602,7 +602,8 @@ TEST_F(StagedFilesTest, FolderOfPagesIsExchangedAsAWhole) {
   ASSERT_FALSE(second.MakeDirectory("sub", PageName));
   ASSERT_FALSE(StageText(first, "sub/page-001.png", "first 1"));
   ASSERT_FALSE(StageText(first, "sub/page-002.png", "first 2"));
-  ASSERT_FALSE(StageText(second, "sub/page-001.png", "second 1"));
+  ASSERT_EQ(symlink("sub", "link"), 0);
+  ASSERT_FALSE(StageText(second, "link/page-001.png", "second 1"));  // by another name of the folder
   EXPECT_EQ(ReadText("sub/page-003.png"), "earlier") << "nothing changes before the commit";
   ASSERT_FALSE(first.Commit());
   EXPECT_EQ(Entries("sub"), (std::set<std::string>{"page-001.png", "page-002.png"}));
@@ -610,7 +611,7 @@ TEST_F(StagedFilesTest, FolderOfPagesIsExchangedAsAWhole) {
   ASSERT_FALSE(second.Commit());
   EXPECT_EQ(Entries("sub"), std::set<std::string>{"page-001.png"});
   EXPECT_EQ(ReadText("sub/page-001.png"), "second 1");
-  EXPECT_EQ(Entries(), std::set<std::string>{"sub"}) << "the folders exchanged out are gone";
+  EXPECT_EQ(Entries(), (std::set<std::string>{"link", "sub"})) << "the folders exchanged out are gone";
   struct stat after;
   ASSERT_EQ(stat("sub", &after), 0);
   EXPECT_NE(after.st_ino, before.st_ino) << "the folder was exchanged, not filled page by page";
@@ -621,6 +622,28 @@ TEST_F(StagedFilesTest, FolderOfPagesIsExchangedAsAWhole) {
     EXPECT_EQ(getxattr("sub", "user.class", value, sizeof value), 1);
     EXPECT_STREQ(value, "3");
   }
+}
+
+// A file staged into the folder before its pages (the trace, beside them) keeps the pages from
+// being exchanged as a whole: the two end up in it together.
+TEST_F(StagedFilesTest, FileStagedInTheFolderFirstIsKeptWithThePages) {
+  MakeSubdirectory();
+  WriteText("sub/page-001.png", "earlier");
+  WriteText("sub/page-002.png", "earlier");
+  struct stat before;
+  ASSERT_EQ(stat("sub", &before), 0);
+  StagedFiles staged;
+  ASSERT_FALSE(StageText(staged, "sub/notes.trace", "trace"));
+  ASSERT_FALSE(staged.MakeDirectory("sub", PageName));
+  ASSERT_FALSE(StageText(staged, "sub/page-001.png", "new"));
+  ASSERT_FALSE(staged.ClearOnCommit("sub", PageName));
+  ASSERT_FALSE(staged.Commit());
+  EXPECT_EQ(Entries("sub"), (std::set<std::string>{"notes.trace", "page-001.png"}));
+  EXPECT_EQ(ReadText("sub/notes.trace"), "trace");
+  EXPECT_EQ(ReadText("sub/page-001.png"), "new");
+  struct stat after;
+  ASSERT_EQ(stat("sub", &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
 TEST_F(StagedFilesTest, EarlierDirectoryOrUnremovableFileFailsBeforeAnythingIsPlaced) {

@@ -89,13 +89,9 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
   State& s = *state_;
   using Kind = Resolved::Kind;
 
-  // Inside a directory this run made: that directory is hidden until the commit, so the file
-  // is written under its final name there.
-  const std::string parent = AbsoluteClean(DirectoryOf(final_path));
-  for (const State::NewDirectory& d : s.new_directories) {
-    const std::string temporary = d.Temporary(parent);
-    if (temporary.empty()) continue;
-    const std::string name = NameOf(final_path);
+  // Inside a directory this run made, or a folder exchanged as a whole: that directory is hidden
+  // until the commit, so the file is written under its final name `name` there.
+  auto stage_inside = [&](const std::string& temporary, const std::string& name) -> Staged {
     const std::string path = temporary + "/" + name;
     struct stat directory;
     if (stat(temporary.c_str(), &directory) != 0) return {-1, ErrorFromErrno(DeviceFault::CannotCreate, final_path, errno)};
@@ -106,7 +102,11 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
                        interrupt::Removal(path, false), {}};
     s.entries.push_back(std::move(entry));
     return {fd, std::nullopt};
-  }
+  };
+  const std::string parent = AbsoluteClean(DirectoryOf(final_path));
+  for (const State::NewDirectory& d : s.new_directories)
+    if (const std::string temporary = d.Temporary(parent); !temporary.empty())
+      return stage_inside(temporary, NameOf(final_path));
 
   const Resolved r = Resolve(final_path);
   switch (r.kind) {
@@ -133,6 +133,9 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
   ino_t inode = 0;
   if (auto error = s.directories.Visit(DirectoryOf(r.path), final_path, device, inode)) return {-1, error};
   const std::string name = NameOf(r.path);
+  // The folder exchanged as a whole, by another name of it.
+  for (const State::NewDirectory& d : s.new_directories)
+    if (d.replaceable && d.device == device && d.inode == inode) return stage_inside(d.temporary_top, name);
   if (auto error = s.Collides(device, inode, name, final_path)) return {-1, error};
   const bool replacing = r.kind == Kind::Regular;
   // Where the file system allows it, the file has no name until the commit: a run killed before
@@ -226,8 +229,14 @@ std::optional<DeviceError> StagedFiles::MakeDirectory(const std::string& directo
   if (missing.empty()) {
     if (auto error = s.directories.Visit(path, directory, device, inode)) return error;
     if (!replaceable) return std::nullopt;
+    // A file of this run already staged in it (a trace beside the pages) stays with the folder,
+    // which then is not exchanged.
+    for (const State::Entry& e : s.entries)
+      if (!e.in_place && e.device == device && e.inode == inode) return std::nullopt;
     // The hidden folder goes beside it: what killed runs left there is cleared first.
-    if (auto error = s.directories.Visit(DirectoryOf(path), directory, device, inode)) return error;
+    dev_t parent_device = 0;
+    ino_t parent_inode = 0;
+    if (auto error = s.directories.Visit(DirectoryOf(path), directory, parent_device, parent_inode)) return error;
     std::optional<std::string> folder = staging::MakeExchangeFolder(path, replaceable);
     if (!folder) return std::nullopt;  // its files are put in place one by one
     State::NewDirectory exchanged;
@@ -237,6 +246,8 @@ std::optional<DeviceError> StagedFiles::MakeDirectory(const std::string& directo
     exchanged.made.push_back(*folder);
     exchanged.removals.emplace_back(*folder, true);
     exchanged.replaceable = replaceable;
+    exchanged.device = device;
+    exchanged.inode = inode;
     s.new_directories.push_back(std::move(exchanged));
     return std::nullopt;
   }

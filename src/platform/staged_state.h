@@ -61,6 +61,8 @@ struct StagedFiles::State {
     // Set when `top` exists and is exchanged as a whole with the hidden folder: which of its
     // entries are the earlier pages, removed with the folder exchanged out.
     std::function<bool(std::string_view name)> replaceable;
+    dev_t device = 0;  // ... and the identity of the folder exchanged
+    ino_t inode = 0;
 
     // Where the directory `clean` (absolute and clean) is until the commit, when it is this one
     // or one inside it; empty otherwise.
