@@ -73,7 +73,7 @@ void OpenOutput(const PrintOptions& o, Outputs& d) {
     d.destination = "the printer " + *o.printer;
   } else if (o.png) {
     const QSize size = o.page.PixelSize();
-    d.backend = qt::QtCanvas::ForPngDirectory(*o.png, size.width(), size.height(), &d.staged);
+    d.backend = qt::QtCanvas::ForPngDirectory(*o.png, size.width(), size.height(), o.page.dpi, &d.staged);
     d.destination = *o.png;
   } else if (o.output || !o.page.pixels) {
     const std::string path = o.output.value_or(kDefaultPrintOutput);

@@ -161,7 +161,7 @@ TEST_P(DamagedArtworkTest, IsADeviceErrorBeforeTheFirstPageAndWritesNothing) {
 
   std::vector<std::unique_ptr<QtCanvas>> canvases;
   canvases.push_back(QtCanvas::ForPdfFile(QDir(Output()).filePath("s.pdf").toStdString(), PageSetup{}, nullptr, artwork));
-  canvases.push_back(QtCanvas::ForPngDirectory(QDir(Output()).filePath("pages").toStdString(), 300, 400, nullptr, artwork));
+  canvases.push_back(QtCanvas::ForPngDirectory(QDir(Output()).filePath("pages").toStdString(), 300, 400, 600, nullptr, artwork));
   for (auto& canvas : canvases) {
     EXPECT_EQ(canvas->Error(), artwork.Error()) << "known before the first page";
     canvas->BeginDoc();

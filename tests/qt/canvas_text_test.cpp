@@ -54,7 +54,9 @@ TEST(CanvasTextTest, FontHeightIsTheCellHeightOnScreenAndPrinterResolutions) {
       ASSERT_NEAR(cell.ascent() + cell.descent(), h, 1e-6) << "height " << h;
       ASSERT_NEAR(cell.ascent(), m.ascent() * cell.scale(), 1e-6) << "height " << h;
       // Drawn near its own size, not a tiny font blown up.
-      if (h >= 20) ASSERT_NEAR(cell.scale(), 1.0, 0.05) << "height " << h;
+      if (h >= 20) {
+        ASSERT_NEAR(cell.scale(), 1.0, 0.05) << "height " << h;
+      }
     }
   }
   // A negative height is the em, unscaled.
@@ -86,7 +88,7 @@ TEST(CanvasTextTest, TextOutPutsTheTopOfTheCellAtY) {
   const struct {
     std::int32_t height, y;
   } cases[] = {{200, 150}, {131, 40}, {57, 300}};
-  auto png = QtCanvas::ForPngDirectory(dir.filePath("pages").toStdString(), 1800, 600);
+  auto png = QtCanvas::ForPngDirectory(dir.filePath("pages").toStdString(), 1800, 600, 600);
   for (const auto& c : cases) {
     png->BeginDoc();
     png->SetFontHeight(c.height);

@@ -14,9 +14,14 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "platform/qt/artwork.h"
@@ -188,7 +193,7 @@ TEST_F(QtCanvasTest, PdfEmbedsEachPictureOncePerFile) {
 
 TEST_F(QtCanvasTest, PngGivesOneWhitePagePerDocumentWithTheInkWhereDrawn) {
   const QString out = Path("previews");
-  auto png = QtCanvas::ForPngDirectory(out.toStdString(), 200, 300);
+  auto png = QtCanvas::ForPngDirectory(out.toStdString(), 200, 300, 600);
   EXPECT_EQ(png->PageWidth(), 200);
   EXPECT_EQ(png->PageHeight(), 300);
   png->BeginDoc();
@@ -273,7 +278,7 @@ TEST_F(QtCanvasTest, UnwritableOutputIsAnErrorAndLeavesNoFile) {
 
   std::vector<std::unique_ptr<QtCanvas>> targets;
   targets.push_back(QtCanvas::ForPdfFile(pdf_path, PageSetup{}));
-  targets.push_back(QtCanvas::ForPngDirectory(png_dir, 100, 100));
+  targets.push_back(QtCanvas::ForPngDirectory(png_dir, 100, 100, 600));
   for (auto& target : targets) {
     EXPECT_TRUE(target->Error().has_value());
     target->BeginDoc();
@@ -485,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(QtCanvasTest, APictureDrawnAgainCoversWhatWasDrawnOverIt) {
   auto page = [this](const QString& name, void (*between)(Canvas&)) {
     const QString out = Path(name);
-    auto png = QtCanvas::ForPngDirectory(out.toStdString(), 200, 300);
+    auto png = QtCanvas::ForPngDirectory(out.toStdString(), 200, 300, 600);
     png->BeginDoc();
     png->StretchDraw({20, 20, 120, 160}, Picture::Digit0);
     if (between) {
@@ -516,7 +521,7 @@ TEST_F(QtCanvasTest, APictureDrawnAgainCoversWhatWasDrawnOverIt) {
 // document starts in black.
 TEST_F(QtCanvasTest, PngPagesTurnToColourOnlyWhereAColourIsDrawn) {
   const QString out = Path("colour");
-  auto png = QtCanvas::ForPngDirectory(out.toStdString(), 300, 200);
+  auto png = QtCanvas::ForPngDirectory(out.toStdString(), 300, 200, 600);
   png->BeginDoc();
   png->StretchDraw({20, 20, 80, 120}, Picture::Digit8);
   png->EndDoc();
@@ -562,6 +567,91 @@ TEST_F(QtCanvasTest, PngPagesTurnToColourOnlyWhereAColourIsDrawn) {
   EXPECT_LT(reddest(QRect(220, 20, 60, 100)), 10);
   EXPECT_EQ(colour.pixelColor(5, 5), QColor(Qt::white)) << "the ground stays white";
   EXPECT_EQ(colour.pixelColor(122, 22), QColor(Qt::white)) << "the red picture's own ground stays white";
+}
+
+// The resolution a PNG file states (its pHYs chunk): pixels per metre across and down, or
+// nothing when the file has none or says no unit.
+std::optional<std::pair<quint32, quint32>> StatedPixelsPerMetre(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray png = file.readAll();
+  const qsizetype at = png.indexOf("pHYs");
+  if (at < 4 || at + 13 > png.size() || png[at + 12] != 1) return std::nullopt;
+  auto big_endian = [&](qsizetype from) {
+    quint32 v = 0;
+    for (int i = 0; i < 4; ++i) v = v << 8 | quint8(png[from + i]);
+    return v;
+  };
+  return std::pair{big_endian(at + 4), big_endian(at + 8)};
+}
+
+// Every page says the resolution it was drawn at, a grey page and one turned to colour alike, so
+// a viewer or a print dialog shows it at its size on paper.
+class PngResolution : public ::testing::TestWithParam<int> {};
+
+TEST_P(PngResolution, EveryPageStatesTheDpiItWasDrawnAt) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const int dpi = GetParam();
+  auto png = QtCanvas::ForPngDirectory(dir.filePath("pages").toStdString(), 60, 40, dpi);
+  png->BeginDoc();
+  png->StretchDraw({5, 5, 25, 35}, Picture::Digit3);
+  png->EndDoc();
+  png->BeginDoc();
+  png->SetColor(220, 0, 0);
+  png->StretchDraw({5, 5, 25, 35}, Picture::Digit3);
+  png->EndDoc();
+  ASSERT_TRUE(png->Finish()) << ::testing::PrintToString(png->Error());
+  for (const char* name : {"page-001.png", "page-002.png"}) {
+    SCOPED_TRACE(name);
+    const auto stated = StatedPixelsPerMetre(QDir(dir.filePath("pages")).filePath(name));
+    ASSERT_TRUE(stated.has_value()) << "no pHYs chunk in metres";
+    EXPECT_EQ(stated->first, stated->second) << "square pixels";
+    EXPECT_EQ(std::lround(stated->first * 0.0254), dpi);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, PngResolution, ::testing::Values(1, 60, 96, 150, 300, 600, 2400),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "dpi"; });
+
+// A process short of address space cannot start threads; the red copy's pages still turn to
+// colour and the run ends, by success or by one line saying memory ran out. The limits climb
+// from where the program barely runs to where it succeeds; none may leave it waiting.
+TEST_F(QtCanvasTest, PngRedCopyEndsUnderAnAddressSpaceLimit) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space when the program starts";
+#endif
+  const QStringList args = {"print", "--category", "11", "--count", "10", "--answers", "--red-answers",
+                            "--dpi", "100", "--seed", "3", "--png", "pages"};
+  bool succeeded = false;
+  for (int megabytes = 64; megabytes <= 1024 && !succeeded; megabytes += 16) {
+    SCOPED_TRACE(std::to_string(megabytes) + " MB");
+    QProcess run;
+    run.setWorkingDirectory(dir_.path());
+    run.setChildProcessModifier([megabytes] {
+      const rlimit limit{rlim_t(megabytes) << 20, rlim_t(megabytes) << 20};
+      ::setrlimit(RLIMIT_AS, &limit);
+    });
+    run.start(DOTDRILL_BINARY, args);
+    ASSERT_TRUE(run.waitForStarted(10000));
+    if (!run.waitForFinished(30000)) {
+      run.kill();
+      run.waitForFinished(10000);
+      FAIL() << "still running after 30 s";
+    }
+    if (run.exitCode() == 127) continue;  // the loader could not map the libraries
+    ASSERT_EQ(run.exitStatus(), QProcess::NormalExit);
+    const QString err = QString::fromUtf8(run.readAllStandardError());
+    succeeded = run.exitCode() == 0;
+    if (!succeeded) {
+      ASSERT_EQ(run.exitCode(), 1) << err.toStdString();
+      EXPECT_EQ(err.count("dotdrill: "), 1) << err.toStdString();
+    }
+  }
+  ASSERT_TRUE(succeeded);
+  const QImage red_copy(QDir(Path("pages")).filePath("page-002.png"));
+  ASSERT_FALSE(red_copy.isNull());
+  EXPECT_FALSE(red_copy.isGrayscale()) << "the red copy's page is in colour";
 }
 
 TEST(BuiltInArtwork, EveryPictureHasItsStoredSize) {

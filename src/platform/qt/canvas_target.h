@@ -5,6 +5,7 @@
 
 #include <QSize>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,8 +53,8 @@ class CanvasTarget {
 // All documents into one PDF file at `path`, staged in `staging` (which outlives the target).
 std::unique_ptr<CanvasTarget> MakePdfFileTarget(const std::string& path, const PageSetup& page,
                                                 StagedFiles& staging);
-// One PNG page of `size` per document in `directory`, staged in `staging`.
-std::unique_ptr<CanvasTarget> MakePngPagesTarget(const std::string& directory, QSize size,
+// One PNG page of `size` at `dpi` per document in `directory`, staged in `staging`.
+std::unique_ptr<CanvasTarget> MakePngPagesTarget(const std::string& directory, QSize size, std::int32_t dpi,
                                                  StagedFiles& staging);
 // The documents go to `printer`, borrowed, as `jobs` says.
 std::unique_ptr<CanvasTarget> MakePrinterTarget(QPrinter& printer, PrinterJobs jobs);

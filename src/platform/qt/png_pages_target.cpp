@@ -13,10 +13,30 @@
 namespace dotdrill::qt {
 namespace {
 
+// The RGB copy of the grey page `grey`, made row by row on this thread: Qt's own conversion of
+// a large image hands its rows to the application's thread pool and waits for them, which never
+// ends when the pool's threads cannot be started (a process short of address space). A null
+// image when there is no memory for the copy.
+QImage ColourCopy(const QImage& grey) {
+  QImage colour(grey.size(), QImage::Format_RGB32);
+  if (colour.isNull()) return colour;
+  colour.setDotsPerMeterX(grey.dotsPerMeterX());
+  colour.setDotsPerMeterY(grey.dotsPerMeterY());
+  for (int y = 0; y < grey.height(); ++y) {
+    const uchar* from = grey.constScanLine(y);
+    auto* to = reinterpret_cast<QRgb*>(colour.scanLine(y));
+    for (int x = 0; x < grey.width(); ++x) to[x] = qRgb(from[x], from[x], from[x]);
+  }
+  return colour;
+}
+
+// A PNG states its resolution in whole pixels per metre: `dpi` in them, to the nearest.
+int DotsPerMetre(std::int32_t dpi) { return int((std::int64_t(dpi) * 10000 + 127) / 254); }
+
 class PngPagesTarget final : public CanvasTarget {
  public:
-  PngPagesTarget(const std::string& directory, QSize size, StagedFiles& staging)
-      : directory_(directory), size_(size), staging_(staging) {
+  PngPagesTarget(const std::string& directory, QSize size, std::int32_t dpi, StagedFiles& staging)
+      : directory_(directory), size_(size), dots_per_metre_(DotsPerMetre(dpi)), staging_(staging) {
     // "pages/" names its pages "pages/page-001.png".
     while (directory_.size() > 1 && directory_.back() == '/') directory_.pop_back();
     if (size.width() < 1 || size.height() < 1)
@@ -30,7 +50,11 @@ class PngPagesTarget final : public CanvasTarget {
 
   bool Begin(QPainter& painter, DeviceError& error) override {
     page_ = QImage(size_, QImage::Format_Grayscale8);
-    if (!page_.isNull()) page_.fill(Qt::white);
+    if (!page_.isNull()) {
+      page_.fill(Qt::white);
+      page_.setDotsPerMeterX(dots_per_metre_);
+      page_.setDotsPerMeterY(dots_per_metre_);
+    }
     if (page_.isNull() || !painter.begin(&page_)) {
       error = DeviceError{DeviceFault::NoMemory, directory_,
                           QStringLiteral("a page of %1x%2 pixels").arg(size_.width()).arg(size_.height()).toStdString()};
@@ -44,7 +68,7 @@ class PngPagesTarget final : public CanvasTarget {
   bool UseColour(QPainter& painter, DeviceError& error) override {
     if (page_.format() != QImage::Format_Grayscale8) return true;
     painter.end();
-    page_ = page_.convertToFormat(QImage::Format_RGB32);
+    page_ = ColourCopy(page_);
     if (page_.isNull() || !painter.begin(&page_)) {
       error = DeviceError{
           DeviceFault::NoMemory, directory_,
@@ -102,6 +126,7 @@ class PngPagesTarget final : public CanvasTarget {
  private:
   std::string directory_;
   QSize size_;
+  int dots_per_metre_;
   StagedFiles& staging_;
   QImage page_;
   std::optional<DeviceError> setup_error_;
@@ -110,9 +135,9 @@ class PngPagesTarget final : public CanvasTarget {
 
 }  // namespace
 
-std::unique_ptr<CanvasTarget> MakePngPagesTarget(const std::string& directory, QSize size,
+std::unique_ptr<CanvasTarget> MakePngPagesTarget(const std::string& directory, QSize size, std::int32_t dpi,
                                                  StagedFiles& staging) {
-  return std::make_unique<PngPagesTarget>(directory, size, staging);
+  return std::make_unique<PngPagesTarget>(directory, size, dpi, staging);
 }
 
 }  // namespace dotdrill::qt

@@ -95,10 +95,10 @@ std::unique_ptr<QtCanvas> QtCanvas::ForPdfFile(const std::string& path, const Pa
 }
 
 std::unique_ptr<QtCanvas> QtCanvas::ForPngDirectory(const std::string& directory, std::int32_t width,
-                                                    std::int32_t height, StagedFiles* staging,
-                                                    const Artwork& artwork) {
+                                                    std::int32_t height, std::int32_t dpi,
+                                                    StagedFiles* staging, const Artwork& artwork) {
   auto own = staging ? nullptr : std::make_unique<StagedFiles>();
-  auto target = MakePngPagesTarget(directory, QSize(width, height), staging ? *staging : *own);
+  auto target = MakePngPagesTarget(directory, QSize(width, height), dpi, staging ? *staging : *own);
   return std::unique_ptr<QtCanvas>(new QtCanvas(std::make_unique<State>(std::move(own), std::move(target), artwork)));
 }
 

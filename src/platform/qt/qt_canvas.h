@@ -53,12 +53,13 @@ class QtCanvas final : public Canvas {
                                                const Artwork& artwork = BuiltInArtwork());
 
   // One PNG per document in `directory` (made when missing, appearing with the commit):
-  // page-001.png, page-002.png ..., `width` x `height` pixels, white background, 8-bit grey. The
-  // pages of an earlier run in the directory that this run does not replace are removed when it
+  // page-001.png, page-002.png ..., `width` x `height` pixels, white background, 8-bit grey,
+  // each saying it holds `dpi` pixels per inch (1 to 2400). The pages of an earlier run in the directory that this run does not replace are removed when it
   // is committed, so the directory holds exactly this run's pages; one that cannot be removed is
   // an error of Finish().
   static std::unique_ptr<QtCanvas> ForPngDirectory(const std::string& directory, std::int32_t width,
-                                                    std::int32_t height, StagedFiles* staging = nullptr,
+                                                    std::int32_t height, std::int32_t dpi,
+                                                    StagedFiles* staging = nullptr,
                                                     const Artwork& artwork = BuiltInArtwork());
 
   // One print job per document on the print service's queue `printer.printerName()`, with the
