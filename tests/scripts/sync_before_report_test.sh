@@ -16,7 +16,9 @@ failures=0
 check() {
   local what=$1 final=$2
   shift 2
-  strace -f -qq -e trace=fsync,fdatasync,rename,renameat,renameat2,write -o trace.log "$dotdrill" "$@" >out.txt 2>err.txt
+  # The leak check of a sanitized build cannot run under a tracer; the other checks can.
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    strace -f -qq -e trace=fsync,fdatasync,rename,renameat,renameat2,write -o trace.log "$dotdrill" "$@" >out.txt 2>err.txt
   local status=$?
   if [ "$status" -ne 0 ]; then
     echo "FAIL: $what: status $status under strace"; cat err.txt
