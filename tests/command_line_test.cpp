@@ -149,7 +149,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<UsageError>& info) { return std::string(info.param.name); });
 
 // The exit statuses, one table: 0 done; 1 the output, the printer or the environment failed;
-// 2 a usage error or a request the program refuses. Every failure is one line on stderr.
+// 2 a usage error or a request the program refuses; 3 printed, but the report line was lost.
+// Every failure is one line on stderr.
 struct StatusRow {
   const char* name;
   const char* args;
@@ -197,8 +198,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "cannot write /dev/null/p"},
         StatusRow{"GenerateIntoAFullDisk", "generate --category 1 >/dev/full", 1, "standard output: No space left"},
         StatusRow{"ListIntoAFullDisk", "list >/dev/full", 1, "standard output: No space left on device"},
-        StatusRow{"PrintReportIntoAFullDisk", "print --category 1 --count 10 --output s.pdf >/dev/full", 1,
-                  "standard output: No space left on device"},
+        StatusRow{"PrintReportIntoAFullDisk", "print --category 1 --count 10 --output s.pdf >/dev/full", 3,
+                  "the sheets were written, but the report cannot be written to standard output: No space left"},
+        StatusRow{"PrintReportWithStandardOutputClosed", "print --category 1 --count 10 --output s.pdf >&-", 3,
+                  "the sheets were written, but the report cannot be written to standard output: Bad file"},
+        StatusRow{"ListWithStandardOutputClosed", "list >&-", 1, "standard output: Bad file descriptor"},
         StatusRow{"WindowWithoutADisplay", "", 1, "the window needs a display",
                   "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"},
         StatusRow{"SheetsAbove999", "print --category 1 --count 10 --sheets 1000", 2, "from 1 to 999, not '1000'"},
@@ -211,7 +215,15 @@ INSTANTIATE_TEST_SUITE_P(
         StatusRow{"PageSideAboveTheRange", "print --category 1 --count 10 --page 50000x600 --trace t", 2,
                   "each from 1 to 40000"},
         StatusRow{"PngPageAboveThePixelLimit", "print --category 1 --count 10 --png p --paper A3 --dpi 2400", 2,
-                  "larger than 200 million pixels"}),
+                  "larger than 200 million pixels"},
+        StatusRow{"PdfPageAtTheReadersLimit", "print --category 1 --count 10 --page 6000x6000 --dpi 30 --output x.pdf",
+                  0, ""},
+        StatusRow{"PdfPageWiderThanReadersOpen",
+                  "print --category 1 --count 10 --page 6001x6000 --dpi 30 --output x.pdf", 2,
+                  "larger than 200 x 200 inches"},
+        StatusRow{"PdfPageOfMillionsOfPoints",
+                  "print --category 1 --count 10 --page 40000x40000 --dpi 1 --output x.pdf", 2,
+                  "larger than 200 x 200 inches"}),
     [](const ::testing::TestParamInfo<StatusRow>& info) { return std::string(info.param.name); });
 
 // --header name is the header without the option; --header full adds the date and the score.

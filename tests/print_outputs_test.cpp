@@ -1,7 +1,7 @@
 // `dotdrill print` run as the built program against what its outputs name: FIFOs and devices
 // written in place, sockets and directories refused, links followed, read-only files, control
-// characters in paths; and against what happens to a run: signals, a second run into the same
-// directory, a kill, too little memory.
+// characters in paths, descriptors; and against what happens to a run: signals, runs side by
+// side in one directory, a kill, too little memory.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -85,6 +86,7 @@ class Program {
   }
 
   void Signal(int sig) { kill(pid_, sig); }
+  pid_t Pid() const { return pid_; }
   // Sends `sig` to one of the program's threads other than its first; false when it has none.
   bool SignalAnotherThread(int sig) {
     for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task")) {
@@ -223,6 +225,96 @@ TEST_F(PrintOutputsTest, StandardOutputTakesThePdfWithoutTheReport) {
   EXPECT_EQ(Entries(), std::set<std::string>{});
 }
 
+// --- Descriptors written in place ------------------------------------------------------------
+
+// What a descriptor handed to the run is: a file the shell opened (with `>` or `>>`), a file with
+// no name, or a socket.
+enum class Handed { File, AppendedFile, AnonymousFile, Socket };
+
+struct DescriptorRow {
+  const char* name;
+  Handed handed;
+  int fd;              // the run's descriptor number that holds it
+  const char* output;  // the --output naming it
+  int status;
+};
+
+void PrintTo(const DescriptorRow& row, std::ostream* os) { *os << row.name; }
+
+class PrintDescriptorTest : public PrintOutputsTest, public ::testing::WithParamInterface<DescriptorRow> {};
+
+// The run writes into the open descriptor where it stands: what the shell wrote before is kept
+// and what it writes after follows the PDF, as with `>`; nothing is made beside it.
+TEST_P(PrintDescriptorTest, IsWrittenWhereItStands) {
+  const DescriptorRow& row = GetParam();
+  int fd = -1, other = -1;
+  switch (row.handed) {
+    case Handed::File: fd = open("log.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644); break;
+    case Handed::AppendedFile:
+      WriteText("log.txt", "line one\n");
+      fd = open("log.txt", O_WRONLY | O_APPEND);
+      break;
+    case Handed::AnonymousFile: fd = open(".", O_RDWR | O_TMPFILE, 0600); break;
+    case Handed::Socket: {
+      int pair[2];
+      ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+      fd = pair[0];
+      other = pair[1];
+      break;
+    }
+  }
+  if (fd < 0 && row.handed == Handed::AnonymousFile) GTEST_SKIP() << "no O_TMPFILE here: " << std::strerror(errno);
+  ASSERT_GE(fd, 0) << std::strerror(errno);
+  ASSERT_EQ(write(fd, "header\n", 7), 7);
+  const std::string err = scratch_ + "/err";
+  const pid_t child = fork();
+  if (child == 0) {
+    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (err_fd < 0 || dup2(err_fd, 2) < 0 || dup2(fd, row.fd) < 0) _exit(120);
+    std::vector<std::string> args = With({"--output", row.output});
+    std::vector<char*> argv = {const_cast<char*>(DOTDRILL_BINARY), const_cast<char*>("print")};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(DOTDRILL_BINARY, argv.data());
+    _exit(123);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), row.status) << ReadText(err);
+  if (other >= 0) close(other);
+  if (row.status != 0) {
+    EXPECT_NE(ReadText(err).find("it is a socket"), std::string::npos) << ReadText(err);
+    close(fd);
+    return;
+  }
+  ASSERT_EQ(write(fd, "footer\n", 7), 7);
+  std::string written;
+  if (row.handed == Handed::AnonymousFile) {
+    char buffer[1 << 16];
+    ASSERT_EQ(lseek(fd, 0, SEEK_SET), 0);
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) written.append(buffer, static_cast<std::size_t>(n));
+  } else {
+    written = ReadText("log.txt");
+  }
+  close(fd);
+  const std::string before = row.handed == Handed::AppendedFile ? "line one\nheader\n" : "header\n";
+  EXPECT_EQ(written.rfind(before + "%PDF-", 0), 0u) << written.substr(0, 40);
+  EXPECT_EQ(written.substr(written.size() - 13), "%%EOF\nfooter\n");
+  EXPECT_EQ(Entries(), row.handed == Handed::AnonymousFile ? std::set<std::string>{}
+                                                          : std::set<std::string>{"log.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Descriptors, PrintDescriptorTest,
+    ::testing::Values(DescriptorRow{"StandardOutputIntoAFile", Handed::File, 1, "/dev/stdout", 0},
+                      DescriptorRow{"StandardOutputAppended", Handed::AppendedFile, 1, "/dev/stdout", 0},
+                      DescriptorRow{"StandardOutputWithoutAName", Handed::AnonymousFile, 1, "/dev/stdout", 0},
+                      DescriptorRow{"DevFd", Handed::File, 5, "/dev/fd/5", 0},
+                      DescriptorRow{"ProcSelfFd", Handed::AppendedFile, 6, "/proc/self/fd/6", 0},
+                      DescriptorRow{"SocketIsRefused", Handed::Socket, 1, "/dev/stdout", 2}),
+    [](const ::testing::TestParamInfo<DescriptorRow>& info) { return std::string(info.param.name); });
+
 TEST_F(PrintOutputsTest, LinksAreFollowedAndCollideWithWhatTheyNameBeforeAnythingExists) {
   ASSERT_EQ(mkdir("real", 0755), 0);
   ASSERT_EQ(symlink("real", "link"), 0);
@@ -301,26 +393,91 @@ TEST_F(PrintOutputsTest, InterruptOnAnotherThreadLeavesNothing) {
   }
 }
 
-// Killed outright, a run leaves its temporaries; the next run into that directory clears them.
-// While the first one runs, a second one into the same directory is refused at once.
-TEST_F(PrintOutputsTest, OneRunAtATimePerDirectoryAndTheNextClearsAKilledOnesFiles) {
+// Runs into one directory go side by side. Killed outright, a run leaves nothing: its files have
+// no name until the commit.
+TEST_F(PrintOutputsTest, RunsGoSideBySideAndAKilledOneLeavesNothing) {
   ASSERT_EQ(mkdir("pages", 0755), 0);
   WriteText("pages/page-001.png", "earlier");
+  WriteText("pages/notes.txt", "the user's");  // so the pages are put in place one by one
   Program first(With({"--sheets", "300", "--png", "pages", "--dpi", "300"}), scratch_);
-  ASSERT_TRUE(WaitFor([] { return HasFileNamed("pages", ".page-002.png.dotdrill-"); }));
+  // The pages it has written so far, open without a name.
+  auto unnamed = [&] {
+    int n = 0;
+    std::error_code ignored;
+    for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(first.Pid()) + "/fd", ignored)) {
+      const std::string target = fs::read_symlink(fd.path(), ignored).string();
+      n += target.find("/pages/#") != std::string::npos && target.find("(deleted)") != std::string::npos;
+    }
+    return n;
+  };
+  ASSERT_TRUE(WaitFor([&] { return unnamed() >= 2; }));
 
-  const Outcome second = Run(With({"--png", "pages", "--dpi", "100"}));
-  ExpectOneLineError(second, 1, "another dotdrill run is writing into " + dir_ + "/pages");
+  const Outcome second = Run(With({"--output", "pages/sheets.pdf"}));
+  ASSERT_EQ(second.status, 0) << second.err;
 
   first.Signal(SIGKILL);
   EXPECT_EQ(first.Wait().signal, SIGKILL);
-  EXPECT_GT(Entries("pages").size(), 1u) << "a killed run cannot clear up";
+  EXPECT_EQ(Entries("pages"), (std::set<std::string>{"notes.txt", "page-001.png", "sheets.pdf"}));
   EXPECT_EQ(ReadText("pages/page-001.png"), "earlier");
+}
 
-  const Outcome next = Run(With({"--png", "pages", "--dpi", "100"}));
-  ASSERT_EQ(next.status, 0) << next.err;
-  EXPECT_EQ(Entries("pages"), std::set<std::string>{"page-001.png"});
-  EXPECT_NE(ReadText("pages/page-001.png"), "earlier");
+// A PNG run into a folder of earlier pages, killed outright at moments spread over its whole
+// length, leaves the earlier pages or the new ones, never a mix; the folder keeps its mode.
+TEST_F(PrintOutputsTest, KilledPngRunLeavesAllEarlierOrAllNewPages) {
+  const std::vector<std::string> args = With({"--sheets", "40", "--png", "pages", "--dpi", "20"});
+  const std::set<std::string> earlier = {"page-001.png", "page-002.png", "page-003.png"};
+  auto set_up = [&] {
+    std::error_code ignored;
+    fs::remove_all("pages", ignored);
+    ASSERT_EQ(mkdir("pages", 0750), 0);
+    for (const std::string& name : earlier) WriteText("pages/" + name, "earlier");
+  };
+  set_up();
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(Run(args).status, 0);
+  const auto whole = std::chrono::steady_clock::now() - started;
+  ASSERT_EQ(Entries("pages").size(), 40u);
+  int all_new = 0;
+  for (int step = 0; step <= 24; ++step) {
+    SCOPED_TRACE("killed after " + std::to_string(step) + "/20 of a run");
+    set_up();
+    Program run(args, scratch_);
+    std::this_thread::sleep_for(whole * step / 20);
+    run.Signal(SIGKILL);
+    run.Wait();
+    const std::set<std::string> pages = Entries("pages");
+    if (pages == earlier) {
+      for (const std::string& name : earlier) EXPECT_EQ(ReadText("pages/" + name), "earlier");
+    } else {
+      ASSERT_EQ(pages.size(), 40u) << "a mix of earlier and new pages";
+      EXPECT_EQ(ReadText("pages/page-001.png").rfind("\x89PNG", 0), 0u);
+      ++all_new;
+    }
+    struct stat st;
+    ASSERT_EQ(stat("pages", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0750u);
+  }
+  EXPECT_GT(all_new, 0) << "no run got as far as its commit";
+  // The next run clears the hidden folders the killed ones left beside the pages.
+  ASSERT_EQ(Run(args).status, 0);
+  EXPECT_EQ(Entries(), std::set<std::string>{"pages"});
+}
+
+// Eight runs at once into different files of one folder all print.
+TEST_F(PrintOutputsTest, ParallelRunsIntoOneFolderAllPrint) {
+  ASSERT_EQ(mkdir("out", 0755), 0);
+  std::vector<std::unique_ptr<Program>> runs;
+  std::set<std::string> expected;
+  for (int i = 0; i < 8; ++i) {
+    const std::string name = "s" + std::to_string(i) + ".pdf";
+    runs.push_back(std::make_unique<Program>(With({"--sheets", "3", "--output", "out/" + name}), scratch_));
+    expected.insert(name);
+  }
+  for (auto& run : runs) {
+    const Outcome o = run->Wait();
+    EXPECT_EQ(o.status, 0) << o.err;
+  }
+  EXPECT_EQ(Entries("out"), expected);
 }
 
 // Whatever address-space limit the run gets, it ends with one line and status 1, or succeeds:

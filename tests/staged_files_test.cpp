@@ -1,8 +1,8 @@
 // The staging of a run's files: what each kind of existing target becomes (replaced, written in
-// place, refused), places compared by directory identity, the lock of one run per directory, the
-// temporaries of killed runs cleared by the next run there, a new directory that appears only at
-// the commit, the earlier files removed with the commit, and the signals that remove an
-// unfinished run's temporaries.
+// place, refused), places compared by directory identity, runs side by side in one directory,
+// the temporaries of killed runs cleared by the next run there and nothing else, a new directory
+// that appears only at the commit, the earlier files removed with the commit, and the signals
+// that remove an unfinished run's temporaries.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -12,8 +12,10 @@
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -215,6 +217,160 @@ TEST_F(StagedFilesTest, ReplacedFileKeepsItsModeAndOneTheUserMayNotWriteIsRefuse
   EXPECT_EQ(Entries(), (std::set<std::string>{"locked.pdf", "shared.pdf", "theirs.pdf"}));
 }
 
+// The replacement keeps the earlier file's extended attributes, its access control list among
+// them (an entry granting "nobody" read access, in the kernel's own encoding).
+TEST_F(StagedFilesTest, ReplacedFileKeepsItsExtendedAttributes) {
+  WriteText("shared.pdf", "old");
+  ASSERT_EQ(chmod("shared.pdf", 0640), 0);
+  if (setxattr("shared.pdf", "user.note", "for class 3", 11, 0) != 0)
+    GTEST_SKIP() << "no extended attributes here: " << std::strerror(errno);
+  struct AclEntry {
+    std::uint16_t tag, perm;
+    std::uint32_t id;
+  };
+  struct Acl {
+    std::uint32_t version = 2;
+    AclEntry entries[5] = {{0x01, 6, ~0u}, {0x02, 4, 65534}, {0x04, 4, ~0u}, {0x10, 4, ~0u}, {0x20, 0, ~0u}};
+  } acl;
+  const bool with_acl = setxattr("shared.pdf", "system.posix_acl_access", &acl, sizeof acl, 0) == 0;
+  {
+    StagedFiles staged;
+    ASSERT_FALSE(StageText(staged, "shared.pdf", "new"));
+    ASSERT_FALSE(staged.Commit());
+  }
+  EXPECT_EQ(ReadText("shared.pdf"), "new");
+  char note[32] = {};
+  EXPECT_EQ(getxattr("shared.pdf", "user.note", note, sizeof note), 11);
+  EXPECT_STREQ(note, "for class 3");
+  if (with_acl) {
+    Acl kept;
+    ASSERT_EQ(getxattr("shared.pdf", "system.posix_acl_access", &kept, sizeof kept), static_cast<ssize_t>(sizeof acl));
+    EXPECT_EQ(std::memcmp(&kept, &acl, sizeof acl), 0);
+  }
+  struct stat st;
+  ASSERT_EQ(stat("shared.pdf", &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// --- Links in shared folders -----------------------------------------------------------------
+
+struct SharedLinkRow {
+  const char* name;
+  const char* link_to;  // where shared/sheet.pdf leads, from inside the shared folder
+  bool another_users;   // shared/sheet.pdf belongs to another user than the run's and the folder's
+  bool refused;
+};
+
+void PrintTo(const SharedLinkRow& row, std::ostream* os) { *os << row.name; }
+
+class SharedFolderLinkTest : public StagedFilesTest, public ::testing::WithParamInterface<SharedLinkRow> {};
+
+// In a sticky folder anyone may write, a link is followed only when it belongs to the run's user
+// or to the folder's owner, as the kernel follows links there; otherwise nothing is written, and
+// the reason says why.
+TEST_P(SharedFolderLinkTest, IsFollowedOnlyAsTheKernelWould) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make another user's link";
+  const SharedLinkRow& row = GetParam();
+  ASSERT_EQ(mkdir("shared", 0777), 0);
+  ASSERT_EQ(chmod("shared", 01777), 0);
+  WriteText("important.conf", "root's settings");
+  ASSERT_EQ(chmod("important.conf", 0600), 0);
+  // Another user's link on to the file, for a chain to lead through.
+  ASSERT_EQ(symlink("../important.conf", "shared/next.pdf"), 0);
+  ASSERT_EQ(lchown("shared/next.pdf", 65534, 65534), 0);
+  ASSERT_EQ(symlink(row.link_to, "shared/sheet.pdf"), 0);
+  if (row.another_users) {
+    ASSERT_EQ(lchown("shared/sheet.pdf", 65534, 65534), 0);
+  }
+  StagedFiles staged;
+  const StagedFiles::Staged s = staged.Stage("shared/sheet.pdf");
+  if (row.refused) {
+    ASSERT_TRUE(s.error);
+    EXPECT_EQ(s.error->fault, DeviceFault::CannotWrite) << *s.error;
+    EXPECT_NE(s.error->reason.find("a link another user made in a shared folder"), std::string::npos) << *s.error;
+    EXPECT_TRUE(staged.Reserve("shared/sheet.pdf"));
+  } else {
+    ASSERT_FALSE(s.error) << *s.error;
+    ASSERT_EQ(write(s.fd, "new", 3), 3);
+    close(s.fd);
+    ASSERT_FALSE(staged.Commit());
+  }
+  EXPECT_EQ(ReadText("important.conf"), row.refused ? "root's settings" : "new");
+  EXPECT_EQ(Entries(), (std::set<std::string>{"important.conf", "shared"}));
+  EXPECT_EQ(Entries("shared"), (std::set<std::string>{"next.pdf", "sheet.pdf"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, SharedFolderLinkTest,
+    ::testing::Values(SharedLinkRow{"AnotherUsersLinkToAFile", "../important.conf", true, true},
+                      SharedLinkRow{"AnotherUsersDanglingLink", "../made.pdf", true, true},
+                      SharedLinkRow{"OwnLinkOnThroughAnotherUsers", "next.pdf", false, true},
+                      SharedLinkRow{"OwnLink", "../important.conf", false, false}),
+    [](const ::testing::TestParamInfo<SharedLinkRow>& info) { return std::string(info.param.name); });
+
+// --- Reasons that name what refuses --------------------------------------------------------
+
+struct RefusalRow {
+  const char* name;
+  void (*make)();
+  const char* output;
+  bool pages;               // the output is a directory of pages (MakeDirectory) rather than a file
+  const char* names;        // what the error names: relative to the test's directory
+  bool absolute;            // ... and made absolute, as a folder is named
+  const char* reason;
+};
+
+void PrintTo(const RefusalRow& row, std::ostream* os) { *os << row.name; }
+
+// A folder no one but root may write, holding a file everyone may write.
+void MakeClosedFolderWithOpenFile() {
+  ASSERT_EQ(mkdir("closed", 0777), 0);
+  WriteText("closed/open.pdf", "earlier");
+  ASSERT_EQ(chmod("closed/open.pdf", 0666), 0);
+  ASSERT_EQ(chmod("closed", 0555), 0);
+}
+void MakeReadOnlyFile() {
+  WriteText("locked.pdf", "earlier");
+  ASSERT_EQ(chmod("locked.pdf", 0444), 0);
+}
+void MakeLinkToNothing() { ASSERT_EQ(symlink("nowhere", "pages"), 0); }
+
+class RefusalReasonTest : public StagedFilesTest, public ::testing::WithParamInterface<RefusalRow> {};
+
+// Checked before anything is made (Reserve) and when the run makes it, as a user who is not
+// root: the folder is named when the folder refuses, the file when the file does.
+TEST_P(RefusalReasonTest, NamesWhatRefuses) {
+  const RefusalRow& row = GetParam();
+  row.make();
+  const std::string names = row.absolute ? dir_ + "/" + row.names : std::string(row.names);
+  const int status = InChildAsAnotherUser([&] {
+    StagedFiles staged;
+    const auto reserved = row.pages ? staged.ReserveDirectory(row.output) : staged.Reserve(row.output);
+    const auto made = row.pages ? staged.MakeDirectory(row.output) : staged.Stage(row.output).error;
+    for (const auto& error : {reserved, made}) {
+      if (!error) return 2;
+      if (error->target != names) return 3;
+      if (error->reason.find(row.reason) == std::string::npos) return 4;
+    }
+    return 0;
+  });
+  EXPECT_EQ(status, 0) << "2: not refused, 3: names something else, 4: another reason";
+  chmod("closed", 0755);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusalReasonTest,
+    ::testing::Values(
+        RefusalRow{"OpenFileInAClosedFolder", MakeClosedFolderWithOpenFile, "closed/open.pdf", false, "closed", true,
+                   "Permission denied"},
+        RefusalRow{"NewFileInAClosedFolder", MakeClosedFolderWithOpenFile, "closed/new.pdf", false, "closed", true,
+                   "Permission denied"},
+        RefusalRow{"PagesInAClosedFolder", MakeClosedFolderWithOpenFile, "closed/pages", true, "closed", true,
+                   "Permission denied"},
+        RefusalRow{"ReadOnlyFile", MakeReadOnlyFile, "locked.pdf", false, "locked.pdf", false, "Permission denied"},
+        RefusalRow{"PagesAtALinkToNothing", MakeLinkToNothing, "pages", true, "pages", false, "a link to nothing"}),
+    [](const ::testing::TestParamInfo<RefusalRow>& info) { return std::string(info.param.name); });
+
 // --- One place, many spellings ---------------------------------------------------------------
 
 struct PlaceRow {
@@ -272,29 +428,30 @@ TEST_F(StagedFilesTest, OneRunNamingAPlaceTwiceIsRefused) {
   EXPECT_EQ(again.error->fault, DeviceFault::UnusableTarget);
 }
 
-// --- One run at a time -----------------------------------------------------------------------
+// --- Runs side by side ------------------------------------------------------------------------
 
-TEST_F(StagedFilesTest, SecondRunInTheSameDirectoryIsRefusedUntilTheFirstIsOver) {
+// Whether `name` is one of the staging's hidden temporaries.
+bool IsTemporary(const std::string& name) { return name.rfind(".dotdrill-", 0) == 0; }
+
+// Runs into one directory never refuse each other, whatever name of the directory they use;
+// two into one file leave one whole file, the last commit's.
+TEST_F(StagedFilesTest, RunsIntoOneDirectoryGoSideBySide) {
   MakeLinkedDirectory();
-  StagedFiles first;
+  StagedFiles first, second, third;
   ASSERT_FALSE(StageText(first, "real/a.pdf", "a"));
-  {
-    // By another name of the directory, and for another file in it: still the same directory.
-    StagedFiles second;
-    const StagedFiles::Staged s = second.Stage("link/b.pdf");
-    ASSERT_TRUE(s.error);
-    EXPECT_EQ(s.error->fault, DeviceFault::InUse);
-    EXPECT_EQ(s.error->target, dir_ + "/link");
-    StagedFiles pages;
-    ASSERT_TRUE(pages.MakeDirectory("link"));
-  }
+  ASSERT_FALSE(StageText(second, "link/b.pdf", "b"));
+  ASSERT_FALSE(second.MakeDirectory("link/pages"));
+  ASSERT_FALSE(StageText(third, "real/a.pdf", "a of the third run"));
+  ASSERT_FALSE(third.Commit());
+  ASSERT_FALSE(second.Commit());
   ASSERT_FALSE(first.Commit());
-  StagedFiles later;
-  EXPECT_FALSE(StageText(later, "link/b.pdf", "b"));
+  EXPECT_EQ(Entries("real"), (std::set<std::string>{"a.pdf", "b.pdf", "pages"}));
+  EXPECT_EQ(ReadText("real/a.pdf"), "a");
+  EXPECT_EQ(ReadText("real/b.pdf"), "b");
 }
 
-// Reserving finds what staging would refuse, creates nothing, and takes the directory's lock.
-TEST_F(StagedFilesTest, ReserveFindsAnUnusablePlaceAndLocksWithoutCreatingAnything) {
+// Reserving finds what staging would refuse and creates nothing.
+TEST_F(StagedFilesTest, ReserveFindsAnUnusablePlaceWithoutCreatingAnything) {
   WriteText("blocker", "a file where a directory is needed");
   ASSERT_EQ(mkdir("sub", 0777), 0);
   StagedFiles run;
@@ -312,42 +469,57 @@ TEST_F(StagedFilesTest, ReserveFindsAnUnusablePlaceAndLocksWithoutCreatingAnythi
   EXPECT_FALSE(run.ReserveDirectory("new/pages"));
   EXPECT_EQ(Entries(), (std::set<std::string>{"blocker", "sub"}));
   EXPECT_EQ(Entries("sub"), std::set<std::string>{});
-  {
-    StagedFiles second;  // the reserved directories are this run's until it is over
-    const auto in_use = second.Reserve("sub/b.pdf");
-    ASSERT_TRUE(in_use);
-    EXPECT_EQ(in_use->fault, DeviceFault::InUse);
-    const auto beside_new = second.Stage("c.pdf");
-    ASSERT_TRUE(beside_new.error);
-    EXPECT_EQ(beside_new.error->fault, DeviceFault::InUse);
-  }
-  ASSERT_FALSE(StageText(run, "sub/a.pdf", "a"));  // staging after reserving takes the same lock
+  ASSERT_FALSE(StageText(run, "sub/a.pdf", "a"));
   ASSERT_FALSE(run.Commit());
   EXPECT_EQ(Entries("sub"), std::set<std::string>{"a.pdf"});
 }
 
-TEST_F(StagedFilesTest, KilledRunsTemporariesAreClearedByTheNextRunThere) {
+// A final name of 255 bytes, the most a name may have, still has a temporary beside it.
+TEST_F(StagedFilesTest, LongestFileNameIsWritten) {
+  const std::string name = std::string(251, 'n') + ".pdf";
+  StagedFiles staged;
+  ASSERT_FALSE(StageText(staged, name, "new"));
+  ASSERT_FALSE(staged.Commit());
+  EXPECT_EQ(Entries(), std::set<std::string>{name});
+}
+
+// The next run into a directory removes what a killed run of the same user left there, and
+// nothing else: no look-alike of the user's, no live run's, no other user's, never by renaming.
+TEST_F(StagedFilesTest, KilledRunsTemporariesAreClearedAndNothingElse) {
   const std::string dead = std::to_string(DeadPid());
   const std::string living = std::to_string(getppid());  // the process that started this test
-  WriteText(".a.pdf.dotdrill-" + dead + "-0", "half a new file");
-  ASSERT_EQ(mkdir((".pages.dotdrill-" + dead + "-3").c_str(), 0755), 0);
-  ASSERT_EQ(mkdir((".pages.dotdrill-" + dead + "-3/inner").c_str(), 0755), 0);
-  WriteText(".pages.dotdrill-" + dead + "-3/inner/page-001.png", "page");
-  WriteText(".b.pdf.earlier-" + dead + "-0", "b moved aside");  // b.pdf itself is gone
-  WriteText("c.pdf", "c of the killed run");
-  WriteText(".c.pdf.earlier-" + dead + "-1", "c before");       // its second name
-  WriteText(".d.pdf.dotdrill-" + living + "-0", "a living run's");
-  WriteText("e.dotdrill-" + dead + "-0", "not hidden: not ours");
-  WriteText(".f.pdf.dotdrill-x-0", "no process number: not ours");
+  const std::string random = "0123456789abcdef";
+  WriteText(".dotdrill-" + dead + "-" + random, "half a new file");
+  ASSERT_EQ(mkdir((".dotdrill-" + dead + "-fedcba9876543210").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((".dotdrill-" + dead + "-fedcba9876543210/inner").c_str(), 0755), 0);
+  WriteText(".dotdrill-" + dead + "-fedcba9876543210/inner/page-001.png", "page");
+  const std::set<std::string> users = {
+      // Date-stamped backups and a directory of photos that look like a program's temporaries.
+      ".bashrc.earlier-2023-12", ".notes.earlier-2022-05", ".photos.dotdrill-2021-07",
+      ".dotdrill-" + dead + "-0",                // no random part
+      ".dotdrill-" + dead + "-0123456789ABCDEF",  // not as the program writes it
+      ".dotdrill-" + living + "-" + random,      // a run that is still going
+  };
+  for (const std::string& name : users)
+    if (name != ".photos.dotdrill-2021-07") WriteText(name, "the user's");
+  ASSERT_EQ(mkdir(".photos.dotdrill-2021-07", 0755), 0);
+  WriteText(".photos.dotdrill-2021-07/img1.jpg", "photo");
+  std::set<std::string> expected = users;
+  expected.insert("new.pdf");
+  const std::string theirs = ".dotdrill-" + dead + "-aaaaaaaaaaaaaaaa";
+  if (geteuid() == 0) {  // another user's temporary is theirs to clear
+    WriteText(theirs, "another user's");
+    ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
+    expected.insert(theirs);
+  }
   {
     StagedFiles staged;
     ASSERT_FALSE(StageText(staged, "new.pdf", "new"));
     ASSERT_FALSE(staged.Commit());
   }
-  EXPECT_EQ(Entries(), (std::set<std::string>{"b.pdf", "c.pdf", ".d.pdf.dotdrill-" + living + "-0",
-                                              "e.dotdrill-" + dead + "-0", ".f.pdf.dotdrill-x-0", "new.pdf"}));
-  EXPECT_EQ(ReadText("b.pdf"), "b moved aside");
-  EXPECT_EQ(ReadText("c.pdf"), "c of the killed run");
+  EXPECT_EQ(Entries(), expected);
+  EXPECT_EQ(ReadText(".bashrc.earlier-2023-12"), "the user's");
+  EXPECT_EQ(ReadText(".photos.dotdrill-2021-07/img1.jpg"), "photo");
 }
 
 // --- Directories and earlier files -----------------------------------------------------------
@@ -359,7 +531,7 @@ TEST_F(StagedFilesTest, NewDirectoryAppearsOnlyAtTheCommit) {
     ASSERT_FALSE(StageText(abandoned, "out/a/pages/page-001.png", "page"));
     EXPECT_FALSE(fs::exists("out"));
     ASSERT_EQ(Entries().size(), 1u);
-    EXPECT_EQ(Entries().begin()->rfind(".out.dotdrill-", 0), 0u);
+    EXPECT_TRUE(IsTemporary(*Entries().begin())) << *Entries().begin();
   }
   EXPECT_EQ(Entries(), std::set<std::string>{}) << "an abandoned run leaves no directory";
 
@@ -416,6 +588,64 @@ TEST_F(StagedFilesTest, EarlierFilesGoWithTheCommit) {
   EXPECT_EQ(ReadText("sub/page-001.png"), "new");
 }
 
+// A folder holding only earlier pages is exchanged as a whole: two runs into it leave the set of
+// the last commit, nothing of the other, and the folder keeps its mode and attributes.
+TEST_F(StagedFilesTest, FolderOfPagesIsExchangedAsAWhole) {
+  MakeSubdirectory();
+  for (const char* name : {"sub/page-001.png", "sub/page-002.png", "sub/page-003.png"}) WriteText(name, "earlier");
+  ASSERT_EQ(chmod("sub", 0750), 0);
+  const bool tagged = setxattr("sub", "user.class", "3", 1, 0) == 0;
+  struct stat before;
+  ASSERT_EQ(stat("sub", &before), 0);
+  StagedFiles first, second;
+  ASSERT_FALSE(first.MakeDirectory("sub", PageName));
+  ASSERT_FALSE(second.MakeDirectory("sub", PageName));
+  ASSERT_FALSE(StageText(first, "sub/page-001.png", "first 1"));
+  ASSERT_FALSE(StageText(first, "sub/page-002.png", "first 2"));
+  ASSERT_EQ(symlink("sub", "link"), 0);
+  ASSERT_FALSE(StageText(second, "link/page-001.png", "second 1"));  // by another name of the folder
+  EXPECT_EQ(ReadText("sub/page-003.png"), "earlier") << "nothing changes before the commit";
+  ASSERT_FALSE(first.Commit());
+  EXPECT_EQ(Entries("sub"), (std::set<std::string>{"page-001.png", "page-002.png"}));
+  EXPECT_EQ(ReadText("sub/page-002.png"), "first 2");
+  ASSERT_FALSE(second.Commit());
+  EXPECT_EQ(Entries("sub"), std::set<std::string>{"page-001.png"});
+  EXPECT_EQ(ReadText("sub/page-001.png"), "second 1");
+  EXPECT_EQ(Entries(), (std::set<std::string>{"link", "sub"})) << "the folders exchanged out are gone";
+  struct stat after;
+  ASSERT_EQ(stat("sub", &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "the folder was exchanged, not filled page by page";
+  EXPECT_EQ(after.st_mode & 07777, 0750u);
+  EXPECT_EQ(after.st_uid, before.st_uid);
+  if (tagged) {
+    char value[4] = {};
+    EXPECT_EQ(getxattr("sub", "user.class", value, sizeof value), 1);
+    EXPECT_STREQ(value, "3");
+  }
+}
+
+// A file staged into the folder before its pages (the trace, beside them) keeps the pages from
+// being exchanged as a whole: the two end up in it together.
+TEST_F(StagedFilesTest, FileStagedInTheFolderFirstIsKeptWithThePages) {
+  MakeSubdirectory();
+  WriteText("sub/page-001.png", "earlier");
+  WriteText("sub/page-002.png", "earlier");
+  struct stat before;
+  ASSERT_EQ(stat("sub", &before), 0);
+  StagedFiles staged;
+  ASSERT_FALSE(StageText(staged, "sub/notes.trace", "trace"));
+  ASSERT_FALSE(staged.MakeDirectory("sub", PageName));
+  ASSERT_FALSE(StageText(staged, "sub/page-001.png", "new"));
+  ASSERT_FALSE(staged.ClearOnCommit("sub", PageName));
+  ASSERT_FALSE(staged.Commit());
+  EXPECT_EQ(Entries("sub"), (std::set<std::string>{"notes.trace", "page-001.png"}));
+  EXPECT_EQ(ReadText("sub/notes.trace"), "trace");
+  EXPECT_EQ(ReadText("sub/page-001.png"), "new");
+  struct stat after;
+  ASSERT_EQ(stat("sub", &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
 TEST_F(StagedFilesTest, EarlierDirectoryOrUnremovableFileFailsBeforeAnythingIsPlaced) {
   MakeSubdirectory();
   ASSERT_EQ(mkdir("sub/page-002.png", 0755), 0);
@@ -448,32 +678,46 @@ TEST_F(StagedFilesTest, EarlierDirectoryOrUnremovableFileFailsBeforeAnythingIsPl
   EXPECT_EQ(Entries("sub"), (std::set<std::string>{"page-001.png", "page-002.png"}));
 }
 
-// The commit fails after the first file is in place (the second one's temporary file is gone):
-// the first file's earlier content and the earlier file to remove are back, and the run leaves
-// nothing.
+// Commits that fail part-way put every earlier file back and leave nothing of the run: one where
+// the folder of a new file has gone (its file cannot get its name there), and one where another
+// program made a folder of the new folder's name (after the earlier files were given their
+// second names and the earlier page moved aside).
 TEST_F(StagedFilesTest, FailedCommitPutsEveryFileBack) {
-  WriteText("a.pdf", "earlier a");
-  MakeSubdirectory();
-  WriteText("sub/page-009.png", "earlier page");
-  {
-    StagedFiles staged;
-    ASSERT_FALSE(StageText(staged, "a.pdf", "new a"));
-    ASSERT_FALSE(StageText(staged, "b.txt", "new b"));
-    ASSERT_FALSE(staged.ClearOnCommit("sub", PageName));
-    for (const std::string& name : Entries()) {
-      if (name.rfind(".b.txt.dotdrill-", 0) == 0) {
-        ASSERT_EQ(unlink(name.c_str()), 0);
+  for (const bool folder_taken : {false, true}) {
+    SCOPED_TRACE(folder_taken ? "the new folder's name taken" : "a new file's folder gone");
+    WriteText("a.pdf", "earlier a");
+    MakeSubdirectory();
+    WriteText("sub/page-009.png", "earlier page");
+    ASSERT_EQ(mkdir("out", 0755), 0);
+    {
+      StagedFiles staged;
+      ASSERT_FALSE(StageText(staged, "a.pdf", "new a"));
+      ASSERT_FALSE(StageText(staged, "out/b.txt", "new b"));
+      ASSERT_FALSE(staged.ClearOnCommit("sub", PageName));
+      ASSERT_FALSE(staged.MakeDirectory("pages"));
+      ASSERT_FALSE(StageText(staged, "pages/page-001.png", "new page"));
+      if (folder_taken) {
+        ASSERT_EQ(mkdir("pages", 0755), 0);
+      } else {
+        ASSERT_EQ(rename("out", "moved"), 0);
       }
+      const auto error = staged.Commit();
+      ASSERT_TRUE(error);
+      EXPECT_EQ(error->target, folder_taken ? "pages" : "out/b.txt");
+      EXPECT_EQ(error->reason, std::strerror(folder_taken ? EEXIST : ENOENT));
     }
-    const auto error = staged.Commit();
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->target, "b.txt");
-    EXPECT_EQ(error->reason, "No such file or directory");
+    EXPECT_EQ(ReadText("a.pdf"), "earlier a");
+    EXPECT_EQ(ReadText("sub/page-009.png"), "earlier page");
+    EXPECT_EQ(Entries("sub"), std::set<std::string>{"page-009.png"});
+    const std::string folder = folder_taken ? "out" : "moved";
+    EXPECT_EQ(Entries(), (std::set<std::string>{"a.pdf", "sub", folder, folder_taken ? "pages" : folder}));
+    EXPECT_EQ(Entries(folder), std::set<std::string>{});
+    if (folder_taken) {
+      EXPECT_EQ(Entries("pages"), std::set<std::string>{});
+    }
+    std::error_code ignored;
+    for (const char* name : {"a.pdf", "sub", "out", "moved", "pages"}) fs::remove_all(name, ignored);
   }
-  EXPECT_EQ(ReadText("a.pdf"), "earlier a");
-  EXPECT_EQ(ReadText("sub/page-009.png"), "earlier page");
-  EXPECT_EQ(Entries(), (std::set<std::string>{"a.pdf", "sub"}));
-  EXPECT_EQ(Entries("sub"), std::set<std::string>{"page-009.png"});
 }
 
 // --- Interrupted runs ------------------------------------------------------------------------
@@ -519,7 +763,10 @@ TEST_P(InterruptedRunTest, LeavesNothingAndEndsByTheSignal) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptedRunTest,
                          ::testing::Values(SignalRow{"Interrupt", SIGINT}, SignalRow{"Terminate", SIGTERM},
-                                           SignalRow{"HangUp", SIGHUP}, SignalRow{"BrokenPipe", SIGPIPE}),
+                                           SignalRow{"HangUp", SIGHUP}, SignalRow{"BrokenPipe", SIGPIPE},
+                                           SignalRow{"Quit", SIGQUIT}, SignalRow{"Alarm", SIGALRM},
+                                           SignalRow{"User1", SIGUSR1}, SignalRow{"User2", SIGUSR2},
+                                           SignalRow{"CpuTimeLimit", SIGXCPU}),
                          [](const ::testing::TestParamInfo<SignalRow>& info) { return std::string(info.param.name); });
 
 // A signal during a deferral (the commit) waits for its end, then acts.

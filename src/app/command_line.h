@@ -17,6 +17,9 @@ inline constexpr int kExitFailure = 1;
 // without a grid, a category with no problem under its limits, a page the sheet cannot be
 // laid out on.
 inline constexpr int kExitUsage = 2;
+// The files were written and put in place, but the report line could not be written to
+// standard output (a full disk, a closed standard output).
+inline constexpr int kExitPrintedUnreported = 3;
 
 // `args` excludes the program name. Returns the exit status.
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -1,5 +1,6 @@
 // dotdrill: without arguments the window, with arguments the command line.
 #include <QApplication>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -48,9 +49,16 @@ int RunWindow(int argc, char** argv) {
 int Run(int argc, char** argv) {
   if (argc <= 1) return RunWindow(argc, argv);
   std::vector<std::string> args(argv + 1, argv + argc);
-  dotdrill::DescriptorStream out(STDOUT_FILENO);
+  // A standard descriptor the program was started without is held by /dev/null, so that no file
+  // the run opens takes its number and receives what is meant for it; standard output then
+  // fails as a closed one does.
+  const bool no_standard_output = fcntl(STDOUT_FILENO, F_GETFD) == -1;
+  for (int fd = 0; fd <= 2; ++fd)
+    if (fcntl(fd, F_GETFD) == -1 && open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd) return dotdrill::kExitFailure;
+  dotdrill::DescriptorStream out(no_standard_output ? -1 : STDOUT_FILENO);
   const int status = dotdrill::RunCommandLine(args, out, std::cerr);
-  if (!out.Flush()) {
+  // A print whose report could not be written has said so already.
+  if (status != dotdrill::kExitPrintedUnreported && !out.Flush()) {
     std::cerr << "dotdrill: cannot write to standard output: " << out.Reason() << "\n";
     return status == dotdrill::kExitOk ? dotdrill::kExitFailure : status;
   }

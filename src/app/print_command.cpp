@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <ostream>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "context/drill_context.h"
 #include "control/category_table.h"
 #include "control/print_run.h"
+#include "platform/descriptor_stream.h"
 
 namespace dotdrill {
 
@@ -73,6 +75,15 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   if (outputs.backend && !outputs.backend->Finish()) return failed(*outputs.backend->Error());
   if (const auto error = outputs.staged.Commit()) return failed(*error);
   WriteReport(out, o, outputs, run.documents);
+  // The files are in place now: a report line that cannot be written says so, and that they
+  // were written, rather than fail the run as if they had not been.
+  if (!out.flush()) {
+    const auto* stream = dynamic_cast<const DescriptorStream*>(&out);
+    const std::string reason = stream && stream->Errno() ? ": " + stream->Reason() : std::string();
+    err << "dotdrill: the sheets were written, but the report cannot be written to standard output" << reason
+        << "\n";
+    return kExitPrintedUnreported;
+  }
   return kExitOk;
 }
 

@@ -15,7 +15,9 @@ namespace dotdrill {
 // `args` excludes the command name; `layouts` are the sheet layouts the print control calls
 // (the command line passes BuiltSheetLayouts()). Returns the exit status: kExitOk when every
 // document was printed; otherwise one line on `err`, no output file left behind, and kExitUsage
-// for a request that is wrong or refused or kExitFailure for an output or printer that failed.
+// for a request that is wrong or refused or kExitFailure for an output or printer that failed;
+// kExitPrintedUnreported, with one line on `err`, when everything was printed and put in place
+// but the report line could not be written to `out`.
 int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
           const SheetLayoutTable& layouts);
 

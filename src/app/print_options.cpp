@@ -117,7 +117,7 @@ const CommandDeclaration<PrintOptions>& PrintDeclaration() {
              }},
             {{"page", "WxH",
               "the printable area in device pixels, each side 1 to 40000, instead of\n"
-              "paper and orientation;\n"
+              "paper and orientation; a PDF page at most 200 inches a side at --dpi;\n"
               "with no output option only the trace is written"},
              [](O& o, const std::string& text) -> std::optional<std::string> {
                o.page.pixels = ParsePage(text);
@@ -129,7 +129,8 @@ const CommandDeclaration<PrintOptions>& PrintDeclaration() {
             Text("trace", "FILE", "also write the trace of the run: every drawing call, one a line", &O::trace),
         }}},
       "Files are put in place together at the end, or not at all; a link is followed, a replaced\n"
-      "file keeps its mode. One run at a time writes into a directory.\n"};
+      "file keeps its mode. Runs into different files of one directory go side by side; of two\n"
+      "runs into one file, the last to finish leaves its file, whole.\n"};
   return command;
 }
 
@@ -174,6 +175,14 @@ std::optional<std::string> CheckOptions(const PrintOptions& o) {
       return "a PNG page of " + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
              " pixels is larger than " + std::to_string(kMaxPngPixels / 1'000'000) +
              " million pixels: lower --dpi or --page";
+  }
+  if (o.output && o.page.pixels) {
+    const QSize size = o.page.PixelSize();
+    const std::int64_t largest = kMaxPdfPageInches * o.page.dpi;
+    if (size.width() > largest || size.height() > largest)
+      return "a PDF page of " + std::to_string(size.width()) + "x" + std::to_string(size.height()) + " pixels at " +
+             std::to_string(o.page.dpi) + " dpi is larger than " + std::to_string(kMaxPdfPageInches) + " x " +
+             std::to_string(kMaxPdfPageInches) + " inches, the largest page PDF readers open: raise --dpi or lower --page";
   }
   return std::nullopt;
 }

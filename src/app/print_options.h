@@ -27,6 +27,8 @@ inline constexpr std::int64_t kMaxCopies = 999;
 inline constexpr std::int64_t kMaxDpi = 2400;
 inline constexpr std::int64_t kMaxPageSide = 40000;
 inline constexpr std::int64_t kMaxPngPixels = 200'000'000;
+// The largest PDF page side PDF readers open: 200 inches (14,400 points).
+inline constexpr std::int64_t kMaxPdfPageInches = 200;
 
 enum class Form { Column, Horizontal, Collection };
 

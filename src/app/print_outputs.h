@@ -42,8 +42,7 @@ struct Outputs {
 std::optional<DeviceError> SetUpPage(const PrintOptions& o, Outputs& d, RunPage& page);
 
 // Finds an output that cannot be written before the run does its work, without creating
-// anything, and takes the directory's lock; then stages the trace file, which the layout writes
-// as it goes.
+// anything; then stages the trace file, which the layout writes as it goes.
 std::optional<DeviceError> ReserveOutputs(const PrintOptions& o, Outputs& d);
 
 // Opens the output of an accepted run: the PDF file, the PNG directory or the print queue (the

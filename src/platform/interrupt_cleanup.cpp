@@ -24,9 +24,12 @@ struct Chunk {
 static_assert(std::atomic<char*>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
               std::atomic<Chunk*>::is_always_lock_free);
 
-// SIGPIPE as well: a reader of an output written in place (a pipe) that goes away ends the
-// process as before, without leaving its other files behind.
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+// Every signal whose default action ends the process and that a user, a shell or a job runner
+// sends to stop a run (SIGQUIT from the terminal, SIGALRM from `timeout -s`, SIGUSR1 and SIGUSR2
+// sent by hand, SIGXCPU at a CPU time limit). SIGPIPE as well: a reader of an output written in
+// place (a pipe) that goes away ends the process as before, without leaving its other files
+// behind.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU};
 
 // The process-wide state the handler needs (see the header).
 std::atomic<Chunk*> chunks[kChunks] = {};

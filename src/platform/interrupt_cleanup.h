@@ -1,8 +1,9 @@
 // What an interrupted run leaves behind: nothing. While a run stages its files, each temporary
-// file and each directory it created is registered here; SIGINT, SIGTERM, SIGHUP or SIGPIPE (a
-// pipe written in place whose reader went away) then removes every registered path (files
-// first, then the directories, the deepest first) and ends the process by the signal's own
-// default action, so the parent sees the signal as the cause.
+// file and each directory it created is registered here; SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU or SIGPIPE (a pipe written in place whose reader went away)
+// then removes every registered path (files first, then the directories, the deepest first) and
+// ends the process by the signal's own default action, so the parent sees the signal as the
+// cause.
 //
 // The handler can only reach its paths through state of the process, so the registry is the
 // one process-wide object of the program. Everything the handler reads is allocated before it
@@ -15,7 +16,7 @@
 
 namespace dotdrill::interrupt {
 
-// Installs the handler for SIGINT, SIGTERM, SIGHUP and SIGPIPE, from the thread that registers
+// Installs the handler for those signals, from the thread that registers
 // the paths (a signal delivered to another thread is passed on to it); a signal the process was
 // started ignoring (nohup) stays ignored. SIGXFSZ is ignored, so that a file size limit is a
 // write error ("File too large") the run reports like a full disk. Without these handlers,

@@ -42,11 +42,13 @@ std::string AbsoluteClean(const std::string& path);
 
 // What a path given as an output names.
 struct Resolved {
-  enum class Kind { Missing, Regular, InPlace, Unusable, Failed } kind = Kind::Missing;
+  // Forbidden: through a link in a shared folder that the kernel's rule does not follow.
+  enum class Kind { Missing, Regular, InPlace, Unusable, Forbidden, Failed } kind = Kind::Missing;
   std::string path;  // the file to create or replace (links followed); the path itself in place
   struct stat st {};
+  int descriptor = -1;   // InPlace: the process's own open descriptor the path names, or -1
   int error = 0;         // Failed: the errno of stat()
-  std::string unusable;  // Unusable: what it is
+  std::string unusable;  // Unusable: what it is; Forbidden: why
 };
 Resolved Resolve(const std::string& path);
 

@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
+#include "platform/folder_exchange.h"
 #include "platform/interrupt_cleanup.h"
 #include "platform/staged_state.h"
 #include "platform/staged_temporaries.h"
@@ -29,26 +32,62 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   return rename(from.c_str(), to.c_str());
 }
 
+// Flushes what was written to `path` (a file or a directory) to the disk.
+int SyncPath(const std::string& path, bool directory) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (directory ? O_DIRECTORY : 0));
+  if (fd < 0) return errno;
+  const int result = fsync(fd) == 0 ? 0 : errno;
+  close(fd);
+  // A file system or device that cannot sync (EINVAL) keeps what it has as it always does.
+  return result == EINVAL ? 0 : result;
+}
+
+// Gives the file open as `fd`, made without a name, the name `path`; errno on failure.
+int LinkUnnamed(int fd, const std::string& path) {
+  // By the descriptor itself where the process may (root may), otherwise through /proc.
+  if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+}
+
+std::string ParentOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 }  // namespace
 
 std::optional<DeviceError> StagedFiles::Commit() {
   State& s = *state_;
   // An interrupting signal waits until the files are all in place or all back.
   const interrupt::Deferral hold;
-  // First every file that will be replaced gets a second name (a hard link, or the file itself
-  // moved aside where links are not possible), and every file to remove is moved aside, so
-  // that a failure half-way can put them back. Then the new directories and the staged files
-  // take their final names, and the second names are dropped.
+  // First every file that will be replaced gets a second name (a hard link), and every file to
+  // remove is moved aside, so that a failure half-way can put them back. Then the new
+  // directories and the staged files take their final names, and the second names are dropped.
   struct Backup {
     std::string original, backup;
   };
   std::vector<Backup> backups;
-  std::vector<std::string> placed;  // final paths that now hold this run's file
+  std::vector<std::string> placed;         // final paths that now hold this run's file
+  std::vector<std::string> no_second_name;  // final paths whose earlier file has no second name
   std::vector<const State::NewDirectory*> placed_directories;
   auto roll_back = [&] {
-    for (const std::string& path : placed) unlink(path.c_str());
-    for (auto it = placed_directories.rbegin(); it != placed_directories.rend(); ++it)
-      rename((*it)->top.c_str(), (*it)->temporary_top.c_str());
+    for (const std::string& path : placed) {
+      bool restored = false;
+      for (const Backup& b : backups) restored = restored || b.original == path;
+      bool kept = false;
+      for (const std::string& p : no_second_name) kept = kept || p == path;
+      // With a second name, the earlier file takes its name back below, in one step; without
+      // one it is gone, and the new file stays rather than leave nothing there.
+      if (!restored && !kept) unlink(path.c_str());
+    }
+    for (auto it = placed_directories.rbegin(); it != placed_directories.rend(); ++it) {
+      if ((*it)->replaceable)
+        staging::ExchangeNames((*it)->top, (*it)->temporary_top);
+      else
+        rename((*it)->top.c_str(), (*it)->temporary_top.c_str());
+    }
     for (auto it = backups.rbegin(); it != backups.rend(); ++it) {
       // A hard link beside a file that is still in place: rename() would do nothing with two
       // names of one file, so the second name is dropped instead.
@@ -64,18 +103,45 @@ std::optional<DeviceError> StagedFiles::Commit() {
     roll_back();
     return error;
   };
+  // Every new file's data is on the disk before it takes the place of an earlier one: a power
+  // cut after the commit then finds the new file whole, never an empty one. Nothing has moved
+  // yet, so a failure here needs no roll-back.
+  for (State::Entry& e : s.entries) {
+    if (e.in_place) continue;
+    const int reason = e.unnamed.fd >= 0 ? (fsync(e.unnamed.fd) == 0 || errno == EINVAL ? 0 : errno)
+                                         : SyncPath(e.temporary, false);
+    if (reason) return fail(ErrorFromErrno(DeviceFault::CannotWrite, e.final_path, reason));
+  }
+  // A file without a name gets its temporary one beside the target now; from here on it is
+  // like any other. A failure removes the names given so far with the rest of the run.
+  for (State::Entry& e : s.entries) {
+    if (e.unnamed.fd < 0) continue;
+    const std::string temporary = staging::TemporaryBeside(e.target);
+    if (const int reason = LinkUnnamed(e.unnamed.fd, temporary))
+      return fail(ErrorFromErrno(DeviceFault::CannotWrite, e.final_path, reason));
+    e.temporary = temporary;
+    e.removal = interrupt::Removal(temporary, false);
+  }
+  for (const State::NewDirectory& d : s.new_directories)
+    for (auto it = d.made.rbegin(); it != d.made.rend(); ++it)
+      if (const int reason = SyncPath(*it, true)) return fail(ErrorFromErrno(DeviceFault::CannotWrite, d.top, reason));
   for (const State::Entry& e : s.entries) {
     if (e.in_place || e.in_new_directory) continue;
     struct stat st;
     if (lstat(e.target.c_str(), &st) != 0) continue;
     if (S_ISDIR(st.st_mode)) return fail(ErrorFromErrno(DeviceFault::UnusableTarget, e.final_path, EISDIR));
-    const std::string backup = staging::FreeNameBeside(e.target, "earlier");
-    if (link(e.target.c_str(), backup.c_str()) != 0 && rename(e.target.c_str(), backup.c_str()) != 0)
-      return fail(ErrorFromErrno(DeviceFault::CannotWrite, e.final_path, errno));
-    backups.push_back({e.target, backup});
+    // The earlier file is never moved from its name: a run killed from here on leaves it in
+    // place, and its second name is a temporary the next run may remove. Where the file system
+    // has no hard links, the earlier file has no second name and cannot come back after a
+    // failure further on.
+    const std::string backup = staging::TemporaryBeside(e.target);
+    if (link(e.target.c_str(), backup.c_str()) == 0)
+      backups.push_back({e.target, backup});
+    else
+      no_second_name.push_back(e.target);
   }
   for (const std::string& path : s.removals) {
-    const std::string backup = staging::FreeNameBeside(path, "earlier");
+    const std::string backup = staging::TemporaryBeside(path);
     if (rename(path.c_str(), backup.c_str()) != 0) {
       if (errno == ENOENT) continue;  // gone already
       return fail(ErrorFromErrno(DeviceFault::CannotRemove, path, errno));
@@ -83,8 +149,13 @@ std::optional<DeviceError> StagedFiles::Commit() {
     backups.push_back({path, backup});
   }
   for (const State::NewDirectory& d : s.new_directories) {
-    if (RenameNoReplace(d.temporary_top, d.top) != 0)
+    if (d.replaceable) {
+      // The earlier folder's pages all go at once: it takes the hidden name in the same step.
+      if (const int reason = staging::ExchangeNames(d.temporary_top, d.top))
+        return fail(ErrorFromErrno(DeviceFault::CannotWrite, d.top, reason));
+    } else if (RenameNoReplace(d.temporary_top, d.top) != 0) {
       return fail(ErrorFromErrno(DeviceFault::CannotCreate, d.top, errno));
+    }
     placed_directories.push_back(&d);
   }
   for (const State::Entry& e : s.entries) {
@@ -94,11 +165,23 @@ std::optional<DeviceError> StagedFiles::Commit() {
     placed.push_back(e.target);
   }
   for (const Backup& b : backups) unlink(b.backup.c_str());
+  for (const State::NewDirectory& d : s.new_directories)
+    if (d.replaceable) staging::RemoveExchangedOut(d.temporary_top, d.replaceable);
+  // Then the directories that received them, so that the new names survive a power cut too.
+  // The files are in place by now: a directory that cannot be synced does not undo the run.
+  std::vector<std::string> directories;
+  for (const State::Entry& e : s.entries)
+    if (!e.in_place && !e.in_new_directory) directories.push_back(ParentOf(e.target));
+  for (const State::NewDirectory& d : s.new_directories) directories.push_back(ParentOf(d.top));
+  for (std::size_t i = 0; i < directories.size(); ++i) {
+    bool seen = false;
+    for (std::size_t j = 0; j < i; ++j) seen = seen || directories[j] == directories[i];
+    if (!seen) SyncPath(directories[i], true);
+  }
   s.committed = true;
   s.entries.clear();  // forgets the temporary names, which are final names now
   s.new_directories.clear();
   s.removals.clear();
-  s.locks.Release();
   return std::nullopt;
 }
 

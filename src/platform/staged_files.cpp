@@ -9,8 +9,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
+#include "platform/folder_exchange.h"
 #include "platform/interrupt_cleanup.h"
+#include "platform/kept_attributes.h"
 #include "platform/staged_state.h"
 #include "platform/staged_temporaries.h"
 
@@ -18,10 +22,44 @@ namespace dotdrill {
 
 using staging::AbsoluteClean;
 using staging::DirectoryOf;
-using staging::FreeNameBeside;
+using staging::TemporaryBeside;
 using staging::NameOf;
 using staging::Resolve;
 using staging::Resolved;
+
+namespace {
+
+// Whether `reason` says the folder refused a new entry (rather than the file or the disk).
+bool FolderRefusal(int reason) { return reason == EACCES || reason == EPERM || reason == EROFS; }
+
+// The error of a folder that refuses a new entry: it names the folder, which is what refuses,
+// not the file the run would have put there.
+DeviceError FolderError(const std::string& folder, int reason) {
+  return ErrorFromErrno(DeviceFault::CannotCreate, AbsoluteClean(folder), reason);
+}
+
+// The error of a failed new entry `path` of `folder`, for the output `target`.
+DeviceError CreateError(const std::string& folder, const std::string& target, int reason) {
+  return FolderRefusal(reason) ? FolderError(folder, reason) : ErrorFromErrno(DeviceFault::CannotCreate, target, reason);
+}
+
+// Whether this user may make entries in `folder`; the folder's error when not.
+std::optional<DeviceError> CheckFolderWritable(const std::string& folder) {
+  if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0) return std::nullopt;
+  if (!FolderRefusal(errno)) return std::nullopt;  // left to the call that makes the entry
+  return FolderError(folder, errno);
+}
+
+// A directory to make at `d` where a link to nothing is: the directory is not made behind the
+// link (mkdir would not follow it either); the error names `directory`, as the caller gave it.
+std::optional<DeviceError> DanglingLinkError(const std::string& d, const std::string& directory) {
+  struct stat st;
+  if (lstat(d.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
+  return DeviceError{DeviceFault::CannotCreate, directory,
+                     d == directory ? "it is a link to nothing" : "it leads through " + d + ", a link to nothing"};
+}
+
+}  // namespace
 
 std::optional<DeviceError> StagedFiles::State::Collides(dev_t device, ino_t inode, const std::string& name,
                                                         const std::string& final_path) const {
@@ -39,7 +77,6 @@ void StagedFiles::State::Abandon() {
     for (auto it = d.made.rbegin(); it != d.made.rend(); ++it) rmdir(it->c_str());
   new_directories.clear();
   removals.clear();
-  locks.Release();
 }
 
 StagedFiles::StagedFiles() : state_(std::make_unique<State>()) {}
@@ -52,13 +89,9 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
   State& s = *state_;
   using Kind = Resolved::Kind;
 
-  // Inside a directory this run made: that directory is hidden until the commit, so the file
-  // is written under its final name there.
-  const std::string parent = AbsoluteClean(DirectoryOf(final_path));
-  for (const State::NewDirectory& d : s.new_directories) {
-    const std::string temporary = d.Temporary(parent);
-    if (temporary.empty()) continue;
-    const std::string name = NameOf(final_path);
+  // Inside a directory this run made, or a folder exchanged as a whole: that directory is hidden
+  // until the commit, so the file is written under its final name `name` there.
+  auto stage_inside = [&](const std::string& temporary, const std::string& name) -> Staged {
     const std::string path = temporary + "/" + name;
     struct stat directory;
     if (stat(temporary.c_str(), &directory) != 0) return {-1, ErrorFromErrno(DeviceFault::CannotCreate, final_path, errno)};
@@ -66,20 +99,26 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return {-1, ErrorFromErrno(DeviceFault::CannotCreate, final_path, errno)};
     State::Entry entry{final_path, path, path, false, true, directory.st_dev, directory.st_ino, name,
-                       interrupt::Removal(path, false)};
+                       interrupt::Removal(path, false), {}};
     s.entries.push_back(std::move(entry));
     return {fd, std::nullopt};
-  }
+  };
+  const std::string parent = AbsoluteClean(DirectoryOf(final_path));
+  for (const State::NewDirectory& d : s.new_directories)
+    if (const std::string temporary = d.Temporary(parent); !temporary.empty())
+      return stage_inside(temporary, NameOf(final_path));
 
   const Resolved r = Resolve(final_path);
   switch (r.kind) {
     case Kind::Failed: return {-1, ErrorFromErrno(DeviceFault::CannotCreate, final_path, r.error)};
     case Kind::Unusable: return {-1, DeviceError{DeviceFault::UnusableTarget, final_path, r.unusable}};
+    case Kind::Forbidden: return {-1, DeviceError{DeviceFault::CannotWrite, final_path, r.unusable}};
     case Kind::InPlace: {
       if (auto error = s.Collides(r.st.st_dev, r.st.st_ino, {}, final_path)) return {-1, error};
-      const int fd = open(final_path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      const int fd = r.descriptor >= 0 ? fcntl(r.descriptor, F_DUPFD_CLOEXEC, 3)
+                                       : open(final_path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
       if (fd < 0) return {-1, ErrorFromErrno(DeviceFault::CannotCreate, final_path, errno)};
-      s.entries.push_back({final_path, {}, final_path, true, false, r.st.st_dev, r.st.st_ino, {}, {}});
+      s.entries.push_back({final_path, {}, final_path, true, false, r.st.st_dev, r.st.st_ino, {}, {}, {}});
       return {fd, std::nullopt};
     }
     case Kind::Regular:
@@ -92,30 +131,36 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
 
   dev_t device = 0;
   ino_t inode = 0;
-  if (auto error = s.locks.Lock(DirectoryOf(r.path), final_path, device, inode)) return {-1, error};
+  if (auto error = s.directories.Visit(DirectoryOf(r.path), final_path, device, inode)) return {-1, error};
   const std::string name = NameOf(r.path);
+  // The folder exchanged as a whole, by another name of it.
+  for (const State::NewDirectory& d : s.new_directories)
+    if (d.replaceable && d.device == device && d.inode == inode) return stage_inside(d.temporary_top, name);
   if (auto error = s.Collides(device, inode, name, final_path)) return {-1, error};
-  for (int first = 0;;) {
-    std::string temporary = FreeNameBeside(r.path, "dotdrill", first);
-    const bool replacing = r.kind == Kind::Regular;
+  const bool replacing = r.kind == Kind::Regular;
+  // Where the file system allows it, the file has no name until the commit: a run killed before
+  // then leaves nothing. It needs a descriptor of the staging's own until then; where none is
+  // left (a long run of pages under a low limit), the file is written under a name.
+  if (const int fd = open(DirectoryOf(r.path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, replacing ? 0600 : 0666);
+      fd >= 0) {
+    if (const int held = fcntl(fd, F_DUPFD_CLOEXEC, 3); held >= 0) {
+      if (replacing) staging::KeepAttributes(r.path, r.st, fd);
+      s.entries.push_back({final_path, {}, r.path, false, false, device, inode, name, {}, staging::HeldDescriptor(held)});
+      return {fd, std::nullopt};
+    }
+    close(fd);
+  }
+  for (;;) {
+    std::string temporary = TemporaryBeside(r.path);
     const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
     if (fd < 0) {
-      if (errno == EEXIST) {  // taken in the meantime
-        ++first;
-        continue;
-      }
-      return {-1, ErrorFromErrno(DeviceFault::CannotCreate, final_path, errno)};
+      if (errno == EEXIST) continue;  // taken in the meantime
+      return {-1, CreateError(DirectoryOf(r.path), final_path, errno)};
     }
-    if (replacing) {
-      // The replacement is the same file to its owner: same owner and group where the process
-      // may give them (root may), and the same mode, set last (a change of owner clears set-id
-      // bits).
-      if (fchown(fd, r.st.st_uid, r.st.st_gid) != 0 && fchown(fd, static_cast<uid_t>(-1), r.st.st_gid) != 0) {
-      }
-      fchmod(fd, r.st.st_mode & 07777);
-    }
+    // The replacement is the same file to its owner.
+    if (replacing) staging::KeepAttributes(r.path, r.st, fd);
     interrupt::Removal removal(temporary, false);
-    s.entries.push_back({final_path, temporary, r.path, false, false, device, inode, name, std::move(removal)});
+    s.entries.push_back({final_path, temporary, r.path, false, false, device, inode, name, std::move(removal), {}});
     return {fd, std::nullopt};
   }
 }
@@ -126,6 +171,7 @@ std::optional<DeviceError> StagedFiles::Reserve(const std::string& final_path) {
   switch (r.kind) {
     case Kind::Failed: return ErrorFromErrno(DeviceFault::CannotCreate, final_path, r.error);
     case Kind::Unusable: return DeviceError{DeviceFault::UnusableTarget, final_path, r.unusable};
+    case Kind::Forbidden: return DeviceError{DeviceFault::CannotWrite, final_path, r.unusable};
     case Kind::InPlace: return std::nullopt;
     case Kind::Regular:
       if (faccessat(AT_FDCWD, r.path.c_str(), W_OK, AT_EACCESS) != 0)
@@ -135,7 +181,8 @@ std::optional<DeviceError> StagedFiles::Reserve(const std::string& final_path) {
   }
   dev_t device = 0;
   ino_t inode = 0;
-  return state_->locks.Lock(DirectoryOf(r.path), final_path, device, inode);
+  if (auto error = state_->directories.Visit(DirectoryOf(r.path), final_path, device, inode)) return error;
+  return CheckFolderWritable(DirectoryOf(r.path));
 }
 
 std::optional<DeviceError> StagedFiles::ReserveDirectory(const std::string& directory) {
@@ -145,14 +192,17 @@ std::optional<DeviceError> StagedFiles::ReserveDirectory(const std::string& dire
       if (!S_ISDIR(st.st_mode)) return ErrorFromErrno(DeviceFault::CannotCreate, directory, ENOTDIR);
       dev_t device = 0;
       ino_t inode = 0;
-      return state_->locks.Lock(d, directory, device, inode);
+      if (auto error = state_->directories.Visit(d, directory, device, inode)) return error;
+      return CheckFolderWritable(d);
     }
     if (errno != ENOENT) return ErrorFromErrno(DeviceFault::CannotCreate, directory, errno);
+    if (auto error = DanglingLinkError(d, directory)) return error;
     if (d == "/" || d == ".") return std::nullopt;
   }
 }
 
-std::optional<DeviceError> StagedFiles::MakeDirectory(const std::string& directory) {
+std::optional<DeviceError> StagedFiles::MakeDirectory(const std::string& directory,
+                                                      const std::function<bool(std::string_view name)>& replaceable) {
   State& s = *state_;
   // Without repeated and trailing slashes, which name the same directories.
   std::string path;
@@ -167,25 +217,50 @@ std::optional<DeviceError> StagedFiles::MakeDirectory(const std::string& directo
       break;
     }
     if (errno != ENOENT) return ErrorFromErrno(DeviceFault::CannotCreate, directory, errno);
+    if (auto error = DanglingLinkError(d, directory)) return error;
     // "." or ".." after a missing directory: only their spelling can say what is meant.
     if ((NameOf(d) == "." || NameOf(d) == "..") && path != AbsoluteClean(path))
-      return MakeDirectory(AbsoluteClean(path));
+      return MakeDirectory(AbsoluteClean(path), replaceable);
     missing.push_back(d);
     if (d.find('/') == std::string::npos) break;
   }
   dev_t device = 0;
   ino_t inode = 0;
-  if (missing.empty()) return s.locks.Lock(path, directory, device, inode);
+  if (missing.empty()) {
+    if (auto error = s.directories.Visit(path, directory, device, inode)) return error;
+    if (!replaceable) return std::nullopt;
+    // A file of this run already staged in it (a trace beside the pages) stays with the folder,
+    // which then is not exchanged.
+    for (const State::Entry& e : s.entries)
+      if (!e.in_place && e.device == device && e.inode == inode) return std::nullopt;
+    // The hidden folder goes beside it: what killed runs left there is cleared first.
+    dev_t parent_device = 0;
+    ino_t parent_inode = 0;
+    if (auto error = s.directories.Visit(DirectoryOf(path), directory, parent_device, parent_inode)) return error;
+    std::optional<std::string> folder = staging::MakeExchangeFolder(path, replaceable);
+    if (!folder) return std::nullopt;  // its files are put in place one by one
+    State::NewDirectory exchanged;
+    exchanged.top = path;
+    exchanged.clean_top = AbsoluteClean(path);
+    exchanged.temporary_top = *folder;
+    exchanged.made.push_back(*folder);
+    exchanged.removals.emplace_back(*folder, true);
+    exchanged.replaceable = replaceable;
+    exchanged.device = device;
+    exchanged.inode = inode;
+    s.new_directories.push_back(std::move(exchanged));
+    return std::nullopt;
+  }
 
   const std::string top = missing.back();
-  if (auto error = s.locks.Lock(DirectoryOf(top), directory, device, inode)) return error;
+  if (auto error = s.directories.Visit(DirectoryOf(top), directory, device, inode)) return error;
   State::NewDirectory made;
   made.top = top;
   made.clean_top = AbsoluteClean(top);
-  for (int first = 0;; ++first) {
-    made.temporary_top = FreeNameBeside(top, "dotdrill", first);
+  for (;;) {
+    made.temporary_top = TemporaryBeside(top);
     if (mkdir(made.temporary_top.c_str(), 0777) == 0) break;
-    if (errno != EEXIST) return ErrorFromErrno(DeviceFault::CannotCreate, directory, errno);
+    if (errno != EEXIST) return CreateError(DirectoryOf(top), directory, errno);
   }
   made.made.push_back(made.temporary_top);
   made.removals.emplace_back(made.temporary_top, true);

@@ -5,22 +5,27 @@
 // files and the directories it created. POSIX file operations; single-threaded.
 //
 // What a final path names decides how it is written:
-//  - nothing yet, or a regular file: a temporary file beside it, renamed over it at the commit;
+//  - nothing yet, or a regular file: a new file without a name in its folder (O_TMPFILE), given
+//    a temporary name beside it at the commit and renamed over it; where the file system cannot
+//    make a file without a name, a file under a temporary name from the start;
 //    a replaced file keeps its mode (and, where the process may set it, its owner), and a file
 //    the user may not write is not replaced (the system's reason: "Permission denied");
 //  - a symbolic link: followed; the file it points to is replaced (or created), the link stays;
-//  - a character device or a FIFO (/dev/stdout, a terminal, a pipe): written in place, at once;
+//  - one of the process's own descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N): written
+//    in place through a copy of it, at once, wherever it stands (a file the shell opened, at its
+//    offset; a pipe; a terminal); a socket there is refused;
+//  - a character device or a FIFO (a terminal, a pipe): written in place, at once;
 //  - anything else (a directory, a socket, a block device): refused, DeviceFault::UnusableTarget.
 //
-// One run at a time per directory: the first file staged in a directory takes an advisory lock
-// (flock) on it, held until the commit or the end; a second run finding it held fails at once
-// with DeviceFault::InUse. Under that lock the temporary files a killed run left there (their
-// names are ".NAME.dotdrill-PID-N" and ".NAME.earlier-PID-N") are cleared: the killed run's new
-// files removed, and an earlier file it had moved aside put back where it was missing. A
-// directory made by MakeDirectory() exists under a hidden temporary name until the commit renames
-// it into place, so an unfinished run leaves no directory either. While a run is staged, its
-// temporary files and directories are registered for removal on SIGINT, SIGTERM, SIGHUP and
-// SIGPIPE (interrupt_cleanup.h), and the commit holds those signals until it is over.
+// No directory is locked: runs into different files of one directory go side by side, and two
+// runs into one file leave the last commit's file, whole. The temporaries are named
+// ".dotdrill-PID-RANDOM" beside their final names; the first file staged in a directory clears
+// the ones there that belong to this user and whose process is gone, and nothing else
+// (staged_temporaries.h). A directory made by MakeDirectory() exists under such a name until the
+// commit renames it into place, so an unfinished run leaves no directory either. The commit
+// syncs each file before its rename and the directories after. While a run is staged, its
+// temporary files and directories are registered for removal on the signals that stop a run
+// (interrupt_cleanup.h), and the commit holds those signals until it is over.
 #pragma once
 
 #include <functional>
@@ -53,13 +58,12 @@ class StagedFiles {
 
   // What Stage(final_path) would find wrong with the place before it creates anything (a path
   // through something that is not a directory, a directory or socket named as the file, a file
-  // the user may not write, another run writing into the directory), found without creating
-  // anything; the directory that will hold the file is locked for this run as Stage() locks it.
-  // A device or FIFO is not opened. Lets a run find an unusable output before it does its work
-  // and create its files only once that work can be used.
+  // the user may not write), found without creating anything. A device or FIFO is not opened.
+  // Lets a run find an unusable output before it does its work and create its files only once
+  // that work can be used.
   std::optional<DeviceError> Reserve(const std::string& final_path);
   // The same for a directory MakeDirectory(directory) would make or use: the nearest part of it
-  // that exists must be a directory, and is locked.
+  // that exists must be a directory.
   std::optional<DeviceError> ReserveDirectory(const std::string& directory);
 
   // Gives up a staged file that turned out not to be needed: its temporary file is removed and
@@ -68,9 +72,13 @@ class StagedFiles {
 
   // Makes `directory` and its missing parents available for Stage(): when some are missing, they
   // are made under a hidden temporary name beside the first missing one and renamed into place by
-  // the commit (or removed when the run is not committed). Locks the directory that receives
-  // them, or `directory` itself when it exists.
-  std::optional<DeviceError> MakeDirectory(const std::string& directory);
+  // the commit (or removed when the run is not committed). When `directory` exists and holds
+  // nothing but entries `replaceable` accepts (the pages of an earlier run), the files staged in
+  // it are written into a hidden folder beside it that the commit exchanges with it in one step,
+  // where that can be done (folder_exchange.h); the earlier entries go with the folder
+  // exchanged out.
+  std::optional<DeviceError> MakeDirectory(const std::string& directory,
+                                           const std::function<bool(std::string_view name)>& replaceable = {});
 
   // Commit() also removes every entry of `directory` whose name `earlier` accepts and that this
   // run does not write: the files of an earlier run that this run does not replace. An entry

@@ -1,18 +1,41 @@
 // What a StagedFiles holds between the staging and the commit: each staged file with its
 // temporary and final names, the directories made under hidden names, the earlier files to
-// remove and the directory locks. Shared by the staging and the commit; no one else includes it.
+// remove and the directories visited. Shared by the staging and the commit; no one else includes it.
 #pragma once
 
 #include <sys/types.h>
+#include <unistd.h>
 
+#include <functional>
 #include <string>
+#include <utility>
+#include <string_view>
 #include <vector>
 
-#include "platform/directory_lock.h"
 #include "platform/interrupt_cleanup.h"
+#include "platform/staged_directories.h"
 #include "platform/staged_files.h"
 
 namespace dotdrill {
+
+namespace staging {
+
+// A descriptor the staging holds and closes; moved, never copied.
+struct HeldDescriptor {
+  int fd = -1;
+  HeldDescriptor() = default;
+  explicit HeldDescriptor(int held) : fd(held) {}
+  HeldDescriptor(HeldDescriptor&& other) noexcept : fd(other.fd) { other.fd = -1; }
+  HeldDescriptor& operator=(HeldDescriptor&& other) noexcept {
+    std::swap(fd, other.fd);
+    return *this;
+  }
+  ~HeldDescriptor() {
+    if (fd >= 0) close(fd);
+  }
+};
+
+}  // namespace staging
 
 struct StagedFiles::State {
   struct Entry {
@@ -25,6 +48,9 @@ struct StagedFiles::State {
     ino_t inode = 0;
     std::string name;
     interrupt::Removal removal;
+    // A file without a name (O_TMPFILE) until the commit links it beside its target; -1 for a
+    // file written under its temporary name from the start.
+    staging::HeldDescriptor unnamed;
   };
   struct NewDirectory {
     std::string top;            // the first missing directory, by its final path
@@ -32,6 +58,11 @@ struct StagedFiles::State {
     std::string temporary_top;  // its hidden name until the commit
     std::vector<std::string> made;  // the directories made, parents first, by their temporary paths
     std::vector<interrupt::Removal> removals;
+    // Set when `top` exists and is exchanged as a whole with the hidden folder: which of its
+    // entries are the earlier pages, removed with the folder exchanged out.
+    std::function<bool(std::string_view name)> replaceable;
+    dev_t device = 0;  // ... and the identity of the folder exchanged
+    ino_t inode = 0;
 
     // Where the directory `clean` (absolute and clean) is until the commit, when it is this one
     // or one inside it; empty otherwise.
@@ -45,13 +76,13 @@ struct StagedFiles::State {
   };
   std::vector<Entry> entries;
   std::vector<NewDirectory> new_directories;
-  staging::DirectoryLocks locks;
+  staging::VisitedDirectories directories;
   std::vector<std::string> removals;
   bool committed = false;
 
   std::optional<DeviceError> Collides(dev_t device, ino_t inode, const std::string& name,
                                       const std::string& final_path) const;
-  // Removes every temporary file and made directory, and lets the locks go.
+  // Removes every temporary file and made directory.
   void Abandon();
 };
 

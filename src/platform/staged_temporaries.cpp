@@ -3,12 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 #include "platform/output_place.h"
@@ -16,44 +18,24 @@
 namespace dotdrill::staging {
 namespace {
 
-std::string PidText() { return std::to_string(static_cast<long>(getpid())); }
+constexpr const char* kPrefix = ".dotdrill-";
+constexpr std::size_t kRandomDigits = 16;
 
-// A temporary name left by a run: ".NAME.dotdrill-PID-N" (its new file, or a directory it made)
-// or ".NAME.earlier-PID-N" (a file it was replacing or removing). Empty `original` when `name`
-// is none of them.
-struct StaleName {
-  std::string original;
-  bool earlier = false;
-  long pid = 0;
-};
-
-bool AllDigits(std::string_view text) {
-  if (text.empty() || text.size() > 18) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
+// 64 bits from the system's random source, or from the clock where it has none: they only keep
+// one run's temporary names apart from another's, they choose nothing a run prints.
+std::uint64_t RandomBits() {
+  std::uint64_t bits = 0;
+  if (getrandom(&bits, sizeof bits, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof bits)) return bits;
+  return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) * 0x9E3779B97F4A7C15ull;
 }
 
-StaleName ParseStale(std::string_view name) {
-  StaleName stale;
-  if (name.size() < 2 || name[0] != '.') return stale;
-  const std::size_t last = name.rfind('-');
-  if (last == std::string_view::npos || !AllDigits(name.substr(last + 1))) return stale;
-  const std::size_t before = name.rfind('-', last - 1);
-  if (before == std::string_view::npos || !AllDigits(name.substr(before + 1, last - before - 1))) return stale;
-  const std::string_view head = name.substr(1, before - 1);
-  for (std::string_view purpose : {std::string_view(".dotdrill"), std::string_view(".earlier")}) {
-    if (head.size() > purpose.size() && head.substr(head.size() - purpose.size()) == purpose) {
-      stale.original = std::string(head.substr(0, head.size() - purpose.size()));
-      stale.earlier = purpose == ".earlier";
-      stale.pid = std::stol(std::string(name.substr(before + 1, last - before - 1)));
-    }
-  }
-  return stale;
+bool AllOf(const std::string& text, const char* allowed) {
+  return !text.empty() && text.find_first_not_of(allowed) == std::string::npos;
 }
 
-// Removes the directory `name` in `parent` with everything in it, not following links.
-void RemoveTree(int parent, const char* name, int depth = 0) {
+// Removes the directory `name` in `parent` with what in it belongs to this user, not following
+// links; what belongs to anyone else stays, and so then does the directory.
+void RemoveOwnTree(int parent, const char* name, int depth = 0) {
   if (depth > 32) return;
   const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
@@ -61,9 +43,9 @@ void RemoveTree(int parent, const char* name, int depth = 0) {
     while (const dirent* e = readdir(dir)) {
       if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
       struct stat st;
-      if (fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+      if (fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != geteuid()) continue;
       if (S_ISDIR(st.st_mode))
-        RemoveTree(fd, e->d_name, depth + 1);
+        RemoveOwnTree(fd, e->d_name, depth + 1);
       else
         unlinkat(fd, e->d_name, 0);
     }
@@ -76,14 +58,34 @@ void RemoveTree(int parent, const char* name, int depth = 0) {
 
 }  // namespace
 
-std::string FreeNameBeside(const std::string& path, std::string_view purpose, int first) {
-  for (int n = first;; ++n) {
+std::string TemporaryBeside(const std::string& path) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  for (;;) {
+    std::uint64_t bits = RandomBits();
+    std::string random(kRandomDigits, '0');
+    for (char& c : random) {
+      c = kHex[bits & 15];
+      bits >>= 4;
+    }
     std::string candidate =
-        DirectoryOf(path) + "/." + NameOf(path) + "." + std::string(purpose) + "-" + PidText() + "-" + std::to_string(n);
+        DirectoryOf(path) + "/" + kPrefix + std::to_string(static_cast<long>(getpid())) + "-" + random;
     // Any failure but "exists" ends the search: the caller's own call then reports it.
     struct stat st;
     if (lstat(candidate.c_str(), &st) != 0) return candidate;
   }
+}
+
+bool IsTemporaryName(const std::string& name, long& pid) {
+  const std::size_t prefix = std::strlen(kPrefix);
+  if (name.compare(0, prefix, kPrefix) != 0) return false;
+  const std::size_t dash = name.find('-', prefix);
+  if (dash == std::string::npos) return false;
+  const std::string number = name.substr(prefix, dash - prefix), random = name.substr(dash + 1);
+  if (number.size() > 9 || !AllOf(number, "0123456789") || random.size() != kRandomDigits ||
+      !AllOf(random, "0123456789abcdef"))
+    return false;
+  pid = std::stol(number);
+  return true;
 }
 
 void ClearStale(int fd) {
@@ -94,30 +96,23 @@ void ClearStale(int fd) {
     close(listing);
     return;
   }
-  std::vector<std::pair<std::string, StaleName>> found;
+  std::vector<std::string> found;
   while (const dirent* e = readdir(dir)) {
-    StaleName stale = ParseStale(e->d_name);
-    if (!stale.original.empty()) found.emplace_back(e->d_name, std::move(stale));
+    long pid = 0;
+    if (IsTemporaryName(e->d_name, pid)) found.emplace_back(e->d_name);
   }
   closedir(dir);
-  for (const auto& [name, stale] : found) {
-    const bool alive = stale.pid != getpid() && (kill(static_cast<pid_t>(stale.pid), 0) == 0 || errno == EPERM);
-    if (alive) continue;
+  for (const std::string& name : found) {
+    long pid = 0;
+    IsTemporaryName(name, pid);
+    // This process's own (another staging of this run), or a process that is still there.
+    if (pid == getpid() || pid <= 0 || kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
     struct stat st;
-    if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (stale.earlier) {
-      // A file the killed run had moved aside: back to its name when that is free, else the
-      // run had put its own file there and the second name goes.
-      struct stat original;
-      if (fstatat(fd, stale.original.c_str(), &original, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
-        renameat(fd, name.c_str(), fd, stale.original.c_str());
-      else
-        unlinkat(fd, name.c_str(), 0);
-    } else if (S_ISDIR(st.st_mode)) {
-      RemoveTree(fd, name.c_str());
-    } else {
+    if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != geteuid()) continue;
+    if (S_ISDIR(st.st_mode))
+      RemoveOwnTree(fd, name.c_str());
+    else if (S_ISREG(st.st_mode))
       unlinkat(fd, name.c_str(), 0);
-    }
   }
 }
 

@@ -1,21 +1,25 @@
-// The names a run's files and directories have until its commit, ".NAME.PURPOSE-PID-N" beside
-// their final names: hidden, so that a half-finished run does not look like output, and telling
-// which process made them, so that the next run can clear what a killed one left.
+// The names a run's files and directories have until its commit: ".dotdrill-PID-RANDOM" beside
+// their final names, hidden, short (so that a final name of 255 bytes still has one), with a
+// random part no user's file has, and the id of the process that made them, so that a later run
+// can clear what a killed one left, and nothing else.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace dotdrill::staging {
 
-// A name beside `path` that no file has: ".NAME.PURPOSE-PID-N" with this process's id and the
-// first free N from `first` on.
-std::string FreeNameBeside(const std::string& path, std::string_view purpose, int first = 0);
+// A name in the directory of `path` that no file has now: ".dotdrill-PID-RANDOM", with this
+// process's id and 16 random hexadecimal digits.
+std::string TemporaryBeside(const std::string& path);
 
-// Clears what killed runs left in the directory open as `fd`, which this run has locked: no
-// other run is writing there now. A killed run's new files and directories ("dotdrill") are
-// removed; an earlier file it had moved aside ("earlier") goes back to its name where that is
-// missing. A name whose process is still alive (not under this lock, then) is left alone.
+// Whether `name` is a temporary name as TemporaryBeside() makes them; its process id in `pid`.
+bool IsTemporaryName(const std::string& name, long& pid);
+
+// Clears what killed runs of this user left in the directory open as `fd`: an entry is removed
+// only when its name is a temporary name, it belongs to this process's user and the process
+// that made it is gone; a directory among them loses only what belongs to this user, and goes
+// only when that empties it. Nothing is ever renamed. Other runs may be writing there meanwhile:
+// their temporaries belong to live processes and stay.
 void ClearStale(int fd);
 
 }  // namespace dotdrill::staging

@@ -343,8 +343,13 @@ TEST_F(PrintCommandTest, RefusedRunCreatesNoOutputAndKeepsTheEarlierFiles) {
     args.insert(args.end(), output.begin(), output.end());
     ExpectOneLineError(Run(args, crowded), "(document 1: overlap: digit1 10 10 111 152 under digit2 60 10 161 152)");
     ASSERT_FALSE(during_layout.isEmpty());
-    for (const QString& name : during_layout)
-      EXPECT_TRUE(name == "s.pdf" || name == "t.txt" || name.startsWith(".t.txt.")) << name.toStdString();
+    // Only the trace's temporary, written while the sheets are laid out.
+    int temporaries = 0;
+    for (const QString& name : during_layout) {
+      temporaries += name.startsWith(".dotdrill-");
+      EXPECT_TRUE(name == "s.pdf" || name == "t.txt" || name.startsWith(".dotdrill-")) << name.toStdString();
+    }
+    EXPECT_LE(temporaries, 1);
     EXPECT_EQ(Entries(), QStringList({"s.pdf", "t.txt"}));
     EXPECT_EQ(ReadFile("s.pdf"), "earlier sheets");
     EXPECT_EQ(ReadFile("t.txt"), "earlier trace");

@@ -1538,7 +1538,9 @@ TEST_F(WindowTest, TheFileSetAsThePrinterIsReplacedOnlyWhenTheUserAgrees) {
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[1].level, Notice::Level::Warning);
   EXPECT_TRUE(notices[1].text.contains("ファイルに書き込めませんでした")) << notices[1].text.toStdString();
-  EXPECT_TRUE(notices[1].text.contains("/sys/dotdrill-sheets.pdf")) << notices[1].text.toStdString();
+  // The folder refuses the new file, and is the one named.
+  EXPECT_TRUE(notices[1].text.contains("/sys")) << notices[1].text.toStdString();
+  EXPECT_FALSE(notices[1].text.contains("dotdrill-sheets.pdf")) << notices[1].text.toStdString();
   EXPECT_FALSE(notices[1].text.contains("プリンタ")) << notices[1].text.toStdString();
   EXPECT_FALSE(notices[1].detail.isEmpty());
 }

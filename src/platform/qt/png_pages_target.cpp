@@ -43,7 +43,7 @@ class PngPagesTarget final : public CanvasTarget {
     if (size.width() < 1 || size.height() < 1)
       setup_error_ = DeviceError{DeviceFault::NoMemory, directory, "the page is empty"};
     else
-      setup_error_ = staging_.MakeDirectory(directory_);
+      setup_error_ = staging_.MakeDirectory(directory_, IsPngPageName);
   }
 
   std::optional<DeviceError> SetupError() const override { return setup_error_; }
