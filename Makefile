@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 DEB_PACKAGES := cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
 	qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev \
 	fonts-klee fonts-noto-cjk poppler-utils xvfb xauth \
-	cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev
+	cups cups-client cups-bsd cups-filters libcups2-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

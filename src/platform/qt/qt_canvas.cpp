@@ -442,6 +442,21 @@ class JobFile {
   interrupt::Removal removal_;
 };
 
+// The paper the sheets were laid out on, and the sides chosen in the printer setup, for the job.
+JobOptions JobOptionsOf(const QPrinter& printer, int copies) {
+  JobOptions job;
+  job.copies = copies;
+  const QSizeF mm = printer.pageLayout().pageSize().size(QPageSize::Millimeter);
+  job.media = PwgMediaName(mm.width(), mm.height()).value_or(std::string());
+  switch (printer.duplex()) {
+    case QPrinter::DuplexNone: job.sides = "one-sided"; break;
+    case QPrinter::DuplexLongSide:
+    case QPrinter::DuplexAuto: job.sides = "two-sided-long-edge"; break;
+    case QPrinter::DuplexShortSide: job.sides = "two-sided-short-edge"; break;
+  }
+  return job;
+}
+
 // A queue of the system's print service: each document is painted into a PDF file of the
 // printer's page (its paper, margins and resolution) and submitted through libcups when it
 // ends, so its acceptance, and its job id, are known at once. After a refusal nothing more is
@@ -452,7 +467,7 @@ class QueueTarget final : public QtCanvas::Target {
       : queue_(ToString(printer.printerName())),
         layout_(printer.pageLayout()),
         resolution_(printer.resolution()),
-        copies_(copies) {
+        job_(JobOptionsOf(printer, copies)) {
     // Inside the margins whatever the printer's full-page setting, as PrintableArea() says.
     layout_.setMode(QPageLayout::StandardMode);
   }
@@ -491,7 +506,7 @@ class QueueTarget final : public QtCanvas::Target {
       error = FileError(DeviceFault::CannotWrite, QString::fromStdString(file_->Directory()), file_->File());
       return false;
     }
-    const SubmittedJob job = SubmitPdfJob(queue_, file_->Path(), "dotdrill", copies_);
+    const SubmittedJob job = SubmitPdfJob(queue_, file_->Path(), job_);
     file_.reset();
     if (job.error) {
       error = *job.error;
@@ -509,7 +524,7 @@ class QueueTarget final : public QtCanvas::Target {
   std::string queue_;
   QPageLayout layout_;
   int resolution_;
-  int copies_;
+  JobOptions job_;
   std::unique_ptr<JobFile> file_;
   QByteArray pdf_;
   QBuffer buffer_;
