@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QStyle>
 #include <algorithm>
 
@@ -32,7 +34,6 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(QStringLiteral("dotdrill 小数の計算プリント"));
   setWindowIcon(QIcon(QStringLiteral(":/dotdrill.png")));
-  printer_.setDocName(QStringLiteral("dotdrill"));
 
   // The category pictures scroll on the left; the side panel stands outside the scroll area, so
   // that it stays in sight however small the screen. A narrow window puts fewer pictures on a
@@ -70,9 +71,64 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
 
   FitToScreen();
   ctx_->store.ZeroAll();
+
+  // Making the printer asks the print service, which may keep it waiting: on a worker, unless the
+  // services make it here.
+  if (services_.find_printer) {
+    connect(&printer_lookup_, &QFutureWatcherBase::finished, this,
+            [this] { if (!printer_) TakePrinter(printer_lookup_.result()); });
+    printer_lookup_.setFuture(QtConcurrent::run(services_.find_printer));
+  } else {
+    TakePrinter(PrinterLookup{std::make_shared<QPrinter>(QPrinter::HighResolution)});
+  }
+  ShowPrinter();
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::TakePrinter(PrinterLookup found) {
+  printer_ = std::move(found.printer);
+  printer_->setDocName(QStringLiteral("dotdrill"));
+  ShowPrinter();
+}
+
+QPrinter& MainWindow::ChosenPrinter() {
+  if (!printer_) {
+    printer_lookup_.waitForFinished();
+    TakePrinter(printer_lookup_.result());
+  }
+  return *printer_;
+}
+
+bool MainWindow::PrinterKnown() {
+  if (printer_) return true;
+  {
+    BusyCursor busy;
+    QEventLoop loop;
+    connect(&printer_lookup_, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(services_.service_wait, &loop, &QEventLoop::quit);
+    if (!printer_lookup_.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  if (!printer_lookup_.isFinished()) {
+    Tell(FaultMessage(RunDestination{}, NoAnswerWithin(services_.service_wait, {}), 0, {}));
+    return false;
+  }
+  if (!printer_) TakePrinter(printer_lookup_.result());
+  return true;
+}
+
+void MainWindow::ShowPrinter() {
+  if (!printer_) {
+    side_->ShowPrinter(QStringLiteral("プリンタを確認しています…"));
+  } else if (PrintsIntoFile(*printer_)) {
+    side_->ShowPrinter(QStringLiteral("印刷先：%1（%2）")
+                           .arg(QFileInfo(printer_->outputFileName()).fileName(), printer_->pageLayout().pageSize().name()));
+  } else if (!printer_->printerName().isEmpty()) {
+    side_->ShowPrinter(QStringLiteral("印刷先：%1（%2）").arg(printer_->printerName(), printer_->pageLayout().pageSize().name()));
+  } else {
+    side_->ShowPrinter(QStringLiteral("プリンタなし：PDFに保存"));
+  }
+}
 
 void MainWindow::FitToScreen() {
   // The window opens with as many pictures a line as the screen has room for beside the side
@@ -110,7 +166,15 @@ void MainWindow::CollectionFormClick() { SelectForm(SheetForm::Collection); }
 
 void MainWindow::PrinterSetupClick() {
   if (running_) return;  // the printer of a run is not changed under it
-  services_.setup_printer(this, printer_);
+  // Qt's print dialog lists the printers, asking the print service on the window's thread: the
+  // service is asked first, with the same bound, so that one that does not answer is said
+  // instead of a frozen dialog.
+  running_ = true;
+  const bool ready = PrinterKnown() && PrintServiceAgrees({});
+  running_ = false;
+  if (!ready) return;
+  services_.setup_printer(this, *printer_);
+  ShowPrinter();
 }
 
 void MainWindow::Status(const QString& text) { statusBar()->showMessage(text); }
@@ -159,8 +223,21 @@ bool MainWindow::PrintServiceAgrees(const std::string& queue) {
 }
 
 void MainWindow::Print(const Category& category, std::int32_t count) {
+  if (!PrinterKnown()) return;
+  const auto installed = [this]() -> std::optional<InstalledPrinters> {
+    const OffThreadAnswer<InstalledPrinters> found = AwaitOffThread<InstalledPrinters>(
+        this, QString::fromStdString(AskingServiceText()), services_.service_wait,
+        [listed = services_.printers_installed] { return FindInstalledPrinters(listed); });
+    if (found.cancelled) {
+      Status(QString::fromStdString(CancelledText()));
+    } else if (!found.value) {
+      Tell(FaultMessage(RunDestination{}, NoAnswerWithin(services_.service_wait, {}), 0, {}));
+    }
+    return found.value;
+  };
   std::optional<OutputPlan> output =
-      PlanOutput(printer_, services_, [this](const std::string& queue) { return PrintServiceAgrees(queue); });
+      PlanOutput(*printer_, installed, [this](const std::string& queue) { return PrintServiceAgrees(queue); });
+  ShowPrinter();
   if (!output) return;
 
   // The sheets are generated and laid out once, on the page of the output they go to, and

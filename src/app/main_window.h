@@ -4,6 +4,7 @@
 // came of it. The window's thread does everything but ask the print service.
 #pragma once
 
+#include <QFutureWatcher>
 #include <QMainWindow>
 #include <QPrinter>
 #include <QString>
@@ -35,8 +36,9 @@ class MainWindow final : public QMainWindow {
   ~MainWindow() override;
 
   DrillContext& Context() { return *ctx_; }
-  // The printer chosen in the printer setup; every run prints on it.
-  QPrinter& ChosenPrinter() { return printer_; }
+  // The printer chosen in the printer setup; every run prints on it. While the printer is still
+  // being looked for, waits for it.
+  QPrinter& ChosenPrinter();
 
   // The clicks, as the controls run them.
   void PrinterSetupClick();    // プリンタ設定
@@ -51,6 +53,12 @@ class MainWindow final : public QMainWindow {
   // and centres it.
   void FitToScreen();
   void SelectForm(SheetForm form);
+  // Takes the printer the lookup found, and names it in the side panel.
+  void TakePrinter(PrinterLookup found);
+  // Whether the printer is known, waiting for the lookup a while with the window live; false,
+  // once the user has been told, when the lookup did not end in time.
+  bool PrinterKnown();
+  void ShowPrinter();
 
   // Asks the print service about `queue` off the window's thread; false, once the user has been
   // told (stopped waiting, or the service's fault), when the click cannot print there.
@@ -65,7 +73,8 @@ class MainWindow final : public QMainWindow {
   WindowServices services_;
   std::unique_ptr<RandomSource> random_;
   std::unique_ptr<DrillContext> ctx_;
-  QPrinter printer_{QPrinter::HighResolution};
+  std::shared_ptr<QPrinter> printer_;  // unset while it is looked for
+  QFutureWatcher<PrinterLookup> printer_lookup_;
   bool running_ = false;  // a count-button click is waiting for the print service or printing
 
   // The category pictures scroll beside the side panel, which stays in sight.

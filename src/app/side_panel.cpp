@@ -16,14 +16,15 @@ SidePanel::SidePanel(RequestState& request, Clicks clicks) : request_(request), 
   setObjectName(QStringLiteral("side_panel"));
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(12, 6, 8, 6);
-  box->setSpacing(5);
+  // A little closer than the style's spacing, so that the panel fits a screen of 1024 x 600.
+  box->setSpacing(4);
 
   // The form selectors, one panel; their check boxes carry the selection and stay hidden.
   auto* forms = new QFrame(this);
   forms->setObjectName(QStringLiteral("form_selectors"));
   forms->setFrameShape(QFrame::StyledPanel);
   auto* forms_box = new QVBoxLayout(forms);
-  forms_box->setContentsMargins(6, 6, 6, 6);
+  forms_box->setContentsMargins(6, 5, 6, 5);
   forms_box->setSpacing(2);
   struct Selector {
     const char* name;
@@ -65,7 +66,7 @@ SidePanel::SidePanel(RequestState& request, Clicks clicks) : request_(request), 
   answers->setHorizontalSpacing(8);
   // Four rows, a little closer than the panel's spacing, so that the panel keeps its height on a
   // small screen.
-  answers->setVerticalSpacing(4);
+  answers->setVerticalSpacing(3);
   struct AnswerBox {
     const char* name;
     const char* label;  // none: the caption says it all
@@ -122,6 +123,11 @@ SidePanel::SidePanel(RequestState& request, Clicks clicks) : request_(request), 
   setup->setToolTip(QStringLiteral("プリンタと用紙を選びます"));
   connect(setup, &QPushButton::clicked, this, [this] { clicks_.printer_setup(); });
   box->addWidget(setup);
+  printer_ = new QLabel(this);
+  printer_->setObjectName(QStringLiteral("printer_name"));
+  // The name may be long: it takes the panel's width, never widens it (the tooltip has it whole).
+  printer_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  box->addWidget(printer_);
   auto* portrait = new QLabel(QStringLiteral("用紙の向きは縦に"), this);
   portrait->setObjectName(QStringLiteral("portrait_hint"));
   box->addWidget(portrait);
@@ -186,6 +192,11 @@ void SidePanel::ShowForm(SheetForm form) {
   request_.column_form = form == SheetForm::Column;
   request_.horizontal_form = form == SheetForm::Horizontal;
   request_.collection_form = form == SheetForm::Collection;
+}
+
+void SidePanel::ShowPrinter(const QString& text) {
+  printer_->setText(text);
+  printer_->setToolTip(text);
 }
 
 bool SidePanel::PreviewWanted() const { return preview_->isChecked(); }

@@ -74,6 +74,7 @@ DeviceFactory QtDeviceFactory() {
 WindowServices DefaultWindowServices() {
   WindowServices s;
   s.make_device = QtDeviceFactory();
+  s.find_printer = [] { return PrinterLookup{std::make_shared<QPrinter>(QPrinter::HighResolution)}; };
   s.page_of = QtPageOf;
   s.printers_installed = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
   s.check_print_service = [](const std::string& queue) {

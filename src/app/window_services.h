@@ -71,12 +71,23 @@ struct PreviewAnswer {
   std::optional<DeviceError> error;  // the preview could not be drawn; it was not shown
 };
 
+// The printer the window starts with: the system's default one, made off the window's thread,
+// since making it asks the print service.
+struct PrinterLookup {
+  std::shared_ptr<QPrinter> printer;
+};
+
 struct WindowServices {
   DeviceFactory make_device;
+  // Makes the window's printer on a worker thread when the window opens; the window shows at once
+  // and says that it is looking for printers until this answers. Unset: the window makes the
+  // printer at once, on its own thread.
+  std::function<PrinterLookup()> find_printer;
   // The printable area, in device pixels, of the device make_device(target, kind) would make,
   // without making it: no file, no job, no question to the print service.
   std::function<RunPage(const QPrinter& target, OutputKind kind)> page_of;
   // True when the system has at least one printer; otherwise the sheets go into a PDF file.
+  // Called on a worker thread: it must not touch the window.
   std::function<bool()> printers_installed;
   // Asks the print service, on a worker thread (it must not touch the window), whether the
   // queue `queue` takes jobs, or with an empty name whether the service answers at all (or is

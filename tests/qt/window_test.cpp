@@ -40,6 +40,7 @@
 #include <thread>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -1323,6 +1324,45 @@ TEST_F(WindowTest, PrintServiceStoppedDuringARunIsSaidWithTheSheetsThatWent) {
     EXPECT_EQ(notices[0].detail, QStringLiteral("No such file or directory"));
     EXPECT_EQ(DocumentsSince(before).size(), 2u);
   }
+}
+
+// Making the printer asks the print service, which may not answer: the window opens and is used
+// while the lookup still waits, says that it is looking for printers, and a click meanwhile waits
+// for it only a while, says the service does not answer and prints nothing. Once the lookup
+// answers, the side panel names the printer and its paper, and the next click prints there.
+TEST_F(WindowTest, OpensAtOnceWhileThePrinterIsLookedFor) {
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  WindowServices s = Services();
+  // Shares nothing with the test but the future it waits on; a window that waited for it would
+  // wait ten seconds and find the printer known before its first look.
+  s.find_printer = [released] {
+    released.wait_for(std::chrono::seconds(10));
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);  // no queue of this machine
+    printer->setPrinterName(QString());
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    return PrinterLookup{printer};
+  };
+  s.service_wait = std::chrono::milliseconds(300);
+  printers_installed = false;
+  MainWindow w(std::move(s), 5);
+  auto* printer = Find<QLabel>(w, "printer_name");
+  ASSERT_NE(printer, nullptr);
+  EXPECT_TRUE(printer->text().contains("確認しています")) << printer->text().toStdString();
+
+  Find(w, "count_2_10")->click();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].text.contains("印刷サービス（CUPS）が動いていません")) << notices[0].text.toStdString();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(suggested_files.empty()) << "no file dialog in the message's place";
+
+  release->set_value();
+  QTRY_VERIFY_WITH_TIMEOUT(!printer->text().contains("確認しています"), 5000);
+  EXPECT_TRUE(printer->text().contains("PDF")) << printer->text().toStdString();
+  notices.clear();
+  Find(w, "count_2_10")->click();
+  EXPECT_EQ(suggested_files.size(), 1u) << "without a printer, the sheets go into a file the user names";
 }
 
 // A run of many sheets shows its progress after about half a second; cancelled there, it sends

@@ -264,6 +264,11 @@ SubmittedJob Submit(const std::string& queue, const std::string& path, const Job
     if (connection.TimedOut()) return {0, connection.NoAnswer()};
     DeviceError error = LastError(queue);
     if (error.fault != DeviceFault::ServiceNotRunning) error.fault = DeviceFault::NoSuchPrinter;
+    // A scheduler that is shutting down answers for no printer at all: when, a moment later, it
+    // can no longer be reached, that is the fault.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const Connection again(queue);
+    if (!again.Http()) return {0, again.Unreachable()};
     return {0, error};
   }
   cups_dinfo_t* info = Cups().cupsCopyDestInfo(http, dest);
