@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -203,10 +204,25 @@ void MainWindow::PictureClick(const Category& category) {
 
 void MainWindow::CountButtonClick(const Category& category, const CountButton& button) {
   if (running_) return;  // a click while another one waits or prints is not taken
+  if (since_run_.isValid() && since_run_.elapsed() < services_.quiet_after_run.count()) return;
   running_ = true;
+  stop_run_ = false;
   Print(category, button.count);
   running_ = false;
+  since_run_.start();
   repaint();
+  if (stop_run_) close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!running_ || stop_run_) {
+    QMainWindow::closeEvent(event);
+    return;
+  }
+  // The window closes once the run has stopped.
+  event->ignore();
+  stop_run_ = services_.ask(this, Notice{Notice::Level::Warning, QStringLiteral("dotdrill"),
+                                         QString::fromStdString(StopRunQuestion()), {}});
 }
 
 bool MainWindow::PrintServiceAgrees(const std::string& queue) {
@@ -223,6 +239,12 @@ bool MainWindow::PrintServiceAgrees(const std::string& queue) {
 }
 
 void MainWindow::Print(const Category& category, std::int32_t count) {
+  if (ctx_->request.sheets > kSheetsWithoutAsking &&
+      !services_.ask(this, Notice{Notice::Level::Warning, QStringLiteral("dotdrill"),
+                                  QString::fromStdString(ManySheetsQuestion(ctx_->request.sheets)), {}})) {
+    Status(QString::fromStdString(CancelledText()));
+    return;
+  }
   if (!PrinterKnown()) return;
   const auto installed = [this]() -> std::optional<InstalledPrinters> {
     const OffThreadAnswer<InstalledPrinters> found = AwaitOffThread<InstalledPrinters>(
@@ -277,7 +299,8 @@ void MainWindow::Print(const Category& category, std::int32_t count) {
   {
     BusyCursor busy;
     ClickProgress progress(this, QString::fromStdString(PrintingText()), run.outcome.documents);
-    outcome = PlayRun(run, *device.canvas, [&progress](int sent, int total) { return progress.Sent(sent, total); });
+    outcome = PlayRun(run, *device.canvas,
+                      [this, &progress](int sent, int total) { return progress.Sent(sent, total) && !stop_run_; });
   }
   if (outcome.status == RunStatus::Printed && !device.Finish()) {
     // Ending the output failed: the PDF file was not put in place, the last job not handed over.

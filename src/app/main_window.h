@@ -4,6 +4,7 @@
 // came of it. The window's thread does everything but ask the print service.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QMainWindow>
 #include <QPrinter>
@@ -48,6 +49,14 @@ class MainWindow final : public QMainWindow {
   void PictureClick(const Category& category);
   void CountButtonClick(const Category& category, const CountButton& button);
 
+  // A run of more sheets than this asks first.
+  static constexpr int kSheetsWithoutAsking = 50;
+
+ protected:
+  // Closing the window during a run asks whether to stop it; stopped, the run ends between two
+  // sheets, as キャンセル would end it, and the window then closes.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   // Sizes the window to its content within the screen, the pictures as many to a line as fit,
   // and centres it.
@@ -76,6 +85,8 @@ class MainWindow final : public QMainWindow {
   std::shared_ptr<QPrinter> printer_;  // unset while it is looked for
   QFutureWatcher<PrinterLookup> printer_lookup_;
   bool running_ = false;  // a count-button click is waiting for the print service or printing
+  bool stop_run_ = false;     // the user closed the window during the run and chose to stop it
+  QElapsedTimer since_run_;   // since the last run ended; invalid before the first
 
   // The category pictures scroll beside the side panel, which stays in sight.
   CategoryPanel* categories_ = nullptr;

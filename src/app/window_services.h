@@ -96,6 +96,9 @@ struct WindowServices {
   // How long the window waits for that answer before it takes the service for one that does
   // not answer; the window stays live while it waits.
   std::chrono::milliseconds service_wait{5000};
+  // After a run the count buttons take no press for this long: the second click of a
+  // double-click, or the Enter that closed the run's message, does not print again.
+  std::chrono::milliseconds quiet_after_run{500};
   // Asks where the PDF file goes, suggesting `suggested`; an empty answer cancels.
   std::function<QString(QWidget* parent, const QString& suggested)> choose_pdf_file;
   // The printer setup dialog on `printer`; its result is not needed.

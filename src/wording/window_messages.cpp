@@ -158,6 +158,10 @@ Message NoSheetsMessage() { return Message{MessageLevel::Information, "枚数が
 
 std::string ReplaceFileQuestion(const std::string& file) { return file + " はすでにあります。\n置き換えますか？"; }
 
+std::string ManySheetsQuestion(int sheets) { return Number(sheets) + " 枚を印刷します。よろしいですか？"; }
+
+std::string StopRunQuestion() { return "印刷の途中です。残りの用紙の印刷をやめて、閉じますか？"; }
+
 std::string CancelledText() { return "印刷を取りやめました。"; }
 std::string KeptFileText() { return "印刷を取りやめました。ファイルはそのままです。"; }
 

@@ -69,6 +69,12 @@ Message NoSheetsMessage();
 // The question before a file of that name is replaced.
 std::string ReplaceFileQuestion(const std::string& file);
 
+// The question before a run of `sheets` sheets, asked when there are many.
+std::string ManySheetsQuestion(int sheets);
+
+// The question when the window is closed while a run prints.
+std::string StopRunQuestion();
+
 // The status line when the user stopped a click before anything was printed, and when the user
 // would not have a file replaced.
 std::string CancelledText();

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGraphicsView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QPageLayout>
@@ -137,7 +138,13 @@ class WindowTest : public ::testing::Test {
       previewed.push_back(documents.Documents());
       return PreviewAnswer{preview_answer, preview_error};
     };
-    s.tell = [this](QWidget*, const Notice& n) { notices.push_back(n); };
+    s.tell = [this](QWidget*, const Notice& n) {
+      notices.push_back(n);
+      if (services_tell_then) services_tell_then();
+    };
+    // The tests click one button after another at once; the quiet half second after a run has
+    // a test of its own.
+    s.quiet_after_run = std::chrono::milliseconds(0);
     s.ask = [this](QWidget*, const Notice& question) {
       questions.push_back(question);
       return ask_answer;
@@ -235,6 +242,8 @@ class WindowTest : public ::testing::Test {
   std::optional<DeviceError> service_fault;
   std::optional<DeviceError> no_printer_service;
   std::atomic<int> asked_service{0};
+  // When set, runs as each message is shown (what the user does to close it).
+  std::function<void()> services_tell_then;
   // When set, makes the devices instead of the cases above.
   std::function<std::unique_ptr<Canvas>()> device;
 };
@@ -1363,6 +1372,87 @@ TEST_F(WindowTest, OpensAtOnceWhileThePrinterIsLookedFor) {
   notices.clear();
   Find(w, "count_2_10")->click();
   EXPECT_EQ(suggested_files.size(), 1u) << "without a printer, the sheets go into a file the user names";
+}
+
+// A count button prints once for a double-click, and once when the Enter that closes the run's
+// message reaches it: for half a second after a run the buttons take no press; after that they
+// print as before.
+TEST_F(WindowTest, CountButtonsPrintOnceForADoubleClickOrTheEnterThatClosesAMessage) {
+  WindowServices s = Services();
+  s.quiet_after_run = std::chrono::milliseconds(500);
+  MainWindow w(std::move(s), 5);
+  ShowActive(w);
+  QWidget* button = Find<QWidget>(w, "count_2_10");
+  // The two clicks of a double-click, 60 ms apart.
+  QTest::mouseClick(button, Qt::LeftButton);
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(), 60);
+  QApplication::processEvents();
+  EXPECT_EQ(sink.Documents(), 1) << "a double-click prints once";
+
+  QTest::qWait(600);
+  refuse = true;  // the run ends with a message, closed with Enter on the focused button
+  button->setFocus(Qt::TabFocusReason);
+  services_tell_then = [button] {
+    QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+  };
+  const std::size_t before = calls.size();
+  Find(w, "count_2_10")->click();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(notices.size(), 1u);
+  EXPECT_EQ(calls.size(), before + 1) << "the Enter that closed the message printed nothing";
+
+  services_tell_then = nullptr;
+  refuse = false;
+  QTest::qWait(600);
+  Find(w, "count_2_10")->click();
+  EXPECT_EQ(calls.size(), before + 2) << "half a second later the button prints again";
+}
+
+// A run of more than 50 sheets asks first, and prints only when the user says yes.
+TEST_F(WindowTest, ManySheetsAskFirst) {
+  auto w = MakeWindow();
+  Find<QSpinBox>(*w, "sheets")->setValue(50);
+  Find(*w, "count_2_10")->click();
+  EXPECT_TRUE(questions.empty()) << "50 sheets go without a question";
+  EXPECT_EQ(sink.Documents(), 50);
+
+  Find<QSpinBox>(*w, "sheets")->setValue(400);
+  ask_answer = false;
+  Find(*w, "count_2_10")->click();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0].text.toStdString(), "400 枚を印刷します。よろしいですか？");
+  EXPECT_EQ(sink.Documents(), 50) << "no, and nothing more is printed";
+
+  Find<QSpinBox>(*w, "sheets")->setValue(51);
+  ask_answer = true;
+  Find(*w, "count_2_10")->click();
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_EQ(sink.Documents(), 50 + 51);
+}
+
+// Closing the window during a run asks whether to stop it: yes stops the run between two sheets
+// and closes the window; no lets the run go on to its end and keeps the window open.
+TEST_F(WindowTest, ClosingDuringARunAsksWhetherToStopIt) {
+  for (const bool stop : {true, false}) {
+    SCOPED_TRACE(stop ? "stop" : "go on");
+    auto w = MakeWindow();
+    ShowActive(*w);
+    Find<QSpinBox>(*w, "sheets")->setValue(4);
+    questions.clear();
+    ask_answer = stop;
+    const int before = sink.Documents();
+    device = [&] {
+      return std::make_unique<WatchedPrinter>(sink, [&](int ended) { if (ended == 1) w->close(); });
+    };
+    Find(*w, "count_2_10")->click();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(questions[0].text.contains("印刷の途中です")) << questions[0].text.toStdString();
+    EXPECT_EQ(sink.Documents() - before, stop ? 1 : 4);
+    EXPECT_EQ(w->isVisible(), !stop);
+    device = nullptr;
+  }
 }
 
 // A run of many sheets shows its progress after about half a second; cancelled there, it sends
