@@ -305,6 +305,21 @@ TEST(HelpText, NamesTheCommandsAndOptions) {
     EXPECT_NE(generate_help.out.find(option), std::string::npos) << option;
 }
 
+// --version says the project's version, as the build declares it, on one line.
+TEST(VersionOption, SaysTheProjectsVersion) {
+  std::ifstream cmake(std::string(DOTDRILL_SOURCE_DIR) + "/CMakeLists.txt");
+  std::smatch declared;
+  std::string line;
+  while (std::getline(cmake, line) && !std::regex_search(line, declared, std::regex(R"(project\(dotdrill VERSION ([0-9.]+))")))
+    continue;
+  ASSERT_EQ(declared.size(), 2u) << "CMakeLists.txt declares no version";
+  const Outcome version = Dotdrill("--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "dotdrill " + declared[1].str() + "\n");
+  EXPECT_EQ(version.err, "");
+  EXPECT_EQ(Dotdrill("--version extra").status, 2) << "it takes nothing after it";
+}
+
 // A directory of its own for a run, removed afterwards.
 class RunDirectory {
  public:

@@ -37,7 +37,7 @@ std::string MainHelp() {
   for (const Command& c : kCommands) {
     text += "  " + std::string(c.name) + std::string(12 - c.name.size(), ' ') + std::string(c.summary) + "\n";
   }
-  return text + "\nRun `dotdrill COMMAND --help` for a command's options.\n";
+  return text + "\nRun `dotdrill COMMAND --help` for a command's options; `dotdrill --version` says the version.\n";
 }
 
 }  // namespace
@@ -45,6 +45,10 @@ std::string MainHelp() {
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
     out << MainHelp();
+    return kExitOk;
+  }
+  if (args[0] == "--version" && args.size() == 1) {
+    out << "dotdrill " << DOTDRILL_VERSION << "\n";
     return kExitOk;
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());

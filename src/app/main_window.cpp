@@ -33,7 +33,8 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
       ctx_(std::make_unique<DrillContext>(*random_)) {
   LoadCategoryPictures();
   setObjectName(QStringLiteral("MainWindow"));
-  setWindowTitle(QStringLiteral("dotdrill 小数の計算プリント"));
+  // The desktop adds the application's name: 「小数の計算プリント — dotdrill」.
+  setWindowTitle(QStringLiteral("小数の計算プリント"));
   setWindowIcon(QIcon(QStringLiteral(":/dotdrill.png")));
 
   // The category pictures scroll on the left; the side panel stands outside the scroll area, so
