@@ -89,11 +89,29 @@ RunOutcome Outcome(RunStatus status, int documents, int sent, std::optional<Devi
 const RunDestination kPrinter{false, "教室", {}};
 const RunDestination kFile{true, {}, "/home/t/dotdrill.pdf"};
 
+RunDestination Waiting(JobsWaiting::Why why, int jobs, int of, std::string message = {}) {
+  RunDestination d = kPrinter;
+  d.waiting = JobsWaiting{why, jobs, of, std::move(message)};
+  return d;
+}
+
 const OutcomeRow kOutcomeRows[] = {
     {"PrintedOneJob", kPrinter, Outcome(RunStatus::Printed, 1, 1), {584}, MessageLevel::Status,
      "1 件の印刷ジョブをプリンタ「教室」に送りました（ジョブ番号 584）。"},
     {"PrintedJobsNumberedFirstToLast", kPrinter, Outcome(RunStatus::Printed, 3, 3), {7, 8, 9}, MessageLevel::Status,
      "3 件の印刷ジョブをプリンタ「教室」に送りました（ジョブ番号 7〜9）。"},
+    {"PrintedOnAStoppedPrinter", Waiting(JobsWaiting::Why::PrinterStopped, 2, 2, "紙づまり"),
+     Outcome(RunStatus::Printed, 2, 2), {584, 585}, MessageLevel::Warning,
+     "2 件の印刷ジョブをプリンタ「教室」に送りました（ジョブ番号 584〜585）が、プリンタが止まっています。\n"
+     "プリンタが動きだすと印刷されます。"},
+    {"SomeJobsHeld", Waiting(JobsWaiting::Why::JobsHeld, 1, 3), Outcome(RunStatus::Printed, 3, 3), {4, 5, 6},
+     MessageLevel::Warning,
+     "3 件の印刷ジョブをプリンタ「教室」に送りました（ジョブ番号 4〜6）が、1 件のジョブが保留されています。\n"
+     "保留を解くと印刷されます。"},
+    {"JobsStoppedByTheService", Waiting(JobsWaiting::Why::JobsStopped, 1, 1), Outcome(RunStatus::Printed, 1, 1), {9},
+     MessageLevel::Warning,
+     "1 件の印刷ジョブをプリンタ「教室」に送りました（ジョブ番号 9）が、1 件のジョブは印刷サービスが止めたので、"
+     "印刷されていません。\nプリンタの状態を確かめてください。"},
     {"PrintedWithoutJobIds", kPrinter, Outcome(RunStatus::Printed, 4, 4), {}, MessageLevel::Status,
      "4 枚をプリンタに送りました。"},
     {"SavedFile", kFile, Outcome(RunStatus::Printed, 2, 2), {}, MessageLevel::Information,
@@ -120,6 +138,14 @@ const OutcomeRow kOutcomeRows[] = {
 };
 INSTANTIATE_TEST_SUITE_P(EveryStatus, OutcomeWording, testing::ValuesIn(kOutcomeRows),
                          [](const testing::TestParamInfo<OutcomeRow>& info) { return std::string(info.param.name); });
+
+// The queue's own reason (cupsdisable -r) goes with the message as its detail.
+TEST(OutcomeWording, AStoppedPrinterCarriesTheQueuesReason) {
+  const std::optional<Message> m =
+      OutcomeMessage(Waiting(JobsWaiting::Why::PrinterStopped, 1, 1, "紙づまり"), Outcome(RunStatus::Printed, 1, 1), {7});
+  ASSERT_TRUE(m.has_value());
+  EXPECT_EQ(m->detail, "紙づまり");
+}
 
 TEST(OutcomeWording, ARefusedRunIsLeftToTheRefusal) {
   EXPECT_FALSE(OutcomeMessage(kPrinter, Outcome(RunStatus::Refused, 0, 0), {}).has_value());

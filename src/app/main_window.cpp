@@ -321,6 +321,13 @@ void MainWindow::Print(const Category& category, std::int32_t count) {
     const QString file = files.empty() ? output->file : QString::fromStdString(files.front());
     destination.file = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()).toStdString();
   }
+  if (outcome.status == RunStatus::Printed && !jobs.empty() && services_.jobs_waiting) {
+    // Jobs the service took may still not print: it is asked before the run is said to be done.
+    const OffThreadAnswer<std::optional<JobsWaiting>> why = AwaitOffThread<std::optional<JobsWaiting>>(
+        this, QString::fromStdString(AskingServiceText()), services_.service_wait,
+        [ask = services_.jobs_waiting, queue = destination.printer, jobs] { return ask(queue, jobs); });
+    if (why.value) destination.waiting = *why.value;
+  }
   if (const std::optional<Message> message = OutcomeMessage(destination, outcome, jobs)) Tell(*message);
 }
 

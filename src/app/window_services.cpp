@@ -80,6 +80,7 @@ WindowServices DefaultWindowServices() {
   s.check_print_service = [](const std::string& queue) {
     return queue.empty() ? qt::CheckPrintService() : qt::CheckPrintQueue(queue);
   };
+  s.jobs_waiting = qt::JobsWaitIn;
   s.choose_pdf_file = [](QWidget* parent, const QString& suggested) {
     // The dialog adds the suffix itself, so that its question before replacing a file asks
     // about the file that will be written.

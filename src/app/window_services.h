@@ -16,6 +16,7 @@
 #include "control/print_control.h"
 #include "control/print_run.h"
 #include "platform/canvas.h"
+#include "platform/jobs_waiting.h"
 
 class QPrinter;
 class QWidget;
@@ -93,6 +94,10 @@ struct WindowServices {
   // queue `queue` takes jobs, or with an empty name whether the service answers at all (or is
   // not there, which is no fault: the sheets then go into a file). Nothing when all is well.
   std::function<std::optional<DeviceError>(const std::string& queue)> check_print_service;
+  // Asks the print service, on a worker thread, why the jobs `jobs` that `queue` took do not
+  // print (a stopped printer, held jobs, jobs it stopped); nothing when they print. Unset: not
+  // asked.
+  std::function<std::optional<JobsWaiting>(const std::string& queue, const std::vector<int>& jobs)> jobs_waiting;
   // How long the window waits for that answer before it takes the service for one that does
   // not answer; the window stays live while it waits.
   std::chrono::milliseconds service_wait{5000};

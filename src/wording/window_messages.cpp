@@ -136,6 +136,25 @@ std::optional<Message> OutcomeMessage(const RunDestination& destination, const R
       break;
   }
   if (destination.to_file) return Message{MessageLevel::Information, "PDFファイルに保存しました。\n" + destination.file, {}};
+  if (!jobs.empty() && destination.waiting) {
+    const JobsWaiting& w = *destination.waiting;
+    std::string text = Number(static_cast<long long>(jobs.size())) + " 件の印刷ジョブをプリンタ「" + destination.printer +
+                       "」に送りました" + JobNumbers(jobs) + "が、";
+    switch (w.why) {
+      case JobsWaiting::Why::PrinterStopped:
+        text += "プリンタが止まっています。\nプリンタが動きだすと印刷されます。";
+        break;
+      case JobsWaiting::Why::JobsHeld:
+        text += (w.jobs == w.of ? std::string("ジョブが") : Number(w.jobs) + " 件のジョブが") +
+                "保留されています。\n保留を解くと印刷されます。";
+        break;
+      case JobsWaiting::Why::JobsStopped:
+        text += Number(w.jobs) + " 件のジョブは印刷サービスが止めたので、印刷されていません。\n"
+                "プリンタの状態を確かめてください。";
+        break;
+    }
+    return Message{MessageLevel::Warning, std::move(text), w.message};
+  }
   if (!jobs.empty())
     return Message{MessageLevel::Status,
                    Number(static_cast<long long>(jobs.size())) + " 件の印刷ジョブをプリンタ「" + destination.printer +

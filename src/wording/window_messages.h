@@ -10,6 +10,7 @@
 #include "control/category_table.h"
 #include "control/print_run.h"
 #include "platform/device_error.h"
+#include "platform/jobs_waiting.h"
 
 namespace dotdrill {
 
@@ -33,6 +34,7 @@ struct RunDestination {
   bool to_file = false;  // a PDF file; otherwise a printer
   std::string printer;   // the printer's name, when to a printer; may be empty
   std::string file;      // the file as the user should read it (absolute), when to a file
+  std::optional<JobsWaiting> waiting;  // why the jobs a printer took do not print, when they do not
 };
 
 // What a category's picture shows, for messages: its shape or words without the remark in

@@ -1410,6 +1410,39 @@ TEST_F(WindowTest, CountButtonsPrintOnceForADoubleClickOrTheEnterThatClosesAMess
   EXPECT_EQ(calls.size(), before + 2) << "half a second later the button prints again";
 }
 
+// Jobs the print service took but does not print are said as such, with the queue's reason,
+// never as printed; jobs that print are the status line's as before.
+TEST_F(WindowTest, JobsThatDoNotPrintAreSaid) {
+  for (const bool stopped : {true, false}) {
+    SCOPED_TRACE(stopped ? "a stopped printer" : "a printer that prints");
+    WindowServices s = Services();
+    s.make_device = [this](QPrinter&, OutputKind) -> RunDevice {
+      return {std::make_unique<RecordingCanvas>(static_cast<Canvas&>(sink)), [] { return true; },
+              [] { return std::vector<int>{584}; }, {}};
+    };
+    std::vector<int> asked;
+    s.jobs_waiting = [&asked, stopped](const std::string& queue, const std::vector<int>& jobs) {
+      asked = jobs;
+      return stopped ? std::optional<JobsWaiting>(JobsWaiting{JobsWaiting::Why::PrinterStopped, 1, 1, "Paused by the teacher"})
+                     : std::nullopt;
+    };
+    MainWindow w(std::move(s), 5);
+    w.ChosenPrinter().setPrinterName(QStringLiteral("office"));
+    notices.clear();
+    Find(w, "count_2_10")->click();
+    EXPECT_EQ(asked, std::vector<int>{584}) << "the service is asked about the run's jobs";
+    if (stopped) {
+      ASSERT_EQ(notices.size(), 1u);
+      EXPECT_TRUE(notices[0].text.contains("送りました（ジョブ番号 584）が、プリンタが止まっています"))
+          << notices[0].text.toStdString();
+      EXPECT_EQ(notices[0].detail, QStringLiteral("Paused by the teacher"));
+    } else {
+      EXPECT_TRUE(notices.empty());
+      EXPECT_TRUE(w.statusBar()->currentMessage().contains("1 件の印刷ジョブ")) << w.statusBar()->currentMessage().toStdString();
+    }
+  }
+}
+
 // A run of more than 50 sheets asks first, and prints only when the user says yes.
 TEST_F(WindowTest, ManySheetsAskFirst) {
   auto w = MakeWindow();

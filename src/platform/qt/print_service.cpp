@@ -301,29 +301,33 @@ SubmittedJob Submit(const std::string& queue, const std::string& path, const Job
   return {0, error};
 }
 
-std::optional<std::string> AskWhyJobsWait(const std::string& queue, const std::vector<int>& jobs) {
+std::optional<JobsWaiting> AskWhyJobsWait(const std::string& queue, const std::vector<int>& jobs) {
   if (!Cups().error.empty()) return std::nullopt;
   const Connection connection(queue);
   if (!connection.Http()) return std::nullopt;
-  std::optional<std::string> why;
+  std::optional<JobsWaiting> why;
+  const int of = static_cast<int>(jobs.size());
+  std::string message;
   if (cups_dest_t* dest = Cups().cupsGetNamedDest(connection.Http(), queue.c_str(), nullptr)) {
     const char* state = Cups().cupsGetOption("printer-state", dest->num_options, dest->options);
-    const char* message = Cups().cupsGetOption("printer-state-message", dest->num_options, dest->options);
-    if (state && std::atoi(state) == IPP_PSTATE_STOPPED) {
-      why = "the printer is stopped";
-      if (message && *message) *why += std::string(" (") + message + ")";
-    }
+    const char* text = Cups().cupsGetOption("printer-state-message", dest->num_options, dest->options);
+    if (text) message = text;
+    if (state && std::atoi(state) == IPP_PSTATE_STOPPED) why = JobsWaiting{JobsWaiting::Why::PrinterStopped, of, of, message};
     Cups().cupsFreeDests(1, dest);
   }
   if (why || jobs.empty()) return why;
+  // Every state, since a job the service aborted is no longer among the active ones.
   cups_job_t* listed = nullptr;
-  const int count = Cups().cupsGetJobs2(connection.Http(), &listed, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
-  int held = 0;
-  for (int i = 0; i < count; ++i)
-    if (listed[i].state == IPP_JSTATE_HELD && std::find(jobs.begin(), jobs.end(), listed[i].id) != jobs.end()) ++held;
+  const int count = Cups().cupsGetJobs2(connection.Http(), &listed, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+  int held = 0, stopped = 0;
+  for (int i = 0; i < count; ++i) {
+    if (std::find(jobs.begin(), jobs.end(), listed[i].id) == jobs.end()) continue;
+    if (listed[i].state == IPP_JSTATE_HELD) ++held;
+    if (listed[i].state == IPP_JSTATE_STOPPED || listed[i].state == IPP_JSTATE_ABORTED) ++stopped;
+  }
   Cups().cupsFreeJobs(count, listed);
-  if (held == int(jobs.size())) return std::string("the jobs are held");
-  if (held > 0) return std::to_string(held) + (held == 1 ? " of the jobs is held" : " of the jobs are held");
+  if (stopped > 0) return JobsWaiting{JobsWaiting::Why::JobsStopped, stopped, of, message};
+  if (held > 0) return JobsWaiting{JobsWaiting::Why::JobsHeld, held, of, message};
   return std::nullopt;
 }
 
@@ -363,9 +367,25 @@ SubmittedJob SubmitPdfJob(const std::string& queue, const std::string& path, con
       .value_or(SubmittedJob{0, NoAnswer(queue)});
 }
 
-std::optional<std::string> WhyJobsWait(const std::string& queue, const std::vector<int>& jobs) {
-  return WithinBound<std::optional<std::string>>([queue, jobs] { return AskWhyJobsWait(queue, jobs); })
+std::optional<JobsWaiting> JobsWaitIn(const std::string& queue, const std::vector<int>& jobs) {
+  return WithinBound<std::optional<JobsWaiting>>([queue, jobs] { return AskWhyJobsWait(queue, jobs); })
       .value_or(std::nullopt);
+}
+
+std::optional<std::string> WhyJobsWait(const std::string& queue, const std::vector<int>& jobs) {
+  const std::optional<JobsWaiting> why = JobsWaitIn(queue, jobs);
+  if (!why) return std::nullopt;
+  switch (why->why) {
+    case JobsWaiting::Why::PrinterStopped:
+      return "the printer is stopped" + (why->message.empty() ? std::string() : " (" + why->message + ")");
+    case JobsWaiting::Why::JobsHeld:
+      if (why->jobs == why->of) return std::string("the jobs are held");
+      return std::to_string(why->jobs) + (why->jobs == 1 ? " of the jobs is held" : " of the jobs are held");
+    case JobsWaiting::Why::JobsStopped:
+      return "the print service stopped " + std::to_string(why->jobs) + " of the jobs, which did not print" +
+             (why->message.empty() ? std::string() : " (" + why->message + ")");
+  }
+  return std::nullopt;
 }
 
 }  // namespace dotdrill::qt

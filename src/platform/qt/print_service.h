@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/device_error.h"
+#include "platform/jobs_waiting.h"
 
 namespace dotdrill::qt {
 
@@ -46,7 +47,11 @@ struct JobOptions {
 // with the job only when the queue supports them, the media always.
 SubmittedJob SubmitPdfJob(const std::string& queue, const std::string& path, const JobOptions& job);
 
-// Why accepted jobs wait in `queue` instead of printing: "the printer is stopped" when the queue
+// Why accepted jobs of `jobs` wait in `queue` instead of printing, or were stopped by the service;
+// nothing when they go on to the printer, or when the service cannot say.
+std::optional<JobsWaiting> JobsWaitIn(const std::string& queue, const std::vector<int>& jobs);
+
+// The same in words, for the command line. Why accepted jobs wait in `queue` instead of printing: "the printer is stopped" when the queue
 // is stopped (cupsdisable; printer-state 5), "the jobs are held" when some of `jobs` are held
 // (job-hold-until), with the queue's state message where it has one; nothing when they go on
 // to the printer, or when the service cannot say.
