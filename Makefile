@@ -1,7 +1,8 @@
 # Set-up and build on a fresh Debian machine: `make run` builds and starts dotdrill, `make test`
-# builds the whole program and its tests once, with AddressSanitizer and UndefinedBehaviorSanitizer
-# at -O1, in a build directory of its own, and runs every test there; `make bench` builds and runs
-# the benchmarks. Missing Debian packages are installed first.
+# builds the whole program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer at
+# -O1 in a build directory of its own and runs every test there, then runs them again on the
+# release build; `make bench` builds and runs the benchmarks; `make rebaseline` rewrites the
+# golden traces. Missing Debian packages are installed first.
 BUILD_DIR ?= build
 TEST_DIR ?= build-test
 JOBS ?= $(shell nproc)
@@ -9,7 +10,7 @@ JOBS ?= $(shell nproc)
 DEB_PACKAGES := cmake g++ make pkg-config libgtest-dev libbenchmark-dev \
 	qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev \
 	fonts-klee fonts-noto-cjk poppler-utils xvfb xauth \
-	cups cups-client cups-bsd cups-filters libcups2-dev
+	cups cups-client cups-bsd cups-filters libcups2-dev help2man dpkg-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -17,7 +18,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CCACHE := $(shell command -v ccache 2>/dev/null)
 CMAKE_LAUNCHER := $(if $(CCACHE),-DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE))
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench rebaseline deb clean
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -42,18 +43,48 @@ run: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target dotdrill
 	./$(BUILD_DIR)/dotdrill $(ARGS)
 
-# Every test, the Qt side's and the scripts' included, on the sanitized build.
+# Every test, the Qt side's and the scripts' included, on the sanitized build, then on the
+# release build: a few checks cannot run under the sanitizers (the address-space limit of
+# PrintOutputsTest.TooLittleMemoryIsOneLineAndStatusOne) and skip there, and the program as
+# shipped is built with other optimisations.
 $(TEST_DIR)/CMakeCache.txt:
 	cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_LAUNCHER) \
 		-DDOTDRILL_SANITIZE=ON -DDOTDRILL_BUILD_BENCH=OFF
 
-test: deps $(TEST_DIR)/CMakeCache.txt
+test: deps $(TEST_DIR)/CMakeCache.txt $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package dotdrill_<version>_amd64.deb in $(DEB_DIR): the program built as released
+# and stripped, its man page, menu entry, icon and licences, and the web site when `make web` has
+# built one in $(WEB_SITE).
+DEB_DIR ?= build-deb
+WEB_SITE ?= build-web/site
+deb: deps
+	cmake -S . -B $(DEB_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_LAUNCHER) \
+		-DDOTDRILL_BUILD_TESTS=OFF -DDOTDRILL_BUILD_BENCH=OFF -DDOTDRILL_REQUIRE_MAN_PAGE=ON \
+		-DDOTDRILL_WEB_SITE=$(if $(wildcard $(WEB_SITE)/index.html),$(abspath $(WEB_SITE)))
+	cmake --build $(DEB_DIR) -j $(JOBS)
+	cd $(DEB_DIR) && cpack -G DEB
+	@ls $(DEB_DIR)/dotdrill_*.deb
 
 bench: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	for b in $(BUILD_DIR)/bench/*_bench; do $$b || exit 1; done
+
+# After a change meant to move pictures: rewrites every golden trace in tests/golden/ from the
+# release build. The files are cleared and the tests that compare with them (core_test's
+# *GoldenTrace* tests) write them afresh, so a file no test writes any more shows as deleted; git
+# then lists what changed, which is read before it is committed.
+rebaseline: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target core_test
+	rm -f tests/golden/*.trace
+	DOTDRILL_REBASELINE=1 ./$(BUILD_DIR)/tests/core_test --gtest_filter='*GoldenTrace*' --gtest_brief=1
+	@if git rev-parse --git-dir >/dev/null 2>&1; then \
+		changed=$$(git status --short -- tests/golden); echo "Golden traces changed:"; echo "$${changed:-  none}"; \
+	fi
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_DIR)

@@ -27,15 +27,7 @@ std::vector<test::AddSub> WorkedExampleStore() {
   return problems;
 }
 
-class ColumnSheetTest : public ::testing::Test {
- protected:
-  ColumnSheetTest() { run_.request().answers_on_sheet = true; }
-  std::vector<std::vector<std::string>> Run() {
-    PrintAddSubColumnSheet(run_.ctx());
-    return Documents(run_.Lines());
-  }
-  SheetRun run_;
-};
+using ColumnSheetTest = test::AddSubSheetTest<PrintAddSubColumnSheet>;
 
 TEST_F(ColumnSheetTest, WorkedExample) {
   run_.Fill(WorkedExampleStore());
@@ -72,13 +64,8 @@ TEST_F(ColumnSheetTest, WorkedExample) {
   EXPECT_EQ(answers[3], "digit1 1264 5889 1337 5993");
 }
 
-struct DigitRuleCase {
-  const char* name;
-  test::AddSub problem;
-  std::vector<std::string> strokes;  // of the first cell
-};
-
-void PrintTo(const DigitRuleCase& c, std::ostream* os) { *os << c.name; }
+// Each row's strokes are those of the first cell.
+using DigitRuleCase = test::FirstCellCase<test::AddSub>;
 
 class ColumnDigitRuleTest : public ColumnSheetTest, public ::testing::WithParamInterface<DigitRuleCase> {};
 

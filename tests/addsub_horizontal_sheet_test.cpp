@@ -28,23 +28,10 @@ std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<st
 
 // 5 rows of 4, answers on the sheet, and the 4 lines a cell of every addition category:
 // line_height 144, cell_width 750, cell_height 577.
-class HorizontalSheetTest : public ::testing::Test {
- protected:
-  HorizontalSheetTest() { run_.request().answers_on_sheet = true; }
-  std::vector<std::vector<std::string>> Run() {
-    PrintAddSubHorizontalSheet(run_.ctx());
-    return Documents(run_.Lines());
-  }
-  SheetRun run_;
-};
+using HorizontalSheetTest = test::AddSubSheetTest<PrintAddSubHorizontalSheet>;
 
-struct LineCase {
-  const char* name;
-  test::AddSub problem;
-  std::vector<std::string> strokes;  // of the first cell
-};
-
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+// Each row's strokes are those of the first cell.
+using LineCase = test::FirstCellCase<test::AddSub>;
 
 class HorizontalLineTest : public HorizontalSheetTest, public ::testing::WithParamInterface<LineCase> {};
 

@@ -1,7 +1,7 @@
 // Whole-run traces of the addition/subtraction sheets, compared with the files in tests/golden/.
 // They catch any change of a coordinate, a drawing order or a document boundary anywhere on a
 // sheet. After an intended change, refresh them with
-//   DOTDRILL_REBASELINE=1 ctest -R AddSubSheetGolden
+//   make rebaseline
 // and review the difference in version control; never edit the files by hand.
 #include <gtest/gtest.h>
 

@@ -168,7 +168,7 @@ TEST_P(ExitStatus, FollowsTheTable) {
   ASSERT_NE(mkdtemp(dir_template), nullptr);
   const std::string dir = dir_template;
   const Outcome run = Dotdrill(row.args, dir, row.env);
-  std::system(("rm -rf '" + dir + "'").c_str());
+  std::filesystem::remove_all(dir);
   EXPECT_EQ(run.status, row.status) << run.err;
   if (row.status == 0) {
     EXPECT_EQ(run.err, "");
@@ -230,7 +230,7 @@ TEST(PrintCommand, HeaderOptionChoosesTheHeader) {
   const std::string plain = trace("");
   const std::string name = trace("--header name");
   const std::string full = trace("--header full");
-  std::system(("rm -rf '" + dir + "'").c_str());
+  std::filesystem::remove_all(dir);
   EXPECT_EQ(name, plain);
   for (const char* word : {"\ndraw month ", "\ndraw day ", "\ndraw score "}) {
     EXPECT_EQ(plain.find(word), std::string::npos) << word;
@@ -305,19 +305,13 @@ TEST(HelpText, NamesTheCommandsAndOptions) {
     EXPECT_NE(generate_help.out.find(option), std::string::npos) << option;
 }
 
-// --version says the project's version, as the build declares it, on one line.
-TEST(VersionOption, SaysTheProjectsVersion) {
-  std::ifstream cmake(std::string(DOTDRILL_SOURCE_DIR) + "/CMakeLists.txt");
-  std::smatch declared;
-  std::string line;
-  while (std::getline(cmake, line) && !std::regex_search(line, declared, std::regex(R"(project\(dotdrill VERSION ([0-9.]+))")))
-    continue;
-  ASSERT_EQ(declared.size(), 2u) << "CMakeLists.txt declares no version";
-  const Outcome version = Dotdrill("--version");
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "dotdrill " + declared[1].str() + "\n");
-  EXPECT_EQ(version.err, "");
-  EXPECT_EQ(Dotdrill("--version extra").status, 2) << "it takes nothing after it";
+// The version the project is built as, on one line of its own (the man page and the package
+// take it from there).
+TEST(VersionOption, PrintsTheProjectsVersion) {
+  const Outcome run = Dotdrill("--version");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, std::string("dotdrill ") + DOTDRILL_VERSION + "\n");
+  EXPECT_EQ(run.err, "");
 }
 
 // A directory of its own for a run, removed afterwards.

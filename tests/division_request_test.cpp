@@ -39,7 +39,7 @@ TEST_F(DivisionRequestTest, EmptyCategoryPrintsNothingAndTheNextShowsNoStaleRema
   ctx.request.limit_divisor_whole = true;
   EXPECT_EQ(Click(48, 6), RunRefusal::NoProblems);
   EXPECT_EQ(recorder->Documents(), 0);
-  EXPECT_EQ(ctx.request.remainder_mode, 0);
+  EXPECT_EQ(ctx.request.remainder_mode, RemainderMode::Hidden);
 
   ctx.request.limit_divisor_whole = false;
   ASSERT_EQ(Click(47, 6), RunRefusal::None);
@@ -50,16 +50,16 @@ TEST_F(DivisionRequestTest, EmptyCategoryPrintsNothingAndTheNextShowsNoStaleRema
   // A category that has them shows them, and its run clears the mode again.
   ASSERT_EQ(Click(49, 6), RunRefusal::None);
   EXPECT_EQ(Count("draw ellipsis"), 6);
-  EXPECT_EQ(ctx.request.remainder_mode, 0);
+  EXPECT_EQ(ctx.request.remainder_mode, RemainderMode::Hidden);
 }
 
 TEST_F(DivisionRequestTest, PictureClickSetsTheRemainderModeUntilADivisionRunEnds) {
   CategoryClick(ctx, *FindCategory(48));
-  EXPECT_EQ(ctx.request.remainder_mode, 1);
+  EXPECT_EQ(ctx.request.remainder_mode, RemainderMode::Shown);
   CategoryClick(ctx, *FindCategory(1));  // an addition picture does not touch it
-  EXPECT_EQ(ctx.request.remainder_mode, 1);
+  EXPECT_EQ(ctx.request.remainder_mode, RemainderMode::Shown);
   ASSERT_EQ(Click(48, 9), RunRefusal::None);
-  EXPECT_EQ(ctx.request.remainder_mode, 0);
+  EXPECT_EQ(ctx.request.remainder_mode, RemainderMode::Hidden);
 }
 
 TEST_F(DivisionRequestTest, MixedAdditionAfterAnEmptyDivisionCategory) {
@@ -98,7 +98,7 @@ TEST_F(DivisionRequestTest, EveryCategoryFormAndCountPrintsItsSheetsAndClearsThe
         EXPECT_EQ(Count("problem "), count);
         EXPECT_EQ(Count("text "), 1);
         EXPECT_EQ(Count("draw ellipsis"), category == 48 || category == 49 ? count : 0);
-        EXPECT_EQ(ctx.request.remainder_mode, 0);
+        EXPECT_EQ(ctx.request.remainder_mode, RemainderMode::Hidden);
       }
     }
   }

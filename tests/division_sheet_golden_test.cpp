@@ -1,7 +1,7 @@
 // Whole-run traces of the three division sheets, compared with the files in tests/golden/: the
 // worked examples' runs (the first sheet's header with its sentence, every cell, the answers) and
 // runs with remainders, two sheets each so that the second header and the store's wrap show.
-// After an intended change, refresh them with DOTDRILL_REBASELINE=1 ctest -R DivisionSheetGolden
+// After an intended change, refresh them with make rebaseline
 // and review the difference in version control.
 #include <gtest/gtest.h>
 
@@ -34,7 +34,8 @@ struct GoldenCase {
   void (*print)(DrillContext&);
   std::int32_t rows, columns, problems_per_sheet;
   const std::vector<Divide>* store;
-  std::int32_t division_mode, remainder_mode;
+  DivisionMode division_mode;
+  RemainderMode remainder_mode;
   bool answers_on_sheet, separate_answer_sheet;
 };
 void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
@@ -53,19 +54,19 @@ TEST_P(DivisionSheetGoldenTest, WholeRunMatchesTheGoldenTrace) {
   r.answers_on_sheet = c.answers_on_sheet;
   r.separate_answer_sheet = c.separate_answer_sheet;
   c.print(run.ctx());
-  EXPECT_EQ(r.remainder_mode, 0);
+  EXPECT_EQ(r.remainder_mode, RemainderMode::Hidden);
   test::ExpectGoldenTrace(run.canvas(), std::string("divide_") + c.name + ".trace");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DivisionSheetGoldenTest,
     ::testing::Values(
-        GoldenCase{"column_worked", PrintDivideColumnSheet, 3, 2, 6, &kExactStore, 1, 0, false, false},
-        GoldenCase{"column_remainders", PrintDivideColumnSheet, 3, 2, 6, &kRemainderStore, 2, 1, true, false},
-        GoldenCase{"horizontal_worked", PrintDivideHorizontalSheet, 3, 2, 6, &kExactStore, 1, 0, false, false},
-        GoldenCase{"horizontal_rounded", PrintDivideHorizontalSheet, 3, 3, 9, &kExactStore, 4, 0, true, true},
-        GoldenCase{"collection_worked", PrintDivideCollectionSheet, 6, 1, 6, &kExactStore, 1, 0, true, false},
-        GoldenCase{"collection_remainders", PrintDivideCollectionSheet, 10, 2, 20, &kRemainderStore, 3, 1, false,
+        GoldenCase{"column_worked", PrintDivideColumnSheet, 3, 2, 6, &kExactStore, DivisionMode::UntilEven, RemainderMode::Hidden, false, false},
+        GoldenCase{"column_remainders", PrintDivideColumnSheet, 3, 2, 6, &kRemainderStore, DivisionMode::WholeWithRemainder, RemainderMode::Shown, true, false},
+        GoldenCase{"horizontal_worked", PrintDivideHorizontalSheet, 3, 2, 6, &kExactStore, DivisionMode::UntilEven, RemainderMode::Hidden, false, false},
+        GoldenCase{"horizontal_rounded", PrintDivideHorizontalSheet, 3, 3, 9, &kExactStore, DivisionMode::RoundedToTenths, RemainderMode::Hidden, true, true},
+        GoldenCase{"collection_worked", PrintDivideCollectionSheet, 6, 1, 6, &kExactStore, DivisionMode::UntilEven, RemainderMode::Hidden, true, false},
+        GoldenCase{"collection_remainders", PrintDivideCollectionSheet, 10, 2, 20, &kRemainderStore, DivisionMode::TenthsWithRemainder, RemainderMode::Shown, false,
                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 

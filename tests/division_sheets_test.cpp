@@ -54,7 +54,7 @@ std::string SentenceLine(const Lines& doc) {
 }
 
 TEST_F(DivisionSheetTest, ColumnSheetWorkedExample) {
-  test::FillDivisions(run, kWorkedStore, 1, 0);
+  test::FillDivisions(run, kWorkedStore, DivisionMode::UntilEven, RemainderMode::Hidden);
   Grid(3, 2);
   PrintDivideColumnSheet(run.ctx());
   const std::vector<Lines> docs = Docs();
@@ -75,7 +75,7 @@ TEST_F(DivisionSheetTest, ColumnSheetWorkedExample) {
 }
 
 TEST_F(DivisionSheetTest, ColumnSheetWorkedExampleAnswers) {
-  test::FillDivisions(run, kWorkedStore, 1, 0);
+  test::FillDivisions(run, kWorkedStore, DivisionMode::UntilEven, RemainderMode::Hidden);
   Grid(3, 2);
   run.request().answers_on_sheet = true;
   PrintDivideColumnSheet(run.ctx());
@@ -95,7 +95,7 @@ TEST_F(DivisionSheetTest, ColumnSheetWorkedExampleAnswers) {
 }
 
 TEST_F(DivisionSheetTest, HorizontalSheetWorkedExample) {
-  test::FillDivisions(run, kWorkedStore, 1, 0);
+  test::FillDivisions(run, kWorkedStore, DivisionMode::UntilEven, RemainderMode::Hidden);
   Grid(3, 2);
   PrintDivideHorizontalSheet(run.ctx());
   const std::vector<Lines> docs = Docs();
@@ -110,7 +110,7 @@ TEST_F(DivisionSheetTest, HorizontalSheetWorkedExample) {
 }
 
 TEST_F(DivisionSheetTest, HorizontalSheetWorkedExampleAnswers) {
-  test::FillDivisions(run, kWorkedStore, 1, 0);
+  test::FillDivisions(run, kWorkedStore, DivisionMode::UntilEven, RemainderMode::Hidden);
   Grid(3, 2);
   run.request().answers_on_sheet = true;
   PrintDivideHorizontalSheet(run.ctx());
@@ -125,7 +125,7 @@ TEST_F(DivisionSheetTest, HorizontalSheetWorkedExampleAnswers) {
 }
 
 TEST_F(DivisionSheetTest, CollectionWorkedExample) {
-  test::FillDivisions(run, kWorkedStore, 1, 0);
+  test::FillDivisions(run, kWorkedStore, DivisionMode::UntilEven, RemainderMode::Hidden);
   Grid(6, 1);
   run.request().problems_per_sheet = 6;
   run.request().answers_on_sheet = true;
@@ -172,22 +172,25 @@ std::vector<std::vector<std::int32_t>> AnswerNumbers(const Lines& doc, std::int3
 TEST_F(DivisionSheetTest, CollectionAnswerLinesFollowTheCountWhenRemaindersAreShown) {
   struct Case {
     const char* name;
-    std::int32_t count, rows, columns, remainder_mode;
+    std::int32_t count, rows, columns;
+    RemainderMode remainder_mode;
     std::int32_t per_line, lines;
   };
   const Case cases[] = {
-      {"6 with remainders: 2 lines of 3", 6, 6, 1, 1, 3, 2},
-      {"6 without: 1 line of 6", 6, 6, 1, 0, 6, 1},
-      {"9 with remainders: 3 lines of 3", 9, 9, 1, 1, 3, 3},
-      {"20 with remainders: 4 lines of 5", 20, 10, 2, 1, 5, 4},
-      {"20 without: 2 lines of 10", 20, 10, 2, 0, 10, 2},
-      {"12 with remainders keeps the grid: 1 line of 12", 12, 12, 1, 1, 12, 1},
+      {"6 with remainders: 2 lines of 3", 6, 6, 1, RemainderMode::Shown, 3, 2},
+      {"6 without: 1 line of 6", 6, 6, 1, RemainderMode::Hidden, 6, 1},
+      {"9 with remainders: 3 lines of 3", 9, 9, 1, RemainderMode::Shown, 3, 3},
+      {"20 with remainders: 4 lines of 5", 20, 10, 2, RemainderMode::Shown, 5, 4},
+      {"20 without: 2 lines of 10", 20, 10, 2, RemainderMode::Hidden, 10, 2},
+      {"12 with remainders keeps the grid: 1 line of 12", 12, 12, 1, RemainderMode::Shown, 12, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::SheetRun r;
-    std::vector<Divide> store(c.count, c.remainder_mode ? test::kRemainder : test::kWorked);
-    test::FillDivisions(r, store, c.remainder_mode ? 2 : 1, c.remainder_mode);
+    std::vector<Divide> store(c.count, c.remainder_mode == RemainderMode::Shown ? test::kRemainder : test::kWorked);
+    test::FillDivisions(r, store,
+                        c.remainder_mode == RemainderMode::Shown ? DivisionMode::WholeWithRemainder : DivisionMode::UntilEven,
+                        c.remainder_mode);
     r.request().rows = c.rows;
     r.request().columns = c.columns;
     r.request().problems_per_sheet = c.count;
@@ -232,7 +235,7 @@ TEST_F(DivisionSheetTest, CollectionAnswerLinesFollowTheCountWhenRemaindersAreSh
 
 TEST_F(DivisionSheetTest, CollectionNumbersRunDownTheFirstColumnThenTheSecond) {
   std::vector<Divide> store(20, test::kWorked);
-  test::FillDivisions(run, store, 1, 0);
+  test::FillDivisions(run, store, DivisionMode::UntilEven, RemainderMode::Hidden);
   Grid(10, 2);
   PrintDivideCollectionSheet(run.ctx());
   const Lines doc = Docs()[0];
@@ -266,7 +269,7 @@ constexpr Divide kShortLine{357000, 700, 510, 3, 1, 5, 8, 2};
 TEST_P(DivisionCollectionLandscapeTest, LinesStandApartAndTheAnswersFillTheirBlock) {
   const LandscapeCase& c = GetParam();
   test::SheetRun run(6800, 4800);
-  test::FillDivisions(run, std::vector<Divide>(c.count, kShortLine), 1, 0);
+  test::FillDivisions(run, std::vector<Divide>(c.count, kShortLine), DivisionMode::UntilEven, RemainderMode::Hidden);
   run.request().rows = c.rows;
   run.request().columns = c.columns;
   run.request().problems_per_sheet = c.count;
@@ -367,28 +370,29 @@ TEST(DivisionDigitWriterTest, WritesEachPlaceTheValueHas) {
 TEST(DivisionAnswerFormatTest, QuotientInFourPlacesThenTheRemainder) {
   struct Case {
     const char* name;
-    std::int32_t quotient, remainder, remainder_mode;
+    std::int32_t quotient, remainder;
+    RemainderMode remainder_mode;
     Lines draws;
   };
   const Case cases[] = {
-      {"4.82", 482, 5, 0,
+      {"4.82", 482, 5, RemainderMode::Hidden,
        {"digit4 1270 500 1330 590 x3", "point 1360 500 1380 590 x3", "digit8 1390 500 1450 590 x3",
         "digit2 1480 500 1540 590 x3"}},
-      {"rounded 4.85 shows 4.9", 490, 5, 0,
+      {"rounded 4.85 shows 4.9", 490, 5, RemainderMode::Hidden,
        {"digit4 1270 500 1330 590 x3", "point 1360 500 1380 590 x3", "digit9 1390 500 1450 590 x3"}},
-      {"12.34 puts its tens in the third place", 1234, 5, 0,
+      {"12.34 puts its tens in the third place", 1234, 5, RemainderMode::Hidden,
        {"digit1 1180 500 1240 590 x3", "digit2 1270 500 1330 590 x3", "point 1360 500 1380 590 x3",
         "digit3 1390 500 1450 590 x3", "digit4 1480 500 1540 590 x3"}},
-      {"7 … 0.3", 700, 3000, 1,
+      {"7 … 0.3", 700, 3000, RemainderMode::Shown,
        {"digit7 1270 500 1330 590 x3", "ellipsis 1390 500 1450 590 x1", "digit0 1480 500 1540 590 x3",
         "point 1570 500 1590 590 x3", "digit3 1600 500 1660 590 x3"}},
-      {"a remainder of 0 is written as 0", 500, 0, 1,
+      {"a remainder of 0 is written as 0", 500, 0, RemainderMode::Shown,
        {"digit5 1270 500 1330 590 x3", "ellipsis 1390 500 1450 590 x1", "digit0 1480 500 1540 590 x3"}},
-      {"4.3 … 0.012", 430, 120, 1,
+      {"4.3 … 0.012", 430, 120, RemainderMode::Shown,
        {"digit4 1270 500 1330 590 x3", "point 1360 500 1380 590 x3", "digit3 1390 500 1450 590 x3",
         "ellipsis 1480 500 1540 590 x1", "digit0 1570 500 1630 590 x3", "point 1660 500 1680 590 x3",
         "digit0 1690 500 1750 590 x3", "digit1 1780 500 1840 590 x3", "digit2 1870 500 1930 590 x3"}},
-      {"remainder_mode 0 shows no remainder", 700, 3000, 0, {"digit7 1270 500 1330 590 x3"}},
+      {"a hidden remainder is not shown", 700, 3000, RemainderMode::Hidden, {"digit7 1270 500 1330 590 x3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -408,12 +412,12 @@ TEST(DivisionAnswerFormatTest, QuotientInFourPlacesThenTheRemainder) {
 }
 
 TEST(DivisionSentenceTest, OneSentencePerDivisionMode) {
-  EXPECT_EQ(InstructionSentence(1), "わり切れるまでわり進みましょう。");
-  EXPECT_EQ(InstructionSentence(2), "一の位までの商とあまりをもとめましょう。");
-  EXPECT_EQ(InstructionSentence(3), "十分の一の位までの商とあまりをもとめましょう。");
-  EXPECT_EQ(InstructionSentence(4), "商は四捨五入して十分の一の位までのがい数でもとめましょう。");
-  EXPECT_EQ(InstructionSentence(0), "");
-  EXPECT_EQ(InstructionSentence(5), "");
+  EXPECT_EQ(InstructionSentence(DivisionMode::UntilEven), "わり切れるまでわり進みましょう。");
+  EXPECT_EQ(InstructionSentence(DivisionMode::WholeWithRemainder), "一の位までの商とあまりをもとめましょう。");
+  EXPECT_EQ(InstructionSentence(DivisionMode::TenthsWithRemainder), "十分の一の位までの商とあまりをもとめましょう。");
+  EXPECT_EQ(InstructionSentence(DivisionMode::RoundedToTenths), "商は四捨五入して十分の一の位までのがい数でもとめましょう。");
+  EXPECT_EQ(InstructionSentence(DivisionMode::None), "");
+  EXPECT_EQ(InstructionSentence(static_cast<DivisionMode>(5)), "");
 }
 
 struct PrinterCase {
@@ -432,7 +436,7 @@ const PrinterCase kPrinters[] = {
 class EveryDivisionSheetTest : public ::testing::TestWithParam<PrinterCase> {
  protected:
   void SetUp() override {
-    test::FillDivisions(run, {test::kRemainder, test::kRemainderZero, test::kRemainderThousandths}, 2, 1);
+    test::FillDivisions(run, {test::kRemainder, test::kRemainderZero, test::kRemainderThousandths}, DivisionMode::WholeWithRemainder, RemainderMode::Shown);
     run.request().rows = GetParam().rows;
     run.request().columns = GetParam().columns;
     run.request().problems_per_sheet = 6;
@@ -444,7 +448,7 @@ TEST_P(EveryDivisionSheetTest, RunOfNoSheetsOpensNoDocumentAndStillClearsRemaind
   run.request().sheets = 0;
   GetParam().print(run.ctx());
   EXPECT_EQ(run.canvas().Documents(), 0);
-  EXPECT_EQ(run.request().remainder_mode, 0);
+  EXPECT_EQ(run.request().remainder_mode, RemainderMode::Hidden);
 }
 
 TEST_P(EveryDivisionSheetTest, RemaindersShowUntilTheRunEnds) {
@@ -467,7 +471,7 @@ TEST_P(EveryDivisionSheetTest, RemaindersShowUntilTheRunEnds) {
     EXPECT_TRUE(test::StartsWith(text, "text 300 ")) << text;
     EXPECT_TRUE(text.ends_with(" 一の位までの商とあまりをもとめましょう。")) << text;
   }
-  EXPECT_EQ(run.request().remainder_mode, 0);
+  EXPECT_EQ(run.request().remainder_mode, RemainderMode::Hidden);
 }
 
 TEST_P(EveryDivisionSheetTest, SeparateAnswerSheetAloneGivesUsableAnswers) {

@@ -53,8 +53,8 @@ inline Problem DivisionRecord(const Divide& d) {
 
 // Fills the store of `run` with `problems` in this order, unshuffled, as a division category
 // leaves the request: division family, six lines per problem, the category's two modes.
-inline void FillDivisions(SheetRun& run, const std::vector<Divide>& problems, std::int32_t division_mode,
-                          std::int32_t remainder_mode) {
+inline void FillDivisions(SheetRun& run, const std::vector<Divide>& problems, DivisionMode division_mode,
+                          RemainderMode remainder_mode) {
   DrillContext& ctx = run.ctx();
   const GeneratorArgs args(ctx.store, ctx.request);
   BeginFill(args, Family::Divide, 6);

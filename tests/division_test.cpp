@@ -175,7 +175,8 @@ Generator DecimalGenerator(int category) {
 struct DecimalRun {
   GeneratedStore g;
   Problem after_last;
-  std::int32_t division_mode = 0, remainder_mode = 0;
+  DivisionMode division_mode = DivisionMode::None;
+  RemainderMode remainder_mode = RemainderMode::Hidden;
 };
 
 // Runs a decimal category under the limits of `mask` with a source seeded with `seed`. The runs
@@ -195,8 +196,9 @@ DecimalRun RunDecimal(int category, int mask, std::uint64_t seed) {
   r.limit_divisor_below_ten = limits.divisor_below_ten;
   r.limit_quotient_below_ten = limits.quotient_below_ten;
   r.limit_divisor_whole = limits.divisor_whole;
-  r.division_mode = 9;
-  r.remainder_mode = 7;
+  // Values no category sets, so that the generator's own show.
+  r.division_mode = static_cast<DivisionMode>(9);
+  r.remainder_mode = static_cast<RemainderMode>(7);
   DecimalGenerator(category)({ctx->store, ctx->request});
   DecimalRun run;
   run.g = testing::Snapshot(*ctx);
@@ -290,8 +292,11 @@ class DecimalDivision : public ::testing::TestWithParam<int> {};
 // Every combination of the five limits, each run with its own seed.
 TEST_P(DecimalDivision, EveryProblemKeepsTheLimitsAndTheArithmetic) {
   const int category = GetParam();
-  const std::map<int, std::pair<std::int32_t, std::int32_t>> modes = {
-      {47, {1, 0}}, {48, {2, 1}}, {49, {3, 1}}, {50, {4, 0}}};
+  const std::map<int, std::pair<DivisionMode, RemainderMode>> modes = {
+      {47, {DivisionMode::UntilEven, RemainderMode::Hidden}},
+      {48, {DivisionMode::WholeWithRemainder, RemainderMode::Shown}},
+      {49, {DivisionMode::TenthsWithRemainder, RemainderMode::Shown}},
+      {50, {DivisionMode::RoundedToTenths, RemainderMode::Hidden}}};
   for (int mask = 0; mask < 32; ++mask) {
     SCOPED_TRACE(LimitNames(mask));
     const Limits limits = LimitsOf(mask);
@@ -405,8 +410,8 @@ TEST(DivisionCategories, AnEmptyCategoryAfterAFullOneLeavesACountOfZero) {
   EXPECT_EQ(ctx.store.count, 0);
   EXPECT_EQ(ctx.store.cursor, 0);
   EXPECT_EQ(ctx.store.problems[1], Problem{});
-  EXPECT_EQ(ctx.request.division_mode, 2);
-  EXPECT_EQ(ctx.request.remainder_mode, 1);
+  EXPECT_EQ(ctx.request.division_mode, DivisionMode::WholeWithRemainder);
+  EXPECT_EQ(ctx.request.remainder_mode, RemainderMode::Shown);
 }
 
 TEST(DivisionCategories, EachCategorySetsItsOwnRemainderMode) {
@@ -418,8 +423,8 @@ TEST(DivisionCategories, EachCategorySetsItsOwnRemainderMode) {
                              GenerateTenthsQuotientsWithRemainder, GenerateHundredthsByTwoDigits,
                              GenerateWholeQuotientsWithRemainder,  GenerateDivisionsUntilEven,
                              GenerateTenthsQuotientsWithRemainder, GenerateQuotientsRoundedToTenths};
-  const std::int32_t remainder_modes[] = {1, 0, 1, 0, 1, 0, 1, 0};
-  const std::int32_t division_modes[] = {2, 1, 3, 1, 2, 1, 3, 4};
+  const RemainderMode remainder_modes[] = {RemainderMode::Shown, RemainderMode::Hidden, RemainderMode::Shown, RemainderMode::Hidden, RemainderMode::Shown, RemainderMode::Hidden, RemainderMode::Shown, RemainderMode::Hidden};
+  const DivisionMode division_modes[] = {DivisionMode::WholeWithRemainder, DivisionMode::UntilEven, DivisionMode::TenthsWithRemainder, DivisionMode::UntilEven, DivisionMode::WholeWithRemainder, DivisionMode::UntilEven, DivisionMode::TenthsWithRemainder, DivisionMode::RoundedToTenths};
   for (int n = 0; n < 8; ++n) {
     SCOPED_TRACE("step " + std::to_string(n));
     order[n]({ctx.store, ctx.request});

@@ -1,7 +1,7 @@
 // Whole-run traces of one sheet with the full header (the date, 名前 and the score box) for each of
 // the three sheet geometries, from a count button click with a fixed seed, compared with the
 // files in tests/golden/. After an intended change, refresh them with
-//   DOTDRILL_REBASELINE=1 ctest -R FullHeaderGolden
+//   make rebaseline
 // and review the difference in version control; never edit the files by hand.
 #include <gtest/gtest.h>
 

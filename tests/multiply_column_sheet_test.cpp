@@ -21,31 +21,10 @@ using test::Pictures;
 using test::SheetRun;
 using test::Strokes;
 
-// 1.2 × 0.35 first, then eleven more problems of the same shape, so that a sheet of 12 takes
-// no problem twice.
-std::vector<Multiply> WorkedExampleStore() {
-  std::vector<Multiply> problems = {{120, 35}};
-  for (int i = 1; i <= 11; ++i) problems.push_back({100 + 10 * i, 5 * i});
-  return problems;
-}
-
-// The worked example's sheet: a page 4800 x 6800, 4 rows of 3, 6 lines a problem.
-class MultiplyColumnTest : public ::testing::Test {
- protected:
-  MultiplyColumnTest() {
-    run_.request().rows = 4;
-    run_.request().columns = 3;
-    run_.request().lines_per_problem = 6;
-  }
-  std::vector<std::vector<std::string>> Run() {
-    PrintMultiplyColumnSheet(run_.ctx());
-    return Documents(run_.Lines());
-  }
-  SheetRun run_;
-};
+using MultiplyColumnTest = test::MultiplySheetTest<PrintMultiplyColumnSheet>;
 
 TEST_F(MultiplyColumnTest, WorkedExample) {
-  run_.FillMultiply(WorkedExampleStore());
+  run_.FillMultiply(test::MultiplyWorkedExampleStore());
   const auto docs = Run();
   ASSERT_EQ(docs.size(), 1u);
   // cell_x 300, cell_y 900; glyph 120 x 170, pitch 240; sign column 660, first digit column 900.
@@ -67,7 +46,7 @@ TEST_F(MultiplyColumnTest, WorkedExample) {
 
 TEST_F(MultiplyColumnTest, WorkedExampleAnswerShowsTheProductInTheUnitsColumn) {
   run_.request().answers_on_sheet = true;
-  run_.FillMultiply(WorkedExampleStore());
+  run_.FillMultiply(test::MultiplyWorkedExampleStore());
   const auto docs = Run();
   ASSERT_EQ(docs.size(), 1u);
   // line_height 157 gives glyphs of 97 x 137; the answers 87 x 123, 130 apart, from y 5889.
@@ -164,7 +143,7 @@ class MultiplyColumnCountTest : public MultiplyColumnTest, public ::testing::Wit
 TEST_P(MultiplyColumnCountTest, CellsStartAtTheirPitchWithoutShifts) {
   const ColumnsCase& c = GetParam();
   run_.request().columns = c.columns;
-  run_.FillMultiply(WorkedExampleStore());
+  run_.FillMultiply(test::MultiplyWorkedExampleStore());
   const auto docs = Run();
   ASSERT_EQ(docs.size(), 1u);
   const auto signs = SignPlaces(docs[0], c.columns);
@@ -185,7 +164,7 @@ TEST(MultiplyColumnLandscapeTest, SixProblemsArePrintedInTwoRowsOfThree) {
   run.request().columns = 2;
   run.request().lines_per_problem = 6;
   run.request().answers_on_sheet = true;
-  run.FillMultiply(WorkedExampleStore());
+  run.FillMultiply(test::MultiplyWorkedExampleStore());
   PrintMultiplyColumnSheet(run.ctx());
   const auto docs = Documents(run.Lines());
   ASSERT_EQ(docs.size(), 1u);
@@ -266,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MultiplyColumnRightEdgeTest,
 TEST_F(MultiplyColumnTest, SeparateAnswerSheetsFollowTheirProblems) {
   run_.request().separate_answer_sheet = true;
   run_.request().sheets = 2;
-  run_.FillMultiply(WorkedExampleStore());
+  run_.FillMultiply(test::MultiplyWorkedExampleStore());
   const auto docs = Run();
   ASSERT_EQ(docs.size(), 4u);
   // The answer documents hold the twelve products only, from top_margin, in pictures that are
@@ -289,7 +268,7 @@ TEST_F(MultiplyColumnTest, SeparateAnswerSheetsFollowTheirProblems) {
 TEST(MultiplySheetsPrintControl, BothFormsPrintOneAfterTheOther) {
   SheetRun run(6800, 4800);
   run.request().lines_per_problem = 6;
-  run.FillMultiply(WorkedExampleStore());
+  run.FillMultiply(test::MultiplyWorkedExampleStore());
   run.request().problems_per_sheet = 6;
   run.request().column_form = true;
   run.request().horizontal_form = true;

@@ -18,30 +18,11 @@ using test::Pictures;
 using test::SheetRun;
 using test::Strokes;
 
-// 1.2 × 0.35 first, then eleven more of the same shape (horiz_length 28).
-std::vector<Multiply> WorkedExampleStore() {
-  std::vector<Multiply> problems = {{120, 35}};
-  for (int i = 1; i <= 11; ++i) problems.push_back({100 + 10 * i, 5 * i});
-  return problems;
-}
-
-// The worked example's sheet: a page 4800 x 6800, 4 rows of 3, 6 lines a problem.
-class MultiplyHorizontalTest : public ::testing::Test {
- protected:
-  MultiplyHorizontalTest() {
-    run_.request().rows = 4;
-    run_.request().columns = 3;
-    run_.request().lines_per_problem = 6;
-  }
-  std::vector<std::vector<std::string>> Run() {
-    PrintMultiplyHorizontalSheet(run_.ctx());
-    return Documents(run_.Lines());
-  }
-  SheetRun run_;
-};
+// The worked example's problems have horiz_length 28.
+using MultiplyHorizontalTest = test::MultiplySheetTest<PrintMultiplyHorizontalSheet>;
 
 TEST_F(MultiplyHorizontalTest, WorkedExample) {
-  run_.FillMultiply(WorkedExampleStore());
+  run_.FillMultiply(test::MultiplyWorkedExampleStore());
   const auto docs = Run();
   ASSERT_EQ(docs.size(), 1u);
   // cell_x 300, cell_y 900: the large sign 138 x 194, pitch 88, small glyphs 88 x 134.
@@ -64,7 +45,7 @@ TEST_F(MultiplyHorizontalTest, WorkedExample) {
 // The answers are sized from the work area's large sign (194 high), not from the problem line.
 TEST_F(MultiplyHorizontalTest, AnswersStartFromTheLargeGlyph) {
   run_.request().answers_on_sheet = true;
-  run_.FillMultiply(WorkedExampleStore());
+  run_.FillMultiply(test::MultiplyWorkedExampleStore());
   const auto docs = Run();
   ASSERT_EQ(docs.size(), 1u);
   // 6 answer lines of 194 do not fit under 5889: glyph_height 151, answers 85 x 120, 127 apart.
@@ -79,13 +60,8 @@ TEST_F(MultiplyHorizontalTest, AnswersStartFromTheLargeGlyph) {
   EXPECT_EQ(answers[3], "digit2 977 5889 1062 6009");
 }
 
-struct LineCase {
-  const char* name;
-  Multiply problem;
-  std::vector<std::string> strokes;  // of the first cell
-};
-
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+// Each row's strokes are those of the first cell.
+using LineCase = test::FirstCellCase<Multiply>;
 
 class MultiplyHorizontalLineTest : public MultiplyHorizontalTest, public ::testing::WithParamInterface<LineCase> {};
 
@@ -153,7 +129,7 @@ TEST_P(MultiplyHorizontalWorkAreaTest, SignStandsTwoLinesDown) {
   run.request().rows = 3;
   run.request().columns = 2;
   run.request().lines_per_problem = c.lines;
-  run.FillMultiply(WorkedExampleStore());
+  run.FillMultiply(test::MultiplyWorkedExampleStore());
   PrintMultiplyHorizontalSheet(run.ctx());
   const auto docs = Documents(run.Lines());
   ASSERT_EQ(docs.size(), 1u);

@@ -26,34 +26,15 @@
 #include <thread>
 #include <vector>
 
+#include "file_system_fixture.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "(missing)";
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  ASSERT_TRUE(out.good()) << path;
-}
-
-std::set<std::string> Entries(const std::string& dir = ".") {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-  return names;
-}
-
-bool IsKind(const std::string& path, mode_t kind, bool follow = false) {
-  struct stat st;
-  return (follow ? stat(path.c_str(), &st) : lstat(path.c_str(), &st)) == 0 && (st.st_mode & S_IFMT) == kind;
-}
+using dotdrill::filetest::Entries;
+using dotdrill::filetest::IsKind;
+using dotdrill::filetest::ReadText;
+using dotdrill::filetest::WriteText;
 
 int CountLines(const std::string& text, const std::string& prefix = "") {
   int n = 0;
@@ -150,33 +131,14 @@ bool HasFileNamed(const std::string& dir, const std::string& name) {
   return false;
 }
 
-class PrintOutputsTest : public ::testing::Test {
+class PrintOutputsTest : public dotdrill::filetest::ScratchDirectoryTest {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "print_outputs_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
-    dir_ = scratch_ + "/work";
-    ASSERT_EQ(mkdir(dir_.c_str(), 0777), 0);
-    chmod(scratch_.c_str(), 0777);  // another user's run writes its output there too
-    chmod(dir_.c_str(), 0777);
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    previous_ = cwd;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    EXPECT_EQ(chdir(previous_.c_str()), 0);
-    std::error_code ignored;
-    fs::remove_all(scratch_, ignored);
-  }
+  PrintOutputsTest() : ScratchDirectoryTest("print_outputs", /*work=*/true) {}
 
   Outcome Run(const std::vector<std::string>& args, const Launch& launch = {}) {
     Program p(args, scratch_, launch);
     return p.Wait();
   }
-
-  std::string scratch_, dir_, previous_;
 };
 
 void ExpectOneLineError(const Outcome& o, int status, const std::string& words) {
@@ -209,24 +171,10 @@ struct TargetRow {
 
 void PrintTo(const TargetRow& row, std::ostream* os) { *os << row.name; }
 
-void MakeFifo() { ASSERT_EQ(mkfifo("target", 0666), 0); }
-// /dev/full: a node of its own where the test may make one (root), else a link to the real one.
-void MakeFullDevice() {
-  if (geteuid() == 0)
-    ASSERT_EQ(mknod("target", S_IFCHR | 0666, makedev(1, 7)), 0);
-  else
-    ASSERT_EQ(symlink("/dev/full", "target"), 0);
-}
-void MakeSocket() {
-  const int s = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(s, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strcpy(address.sun_path, "target");
-  ASSERT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  close(s);
-}
-void MakeDirectory() { ASSERT_EQ(mkdir("target", 0755), 0); }
+void MakeFifo() { dotdrill::filetest::MakeFifo("target"); }
+void MakeFullDevice() { dotdrill::filetest::MakeCharacterDevice("target", "full", 7); }
+void MakeSocket() { dotdrill::filetest::MakeSocket("target"); }
+void MakeDirectory() { dotdrill::filetest::MakeDirectory("target"); }
 
 class PrintTargetTest : public PrintOutputsTest, public ::testing::WithParamInterface<TargetRow> {};
 

@@ -1,7 +1,7 @@
 // The red answer copy of every sheet layout, from the count button's chain on generated
 // problems: the run's trace against a golden file, and every red answer read back from the
 // trace (its digits and point by picture and position) against the answer of the problem drawn
-// in its cell. Refresh the golden files with DOTDRILL_REBASELINE=1 ctest -R RedAnswerCopy and
+// in its cell. Refresh the golden files with make rebaseline and
 // look at each as a PNG (dotdrill print ... --red-answers --png DIR) before committing it.
 #include <gtest/gtest.h>
 

@@ -90,14 +90,14 @@ TEST_F(RequestChainTest, DivisionCategoryWithoutProblemsPrintsNothing) {
   EXPECT_TRUE(seen.empty());
   EXPECT_EQ(ctx.store.count, 0);
   EXPECT_EQ(ctx.request.family, Family::Divide);
-  EXPECT_EQ(ctx.request.division_mode, 2);
+  EXPECT_EQ(ctx.request.division_mode, DivisionMode::WholeWithRemainder);
   // As after a division print run: the next sheet shows no remainders unless its category has them.
-  EXPECT_EQ(ctx.request.remainder_mode, 0);
+  EXPECT_EQ(ctx.request.remainder_mode, RemainderMode::Hidden);
 
   // A picture click runs the generator alone and leaves the category's remainder mode.
   CategoryClick(ctx, *FindCategory(48));
   EXPECT_EQ(ctx.store.count, 0);
-  EXPECT_EQ(ctx.request.remainder_mode, 1);
+  EXPECT_EQ(ctx.request.remainder_mode, RemainderMode::Shown);
 }
 
 }  // namespace

@@ -226,4 +226,56 @@ inline std::vector<std::pair<std::int32_t, std::int32_t>> ProblemsTaken(const st
   return out;
 }
 
+// A row of a table of first cells: a named problem and the strokes of the first cell it fills.
+template <class P>
+struct FirstCellCase {
+  const char* name;
+  P problem;
+  std::vector<std::string> strokes;
+};
+template <class P>
+void PrintTo(const FirstCellCase<P>& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// The fixture of a sheet layout's tests: a fresh run and Run(), which prints it with `print`
+// and returns the recorded documents.
+template <void (*print)(DrillContext&)>
+class SheetLayoutTest : public ::testing::Test {
+ protected:
+  std::vector<std::vector<std::string>> Run() {
+    print(run_.ctx());
+    return Documents(run_.Lines());
+  }
+  SheetRun run_;
+};
+
+// The addition/subtraction sheets' fixture: answers on the sheet, the rest as a fresh start
+// (5 rows of 4 on a page of 4800 x 6800).
+template <void (*print)(DrillContext&)>
+class AddSubSheetTest : public SheetLayoutTest<print> {
+ protected:
+  AddSubSheetTest() { this->run_.request().answers_on_sheet = true; }
+};
+
+// The multiplication sheets' worked example: 1.2 × 0.35 first, then eleven more problems of the
+// same shape, so that a sheet of 12 takes no problem twice.
+inline std::vector<Multiply> MultiplyWorkedExampleStore() {
+  std::vector<Multiply> problems = {{120, 35}};
+  for (int i = 1; i <= 11; ++i) problems.push_back({100 + 10 * i, 5 * i});
+  return problems;
+}
+
+// The multiplication sheets' fixture: the worked example's sheet, a page 4800 x 6800, 4 rows
+// of 3, 6 lines a problem.
+template <void (*print)(DrillContext&)>
+class MultiplySheetTest : public SheetLayoutTest<print> {
+ protected:
+  MultiplySheetTest() {
+    this->run_.request().rows = 4;
+    this->run_.request().columns = 3;
+    this->run_.request().lines_per_problem = 6;
+  }
+};
+
 }  // namespace dotdrill::test

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "file_system_fixture.h"
 #include "platform/interrupt_cleanup.h"
 #include "platform/staged_files.h"
 
@@ -31,32 +32,10 @@ namespace dotdrill {
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteText(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  ASSERT_TRUE(out.good()) << path;
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "(missing)";
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Every name in `dir`, hidden ones included.
-std::set<std::string> Entries(const std::string& dir = ".") {
-  std::set<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
-  return names;
-}
-
-bool IsKind(const std::string& path, mode_t kind, bool follow = false) {
-  struct stat st;
-  return (follow ? stat(path.c_str(), &st) : lstat(path.c_str(), &st)) == 0 && (st.st_mode & S_IFMT) == kind;
-}
+using filetest::Entries;
+using filetest::IsKind;
+using filetest::ReadText;
+using filetest::WriteText;
 
 // Stages `path`, writes `text` into it and closes it; the staging error, if any.
 std::optional<DeviceError> StageText(StagedFiles& staged, const std::string& path, const std::string& text) {
@@ -89,25 +68,9 @@ int InChildAsAnotherUser(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class StagedFilesTest : public ::testing::Test {
+class StagedFilesTest : public filetest::ScratchDirectoryTest {
  protected:
-  void SetUp() override {
-    std::string pattern = ::testing::TempDir() + "staged_files_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    chmod(dir_.c_str(), 0777);  // another user's child process works here too
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    previous_ = cwd;
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-  }
-  void TearDown() override {
-    EXPECT_EQ(chdir(previous_.c_str()), 0);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
-  std::string dir_, previous_;
+  StagedFilesTest() : ScratchDirectoryTest("staged_files") {}
 };
 
 // --- What an existing target becomes ---------------------------------------------------------
@@ -137,25 +100,10 @@ void MakeLinkChain() {
   ASSERT_EQ(symlink("real", "middle"), 0);
   ASSERT_EQ(symlink("middle", "out"), 0);
 }
-void MakeFifo() { ASSERT_EQ(mkfifo("out", 0644), 0); }
-// A character device named as the output: a device node of its own where the test may make one
-// (root), otherwise a link to /dev/null.
-void MakeCharacterDevice() {
-  if (geteuid() == 0)
-    ASSERT_EQ(mknod("out", S_IFCHR | 0666, makedev(1, 3)), 0);
-  else
-    ASSERT_EQ(symlink("/dev/null", "out"), 0);
-}
-void MakeSocket() {
-  const int s = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(s, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strcpy(address.sun_path, "out");
-  ASSERT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  close(s);
-}
-void MakeDirectory() { ASSERT_EQ(mkdir("out", 0755), 0); }
+void MakeFifo() { filetest::MakeFifo("out"); }
+void MakeCharacterDevice() { filetest::MakeCharacterDevice("out", "null", 3); }
+void MakeSocket() { filetest::MakeSocket("out"); }
+void MakeDirectory() { filetest::MakeDirectory("out"); }
 void MakeLinkToDirectory() {
   ASSERT_EQ(mkdir("real", 0755), 0);
   ASSERT_EQ(symlink("real", "out"), 0);

@@ -1,6 +1,6 @@
 // The worksheet frame, run with a probe printer that draws one digit per cell and logs the hooks
 // the frame calls, so that the frame's own steps show in the trace.
-#include "layout/worksheet_frame.h"
+#include "layout/worksheet_run.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,9 @@
 
 #include "bound_check.h"
 #include "layout/addsub_geometry.h"
+#include "layout/answer_section.h"
+#include "layout/glyph_drawing.h"
+#include "layout/worksheet_hooks.h"
 #include "sheet_run.h"
 
 namespace dotdrill {

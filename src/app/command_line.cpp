@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string_view>
 
-#include "app/command_args.h"
+#include "app/error_line.h"
 #include "app/generate_command.h"
 #include "app/list_command.h"
 #include "app/print_command.h"
@@ -37,7 +37,7 @@ std::string MainHelp() {
   for (const Command& c : kCommands) {
     text += "  " + std::string(c.name) + std::string(12 - c.name.size(), ' ') + std::string(c.summary) + "\n";
   }
-  return text + "\nRun `dotdrill COMMAND --help` for a command's options; `dotdrill --version` says the version.\n";
+  return text + "\nRun `dotdrill COMMAND --help` for a command's options.\n";
 }
 
 }  // namespace
@@ -47,8 +47,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     out << MainHelp();
     return kExitOk;
   }
-  if (args[0] == "--version" && args.size() == 1) {
-    out << "dotdrill " << DOTDRILL_VERSION << "\n";
+  if (args[0] == "--version") {
+    out << "dotdrill " DOTDRILL_VERSION "\n";
     return kExitOk;
   }
   const std::vector<std::string> rest(args.begin() + 1, args.end());

@@ -65,8 +65,8 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
   line("stock", s.stock_index);
   line("family", FamilyNumber(r.family));
   line("lines", r.lines_per_problem);
-  line("divmode", r.division_mode);
-  line("remainder", r.remainder_mode);
+  line("divmode", DivisionModeNumber(r.division_mode));
+  line("remainder", RemainderModeNumber(r.remainder_mode));
   for (std::int32_t i = 1; i <= s.count; ++i) {
     text += "record ";
     text += std::to_string(i);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_args.h"
+#include "app/error_line.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
 #include "platform/descriptor_stream.h"

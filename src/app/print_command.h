@@ -3,25 +3,14 @@
 // the system's print service, and optionally traced. It owns the run's context and devices.
 #pragma once
 
-#include <cstdint>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
+#include "app/print_options.h"
 #include "control/print_control.h"
 
 namespace dotdrill {
-
-// The file written when no output is named, in the current directory.
-inline constexpr const char* kDefaultPrintOutput = "dotdrill-sheets.pdf";
-
-// The bounds of the options besides the sheets (kMaxSheets): at most 999 copies of each document on
-// a printer, a resolution of 1 to 2400 dots per inch, a page side of 1 to 40000 device pixels, and PNG pages of at most
-// 200 million pixels (A4 at 1200 dpi fits, A3 does not), so that no run allocates gigabytes.
-inline constexpr std::int64_t kMaxCopies = 999;
-inline constexpr std::int64_t kMaxDpi = 2400;
-inline constexpr std::int64_t kMaxPageSide = 40000;
-inline constexpr std::int64_t kMaxPngPixels = 200'000'000;
 
 // `args` excludes the command name; `layouts` are the sheet layouts the print control calls
 // (the command line passes BuiltSheetLayouts()). Returns the exit status: kExitOk when every

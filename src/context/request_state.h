@@ -18,6 +18,24 @@ constexpr std::int32_t FamilyNumber(Family family) { return static_cast<std::int
 // box (点) at its right end.
 enum class HeaderKind : std::uint8_t { Name, Full };
 
+// Which instruction sentence a division sheet shows and how far its quotients go, as the
+// category sets it. The numbers are the ones the `generate` command writes.
+enum class DivisionMode : std::int32_t {
+  None = 0,                 // not a division category
+  UntilEven = 1,            // divide on until the division comes out even (45 to 47)
+  WholeWithRemainder = 2,   // quotient to the ones and a remainder (48)
+  TenthsWithRemainder = 3,  // quotient to the tenths and a remainder (49)
+  RoundedToTenths = 4,      // quotient rounded to the tenths (50)
+};
+
+// Whether a division sheet's answers show the remainder; the numbers are the ones the
+// `generate` command writes.
+enum class RemainderMode : std::int32_t { Hidden = 0, Shown = 1 };
+
+// The modes' numbers, as the `generate` command writes them.
+constexpr std::int32_t DivisionModeNumber(DivisionMode mode) { return static_cast<std::int32_t>(mode); }
+constexpr std::int32_t RemainderModeNumber(RemainderMode mode) { return static_cast<std::int32_t>(mode); }
+
 // The most sheets one request prints (枚数), in the window as on the command line.
 inline constexpr std::int32_t kMaxSheets = 999;
 
@@ -45,8 +63,8 @@ struct RequestState {
   HeaderKind header = HeaderKind::Name;     // 日付・点数欄: Full adds the date and the score box
   bool red_answers = false;      // 赤字の答え: a copy of every sheet with its answers written in red
 
-  std::int32_t division_mode = 0;        // division: which instruction sentence the sheet shows
-  std::int32_t remainder_mode = 0;  // division: 1 when the answers show a remainder
+  DivisionMode division_mode = DivisionMode::None;     // division: the instruction sentence and the quotients' end
+  RemainderMode remainder_mode = RemainderMode::Hidden;  // division: whether the answers show a remainder
 };
 
 }  // namespace dotdrill

@@ -16,7 +16,7 @@ RunRefusal PrintStore(DrillContext& ctx, const SheetLayoutTable& layouts) {
   // clears the remainder mode when it ends, also without a sheet; the run that did not start
   // leaves the request the same way.
   if (ctx.store.count < 1) {
-    if (ctx.request.family == Family::Divide) ctx.request.remainder_mode = 0;
+    if (ctx.request.family == Family::Divide) ctx.request.remainder_mode = RemainderMode::Hidden;
     return RunRefusal::NoProblems;
   }
   return PrintSheets(ctx, layouts);

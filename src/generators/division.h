@@ -25,14 +25,19 @@ void GenerateTenthsQuotientsWithRemainder(const GeneratorArgs& args);
 void GenerateQuotientsRoundedToTenths(const GeneratorArgs& args);
 
 // What each category writes into request.division_mode (the sheet's instruction sentence) and
-// request.remainder_mode (1: the answers show a remainder).
+// request.remainder_mode (whether the answers show a remainder).
 struct DivisionKind {
   int category;
-  std::int32_t division_mode;
-  std::int32_t remainder_mode;
+  DivisionMode division_mode;
+  RemainderMode remainder_mode;
 };
 inline constexpr DivisionKind kDivisionKinds[] = {
-    {45, 1, 0}, {46, 1, 0}, {47, 1, 0}, {48, 2, 1}, {49, 3, 1}, {50, 4, 0},
+    {45, DivisionMode::UntilEven, RemainderMode::Hidden},
+    {46, DivisionMode::UntilEven, RemainderMode::Hidden},
+    {47, DivisionMode::UntilEven, RemainderMode::Hidden},
+    {48, DivisionMode::WholeWithRemainder, RemainderMode::Shown},
+    {49, DivisionMode::TenthsWithRemainder, RemainderMode::Shown},
+    {50, DivisionMode::RoundedToTenths, RemainderMode::Hidden},
 };
 
 // The constant `extra` of the categories without a remainder; never printed.

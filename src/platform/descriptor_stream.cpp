@@ -7,22 +7,30 @@
 
 namespace dotdrill {
 
-bool DescriptorBuffer::Drain() {
-  const char* data = pbase();
-  std::size_t left = static_cast<std::size_t>(pptr() - pbase());
-  while (left > 0 && errno_ == 0) {
-    const ssize_t n = ::write(fd_, data, left);
+bool DescriptorWriter::Write(const char* data, std::size_t size) {
+  while (size > 0 && errno_ == 0) {
+    const ssize_t n = ::write(fd_, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
       errno_ = errno;
     } else {
       data += n;
-      left -= static_cast<std::size_t>(n);
+      size -= static_cast<std::size_t>(n);
     }
   }
+  return errno_ == 0;
+}
+
+void DescriptorWriter::Close() {
+  if (fd_ >= 0 && ::close(fd_) != 0 && errno_ == 0) errno_ = errno;
+  fd_ = -1;
+}
+
+bool DescriptorBuffer::Drain() {
+  const bool written = writer_.Write(pbase(), static_cast<std::size_t>(pptr() - pbase()));
   // After a failure the rest is dropped: the stream is failed and says why.
   setp(buffer_.data(), buffer_.data() + buffer_.size());
-  return errno_ == 0;
+  return written;
 }
 
 DescriptorBuffer::int_type DescriptorBuffer::overflow(int_type ch) {

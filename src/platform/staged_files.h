@@ -10,7 +10,7 @@
 //    the user may not write is not replaced (the system's reason: "Permission denied");
 //  - a symbolic link: followed; the file it points to is replaced (or created), the link stays;
 //  - a character device or a FIFO (/dev/stdout, a terminal, a pipe): written in place, at once;
-//  - anything else (a directory, a socket, a block device): refused, DeviceFault::NotAFile.
+//  - anything else (a directory, a socket, a block device): refused, DeviceFault::UnusableTarget.
 //
 // One run at a time per directory: the first file staged in a directory takes an advisory lock
 // (flock) on it, held until the commit or the end; a second run finding it held fails at once
@@ -23,8 +23,6 @@
 // SIGPIPE (interrupt_cleanup.h), and the commit holds those signals until it is over.
 #pragma once
 
-#include <sys/types.h>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,27 +31,9 @@
 #include <vector>
 
 #include "platform/device_error.h"
+#include "platform/output_place.h"
 
 namespace dotdrill {
-
-// Where a path written as an output lands: the directory that will hold it, by identity where
-// it exists (so that links and other spellings of one directory are one), and the name there,
-// after following a symbolic link at the end of the path. A device or FIFO written in place is
-// its own place, without a name.
-struct OutputPlace {
-  std::string directory;  // absolute and clean; where it does not exist yet, as spelled
-  std::string name;       // empty for a device or FIFO written in place
-  bool exists = false;    // the directory (or the device) exists and has the identity below
-  dev_t device = 0;
-  ino_t inode = 0;
-
-  // The same directory: by identity where both exist, otherwise by their clean absolute paths.
-  bool SameDirectory(const OutputPlace& other) const;
-  bool operator==(const OutputPlace& other) const { return SameDirectory(other) && name == other.name; }
-};
-OutputPlace PlaceOf(const std::string& path);
-// The place of a directory itself, as the directory of the outputs it will hold (no name).
-OutputPlace DirectoryPlace(const std::string& directory);
 
 class StagedFiles {
  public:

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "layout/addsub_geometry.h"
-#include "layout/worksheet_frame.h"
+#include "layout/glyph_drawing.h"
+#include "layout/worksheet_hooks.h"
+#include "layout/worksheet_run.h"
 #include "sheets/answer_format.h"
 #include "sheets/column_glyph_size.h"
 #include "sheets/decimal_places.h"

@@ -1,7 +1,10 @@
 #include "sheets/addsub_horizontal_sheet.h"
 
 #include "layout/addsub_geometry.h"
-#include "layout/worksheet_frame.h"
+#include "layout/answer_section.h"
+#include "layout/glyph_drawing.h"
+#include "layout/worksheet_hooks.h"
+#include "layout/worksheet_run.h"
 #include "sheets/answer_format.h"
 #include "sheets/horizontal_glyph_size.h"
 #include "sheets/problem_line.h"

@@ -1,6 +1,6 @@
 #include "sheets/answer_number.h"
 
-#include "layout/worksheet_frame.h"
+#include "layout/glyph_drawing.h"
 
 namespace dotdrill {
 

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "layout/collection_geometry.h"
-#include "layout/picture_overlap.h"
-#include "layout/worksheet_frame.h"
+#include "layout/glyph_drawing.h"
+#include "platform/picture_overlap.h"
+#include "layout/worksheet_hooks.h"
+#include "layout/worksheet_run.h"
 #include "sheets/answer_number.h"
 #include "sheets/placed_glyphs.h"
 #include "sheets/problem_line.h"

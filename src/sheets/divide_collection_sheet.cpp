@@ -4,7 +4,9 @@
 #include <cstdint>
 
 #include "layout/collection_geometry.h"
-#include "layout/picture_overlap.h"
+#include "layout/glyph_drawing.h"
+#include "layout/worksheet_run.h"
+#include "platform/picture_overlap.h"
 #include "sheets/answer_number.h"
 #include "sheets/division_sheet_parts.h"
 #include "sheets/red_answers.h"
@@ -49,7 +51,7 @@ class DivideCollectionSheet final : public DivisionSheetHooks {
     const LayoutState& g = ctx.layout;
     const GlyphSize line{g.glyph_width, g.glyph_height};
     const std::optional<std::int32_t> remainder =
-        ctx.request.remainder_mode == 1 ? std::optional<std::int32_t>(problem.extra) : std::nullopt;
+        ctx.request.remainder_mode == RemainderMode::Shown ? std::optional<std::int32_t>(problem.extra) : std::nullopt;
     WriteLineAnswer(ctx, g.pen_x, g.cell_y, line, g.digit_pitch, problem.answer, kHundredths, remainder,
                     CellRightLimit(ctx), std::nullopt);
   }
@@ -130,7 +132,7 @@ class DivideCollectionSheet final : public DivisionSheetHooks {
   };
   static AnswerLayout Layout(const DrillContext& ctx, const SheetGrid& grid) {
     AnswerLayout layout{grid.rows, grid.columns};
-    if (ctx.request.remainder_mode == 1) {
+    if (ctx.request.remainder_mode == RemainderMode::Shown) {
       for (const RemainderAnswerGrid& r : kRemainderAnswerGrids) {
         if (r.problems_per_sheet != ctx.request.problems_per_sheet) continue;
         layout = {r.per_line, r.lines};
@@ -143,7 +145,7 @@ class DivideCollectionSheet final : public DivisionSheetHooks {
   static std::int32_t AnswerWidth(const DrillContext& ctx, const AnswerRecord& record) {
     const LayoutState& g = ctx.layout;
     std::int32_t w = AnswerNumberAdvance(g.small_glyph_height) + DivisionValueAdvance(record.answer, kHundredths, g.answer_pitch);
-    if (ctx.request.remainder_mode == 1)
+    if (ctx.request.remainder_mode == RemainderMode::Shown)
       w += g.answer_pitch + DivisionValueAdvance(record.remainder, kTenThousandths, g.answer_pitch);
     return w;
   }

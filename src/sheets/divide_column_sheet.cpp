@@ -1,6 +1,7 @@
 #include "sheets/divide_column_sheet.h"
 
 #include "layout/muldiv_geometry.h"
+#include "layout/worksheet_run.h"
 #include "sheets/division_sheet_parts.h"
 #include "sheets/red_answers.h"
 
@@ -74,7 +75,7 @@ class DivideColumnSheet final : public FourPlaceQuotientHooks {
     WriteColumnAnswer(ctx, at, problem.answer, kHundredths, decimals, box, g.glyph_width / 4);
 
     // あまり beside the dividend, or under the problem where the cell has no room beside it.
-    if (ctx.request.remainder_mode == 1)
+    if (ctx.request.remainder_mode == RemainderMode::Shown)
       WriteRemainder(ctx, dividend.end_x, dividend_y, box, p, problem.extra, CellRightLimit(ctx),
                      PenPosition{g.cell_x, dividend_y + 2 * g.glyph_height});
   }
@@ -82,9 +83,9 @@ class DivideColumnSheet final : public FourPlaceQuotientHooks {
  private:
   // The decimals of a written quotient: to the units or the tenths where the category stops
   // there, otherwise as far as the quotient goes.
-  static int QuotientDecimals(std::int32_t division_mode, std::int32_t quotient) {
-    if (division_mode == 2) return 0;
-    if (division_mode == 3 || division_mode == 4) return 1;
+  static int QuotientDecimals(DivisionMode division_mode, std::int32_t quotient) {
+    if (division_mode == DivisionMode::WholeWithRemainder) return 0;
+    if (division_mode == DivisionMode::TenthsWithRemainder || division_mode == DivisionMode::RoundedToTenths) return 1;
     return ShownDecimals(quotient, kHundredths);
   }
 

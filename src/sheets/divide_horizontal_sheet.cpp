@@ -1,6 +1,7 @@
 #include "sheets/divide_horizontal_sheet.h"
 
 #include "layout/muldiv_geometry.h"
+#include "layout/worksheet_run.h"
 #include "sheets/division_sheet_parts.h"
 #include "sheets/horizontal_glyph_size.h"
 #include "sheets/red_answers.h"
@@ -56,7 +57,7 @@ class DivideHorizontalSheet final : public FourPlaceQuotientHooks {
     x += p + p / 2;
     x = PlaceCompactValue(problem.operand2, kHundredths, line, line.width / 3, p, x, 0).end_x;
     const std::optional<std::int32_t> remainder =
-        ctx.request.remainder_mode == 1 ? std::optional<std::int32_t>(problem.extra) : std::nullopt;
+        ctx.request.remainder_mode == RemainderMode::Shown ? std::optional<std::int32_t>(problem.extra) : std::nullopt;
     // A line too long for the answer beside it has it on the next line, from the line's start.
     WriteLineAnswer(ctx, x, g.cell_y, line, p, problem.answer, kHundredths, remainder, CellRightLimit(ctx),
                     PenPosition{g.cell_x, g.cell_y + (g.small_glyph_height * 6) / 5});

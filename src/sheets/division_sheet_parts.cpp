@@ -1,24 +1,26 @@
 #include "sheets/division_sheet_parts.h"
 
+#include "layout/glyph_drawing.h"
+
 namespace dotdrill {
 namespace {
 
 // The sentence of each division_mode: categories 45 to 47 divide on until the division comes
 // out even, 48 and 49 stop at the ones or the tenths with a remainder, 50 rounds to tenths.
 struct Sentence {
-  std::int32_t division_mode;
+  DivisionMode division_mode;
   std::string_view text;
 };
 constexpr Sentence kSentences[] = {
-    {1, "わり切れるまでわり進みましょう。"},
-    {2, "一の位までの商とあまりをもとめましょう。"},
-    {3, "十分の一の位までの商とあまりをもとめましょう。"},
-    {4, "商は四捨五入して十分の一の位までのがい数でもとめましょう。"},
+    {DivisionMode::UntilEven, "わり切れるまでわり進みましょう。"},
+    {DivisionMode::WholeWithRemainder, "一の位までの商とあまりをもとめましょう。"},
+    {DivisionMode::TenthsWithRemainder, "十分の一の位までの商とあまりをもとめましょう。"},
+    {DivisionMode::RoundedToTenths, "商は四捨五入して十分の一の位までのがい数でもとめましょう。"},
 };
 
 }  // namespace
 
-std::string_view InstructionSentence(std::int32_t division_mode) {
+std::string_view InstructionSentence(DivisionMode division_mode) {
   for (const Sentence& s : kSentences)
     if (s.division_mode == division_mode) return s.text;
   return {};
@@ -59,7 +61,7 @@ void WriteFourPlaceQuotient(DrillContext& ctx, std::int32_t v) {
 
 void WriteRemainderTail(DrillContext& ctx, std::int32_t remainder) {
   LayoutState& g = ctx.layout;
-  if (ctx.request.remainder_mode != 1) return;
+  if (ctx.request.remainder_mode != RemainderMode::Shown) return;
   DrawGlyph(ctx, PictureRect(g.pen_x, g.pen_y, g.small_glyph_width, g.small_glyph_height),
             ctx.glyphs.Glyph(kEllipsisSlot), 1);
   g.pen_x += g.answer_pitch;

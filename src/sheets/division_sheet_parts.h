@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "context/drill_context.h"
-#include "layout/worksheet_frame.h"
+#include "layout/worksheet_hooks.h"
 #include "sheets/decimal_places.h"
 #include "sheets/problem_line.h"
 
@@ -17,7 +17,7 @@ namespace dotdrill {
 
 // The instruction sentence printed at the top of a division sheet, by request.division_mode;
 // empty for a mode that has none.
-std::string_view InstructionSentence(std::int32_t division_mode);
+std::string_view InstructionSentence(DivisionMode division_mode);
 
 // The slots of the ellipsis between a quotient and its remainder, and of the closing
 // parenthesis, which stands as the division bracket.
@@ -33,9 +33,9 @@ std::int32_t DivisionValueAdvance(std::int32_t v, DecimalScale scale, std::int32
 // taking its pitch drawn or not), then the point and the decimals of a value that is not whole.
 void WriteFourPlaceQuotient(DrillContext& ctx, std::int32_t quotient);
 
-// The tail of a division answer when request.remainder_mode is 1: the ellipsis, once, then the
+// The tail of a division answer when request.remainder_mode is Shown: the ellipsis, once, then the
 // remainder (in ten-thousandths) in the small answer glyphs at answer_pitch, from pen_x. With
-// any other remainder_mode it draws nothing.
+// RemainderMode::Hidden it draws nothing.
 void WriteRemainderTail(DrillContext& ctx, std::int32_t remainder);
 
 // The division bracket and its overline, from the pen: the bracket a quarter glyph wide, from a
@@ -57,11 +57,11 @@ class DivisionSheetHooks : public WorksheetHooks {
   std::int32_t HeaderTop(const DrillContext& ctx) const override;
   void HeaderExtras(DrillContext& ctx) override;
   AnswerRecord CaptureAnswer(const Problem& problem) const override { return AnswerAndRemainder(problem); }
-  void EndRun(DrillContext& ctx) override { ctx.request.remainder_mode = 0; }
+  void EndRun(DrillContext& ctx) override { ctx.request.remainder_mode = RemainderMode::Hidden; }
 };
 
 // The answers of the column and horizontal sheets: sized at eight tenths, each the four-place
-// quotient and, with remainder_mode 1, the remainder's tail.
+// quotient and, with RemainderMode::Shown, the remainder's tail.
 class FourPlaceQuotientHooks : public DivisionSheetHooks {
  public:
   AnswerSizingRule AnswerSizing() const override { return {.height_tenths = 8, .width_limit_tenths = 8}; }

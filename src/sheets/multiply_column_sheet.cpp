@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <limits>
 
+#include "layout/glyph_drawing.h"
 #include "layout/muldiv_geometry.h"
-#include "layout/worksheet_frame.h"
+#include "layout/worksheet_hooks.h"
+#include "layout/worksheet_run.h"
 #include "sheets/column_glyph_size.h"
 #include "sheets/decimal_places.h"
 #include "sheets/placed_glyphs.h"

@@ -1,7 +1,10 @@
 #include "sheets/multiply_horizontal_sheet.h"
 
+#include "layout/answer_section.h"
+#include "layout/glyph_drawing.h"
 #include "layout/muldiv_geometry.h"
-#include "layout/worksheet_frame.h"
+#include "layout/worksheet_hooks.h"
+#include "layout/worksheet_run.h"
 #include "sheets/horizontal_glyph_size.h"
 #include "sheets/problem_line.h"
 #include "sheets/product_answer_format.h"

@@ -1,6 +1,6 @@
 #include "sheets/problem_line.h"
 
-#include "layout/worksheet_frame.h"
+#include "layout/glyph_drawing.h"
 #include "sheets/decimal_places.h"
 
 namespace dotdrill {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "layout/picture_overlap.h"
+#include "layout/answer_section.h"
+#include "platform/picture_overlap.h"
 #include "sheets/answer_format.h"
 
 namespace dotdrill {

@@ -7,7 +7,7 @@
 #include "context/drill_context.h"
 #include "context/layout_state.h"
 #include "layout/sheet_answers.h"
-#include "layout/worksheet_frame.h"
+#include "layout/worksheet_hooks.h"
 #include "sheets/placed_glyphs.h"
 #include "sheets/problem_line.h"
 
@@ -29,7 +29,7 @@ PlacedValue PlaceProductAnswer(std::int32_t product, std::int32_t x, std::int32_
 // answer pitches and a glyph, and the answers stand cell_width apart, so wide products in large
 // glyphs (answers only on the separate sheet, whose glyphs are not fitted to the page) may reach
 // the next answer. When, at the sizes the sizing left, a picture of one answer would run into a
-// picture of another (a fifth of the smaller one covered, see layout/picture_overlap.h) or leave
+// picture of another (a fifth of the smaller one covered, see platform/picture_overlap.h) or leave
 // the page, answer_pitch becomes cell_width div 9 and the answer glyphs at most two thirds of it
 // wide, in their aspect, which leaves a whole pitch between any two answers. Otherwise the sizes
 // stand as they are: a sheet whose products are narrow keeps its large answers.

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "layout/worksheet_frame.h"
+#include "layout/answer_section.h"
+#include "layout/glyph_drawing.h"
 
 namespace dotdrill {
 

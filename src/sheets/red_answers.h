@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "context/drill_context.h"
-#include "layout/worksheet_frame.h"
+#include "layout/answer_section.h"
 #include "sheets/decimal_places.h"
 #include "sheets/problem_line.h"
 #include "store/problem.h"

@@ -53,12 +53,13 @@ TEST(BuiltInArtworkTest, FaceHasEveryCharacterOfEverySentence) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QRawFont face(file.readAll(), 40);
   ASSERT_TRUE(face.isValid());
-  for (std::int32_t mode = 1; mode <= 4; ++mode) {
+  for (const DivisionMode mode : {DivisionMode::UntilEven, DivisionMode::WholeWithRemainder,
+                                  DivisionMode::TenthsWithRemainder, DivisionMode::RoundedToTenths}) {
     const std::string_view sentence = InstructionSentence(mode);
-    ASSERT_FALSE(sentence.empty()) << "division mode " << mode;
+    ASSERT_FALSE(sentence.empty()) << "division mode " << DivisionModeNumber(mode);
     for (const char32_t c : QString::fromUtf8(sentence.data(), qsizetype(sentence.size())).toUcs4())
       EXPECT_TRUE(face.supportsCharacter(c)) << "U+" << std::hex << std::uppercase << unsigned(c) << " of mode "
-                                             << std::dec << mode;
+                                             << std::dec << DivisionModeNumber(mode);
   }
   for (char32_t c = U'0'; c <= U'9'; ++c) EXPECT_TRUE(face.supportsCharacter(c));
 }

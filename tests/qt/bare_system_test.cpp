@@ -115,7 +115,7 @@ class BareSystemTest : public ::testing::Test {
 struct DivisionCase {
   const char* name;
   int category;
-  std::int32_t division_mode;  // which sentence the category's sheets carry
+  DivisionMode division_mode;  // which sentence the category's sheets carry
 };
 
 void PrintTo(const DivisionCase& c, std::ostream* os) { *os << c.name; }
@@ -151,10 +151,10 @@ TEST_P(BareDivisionSheetTest, CarriesItsPicturesAndItsSentence) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Print, BareDivisionSheetTest,
-                         ::testing::Values(DivisionCase{"DivideUntilEven", 45, 1},
-                                           DivisionCase{"QuotientToOnesWithRemainder", 48, 2},
-                                           DivisionCase{"QuotientToTenthsWithRemainder", 49, 3},
-                                           DivisionCase{"QuotientRoundedToTenths", 50, 4}),
+                         ::testing::Values(DivisionCase{"DivideUntilEven", 45, DivisionMode::UntilEven},
+                                           DivisionCase{"QuotientToOnesWithRemainder", 48, DivisionMode::WholeWithRemainder},
+                                           DivisionCase{"QuotientToTenthsWithRemainder", 49, DivisionMode::TenthsWithRemainder},
+                                           DivisionCase{"QuotientRoundedToTenths", 50, DivisionMode::RoundedToTenths}),
                          [](const ::testing::TestParamInfo<DivisionCase>& info) { return std::string(info.param.name); });
 
 // PNG pages into a file system that takes no more: the run's one line is all the standard error

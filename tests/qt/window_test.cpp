@@ -973,14 +973,14 @@ TEST_F(WindowTest, DivisionCategoryEmptiedByALimitSaysSoAndTheNextPrints) {
   EXPECT_TRUE(text.contains("制限を減らして")) << text.toStdString();
   EXPECT_TRUE(w->statusBar()->currentMessage().contains("何も印刷しませんでした"))
       << w->statusBar()->currentMessage().toStdString();
-  EXPECT_EQ(w->Context().request.remainder_mode, 0);
+  EXPECT_EQ(w->Context().request.remainder_mode, RemainderMode::Hidden);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
   Find(*w, "count_47_6")->click();  // category 47, 6 problems a sheet
   EXPECT_EQ(notices.size(), 1u);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].id, SheetLayoutId::DivideColumn);
-  EXPECT_EQ(calls[0].request.remainder_mode, 0);
+  EXPECT_EQ(calls[0].request.remainder_mode, RemainderMode::Hidden);
   EXPECT_TRUE(calls[0].request.limit_divisor_whole);
   EXPECT_EQ(sink.Documents(), 1);
   EXPECT_GT(Count("draw digit"), 0);
@@ -996,7 +996,7 @@ TEST_F(WindowTest, RemainderCategoryWritesItsRemainders) {
   Find(*w, "count_48_6")->click();  // category 48, 6 problems a sheet
   EXPECT_TRUE(notices.empty());
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].request.remainder_mode, 1);
+  EXPECT_EQ(calls[0].request.remainder_mode, RemainderMode::Shown);
   EXPECT_EQ(Count("draw ellipsis "), 6) << "one remainder per answer";
 }
 

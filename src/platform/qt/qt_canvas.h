@@ -106,11 +106,10 @@ class QtCanvas final : public Canvas {
   // The ids of the print jobs the print service accepted so far (ForPrintQueue), in order.
   std::vector<int> JobIds() const;
 
-  class Target;  // the device side, one per kind of output (internal)
 
  private:
-  struct State;
-  QtCanvas(std::unique_ptr<StagedFiles> own_staging, std::unique_ptr<Target> target, const Artwork& artwork);
+  struct State;  // the painter, the output's target and the canvas's settings
+  explicit QtCanvas(std::unique_ptr<State> state);
   void Fail(const DeviceError& error);
   bool Drawing() const;
   void ApplyPen();

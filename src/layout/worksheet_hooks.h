@@ -1,8 +1,6 @@
-// The worksheet frame that every sheet layout runs in: run set-up, one document per sheet (two
-// with the separate answer sheet), the name header, the cell walk through the store, the capture
-// of one answer record per cell (SheetAnswers), the answer sizing and the answer grid. A sheet layout
-// plugs in by implementing WorksheetHooks; the frame owns the order of the steps and the sheet's
-// answers, the hooks own the drawing.
+// The interface a sheet layout implements to run in the worksheet frame (WorksheetHooks), with
+// the grid, the cell and the answer-sizing constants the frame hands to it. The frame owns the
+// order of the steps and the sheet's answers, the hooks own the drawing.
 //
 // All positions are device pixels on the current document's page, origin at the top
 // left of the printable area, y growing downwards; integer arithmetic truncates toward zero.
@@ -12,30 +10,9 @@
 
 #include "context/drill_context.h"
 #include "layout/sheet_answers.h"
-#include "platform/canvas.h"
 #include "store/problem.h"
 
 namespace dotdrill {
-
-// The ink of the red answer copy.
-struct Ink {
-  std::uint8_t red = 0, green = 0, blue = 0;
-};
-inline constexpr Ink kRedInk{220, 0, 0};
-
-// The rectangle of a picture w wide and h high with its top-left corner at (x, y).
-constexpr Rect PictureRect(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h) {
-  return Rect{x, y, x + w, y + h};
-}
-
-// The glyph slot of the decimal point (ctx.glyphs.Glyph); the digits are slots 0 to 9 and the
-// operator signs the slots of their op_code.
-inline constexpr int kPointSlot = 10;
-
-// Every handwritten picture on a sheet is drawn three times into one and the same rectangle;
-// DrawGlyph takes the count for the few pictures drawn another number of times.
-void DrawGlyph(DrillContext& ctx, const Rect& r, Picture picture, int times);
-inline void DrawGlyph3(DrillContext& ctx, const Rect& r, Picture picture) { DrawGlyph(ctx, r, picture, 3); }
 
 // The order of the cell walk: row by row (the column and horizontal sheets) or down each column
 // first (the problem collections).
@@ -132,46 +109,5 @@ class WorksheetHooks {
   // After the last sheet, also when no sheet was printed.
   virtual void EndRun(DrillContext&) {}
 };
-
-// A whole print run of `hooks` on ctx.canvas (which must be set), with trace events to
-// ctx.trace when it is set: set-up, the requested number of sheets, end of run. Throws
-// std::logic_error before anything is drawn when `hooks` walks ColumnsOuter without an answer
-// grid of its own.
-void RunWorksheet(DrillContext& ctx, WorksheetHooks& hooks);
-
-// The pieces of a run, for sheet layouts that replace one of them and for tests.
-// The name field: 名前 and a pair of parentheses up to the right margin. With the full header
-// (request.header) the line also holds the date, room for the month, 月, room for the day and 日
-// from the left margin, and at the right margin a box for the score followed by 点; the closing
-// parenthesis then stands before the box. Everything stays within the band of the parentheses,
-// so the problem area does not move.
-void DrawHeader(DrillContext& ctx, WorksheetHooks& hooks);
-
-// Where the full header puts its parts on a line whose top is `top`: 月, 日 and 点 are drawn
-// like 名前, in its band from a quarter of a header glyph below the top to a header glyph below
-// it, one and a half header glyphs wide; the score box is four header glyphs wide and as high as
-// the parentheses.
-struct FullHeaderPlaces {
-  Rect month, day, score;
-  Rect score_box;
-  std::int32_t closing_parenthesis_x = 0;
-};
-FullHeaderPlaces PlaceFullHeader(const LayoutState& g, std::int32_t top);
-// Sets answer_pitch, small_glyph_width and small_glyph_height (and may lower glyph_height) for the
-// answers of the sheet, from the glyph_height the sheet left.
-void SizeAnswers(DrillContext& ctx, WorksheetHooks& hooks);
-// A pen position.
-struct PenPosition {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-};
-
-// Where the frame's grid puts answer record n (from 1, rows outer): column k of its row at
-// (k - 1) * cell_width + left_margin, row j at (j - 1) * glyph_height from print_height, or from
-// top_margin on the separate answer sheet.
-PenPosition FrameAnswerPosition(const DrillContext& ctx, const SheetGrid& grid, std::int32_t n);
-// The answers in the rows and columns of the problems, packed cell_width apart, either under the
-// problem area (from print_height) or at the top of the separate answer sheet (from top_margin).
-void DrawFrameAnswerGrid(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, const SheetAnswers& answers);
 
 }  // namespace dotdrill

@@ -1,0 +1,67 @@
+// The device side of the Qt canvas, private to the backend: what a document's beginning and end,
+// and the end of the whole output, mean for one kind of output (a PDF file, a directory of PNG
+// pages, a QPrinter, a print-service queue), and the makers of each. The painter is the canvas's.
+#pragma once
+
+#include <QSize>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/device_error.h"
+#include "platform/staged_files.h"
+#include "platform/qt/page_setup.h"
+#include "platform/qt/qt_canvas.h"
+
+class QByteArray;
+class QPainter;
+class QPrinter;
+
+namespace dotdrill::qt {
+
+class OutputFile;
+
+class CanvasTarget {
+ public:
+  virtual ~CanvasTarget() = default;
+  // A failure found while setting the target up, or nothing.
+  virtual std::optional<DeviceError> SetupError() const { return std::nullopt; }
+  // The printable area in device pixels.
+  virtual QSize PageSize() const = 0;
+  // Starts a document: on success the painter is active on its page.
+  virtual bool Begin(QPainter& painter, DeviceError& error) = 0;
+  virtual bool End(QPainter& painter, DeviceError& error) = 0;
+  // After the last document.
+  virtual bool Finish(QPainter& painter, DeviceError& error) = 0;
+  // After a failure, or when the output is dropped without Finish(): leave nothing half-written.
+  virtual void Abandon(QPainter& painter);
+  // Makes the page of the open document able to show colour, keeping what is drawn on it; the
+  // painter is active on the page afterwards, with its settings to be set again. The page of a
+  // PDF or a printer shows colour as it is.
+  virtual bool UseColour(QPainter& /*painter*/, DeviceError& /*error*/) { return true; }
+  virtual std::vector<std::string> Files() const { return {}; }
+  // Whether the target compacts the PDF it writes (pdf_compaction.h): its grey pictures are then
+  // given to Qt's writer to be stored losslessly, for the compaction to store them as grey.
+  virtual bool CompactsPdf() const { return false; }
+  // The ids of the jobs the print service accepted, in order.
+  virtual std::vector<int> JobIds() const { return {}; }
+};
+
+// All documents into one PDF file at `path`, staged in `staging` (which outlives the target).
+std::unique_ptr<CanvasTarget> MakePdfFileTarget(const std::string& path, const PageSetup& page,
+                                                StagedFiles& staging);
+// One PNG page of `size` per document in `directory`, staged in `staging`.
+std::unique_ptr<CanvasTarget> MakePngPagesTarget(const std::string& directory, QSize size,
+                                                 StagedFiles& staging);
+// The documents go to `printer`, borrowed, as `jobs` says.
+std::unique_ptr<CanvasTarget> MakePrinterTarget(QPrinter& printer, PrinterJobs jobs);
+// One print job per document on the queue `printer` names, `copies` copies each.
+std::unique_ptr<CanvasTarget> MakePrintQueueTarget(QPrinter& printer, int copies);
+
+// Writes the compacted copy of the PDF `pdf` into `file`, or `pdf` itself when it cannot be
+// compacted; a failed write is left in the file's errno.
+void WriteCompacted(OutputFile& file, const QByteArray& pdf);
+
+}  // namespace dotdrill::qt

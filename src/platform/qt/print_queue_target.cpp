@@ -1,0 +1,109 @@
+// The print-queue target: each document is painted into a PDF of the printer's page (its paper,
+// margins and resolution) and submitted through libcups when it ends, so its acceptance, and its
+// job id, are known at once. After a refusal nothing more is submitted.
+#include <QBuffer>
+#include <QByteArray>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+
+#include "platform/qt/canvas_target.h"
+#include "platform/qt/job_file.h"
+#include "platform/qt/print_service.h"
+
+namespace dotdrill::qt {
+namespace {
+
+// The paper the sheets were laid out on, and the sides chosen in the printer setup, for the job.
+JobOptions JobOptionsOf(const QPrinter& printer, int copies) {
+  JobOptions job;
+  job.copies = copies;
+  const QSizeF mm = printer.pageLayout().pageSize().size(QPageSize::Millimeter);
+  job.media = PwgMediaName(mm.width(), mm.height()).value_or(std::string());
+  switch (printer.duplex()) {
+    case QPrinter::DuplexNone: job.sides = "one-sided"; break;
+    case QPrinter::DuplexLongSide:
+    case QPrinter::DuplexAuto: job.sides = "two-sided-long-edge"; break;
+    case QPrinter::DuplexShortSide: job.sides = "two-sided-short-edge"; break;
+  }
+  return job;
+}
+
+class PrintQueueTarget final : public CanvasTarget {
+ public:
+  PrintQueueTarget(QPrinter& printer, int copies)
+      : queue_(printer.printerName().toStdString()),
+        layout_(printer.pageLayout()),
+        resolution_(printer.resolution()),
+        job_(JobOptionsOf(printer, copies)) {
+    // Inside the margins whatever the printer's full-page setting, as PrintableArea() says.
+    layout_.setMode(QPageLayout::StandardMode);
+  }
+
+  // The printable area: the page inside the printer's margins, where the painter's origin is.
+  QSize PageSize() const override { return layout_.paintRectPixels(resolution_).size(); }
+
+  bool Begin(QPainter& painter, DeviceError& error) override {
+    file_ = std::make_unique<JobFile>();
+    if (auto failed = file_->Create()) {
+      error = *failed;
+      return false;
+    }
+    pdf_.clear();
+    buffer_.setBuffer(&pdf_);
+    buffer_.open(QIODevice::WriteOnly);
+    writer_ = std::make_unique<QPdfWriter>(&buffer_);
+    writer_->setCreator(QStringLiteral("dotdrill"));
+    writer_->setTitle(QStringLiteral("dotdrill"));
+    writer_->setResolution(resolution_);
+    if (!writer_->setPageLayout(layout_) || !painter.begin(writer_.get())) {
+      error = DeviceError{DeviceFault::CannotWrite, queue_, "cannot start the document of the job"};
+      return false;
+    }
+    return true;
+  }
+
+  bool End(QPainter& painter, DeviceError& error) override {
+    painter.end();
+    writer_.reset();
+    buffer_.close();
+    WriteCompacted(file_->File(), pdf_);
+    pdf_.clear();
+    if (file_->File().Errno() != 0) {
+      error = FileError(DeviceFault::CannotWrite, QString::fromStdString(file_->Directory()), file_->File());
+      return false;
+    }
+    const SubmittedJob job = SubmitPdfJob(queue_, file_->Path(), job_);
+    file_.reset();
+    if (job.error) {
+      error = *job.error;
+      return false;
+    }
+    jobs_.push_back(job.id);
+    return true;
+  }
+
+  bool Finish(QPainter&, DeviceError&) override { return true; }
+  std::vector<int> JobIds() const override { return jobs_; }
+  bool CompactsPdf() const override { return true; }
+
+ private:
+  std::string queue_;
+  QPageLayout layout_;
+  int resolution_;
+  JobOptions job_;
+  std::unique_ptr<JobFile> file_;
+  QByteArray pdf_;
+  QBuffer buffer_;
+  std::unique_ptr<QPdfWriter> writer_;
+  std::vector<int> jobs_;
+};
+
+}  // namespace
+
+std::unique_ptr<CanvasTarget> MakePrintQueueTarget(QPrinter& printer, int copies) {
+  return std::make_unique<PrintQueueTarget>(printer, copies);
+}
+
+}  // namespace dotdrill::qt
