@@ -291,6 +291,7 @@ void MainWindow::Print(const Category& category, std::int32_t count) {
       return;
     }
   }
+  if (output->ask_for_file) Status(QStringLiteral("プリンタがないので、PDFファイルに保存します。"));
   if (!ChooseFile(this, services_, *output, [this](const QString& text) { Status(text); })) return;
 
   // The documents go out one by one; a run that takes a while shows how far it is and can be
@@ -299,9 +300,11 @@ void MainWindow::Print(const Category& category, std::int32_t count) {
   RunOutcome outcome;
   {
     BusyCursor busy;
-    ClickProgress progress(this, QString::fromStdString(PrintingText()), run.outcome.documents);
-    outcome = PlayRun(run, *device.canvas,
-                      [this, &progress](int sent, int total) { return progress.Sent(sent, total) && !stop_run_; });
+    const bool to_file = output->kind == OutputKind::PdfFile;
+    ClickProgress progress(this, QString::fromStdString(PrintingText(to_file)), run.outcome.documents);
+    outcome = PlayRun(run, *device.canvas, [this, &progress, to_file](int sent, int total) {
+      return progress.Sent(sent, total, to_file) && !stop_run_;
+    });
   }
   if (outcome.status == RunStatus::Printed && !device.Finish()) {
     // Ending the output failed: the PDF file was not put in place, the last job not handed over.
@@ -317,6 +320,7 @@ void MainWindow::Print(const Category& category, std::int32_t count) {
 
   RunDestination destination{output->kind == OutputKind::PdfFile, output->printer->printerName().toStdString(),
                              output->file.toStdString()};
+  destination.what = ClickName(category, count);
   if (destination.to_file && outcome.status == RunStatus::Printed) {
     const QString file = files.empty() ? output->file : QString::fromStdString(files.front());
     destination.file = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()).toStdString();

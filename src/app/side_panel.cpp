@@ -1,5 +1,6 @@
 #include "app/side_panel.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -19,13 +20,17 @@ SidePanel::SidePanel(RequestState& request, Clicks clicks) : request_(request), 
   // A little closer than the style's spacing, so that the panel fits a screen of 1024 x 600.
   box->setSpacing(4);
 
-  // The form selectors, one panel; their check boxes carry the selection and stay hidden.
+  // The form selectors, one panel: checkable buttons in one exclusive group, so that the chosen
+  // form shows pressed in (not only by its red caption) and screen readers hear it checked.
+  // Hidden check boxes also carry the selection.
   auto* forms = new QFrame(this);
   forms->setObjectName(QStringLiteral("form_selectors"));
   forms->setFrameShape(QFrame::StyledPanel);
   auto* forms_box = new QVBoxLayout(forms);
   forms_box->setContentsMargins(6, 5, 6, 5);
   forms_box->setSpacing(2);
+  auto* forms_group = new QButtonGroup(forms);
+  forms_group->setExclusive(true);
   struct Selector {
     const char* name;
     const char* caption;
@@ -49,6 +54,8 @@ SidePanel::SidePanel(RequestState& request, Clicks clicks) : request_(request), 
     font.setPointSizeF(font.pointSizeF() * 1.25);
     b->setFont(font);
     b->setMinimumHeight(26);
+    b->setCheckable(true);
+    forms_group->addButton(b, i);
     connect(b, &QPushButton::clicked, this, [this, form = s.form] { clicks_.form(form); });
     forms_box->addWidget(b);
     form_buttons_[i] = b;
@@ -187,6 +194,7 @@ void SidePanel::ShowForm(SheetForm form) {
   const int selected = static_cast<int>(form);
   for (int i = 0; i < 3; ++i) {
     form_boxes_[i]->setChecked(i == selected);
+    form_buttons_[i]->setChecked(i == selected);
     SetCaptionColour(form_buttons_[i], i == selected ? kRed : kGray);
   }
   request_.column_form = form == SheetForm::Column;

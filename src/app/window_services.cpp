@@ -84,7 +84,7 @@ WindowServices DefaultWindowServices() {
   s.choose_pdf_file = [](QWidget* parent, const QString& suggested) {
     // The dialog adds the suffix itself, so that its question before replacing a file asks
     // about the file that will be written.
-    QFileDialog dialog(parent, QStringLiteral("PDFファイルに保存"), suggested, QStringLiteral("PDFファイル (*.pdf)"));
+    QFileDialog dialog(parent, QStringLiteral("プリンタがないので、PDFファイルに保存します"), suggested, QStringLiteral("PDFファイル (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();

@@ -35,7 +35,12 @@ struct RunDestination {
   std::string printer;   // the printer's name, when to a printer; may be empty
   std::string file;      // the file as the user should read it (absolute), when to a file
   std::optional<JobsWaiting> waiting;  // why the jobs a printer took do not print, when they do not
+  std::string what;  // what the click printed (ClickName), for the message that says it went; may be empty
 };
+
+// A click's name in messages: its category's picture and the problems per sheet,
+// 「0.□ + 0.□ = 0.□」10 問.
+std::string ClickName(const Category& category, int count);
 
 // What a category's picture shows, for messages: its shape or words without the remark in
 // parentheses ("0.□ + 0.□ = 0.□ (計算)" is "0.□ + 0.□ = 0.□").
@@ -83,10 +88,10 @@ std::string CancelledText();
 std::string KeptFileText();
 
 // The progress of a click: asking the print service, and sending the documents (`sent` of
-// `total`, or before the first).
+// `total`, or before the first) to a printer or, `to_file`, into a file.
 std::string AskingServiceText();
-std::string PrintingText();
-std::string PrintingProgressText(int sent, int total);
+std::string PrintingText(bool to_file = false);
+std::string PrintingProgressText(int sent, int total, bool to_file = false);
 
 // The status line of a window that has just opened: how to print.
 std::string StartText();

@@ -619,8 +619,12 @@ TEST_P(WindowFormTest, SelectorSetsFormColoursDivisionButtonsAndRoute) {
   EXPECT_EQ(r.column_form, row.box1);
   EXPECT_EQ(r.horizontal_form, row.box2);
   EXPECT_EQ(r.collection_form, row.box3);
-  for (const char* selector : {"column_form_button", "horizontal_form_button", "collection_form_button"})
+  for (const char* selector : {"column_form_button", "horizontal_form_button", "collection_form_button"}) {
     EXPECT_EQ(Caption(Find(*w, selector)), std::string(selector) == row.selector ? kRed : kGray) << selector;
+    // The chosen form shows by more than its caption's colour, and screen readers hear it checked.
+    EXPECT_TRUE(Find(*w, selector)->isCheckable()) << selector;
+    EXPECT_EQ(Find(*w, selector)->isChecked(), std::string(selector) == row.selector) << selector;
+  }
   for (int category = 45; category <= 50; ++category)
     EXPECT_EQ(Find(*w, QStringLiteral("count_%1_20").arg(category))->isHidden(), !row.box3) << category;
 
