@@ -2,6 +2,9 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QToolButton>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -20,9 +23,13 @@
 #include "app/side_panel.h"
 #include "wording/window_messages.h"
 
-// The pictures are compiled into the static Qt library, whose resource registration the linker
-// would otherwise drop; Q_INIT_RESOURCE has to be called outside any namespace.
-static void LoadCategoryPictures() { Q_INIT_RESOURCE(categories); }
+// The pictures and the face's licence are compiled into the static Qt library, whose resource
+// registration the linker would otherwise drop; Q_INIT_RESOURCE has to be called outside any
+// namespace.
+static void LoadWindowResources() {
+  Q_INIT_RESOURCE(categories);
+  Q_INIT_RESOURCE(fonts);
+}
 
 namespace dotdrill {
 
@@ -31,7 +38,7 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
       services_(std::move(services)),
       random_(seed ? std::make_unique<RandomSource>(*seed) : std::make_unique<RandomSource>()),
       ctx_(std::make_unique<DrillContext>(*random_)) {
-  LoadCategoryPictures();
+  LoadWindowResources();
   setObjectName(QStringLiteral("MainWindow"));
   // The desktop adds the application's name: 「小数の計算プリント — dotdrill」.
   setWindowTitle(QStringLiteral("小数の計算プリント"));
@@ -66,6 +73,22 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
   columns->addWidget(side_);
   setCentralWidget(content);
   Status(QString::fromStdString(StartText()));
+  // ヘルプ and このプログラムについて, at the right of the status line, where they take no room
+  // from the panels.
+  auto* help = new QToolButton(this);
+  help->setObjectName(QStringLiteral("help_button"));
+  help->setText(QStringLiteral("ヘルプ"));
+  help->setAutoRaise(true);
+  help->setPopupMode(QToolButton::InstantPopup);
+  // No taller than the status line's text, so that the status line keeps its height.
+  help->setMaximumHeight(statusBar()->fontMetrics().height());
+  auto* menu = new QMenu(help);
+  QAction* how = menu->addAction(QStringLiteral("ヘルプ(&H)"), this, &MainWindow::HelpClick);
+  how->setObjectName(QStringLiteral("help_action"));
+  QAction* about = menu->addAction(QStringLiteral("このプログラムについて(&A)"), this, &MainWindow::AboutClick);
+  about->setObjectName(QStringLiteral("about_action"));
+  help->setMenu(menu);
+  statusBar()->addPermanentWidget(help);
 
   // Enter, like Space, presses the focused button: the window is usable from the keyboard alone
   // (Tab to a count button, Enter prints).
@@ -177,6 +200,17 @@ void MainWindow::PrinterSetupClick() {
   if (!ready) return;
   services_.setup_printer(this, *printer_);
   ShowPrinter();
+}
+
+void MainWindow::HelpClick() {
+  services_.tell(this, Notice{Notice::Level::Information, QStringLiteral("ヘルプ"), QString::fromStdString(HelpText()), {}});
+}
+
+void MainWindow::AboutClick() {
+  QFile licence(QStringLiteral(":/fonts/OFL.txt"));
+  const QString text = licence.open(QIODevice::ReadOnly) ? QString::fromUtf8(licence.readAll()) : QString();
+  services_.tell(this, Notice{Notice::Level::Information, QStringLiteral("このプログラムについて"),
+                              QString::fromStdString(AboutText(DOTDRILL_VERSION)), text});
 }
 
 void MainWindow::Status(const QString& text) { statusBar()->showMessage(text); }

@@ -48,6 +48,8 @@ class MainWindow final : public QMainWindow {
   void CollectionFormClick();  // 問題集
   void PictureClick(const Category& category);
   void CountButtonClick(const Category& category, const CountButton& button);
+  void HelpClick();   // ヘルプ
+  void AboutClick();  // このプログラムについて
 
   // A run of more sheets than this asks first.
   static constexpr int kSheetsWithoutAsking = 50;

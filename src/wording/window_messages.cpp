@@ -209,4 +209,18 @@ std::string ClickName(const Category& category, int count) {
 
 std::string StartText() { return "問題の種類の下の数（1 枚の問題数）を押すと印刷します。"; }
 
+std::string HelpText() {
+  return "小数の計算プリントをつくって印刷します。\n\n"
+         "1. 右の「筆算」「横書」「問題集」から形式を選び、答えや枚数を決めます。\n"
+         "2. 問題の種類の絵の下の数（1 枚の問題数）を押すと、その問題の用紙を印刷します。\n"
+         "   絵を押すと問題をつくるだけで、印刷はしません。\n"
+         "3. 印刷先と用紙は「プリンタ設定」で選びます。いまの印刷先は「プリンタ設定」の下に出ています。\n\n"
+         "50 枚より多いときは、印刷する前にたずねます。印刷の途中でも「キャンセル」で止められます。";
+}
+
+std::string AboutText(const std::string& version) {
+  return "dotdrill " + version + "\n小数の計算プリント\n\n"
+         "用紙の字体: Klee One（Fontworks）\nSIL Open Font License 1.1 で使っています（詳細に全文）。";
+}
+
 }  // namespace dotdrill

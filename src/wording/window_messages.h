@@ -96,4 +96,10 @@ std::string PrintingProgressText(int sent, int total, bool to_file = false);
 // The status line of a window that has just opened: how to print.
 std::string StartText();
 
+// ヘルプ: how the window is used.
+std::string HelpText();
+// このプログラムについて: the program, its `version`, and the face the sheets are written in
+// with its licence.
+std::string AboutText(const std::string& version);
+
 }  // namespace dotdrill

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QGraphicsView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QPageLayout>
@@ -1445,6 +1446,26 @@ TEST_F(WindowTest, JobsThatDoNotPrintAreSaid) {
       EXPECT_TRUE(w.statusBar()->currentMessage().contains("1 件の印刷ジョブ")) << w.statusBar()->currentMessage().toStdString();
     }
   }
+}
+
+// ヘルプ and このプログラムについて are at the status line's right: the latter names the version
+// and the face the sheets are written in, with its licence in full.
+TEST_F(WindowTest, HelpAndAboutSayHowToUseItAndItsVersionAndLicence) {
+  auto w = MakeWindow();
+  auto* help = Find<QToolButton>(*w, "help_button");
+  ASSERT_NE(help, nullptr);
+  ASSERT_NE(help->menu(), nullptr);
+  QAction* how = help->menu()->findChild<QAction*>(QStringLiteral("help_action"));
+  QAction* about = help->menu()->findChild<QAction*>(QStringLiteral("about_action"));
+  ASSERT_TRUE(how && about);
+  how->trigger();
+  about->trigger();
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_TRUE(notices[0].text.contains("1 枚の問題数")) << notices[0].text.toStdString();
+  EXPECT_TRUE(notices[1].text.contains(QStringLiteral("dotdrill ") + DOTDRILL_VERSION)) << notices[1].text.toStdString();
+  EXPECT_TRUE(notices[1].text.contains("Klee One")) << notices[1].text.toStdString();
+  EXPECT_TRUE(notices[1].detail.contains("SIL OPEN FONT LICENSE Version 1.1")) << "the licence in full";
+  EXPECT_TRUE(calls.empty()) << "nothing printed";
 }
 
 // A run of more than 50 sheets asks first, and prints only when the user says yes.
