@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -93,6 +94,20 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
   // Enter, like Space, presses the focused button: the window is usable from the keyboard alone
   // (Tab to a count button, Enter prints).
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);
+
+  // The side panel comes first in the Tab order, so that its controls are a few presses away
+  // rather than after every picture; a focused control among the pictures is scrolled into view.
+  std::vector<QWidget*> chain;
+  for (QWidget* w = side_->nextInFocusChain(); w && w != side_; w = w->nextInFocusChain())
+    if (side_->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) chain.push_back(w);
+  chain.push_back(categories_);  // the scroll area itself, for scrolling with the keys
+  for (QWidget* w = categories_->nextInFocusChain(); w && w != categories_; w = w->nextInFocusChain())
+    if (categories_->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) chain.push_back(w);
+  for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+  chain.front()->setFocus();
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now && categories_->widget()->isAncestorOf(now)) categories_->ensureWidgetVisible(now);
+  });
 
   FitToScreen();
   ctx_->store.ZeroAll();

@@ -93,6 +93,12 @@ WindowServices DefaultWindowServices() {
   s.setup_printer = [](QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("プリンタ設定"));
+    // The page range, the current page, a selection and collating mean nothing for a run, which
+    // sends each sheet as a job of its own: they are not offered.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
     dialog.exec();
   };
   s.preview = [factory = s.make_device](QWidget* parent, QPrinter& printer, const SheetRecorder& documents) {

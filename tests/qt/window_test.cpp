@@ -1125,6 +1125,35 @@ TEST_F(WindowTest, TabToACountButtonAndEnterPrints) {
   EXPECT_EQ(sink.Documents(), 1);
 }
 
+// The side panel comes first in the Tab order: the window opens with the focus on its first
+// control, and from its last division limit Tab goes on to the pictures; a control among
+// the pictures that takes the focus out of view is scrolled into view.
+TEST_F(WindowTest, SidePanelFirstInTabOrderAndFocusScrollsIntoView) {
+  auto w = MakeWindow();
+  w->resize(1000, 538);
+  ShowActive(*w);
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "column_form_button");
+  Find<QWidget>(*w, "limit_quotient_below_ten")->setFocus(Qt::TabFocusReason);
+  // The pictures' scroll area, then its first picture.
+  for (const char* next : {"categories", "Image1"}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), next);
+  }
+
+  auto* area = Find<QScrollArea>(*w, "categories");
+  ASSERT_NE(area, nullptr);
+  QWidget* last = Find<QWidget>(*w, "count_50_9");
+  ASSERT_NE(last, nullptr);
+  ASSERT_FALSE(area->viewport()->rect().contains(QRect(last->mapTo(area->viewport(), QPoint(0, 0)), last->size())))
+      << "the last count button starts out of view";
+  last->setFocus(Qt::BacktabFocusReason);
+  QApplication::processEvents();
+  EXPECT_TRUE(area->viewport()->rect().contains(QRect(last->mapTo(area->viewport(), QPoint(0, 0)), last->size())))
+      << "focused, it is scrolled into view";
+}
+
 // Qt's own dialogs (the printer setup, the file dialog, the message boxes) speak Japanese.
 TEST_F(WindowTest, QtDialogsSpeakJapanese) {
   ASSERT_TRUE(UseJapaneseQtTranslations())
