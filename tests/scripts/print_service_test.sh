@@ -338,6 +338,28 @@ for who in "command line" window; do
   fi
 done
 
+# A queue deleted during a run is said to be gone, never as refusing the job, with the sheets
+# that went before.
+add_queue "$GONE" || fail "cannot add $GONE: $(cat "$WORK/lpadmin.log")"
+cupsdisable "$GONE" || fail "cannot stop $GONE"
+echo "== command line, queue deleted during a run"
+"$DOTDRILL" print --printer "$GONE" --category 1 --count 10 --sheets 300 --seed 3 >"$WORK/out" 2>"$WORK/err" &
+RUN=$!
+for _ in $(seq 600); do
+  [ -n "$(lpstat -o "$GONE" 2>/dev/null)" ] && break
+  kill -0 "$RUN" 2>/dev/null || break
+  sleep 0.1
+done
+lpadmin -x "$GONE" || fail "cannot delete $GONE"
+wait "$RUN"
+status=$?
+echo "status $status: $(cat "$WORK/err")"
+[ "$status" -eq 1 ] || fail "queue deleted during a run: exit status $status, expected 1"
+[ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "queue deleted during a run: expected one line on stderr"
+grep -Eq "^dotdrill: there is no printer named '$GONE'.*; [0-9]+ of the 300 documents had been sent to the printer $GONE" "$WORK/err" ||
+  fail "queue deleted during a run: the error does not say that the queue is gone and how many were sent"
+! grep -q "refused" "$WORK/err" || fail "queue deleted during a run: worded as a printer refusing"
+
 # A print service that stops during a run is said to have stopped, with the system's reason and
 # the documents sent so far, never as a printer refusing the job. The queue is stopped, so that
 # the jobs wait instead of printing; the service is started again afterwards to count and
