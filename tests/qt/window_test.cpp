@@ -1778,6 +1778,8 @@ TEST_F(WindowTest, PrintsOneJobPerSheetOnTheSystemPrinter) {
   // the status line names.
   const int copies = qEnvironmentVariableIntValue("DOTDRILL_TEST_COPIES");
   if (copies > 0) w.ChosenPrinter().setCopyCount(copies);
+  // B5 chosen in the printer setup; the script reads the jobs' media back.
+  if (qEnvironmentVariable("DOTDRILL_TEST_PAPER") == "B5") w.ChosenPrinter().setPageSize(QPageSize(QPageSize::JisB5));
   Find<QSpinBox>(w, "sheets")->setValue(2);
   Find(w, "count_2_10")->click();
   EXPECT_TRUE(notices.empty()) << notices[0].text.toStdString();

@@ -241,6 +241,19 @@ if [ -x "$WINDOW_TEST" ]; then
   done
 fi
 
+# The window's paper: B5 chosen in the printer setup reaches each job as its media.
+if [ -x "$WINDOW_TEST" ]; then
+  DOTDRILL_TEST_PRINTER=$PRINTER DOTDRILL_TEST_PAPER=B5 check_run "window, B5" 2 \
+    "$WINDOW_TEST" --gtest_filter='*OneJobPerSheetOnTheSystemPrinter*'
+  range=$(grep -Eo 'ジョブ番号 [0-9]+〜[0-9]+' "$WORK/out" | grep -Eo '[0-9]+' | tr '\n' ' ')
+  [ -n "$range" ] || fail "window, B5: the status line names no jobs: $(cat "$WORK/out")"
+  for id in $(seq $range); do
+    media=$(job_attribute "$id" media)
+    echo "window job $id: media ${media:-none}"
+    [ "$media" = jis_b5_182x257mm ] || fail "window, B5: job $id has media ${media:-none}, expected jis_b5_182x257mm"
+  done
+fi
+
 all_jobs() { lpstat -W all -o "$PRINTER" 2>/dev/null | awk '{print $1}' | sort; }
 new_jobs() { comm -13 "$WORK/jobs.before" "$WORK/jobs.after" | wc -l; }
 
