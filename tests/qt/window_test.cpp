@@ -1829,5 +1829,28 @@ TEST_F(WindowTest, SaysWhyTheSystemPrinterTookNothing) {
   EXPECT_TRUE(Find(w, "count_2_15")->isEnabled()) << "the window stays usable";
 }
 
+// On a queue stopped with a reason (cupsdisable -r), set up by print_service_test.sh: the window
+// says its jobs went but the printer is stopped, with the queue's reason, never that they printed.
+TEST_F(WindowTest, SaysTheSystemPrinterIsStoppedWithItsReason) {
+  const QString name = qEnvironmentVariable("DOTDRILL_TEST_PRINTER");
+  const QString reason = qEnvironmentVariable("DOTDRILL_TEST_PRINTER_REASON");
+  if (name.isEmpty() || reason.isEmpty()) GTEST_SKIP() << "print_service_test.sh sets the stopped queue and its reason";
+  WindowServices s = Services();
+  s.make_device = QtDeviceFactory();
+  s.page_of = QtPageOf;
+  s.check_print_service = DefaultWindowServices().check_print_service;
+  s.jobs_waiting = DefaultWindowServices().jobs_waiting;
+  MainWindow w(std::move(s), 5);
+  w.ChosenPrinter().setPrinterName(name);
+  Find<QSpinBox>(w, "sheets")->setValue(2);
+  Find(w, "count_2_10")->click();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].level, Notice::Level::Warning);
+  EXPECT_TRUE(notices[0].text.contains(QStringLiteral("2 件の印刷ジョブでプリンタ「%1」に送りました").arg(name)))
+      << notices[0].text.toStdString();
+  EXPECT_TRUE(notices[0].text.contains(QStringLiteral("プリンタが止まっています"))) << notices[0].text.toStdString();
+  EXPECT_TRUE(notices[0].detail.contains(reason)) << notices[0].detail.toStdString();
+}
+
 }  // namespace
 }  // namespace dotdrill

@@ -276,9 +276,17 @@ queued() {
   cancel -a "$PRINTER" || fail "$what: cannot cancel the waiting jobs"
 }
 
-# A stopped queue takes the jobs and holds them until it is started again.
-cupsdisable "$PRINTER" || fail "cannot stop $PRINTER"
-queued "command line, stopped queue" "the printer is stopped"
+# A stopped queue takes the jobs and holds them until it is started again; the window says so,
+# with the reason given to cupsdisable -r.
+cupsdisable -r "紙を足しています" "$PRINTER" || fail "cannot stop $PRINTER"
+queued "command line, stopped queue" "the printer is stopped \(紙を足しています\)"
+if [ -x "$WINDOW_TEST" ]; then
+  echo "== window, stopped queue"
+  DOTDRILL_TEST_PRINTER=$PRINTER DOTDRILL_TEST_PRINTER_REASON="紙を足しています" \
+    "$WINDOW_TEST" --gtest_filter='*SaysTheSystemPrinterIsStoppedWithItsReason*' >"$WORK/out" 2>&1 ||
+    fail "window, stopped queue: $(cat "$WORK/out")"
+  cancel -a "$PRINTER" || fail "window, stopped queue: cannot cancel the waiting jobs"
+fi
 cupsenable "$PRINTER" || fail "cannot start $PRINTER again"
 
 # A queue that holds every job until it is released.
@@ -325,9 +333,10 @@ refused() {
 refused "command line, trace on a full device" "cannot write /dev/full: No space left on device; nothing was sent to the printer" \
   "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 2 --trace /dev/full
 
-# A queue that refuses jobs: nothing is reported as printed, nothing is sent.
-cupsreject "$PRINTER" || fail "cannot make $PRINTER refuse jobs"
-refused "command line, refusing queue" "the printer $PRINTER refused the job" \
+# A queue that refuses jobs: nothing is reported as printed, nothing is sent, and the reason given
+# to cupsreject -r is said.
+cupsreject -r "故障中" "$PRINTER" || fail "cannot make $PRINTER refuse jobs"
+refused "command line, refusing queue" "the printer $PRINTER refused the job: 故障中" \
   "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 2
 if [ -x "$WINDOW_TEST" ]; then
   DOTDRILL_TEST_PRINTER=$PRINTER DOTDRILL_TEST_PRINTER_FAULT=refused \

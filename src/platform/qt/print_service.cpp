@@ -38,7 +38,8 @@ constexpr double kServiceAnswerSeconds = 4.0;
   X(cupsWriteRequestData)                                                                        \
   X(cupsGetJobs2) X(cupsGetNamedDest) X(cupsGetOption) X(cupsLastError) X(cupsLastErrorString)   \
   X(cupsServer) X(httpAddrFreeList) X(httpAddrGetList) X(httpAddrLength)       \
-  X(httpClose) X(httpConnect2) X(httpSetTimeout) X(ippPort)
+  X(httpClose) X(httpConnect2) X(httpSetTimeout) X(ippPort) X(ippNewRequest) X(ippAddString) X(cupsDoRequest) \
+  X(ippFindAttribute) X(ippGetString) X(ippDelete)
 
 struct CupsLibrary {
 #define DOTDRILL_CUPS_POINTER(name) decltype(&::name) name = nullptr;
@@ -162,6 +163,8 @@ class Connection {
 
 namespace {
 
+std::string StateMessage(http_t* http, const cups_dest_t* dest);
+
 std::optional<DeviceError> AskQueue(const std::string& queue) {
   if (!Cups().error.empty()) return WithoutCups(queue);
   // Without the service libcups answers "no such printer"; ask whether it is there first.
@@ -176,11 +179,12 @@ std::optional<DeviceError> AskQueue(const std::string& queue) {
     return error;
   }
   const char* accepting = Cups().cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-  const char* message = Cups().cupsGetOption("printer-state-message", dest->num_options, dest->options);
   std::optional<DeviceError> error;
-  if (accepting && std::strcmp(accepting, "false") == 0)
+  if (accepting && std::strcmp(accepting, "false") == 0) {
+    const std::string message = StateMessage(connection.Http(), dest);
     error = DeviceError{DeviceFault::JobRefused, queue,
-                        message && *message ? message : "the queue does not accept jobs (cupsreject)"};
+                        !message.empty() ? message : "the queue does not accept jobs (cupsreject)"};
+  }
   Cups().cupsFreeDests(1, dest);
   return error;
 }
@@ -195,6 +199,23 @@ std::optional<DeviceError> AskService() {
   const bool local = !server.empty() && server.front() == '/';
   if (local && ::access("/usr/sbin/cupsd", X_OK) != 0) return std::nullopt;
   return connection.Unreachable();
+}
+
+// The queue's state message (the reason given to cupsdisable -r or cupsreject -r), asked of the
+// service itself: the destination's options do not carry it. Empty when there is none.
+std::string StateMessage(http_t* http, const cups_dest_t* dest) {
+  const char* uri = Cups().cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+  if (!uri) return {};
+  ipp_t* request = Cups().ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                      "printer-state-message");
+  ipp_t* response = Cups().cupsDoRequest(http, request, "/");  // frees the request
+  std::string message;
+  if (ipp_attribute_t* a = Cups().ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+    if (const char* text = Cups().ippGetString(a, 0, nullptr)) message = text;
+  Cups().ippDelete(response);
+  return message;
 }
 
 DeviceError NoAnswer(const std::string& queue);
@@ -310,8 +331,7 @@ std::optional<JobsWaiting> AskWhyJobsWait(const std::string& queue, const std::v
   std::string message;
   if (cups_dest_t* dest = Cups().cupsGetNamedDest(connection.Http(), queue.c_str(), nullptr)) {
     const char* state = Cups().cupsGetOption("printer-state", dest->num_options, dest->options);
-    const char* text = Cups().cupsGetOption("printer-state-message", dest->num_options, dest->options);
-    if (text) message = text;
+    message = StateMessage(connection.Http(), dest);
     if (state && std::atoi(state) == IPP_PSTATE_STOPPED) why = JobsWaiting{JobsWaiting::Why::PrinterStopped, of, of, message};
     Cups().cupsFreeDests(1, dest);
   }
