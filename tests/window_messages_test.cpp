@@ -224,6 +224,27 @@ TEST(RefusalWording, NothingRefusedIsNoMessage) {
   EXPECT_FALSE(RefusalMessage(CategoryOfRow(CategoryRow::Addition), Outcome(RunStatus::Printed, 1, 0), {}).has_value());
 }
 
+// A click's title names its category by its picture, with the category's number only where
+// another category's picture shows the same, so that no two count buttons share a title.
+TEST(CategoryWording, ClickTitlesTellEveryCountButtonApart) {
+  std::set<std::string> titles;
+  std::size_t buttons = 0;
+  for (const Category& c : Categories())
+    for (const CountButton& b : c.buttons) {
+      ++buttons;
+      const std::string title = ClickTitle(c, b.count);
+      EXPECT_EQ(title.rfind(CategoryShows(c), 0), 0u) << title;
+      EXPECT_NE(title.find(std::to_string(b.count) + "問"), std::string::npos) << title;
+      titles.insert(title);
+    }
+  EXPECT_EQ(titles.size(), buttons) << "two count buttons share a title";
+  const Category* own = FindCategory(2);
+  const Category* white_zeros = FindCategory(42);  // shows 0.□ × 0.□ as another category does
+  ASSERT_TRUE(own && white_zeros);
+  EXPECT_EQ(ClickTitle(*own, 10), CategoryShows(*own) + " 10問") << "a picture of its own has no number";
+  EXPECT_EQ(ClickTitle(*white_zeros, 6), "0.□ × 0.□（42）6問");
+}
+
 TEST(CategoryWording, APictureShowsItsShapeWithoutTheRemark) {
   for (const Category& c : Categories()) {
     const std::string shows = CategoryShows(c);

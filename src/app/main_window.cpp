@@ -343,6 +343,12 @@ void MainWindow::Print(const Category& category, std::int32_t count) {
   if (output->ask_for_file) Status(QStringLiteral("プリンタがないので、PDFファイルに保存します。"));
   if (!ChooseFile(this, services_, *output, [this](const QString& text) { Status(text); })) return;
 
+  // Each job of the run is titled with the click and its document's number: a queue of many
+  // jobs can be told apart.
+  if (output->kind == OutputKind::JobPerDocument)
+    output->printer->setDocName(QString::fromStdString(ClickTitle(category, count)) +
+                                QStringLiteral(" %n/%1").arg(run.outcome.documents));
+
   // The documents go out one by one; a run that takes a while shows how far it is and can be
   // stopped between two sheets.
   RunDevice device = services_.make_device(*output->printer, output->kind);

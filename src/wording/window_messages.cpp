@@ -203,6 +203,14 @@ std::string PrintingProgressText(int sent, int total, bool to_file) {
   return std::string(to_file ? "保存しています（" : "印刷しています（") + Count(sent) + " / " + Count(total) + " 枚）…";
 }
 
+std::string ClickTitle(const Category& category, int count) {
+  const std::string shows = CategoryShows(category);
+  bool shared = false;
+  for (const Category& other : Categories())
+    if (other.number != category.number && CategoryShows(other) == shows) shared = true;
+  return shows + (shared ? "（" + Number(category.number) + "）" : std::string(" ")) + Count(count) + "問";
+}
+
 std::string ClickName(const Category& category, int count) {
   return "「" + CategoryShows(category) + "」" + Count(count) + " 問";
 }

@@ -38,6 +38,11 @@ struct RunDestination {
   std::string what;  // what the click printed (ClickName), for the message that says it went; may be empty
 };
 
+// A click's name for print jobs and the count buttons' accessible names: its category's picture,
+// with the category's number where another category's picture shows the same, and the problems
+// per sheet: "0.□ + 0.□ = 0.□ 10問", "総合（11）10問".
+std::string ClickTitle(const Category& category, int count);
+
 // A click's name in messages: its category's picture and the problems per sheet,
 // 「0.□ + 0.□ = 0.□」10 問.
 std::string ClickName(const Category& category, int count);

@@ -249,8 +249,11 @@ if [ -x "$WINDOW_TEST" ]; then
   [ -n "$range" ] || fail "window, B5: the status line names no jobs: $(cat "$WORK/out")"
   for id in $(seq $range); do
     media=$(job_attribute "$id" media)
-    echo "window job $id: media ${media:-none}"
+    title=$(job_attribute "$id" job-name)
+    echo "window job $id: media ${media:-none}, title ${title:-none}"
     [ "$media" = jis_b5_182x257mm ] || fail "window, B5: job $id has media ${media:-none}, expected jis_b5_182x257mm"
+    # Titled with the click and the document's number: 「0.□ + 0.□ = 0.□ 10問 1/2」.
+    [[ "$title" =~ \ 10問\ [12]/2$ ]] || fail "window, B5: job $id is titled '${title:-}', not with the click and its number"
   done
 fi
 

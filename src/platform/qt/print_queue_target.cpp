@@ -19,6 +19,7 @@ namespace {
 JobOptions JobOptionsOf(const QPrinter& printer, int copies) {
   JobOptions job;
   job.copies = copies;
+  if (!printer.docName().isEmpty()) job.title = printer.docName().toStdString();
   const QSizeF mm = printer.pageLayout().pageSize().size(QPageSize::Millimeter);
   job.media = PwgMediaName(mm.width(), mm.height()).value_or(std::string());
   switch (printer.duplex()) {
@@ -74,7 +75,13 @@ class PrintQueueTarget final : public CanvasTarget {
       error = FileError(DeviceFault::CannotWrite, QString::fromStdString(file_->Directory()), file_->File());
       return false;
     }
-    const SubmittedJob job = SubmitPdfJob(queue_, file_->Path(), job_);
+    // The job's title: the printer's document name, its "%n" the number of this document.
+    JobOptions job_of_document = job_;
+    ++documents_;
+    for (std::size_t at = job_of_document.title.find("%n"); at != std::string::npos;
+         at = job_of_document.title.find("%n", at))
+      job_of_document.title.replace(at, 2, std::to_string(documents_));
+    const SubmittedJob job = SubmitPdfJob(queue_, file_->Path(), job_of_document);
     file_.reset();
     if (job.error) {
       error = *job.error;
@@ -93,6 +100,7 @@ class PrintQueueTarget final : public CanvasTarget {
   QPageLayout layout_;
   int resolution_;
   JobOptions job_;
+  int documents_ = 0;
   std::unique_ptr<JobFile> file_;
   QByteArray pdf_;
   QBuffer buffer_;
