@@ -25,8 +25,9 @@ namespace {
 constexpr int kServiceConnectMilliseconds = 3000;
 // How long one request waits for the service's answer, or for room to send, before it is given
 // up on: a scheduler that was stopped still has its connections accepted by the kernel, and
-// libcups on its own waits again and again.
-constexpr double kServiceAnswerSeconds = 4.0;
+// libcups on its own waits again and again. A local service answers within milliseconds; a run
+// that fails may ask twice (the job, then the queue), which stays within five seconds.
+constexpr double kServiceAnswerSeconds = 2.0;
 
 // libcups is opened when the print service is first asked something, not linked: a run that
 // writes a PDF file or PNG pages never talks to the service, and then neither loads libcups nor
@@ -242,6 +243,16 @@ std::optional<std::string> PwgMediaName(double width_mm, double height_mm) {
 
 namespace {
 
+// After a request failed in a way a service that stops would fail it: the service's fault when,
+// a moment later (a scheduler that is shutting down still takes connections for a while), it can
+// no longer be reached; nothing when it can.
+std::optional<DeviceError> ServiceGone(const std::string& queue) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  const Connection again(queue);
+  if (!again.Http()) return again.Unreachable();
+  return std::nullopt;
+}
+
 // The job on `dest`, created with `options`, and the PDF file at `path` sent as its one document.
 // Returns the job's id, or 0 with libcups's last error telling why.
 int SendJob(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const std::string& path, const std::string& title,
@@ -285,11 +296,8 @@ SubmittedJob Submit(const std::string& queue, const std::string& path, const Job
     if (connection.TimedOut()) return {0, connection.NoAnswer()};
     DeviceError error = LastError(queue);
     if (error.fault != DeviceFault::ServiceNotRunning) error.fault = DeviceFault::NoSuchPrinter;
-    // A scheduler that is shutting down answers for no printer at all: when, a moment later, it
-    // can no longer be reached, that is the fault.
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    const Connection again(queue);
-    if (!again.Http()) return {0, again.Unreachable()};
+    // A scheduler that is shutting down answers for no printer at all.
+    if (std::optional<DeviceError> gone = ServiceGone(queue)) return {0, *gone};
     return {0, error};
   }
   cups_dinfo_t* info = Cups().cupsCopyDestInfo(http, dest);
@@ -315,9 +323,8 @@ SubmittedJob Submit(const std::string& queue, const std::string& path, const Job
   // "Broken pipe") or none at all (a job without an id and "successful-ok"), which is no answer
   // of the printer: when the service can no longer be reached, that is the fault.
   if (status < IPP_STATUS_ERROR_BAD_REQUEST || status == IPP_STATUS_ERROR_INTERNAL ||
-      status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
-    const Connection again(queue);
-    if (!again.Http()) return {0, again.Unreachable()};
+      status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || error.reason.find("Connection reset") != std::string::npos) {
+    if (std::optional<DeviceError> gone = ServiceGone(queue)) return {0, *gone};
   }
   return {0, error};
 }
