@@ -385,6 +385,19 @@ grep -Eq "^dotdrill: there is no printer named '$GONE'.*; [0-9]+ of the 300 docu
   fail "queue deleted during a run: the error does not say that the queue is gone and how many were sent"
 ! grep -q "refused" "$WORK/err" || fail "queue deleted during a run: worded as a printer refusing"
 
+# Starts a run of 300 sheets on the stopped queue in the background (RUN) and returns once the
+# service holds its first job.
+start_long_run() {
+  "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 300 --seed 3 >"$WORK/out" 2>"$WORK/err" &
+  RUN=$!
+  for _ in $(seq 600); do
+    all_jobs >"$WORK/jobs.after"
+    [ "$(new_jobs)" -ge 1 ] && break
+    kill -0 "$RUN" 2>/dev/null || break
+    sleep 0.1
+  done
+}
+
 # A print service that stops during a run is said to have stopped, with the system's reason and
 # the documents sent so far, never as a printer refusing the job. The queue is stopped, so that
 # the jobs wait instead of printing; the service is started again afterwards to count and
@@ -392,14 +405,7 @@ grep -Eq "^dotdrill: there is no printer named '$GONE'.*; [0-9]+ of the 300 docu
 cupsdisable "$PRINTER" || fail "cannot stop $PRINTER"
 all_jobs >"$WORK/jobs.before"
 echo "== command line, print service stopped during a run"
-"$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 300 --seed 3 >"$WORK/out" 2>"$WORK/err" &
-RUN=$!
-for _ in $(seq 600); do
-  all_jobs >"$WORK/jobs.after"
-  [ "$(new_jobs)" -ge 1 ] && break
-  kill -0 "$RUN" 2>/dev/null || break
-  sleep 0.1
-done
+start_long_run
 stop_cupsd
 wait "$RUN"
 status=$?
@@ -443,15 +449,7 @@ hung "command line, print service hangs before a run" \
 cupsdisable "$PRINTER" || fail "cannot stop $PRINTER"
 all_jobs >"$WORK/jobs.before"
 echo "== command line, print service hangs during a run"
-started=$SECONDS
-"$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 300 --seed 3 >"$WORK/out" 2>"$WORK/err" &
-RUN=$!
-for _ in $(seq 600); do
-  all_jobs >"$WORK/jobs.after"
-  [ "$(new_jobs)" -ge 1 ] && break
-  kill -0 "$RUN" 2>/dev/null || break
-  sleep 0.1
-done
+start_long_run
 kill -STOP "$CUPSD"
 stopped_at=$SECONDS
 wait "$RUN"
