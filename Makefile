@@ -12,7 +12,7 @@ JOBS ?= $(shell nproc)
 DEB_PACKAGES := cmake ninja-build g++ make pkg-config libgtest-dev libbenchmark-dev \
 	qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev \
 	fonts-klee fonts-noto-cjk poppler-utils xvfb xauth \
-	cups cups-client cups-bsd printer-driver-cups-pdf libcups2-dev help2man dpkg-dev \
+	cups cups-client cups-bsd cups-filters libcups2-dev help2man dpkg-dev \
 	emscripten chromium
 # Node.js (18 or later) and npm for the web edition's build and tests: Debian's, unless the machine
 # already has a node and an npm of its own.

@@ -89,15 +89,33 @@ RunOutcome Outcome(RunStatus status, int documents, int sent, std::optional<Devi
 const RunDestination kPrinter{false, "教室", {}};
 const RunDestination kFile{true, {}, "/home/t/dotdrill.pdf"};
 
+RunDestination Waiting(JobsWaiting::Why why, int jobs, int of, std::string message = {}) {
+  RunDestination d = kPrinter;
+  d.waiting = JobsWaiting{why, jobs, of, std::move(message)};
+  return d;
+}
+
 const OutcomeRow kOutcomeRows[] = {
     {"PrintedOneJob", kPrinter, Outcome(RunStatus::Printed, 1, 1), {584}, MessageLevel::Status,
-     "1 件の印刷ジョブをプリンタ「教室」に送りました（ジョブ番号 584）。"},
+     "1 件の印刷ジョブでプリンタ「教室」に送りました（ジョブ番号 584）。"},
     {"PrintedJobsNumberedFirstToLast", kPrinter, Outcome(RunStatus::Printed, 3, 3), {7, 8, 9}, MessageLevel::Status,
-     "3 件の印刷ジョブをプリンタ「教室」に送りました（ジョブ番号 7〜9）。"},
+     "3 件の印刷ジョブでプリンタ「教室」に送りました（ジョブ番号 7〜9）。"},
+    {"PrintedOnAStoppedPrinter", Waiting(JobsWaiting::Why::PrinterStopped, 2, 2, "紙づまり"),
+     Outcome(RunStatus::Printed, 2, 2), {584, 585}, MessageLevel::Warning,
+     "2 件の印刷ジョブでプリンタ「教室」に送りました（ジョブ番号 584〜585）が、プリンタが止まっています。\n"
+     "プリンタが動きだすと印刷されます。"},
+    {"SomeJobsHeld", Waiting(JobsWaiting::Why::JobsHeld, 1, 3), Outcome(RunStatus::Printed, 3, 3), {4, 5, 6},
+     MessageLevel::Warning,
+     "3 件の印刷ジョブでプリンタ「教室」に送りました（ジョブ番号 4〜6）が、1 件のジョブが保留されています。\n"
+     "保留を解くと印刷されます。"},
+    {"JobsStoppedByTheService", Waiting(JobsWaiting::Why::JobsStopped, 1, 1), Outcome(RunStatus::Printed, 1, 1), {9},
+     MessageLevel::Warning,
+     "1 件の印刷ジョブでプリンタ「教室」に送りました（ジョブ番号 9）が、1 件のジョブは印刷サービスが止めたので、"
+     "印刷されていません。\nプリンタの状態を確かめてください。"},
     {"PrintedWithoutJobIds", kPrinter, Outcome(RunStatus::Printed, 4, 4), {}, MessageLevel::Status,
-     "4 枚をプリンタに送りました。"},
+     "4 枚、プリンタに送りました。"},
     {"SavedFile", kFile, Outcome(RunStatus::Printed, 2, 2), {}, MessageLevel::Information,
-     "PDFファイルに保存しました。\n/home/t/dotdrill.pdf"},
+     "2 枚、PDFファイルに保存しました。\n/home/t/dotdrill.pdf"},
     {"CancelledOnPrinter", kPrinter, Outcome(RunStatus::Cancelled, 5, 2), {11, 12}, MessageLevel::Information,
      "印刷を取りやめました。\n5 枚のうち 2 枚をプリンタ「教室」に送りました（ジョブ番号 11〜12）。残りは送っていません。"},
     {"CancelledIntoFile", kFile, Outcome(RunStatus::Cancelled, 5, 2), {}, MessageLevel::Information,
@@ -120,6 +138,39 @@ const OutcomeRow kOutcomeRows[] = {
 };
 INSTANTIATE_TEST_SUITE_P(EveryStatus, OutcomeWording, testing::ValuesIn(kOutcomeRows),
                          [](const testing::TestParamInfo<OutcomeRow>& info) { return std::string(info.param.name); });
+
+// The queue's own reason (cupsdisable -r) goes with the message as its detail.
+TEST(OutcomeWording, AStoppedPrinterCarriesTheQueuesReason) {
+  const std::optional<Message> m =
+      OutcomeMessage(Waiting(JobsWaiting::Why::PrinterStopped, 1, 1, "紙づまり"), Outcome(RunStatus::Printed, 1, 1), {7});
+  ASSERT_TRUE(m.has_value());
+  EXPECT_EQ(m->detail, "紙づまり");
+}
+
+// The status line says what went: the click's category and problems per sheet, then where.
+TEST(OutcomeWording, SaysWhatTheClickPrinted) {
+  const Category* category = FindCategory(2);
+  ASSERT_NE(category, nullptr);
+  RunDestination printer = kPrinter;
+  printer.what = ClickName(*category, 10);
+  EXPECT_EQ(printer.what, "「" + CategoryShows(*category) + "」10 問");
+  const std::optional<Message> m = OutcomeMessage(printer, Outcome(RunStatus::Printed, 2, 2), {31, 32});
+  ASSERT_TRUE(m.has_value());
+  EXPECT_EQ(m->text, printer.what + "を 2 件の印刷ジョブでプリンタ「教室」に送りました（ジョブ番号 31〜32）。");
+}
+
+// Counts are written with their thousands separated; job numbers are not counts.
+TEST(OutcomeWording, CountsHaveThousandsSeparated) {
+  const Category* category = FindCategory(2);
+  ASSERT_NE(category, nullptr);
+  EXPECT_EQ(ProblemsMadeText(*category, 999682), "「" + CategoryShows(*category) + "」の問題を 999,682 問つくりました。");
+  EXPECT_EQ(ProblemsMadeText(*category, 36), "「" + CategoryShows(*category) + "」の問題を 36 問つくりました。");
+  const std::optional<Message> m = OutcomeMessage(kPrinter, Outcome(RunStatus::Printed, 1, 1), {12345});
+  ASSERT_TRUE(m.has_value());
+  EXPECT_NE(m->text.find("ジョブ番号 12345"), std::string::npos) << m->text;
+  EXPECT_EQ(PrintingProgressText(3, 7, true), "保存しています（3 / 7 枚）…");
+  EXPECT_EQ(PrintingProgressText(3, 7, false), "印刷しています（3 / 7 枚）…");
+}
 
 TEST(OutcomeWording, ARefusedRunIsLeftToTheRefusal) {
   EXPECT_FALSE(OutcomeMessage(kPrinter, Outcome(RunStatus::Refused, 0, 0), {}).has_value());
@@ -171,6 +222,27 @@ TEST(RefusalWording, APageTooSmallNamesItsSizeAndListsTheFaults) {
 
 TEST(RefusalWording, NothingRefusedIsNoMessage) {
   EXPECT_FALSE(RefusalMessage(CategoryOfRow(CategoryRow::Addition), Outcome(RunStatus::Printed, 1, 0), {}).has_value());
+}
+
+// A click's title names its category by its picture, with the category's number only where
+// another category's picture shows the same, so that no two count buttons share a title.
+TEST(CategoryWording, ClickTitlesTellEveryCountButtonApart) {
+  std::set<std::string> titles;
+  std::size_t buttons = 0;
+  for (const Category& c : Categories())
+    for (const CountButton& b : c.buttons) {
+      ++buttons;
+      const std::string title = ClickTitle(c, b.count);
+      EXPECT_EQ(title.rfind(CategoryShows(c), 0), 0u) << title;
+      EXPECT_NE(title.find(std::to_string(b.count) + "問"), std::string::npos) << title;
+      titles.insert(title);
+    }
+  EXPECT_EQ(titles.size(), buttons) << "two count buttons share a title";
+  const Category* own = FindCategory(2);
+  const Category* white_zeros = FindCategory(42);  // shows 0.□ × 0.□ as another category does
+  ASSERT_TRUE(own && white_zeros);
+  EXPECT_EQ(ClickTitle(*own, 10), CategoryShows(*own) + " 10問") << "a picture of its own has no number";
+  EXPECT_EQ(ClickTitle(*white_zeros, 6), "0.□ × 0.□（42）6問");
 }
 
 TEST(CategoryWording, APictureShowsItsShapeWithoutTheRemark) {

@@ -153,8 +153,8 @@ QWidget* CategoryPanel::BuildCategoryCell(const Category& category) {
     font.setBold(true);
     b->setFont(font);
     SetCaptionColour(b, category.navy ? kNavy : kGreen);
-    b->setToolTip(QStringLiteral("1枚に%1問で印刷します").arg(button.count));
-    b->setAccessibleName(QStringLiteral("%1 %2問").arg(shows).arg(button.count));
+    b->setToolTip(QStringLiteral("1 枚に %1 問で印刷します").arg(button.count));
+    b->setAccessibleName(QString::fromStdString(ClickTitle(category, button.count)));
     connect(b, &QPushButton::clicked, this, [this, &category, &button] { clicks_.count(category, button); });
     if (OnlyWithCollection(category, button)) {
       collection_only_.push_back(b);

@@ -25,9 +25,9 @@ ClickProgress::ClickProgress(QWidget* window, const QString& label, int total)
   dialog_.setValue(0);  // the half second counts from here, whether or not a step ends in it
 }
 
-bool ClickProgress::Sent(int sent, int total) {
+bool ClickProgress::Sent(int sent, int total, bool to_file) {
   if (dialog_.wasCanceled()) return false;
-  dialog_.setLabelText(QString::fromStdString(PrintingProgressText(sent, total)));
+  dialog_.setLabelText(QString::fromStdString(PrintingProgressText(sent, total, to_file)));
   dialog_.setValue(sent);
   QCoreApplication::processEvents();
   return !dialog_.wasCanceled();

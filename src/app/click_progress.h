@@ -31,9 +31,9 @@ class ClickProgress {
   // `total` steps, or none for a wait of unknown length.
   ClickProgress(QWidget* window, const QString& label, int total = 0);
 
-  // Between documents: shows how far the run is and keeps the window live; false once the user
-  // cancelled.
-  bool Sent(int sent, int total);
+  // Between documents: shows how far the run is (the documents saved into a file, `to_file`, or
+  // sent to a printer) and keeps the window live; false once the user cancelled.
+  bool Sent(int sent, int total, bool to_file = false);
   bool Cancelled() const { return dialog_.wasCanceled(); }
   QProgressDialog& Dialog() { return dialog_; }
 

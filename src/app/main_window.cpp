@@ -1,6 +1,11 @@
 #include "app/main_window.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QToolButton>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -8,6 +13,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QStyle>
 #include <algorithm>
 
@@ -17,9 +24,13 @@
 #include "app/side_panel.h"
 #include "wording/window_messages.h"
 
-// The pictures are compiled into the static Qt library, whose resource registration the linker
-// would otherwise drop; Q_INIT_RESOURCE has to be called outside any namespace.
-static void LoadCategoryPictures() { Q_INIT_RESOURCE(categories); }
+// The pictures and the face's licence are compiled into the static Qt library, whose resource
+// registration the linker would otherwise drop; Q_INIT_RESOURCE has to be called outside any
+// namespace.
+static void LoadWindowResources() {
+  Q_INIT_RESOURCE(categories);
+  Q_INIT_RESOURCE(fonts);
+}
 
 namespace dotdrill {
 
@@ -28,11 +39,11 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
       services_(std::move(services)),
       random_(seed ? std::make_unique<RandomSource>(*seed) : std::make_unique<RandomSource>()),
       ctx_(std::make_unique<DrillContext>(*random_)) {
-  LoadCategoryPictures();
+  LoadWindowResources();
   setObjectName(QStringLiteral("MainWindow"));
-  setWindowTitle(QStringLiteral("dotdrill 小数の計算プリント"));
+  // The desktop adds the application's name: 「小数の計算プリント — dotdrill」.
+  setWindowTitle(QStringLiteral("小数の計算プリント"));
   setWindowIcon(QIcon(QStringLiteral(":/dotdrill.png")));
-  printer_.setDocName(QStringLiteral("dotdrill"));
 
   // The category pictures scroll on the left; the side panel stands outside the scroll area, so
   // that it stays in sight however small the screen. A narrow window puts fewer pictures on a
@@ -63,16 +74,101 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
   columns->addWidget(side_);
   setCentralWidget(content);
   Status(QString::fromStdString(StartText()));
+  // ヘルプ and このプログラムについて, at the right of the status line, where they take no room
+  // from the panels.
+  auto* help = new QToolButton(this);
+  help->setObjectName(QStringLiteral("help_button"));
+  help->setText(QStringLiteral("ヘルプ"));
+  help->setAutoRaise(true);
+  help->setPopupMode(QToolButton::InstantPopup);
+  // No taller than the status line's text, so that the status line keeps its height.
+  help->setMaximumHeight(statusBar()->fontMetrics().height());
+  auto* menu = new QMenu(help);
+  QAction* how = menu->addAction(QStringLiteral("ヘルプ(&H)"), this, &MainWindow::HelpClick);
+  how->setObjectName(QStringLiteral("help_action"));
+  QAction* about = menu->addAction(QStringLiteral("このプログラムについて(&A)"), this, &MainWindow::AboutClick);
+  about->setObjectName(QStringLiteral("about_action"));
+  help->setMenu(menu);
+  statusBar()->addPermanentWidget(help);
 
   // Enter, like Space, presses the focused button: the window is usable from the keyboard alone
   // (Tab to a count button, Enter prints).
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);
 
+  // The side panel comes first in the Tab order, so that its controls are a few presses away
+  // rather than after every picture; a focused control among the pictures is scrolled into view.
+  std::vector<QWidget*> chain;
+  for (QWidget* w = side_->nextInFocusChain(); w && w != side_; w = w->nextInFocusChain())
+    if (side_->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) chain.push_back(w);
+  chain.push_back(categories_);  // the scroll area itself, for scrolling with the keys
+  for (QWidget* w = categories_->nextInFocusChain(); w && w != categories_; w = w->nextInFocusChain())
+    if (categories_->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus)) chain.push_back(w);
+  for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+  chain.front()->setFocus();
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (now && categories_->widget()->isAncestorOf(now)) categories_->ensureWidgetVisible(now);
+  });
+
   FitToScreen();
   ctx_->store.ZeroAll();
+
+  // Making the printer asks the print service, which may keep it waiting: on a worker, unless the
+  // services make it here.
+  if (services_.find_printer) {
+    connect(&printer_lookup_, &QFutureWatcherBase::finished, this,
+            [this] { if (!printer_) TakePrinter(printer_lookup_.result()); });
+    printer_lookup_.setFuture(QtConcurrent::run(services_.find_printer));
+  } else {
+    TakePrinter(PrinterLookup{std::make_shared<QPrinter>(QPrinter::HighResolution)});
+  }
+  ShowPrinter();
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::TakePrinter(PrinterLookup found) {
+  printer_ = std::move(found.printer);
+  printer_->setDocName(QStringLiteral("dotdrill"));
+  ShowPrinter();
+}
+
+QPrinter& MainWindow::ChosenPrinter() {
+  if (!printer_) {
+    printer_lookup_.waitForFinished();
+    TakePrinter(printer_lookup_.result());
+  }
+  return *printer_;
+}
+
+bool MainWindow::PrinterKnown() {
+  if (printer_) return true;
+  {
+    BusyCursor busy;
+    QEventLoop loop;
+    connect(&printer_lookup_, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(services_.service_wait, &loop, &QEventLoop::quit);
+    if (!printer_lookup_.isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  if (!printer_lookup_.isFinished()) {
+    Tell(FaultMessage(RunDestination{}, NoAnswerWithin(services_.service_wait, {}), 0, {}));
+    return false;
+  }
+  if (!printer_) TakePrinter(printer_lookup_.result());
+  return true;
+}
+
+void MainWindow::ShowPrinter() {
+  if (!printer_) {
+    side_->ShowPrinter(QStringLiteral("プリンタを確認しています…"));
+  } else if (PrintsIntoFile(*printer_)) {
+    side_->ShowPrinter(QStringLiteral("印刷先：%1（%2）")
+                           .arg(QFileInfo(printer_->outputFileName()).fileName(), printer_->pageLayout().pageSize().name()));
+  } else if (!printer_->printerName().isEmpty()) {
+    side_->ShowPrinter(QStringLiteral("印刷先：%1（%2）").arg(printer_->printerName(), printer_->pageLayout().pageSize().name()));
+  } else {
+    side_->ShowPrinter(QStringLiteral("プリンタなし：PDFに保存"));
+  }
+}
 
 void MainWindow::FitToScreen() {
   // The window opens with as many pictures a line as the screen has room for beside the side
@@ -110,7 +206,26 @@ void MainWindow::CollectionFormClick() { SelectForm(SheetForm::Collection); }
 
 void MainWindow::PrinterSetupClick() {
   if (running_) return;  // the printer of a run is not changed under it
-  services_.setup_printer(this, printer_);
+  // Qt's print dialog lists the printers, asking the print service on the window's thread: the
+  // service is asked first, with the same bound, so that one that does not answer is said
+  // instead of a frozen dialog.
+  running_ = true;
+  const bool ready = PrinterKnown() && PrintServiceAgrees({});
+  running_ = false;
+  if (!ready) return;
+  services_.setup_printer(this, *printer_);
+  ShowPrinter();
+}
+
+void MainWindow::HelpClick() {
+  services_.tell(this, Notice{Notice::Level::Information, QStringLiteral("ヘルプ"), QString::fromStdString(HelpText()), {}});
+}
+
+void MainWindow::AboutClick() {
+  QFile licence(QStringLiteral(":/fonts/OFL.txt"));
+  const QString text = licence.open(QIODevice::ReadOnly) ? QString::fromUtf8(licence.readAll()) : QString();
+  services_.tell(this, Notice{Notice::Level::Information, QStringLiteral("このプログラムについて"),
+                              QString::fromStdString(AboutText(DOTDRILL_VERSION)), text});
 }
 
 void MainWindow::Status(const QString& text) { statusBar()->showMessage(text); }
@@ -139,10 +254,25 @@ void MainWindow::PictureClick(const Category& category) {
 
 void MainWindow::CountButtonClick(const Category& category, const CountButton& button) {
   if (running_) return;  // a click while another one waits or prints is not taken
+  if (since_run_.isValid() && since_run_.elapsed() < services_.quiet_after_run.count()) return;
   running_ = true;
+  stop_run_ = false;
   Print(category, button.count);
   running_ = false;
+  since_run_.start();
   repaint();
+  if (stop_run_) close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!running_ || stop_run_) {
+    QMainWindow::closeEvent(event);
+    return;
+  }
+  // The window closes once the run has stopped.
+  event->ignore();
+  stop_run_ = services_.ask(this, Notice{Notice::Level::Warning, QStringLiteral("dotdrill"),
+                                         QString::fromStdString(StopRunQuestion()), {}});
 }
 
 bool MainWindow::PrintServiceAgrees(const std::string& queue) {
@@ -159,8 +289,27 @@ bool MainWindow::PrintServiceAgrees(const std::string& queue) {
 }
 
 void MainWindow::Print(const Category& category, std::int32_t count) {
+  if (ctx_->request.sheets > kSheetsWithoutAsking &&
+      !services_.ask(this, Notice{Notice::Level::Warning, QStringLiteral("dotdrill"),
+                                  QString::fromStdString(ManySheetsQuestion(ctx_->request.sheets)), {}})) {
+    Status(QString::fromStdString(CancelledText()));
+    return;
+  }
+  if (!PrinterKnown()) return;
+  const auto installed = [this]() -> std::optional<InstalledPrinters> {
+    const OffThreadAnswer<InstalledPrinters> found = AwaitOffThread<InstalledPrinters>(
+        this, QString::fromStdString(AskingServiceText()), services_.service_wait,
+        [listed = services_.printers_installed] { return FindInstalledPrinters(listed); });
+    if (found.cancelled) {
+      Status(QString::fromStdString(CancelledText()));
+    } else if (!found.value) {
+      Tell(FaultMessage(RunDestination{}, NoAnswerWithin(services_.service_wait, {}), 0, {}));
+    }
+    return found.value;
+  };
   std::optional<OutputPlan> output =
-      PlanOutput(printer_, services_, [this](const std::string& queue) { return PrintServiceAgrees(queue); });
+      PlanOutput(*printer_, installed, [this](const std::string& queue) { return PrintServiceAgrees(queue); });
+  ShowPrinter();
   if (!output) return;
 
   // The sheets are generated and laid out once, on the page of the output they go to, and
@@ -191,7 +340,14 @@ void MainWindow::Print(const Category& category, std::int32_t count) {
       return;
     }
   }
+  if (output->ask_for_file) Status(QStringLiteral("プリンタがないので、PDFファイルに保存します。"));
   if (!ChooseFile(this, services_, *output, [this](const QString& text) { Status(text); })) return;
+
+  // Each job of the run is titled with the click and its document's number: a queue of many
+  // jobs can be told apart.
+  if (output->kind == OutputKind::JobPerDocument)
+    output->printer->setDocName(QString::fromStdString(ClickTitle(category, count)) +
+                                QStringLiteral(" %n/%1").arg(run.outcome.documents));
 
   // The documents go out one by one; a run that takes a while shows how far it is and can be
   // stopped between two sheets.
@@ -199,8 +355,11 @@ void MainWindow::Print(const Category& category, std::int32_t count) {
   RunOutcome outcome;
   {
     BusyCursor busy;
-    ClickProgress progress(this, QString::fromStdString(PrintingText()), run.outcome.documents);
-    outcome = PlayRun(run, *device.canvas, [&progress](int sent, int total) { return progress.Sent(sent, total); });
+    const bool to_file = output->kind == OutputKind::PdfFile;
+    ClickProgress progress(this, QString::fromStdString(PrintingText(to_file)), run.outcome.documents);
+    outcome = PlayRun(run, *device.canvas, [this, &progress, to_file](int sent, int total) {
+      return progress.Sent(sent, total, to_file) && !stop_run_;
+    });
   }
   if (outcome.status == RunStatus::Printed && !device.Finish()) {
     // Ending the output failed: the PDF file was not put in place, the last job not handed over.
@@ -216,9 +375,17 @@ void MainWindow::Print(const Category& category, std::int32_t count) {
 
   RunDestination destination{output->kind == OutputKind::PdfFile, output->printer->printerName().toStdString(),
                              output->file.toStdString()};
+  destination.what = ClickName(category, count);
   if (destination.to_file && outcome.status == RunStatus::Printed) {
     const QString file = files.empty() ? output->file : QString::fromStdString(files.front());
     destination.file = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()).toStdString();
+  }
+  if (outcome.status == RunStatus::Printed && !jobs.empty() && services_.jobs_waiting) {
+    // Jobs the service took may still not print: it is asked before the run is said to be done.
+    const OffThreadAnswer<std::optional<JobsWaiting>> why = AwaitOffThread<std::optional<JobsWaiting>>(
+        this, QString::fromStdString(AskingServiceText()), services_.service_wait,
+        [ask = services_.jobs_waiting, queue = destination.printer, jobs] { return ask(queue, jobs); });
+    if (why.value) destination.waiting = *why.value;
   }
   if (const std::optional<Message> message = OutcomeMessage(destination, outcome, jobs)) Tell(*message);
 }

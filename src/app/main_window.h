@@ -4,6 +4,8 @@
 // came of it. The window's thread does everything but ask the print service.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QFutureWatcher>
 #include <QMainWindow>
 #include <QPrinter>
 #include <QString>
@@ -35,8 +37,9 @@ class MainWindow final : public QMainWindow {
   ~MainWindow() override;
 
   DrillContext& Context() { return *ctx_; }
-  // The printer chosen in the printer setup; every run prints on it.
-  QPrinter& ChosenPrinter() { return printer_; }
+  // The printer chosen in the printer setup; every run prints on it. While the printer is still
+  // being looked for, waits for it.
+  QPrinter& ChosenPrinter();
 
   // The clicks, as the controls run them.
   void PrinterSetupClick();    // プリンタ設定
@@ -45,12 +48,28 @@ class MainWindow final : public QMainWindow {
   void CollectionFormClick();  // 問題集
   void PictureClick(const Category& category);
   void CountButtonClick(const Category& category, const CountButton& button);
+  void HelpClick();   // ヘルプ
+  void AboutClick();  // このプログラムについて
+
+  // A run of more sheets than this asks first.
+  static constexpr int kSheetsWithoutAsking = 50;
+
+ protected:
+  // Closing the window during a run asks whether to stop it; stopped, the run ends between two
+  // sheets, as キャンセル would end it, and the window then closes.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   // Sizes the window to its content within the screen, the pictures as many to a line as fit,
   // and centres it.
   void FitToScreen();
   void SelectForm(SheetForm form);
+  // Takes the printer the lookup found, and names it in the side panel.
+  void TakePrinter(PrinterLookup found);
+  // Whether the printer is known, waiting for the lookup a while with the window live; false,
+  // once the user has been told, when the lookup did not end in time.
+  bool PrinterKnown();
+  void ShowPrinter();
 
   // Asks the print service about `queue` off the window's thread; false, once the user has been
   // told (stopped waiting, or the service's fault), when the click cannot print there.
@@ -65,8 +84,11 @@ class MainWindow final : public QMainWindow {
   WindowServices services_;
   std::unique_ptr<RandomSource> random_;
   std::unique_ptr<DrillContext> ctx_;
-  QPrinter printer_{QPrinter::HighResolution};
+  std::shared_ptr<QPrinter> printer_;  // unset while it is looked for
+  QFutureWatcher<PrinterLookup> printer_lookup_;
   bool running_ = false;  // a count-button click is waiting for the print service or printing
+  bool stop_run_ = false;     // the user closed the window during the run and chose to stop it
+  QElapsedTimer since_run_;   // since the last run ended; invalid before the first
 
   // The category pictures scroll beside the side panel, which stays in sight.
   CategoryPanel* categories_ = nullptr;

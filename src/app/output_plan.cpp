@@ -37,9 +37,25 @@ bool AgreeToReplace(QWidget* window, const WindowServices& services, const QStri
 
 }  // namespace
 
-std::optional<OutputPlan> PlanOutput(QPrinter& chosen, const WindowServices& services, const ServiceAgrees& agrees) {
+InstalledPrinters FindInstalledPrinters(const std::function<bool()>& installed) {
+  InstalledPrinters found;
+  found.any = installed();
+  if (found.any) {
+    const QString name = QPrinterInfo::defaultPrinterName();
+    const QStringList names = QPrinterInfo::availablePrinterNames();
+    found.default_name = !name.isEmpty() ? name : names.isEmpty() ? QString() : names.front();
+  }
+  return found;
+}
+
+bool PrintsIntoFile(const QPrinter& chosen) {
+  return chosen.outputFormat() == QPrinter::PdfFormat && !chosen.outputFileName().isEmpty();
+}
+
+std::optional<OutputPlan> PlanOutput(QPrinter& chosen, const std::function<std::optional<InstalledPrinters>()>& installed,
+                                     const ServiceAgrees& agrees) {
   OutputPlan out;
-  if (chosen.outputFormat() == QPrinter::PdfFormat && !chosen.outputFileName().isEmpty()) {
+  if (PrintsIntoFile(chosen)) {
     // The user chose printing into a file in the printer setup: one file for all sheets, of the
     // setup's paper, written like the program's own PDF file.
     out.file = chosen.outputFileName();
@@ -49,15 +65,17 @@ std::optional<OutputPlan> PlanOutput(QPrinter& chosen, const WindowServices& ser
     out.kind = OutputKind::PdfFile;
     return out;
   }
-  if (chosen.printerName().isEmpty() && services.printers_installed()) {
+  bool any = false;
+  if (chosen.printerName().isEmpty()) {
+    const std::optional<InstalledPrinters> found = installed();
+    if (!found) return std::nullopt;
+    any = found->any;
     // Printers appeared after the window opened (the print service was started): the system's
     // default one, as the printer setup would have chosen.
-    const QString name = QPrinterInfo::defaultPrinterName();
-    const QStringList names = QPrinterInfo::availablePrinterNames();
-    chosen.setPrinterName(!name.isEmpty() ? name : names.isEmpty() ? QString() : names.front());
+    if (any) chosen.setPrinterName(found->default_name);
   }
   const std::string queue = chosen.printerName().toStdString();
-  if (!queue.empty() || services.printers_installed()) {
+  if (!queue.empty() || any) {
     // A printer: its queue is asked once whether it takes jobs.
     if (!agrees(queue)) return std::nullopt;
     out.printer = &chosen;

@@ -25,14 +25,29 @@ struct OutputPlan {
   bool ask_for_file = false;      // the file is asked for once the run is accepted
 };
 
+// The printers the system has, as the print service lists them.
+struct InstalledPrinters {
+  bool any = false;
+  QString default_name;  // the system's default printer, or the first one listed
+};
+
+// Asks the print service which printers there are: `installed` says whether there is any. Makes
+// calls that may wait on the service; for a worker thread.
+InstalledPrinters FindInstalledPrinters(const std::function<bool()>& installed);
+
 // Says whether the print service agrees to print on `queue` (an empty name: whether the service
 // answers); false once the user has been told why not.
 using ServiceAgrees = std::function<bool(const std::string& queue)>;
 
 // Where the documents of a click on `chosen` go; nothing, once the user has been told why, when
-// the click cannot print. A printer name is filled into `chosen` when printers appeared after the
-// window opened.
-std::optional<OutputPlan> PlanOutput(QPrinter& chosen, const WindowServices& services, const ServiceAgrees& agrees);
+// the click cannot print. `installed` is asked for only when `chosen` names no printer and no
+// file, and a printer name is then filled into `chosen` when printers appeared after the window
+// opened; it gives nothing, once the user has been told why, when the service did not say.
+std::optional<OutputPlan> PlanOutput(QPrinter& chosen, const std::function<std::optional<InstalledPrinters>()>& installed,
+                                     const ServiceAgrees& agrees);
+
+// Whether `chosen` prints into the file named in the printer setup.
+bool PrintsIntoFile(const QPrinter& chosen);
 
 // Asks for the file when the output is a PDF file to be named, and whether an existing file may
 // be replaced; false, with `status` told why, when the user cancelled or said no.

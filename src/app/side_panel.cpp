@@ -1,5 +1,6 @@
 #include "app/side_panel.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -16,15 +17,20 @@ SidePanel::SidePanel(RequestState& request, Clicks clicks) : request_(request), 
   setObjectName(QStringLiteral("side_panel"));
   auto* box = new QVBoxLayout(this);
   box->setContentsMargins(12, 6, 8, 6);
-  box->setSpacing(5);
+  // A little closer than the style's spacing, so that the panel fits a screen of 1024 x 600.
+  box->setSpacing(4);
 
-  // The form selectors, one panel; their check boxes carry the selection and stay hidden.
+  // The form selectors, one panel: checkable buttons in one exclusive group, so that the chosen
+  // form shows pressed in (not only by its red caption) and screen readers hear it checked.
+  // Hidden check boxes also carry the selection.
   auto* forms = new QFrame(this);
   forms->setObjectName(QStringLiteral("form_selectors"));
   forms->setFrameShape(QFrame::StyledPanel);
   auto* forms_box = new QVBoxLayout(forms);
-  forms_box->setContentsMargins(6, 6, 6, 6);
+  forms_box->setContentsMargins(6, 5, 6, 5);
   forms_box->setSpacing(2);
+  auto* forms_group = new QButtonGroup(forms);
+  forms_group->setExclusive(true);
   struct Selector {
     const char* name;
     const char* caption;
@@ -48,6 +54,8 @@ SidePanel::SidePanel(RequestState& request, Clicks clicks) : request_(request), 
     font.setPointSizeF(font.pointSizeF() * 1.25);
     b->setFont(font);
     b->setMinimumHeight(26);
+    b->setCheckable(true);
+    forms_group->addButton(b, i);
     connect(b, &QPushButton::clicked, this, [this, form = s.form] { clicks_.form(form); });
     forms_box->addWidget(b);
     form_buttons_[i] = b;
@@ -65,7 +73,7 @@ SidePanel::SidePanel(RequestState& request, Clicks clicks) : request_(request), 
   answers->setHorizontalSpacing(8);
   // Four rows, a little closer than the panel's spacing, so that the panel keeps its height on a
   // small screen.
-  answers->setVerticalSpacing(4);
+  answers->setVerticalSpacing(3);
   struct AnswerBox {
     const char* name;
     const char* label;  // none: the caption says it all
@@ -122,6 +130,11 @@ SidePanel::SidePanel(RequestState& request, Clicks clicks) : request_(request), 
   setup->setToolTip(QStringLiteral("プリンタと用紙を選びます"));
   connect(setup, &QPushButton::clicked, this, [this] { clicks_.printer_setup(); });
   box->addWidget(setup);
+  printer_ = new QLabel(this);
+  printer_->setObjectName(QStringLiteral("printer_name"));
+  // The name may be long: it takes the panel's width, never widens it (the tooltip has it whole).
+  printer_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  box->addWidget(printer_);
   auto* portrait = new QLabel(QStringLiteral("用紙の向きは縦に"), this);
   portrait->setObjectName(QStringLiteral("portrait_hint"));
   box->addWidget(portrait);
@@ -181,11 +194,17 @@ void SidePanel::ShowForm(SheetForm form) {
   const int selected = static_cast<int>(form);
   for (int i = 0; i < 3; ++i) {
     form_boxes_[i]->setChecked(i == selected);
+    form_buttons_[i]->setChecked(i == selected);
     SetCaptionColour(form_buttons_[i], i == selected ? kRed : kGray);
   }
   request_.column_form = form == SheetForm::Column;
   request_.horizontal_form = form == SheetForm::Horizontal;
   request_.collection_form = form == SheetForm::Collection;
+}
+
+void SidePanel::ShowPrinter(const QString& text) {
+  printer_->setText(text);
+  printer_->setToolTip(text);
 }
 
 bool SidePanel::PreviewWanted() const { return preview_->isChecked(); }

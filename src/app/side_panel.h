@@ -10,6 +10,7 @@
 #include "context/request_state.h"
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QSpinBox;
 
@@ -31,6 +32,8 @@ class SidePanel final : public QWidget {
   // Shows the grid and lines per problem that the print control and the generators set.
   void ShowGrid();
   bool PreviewWanted() const;
+  // Names the printer or file, and the paper, that a click will use.
+  void ShowPrinter(const QString& text);
 
  private:
   RequestState& request_;
@@ -38,6 +41,7 @@ class SidePanel final : public QWidget {
   QPushButton* form_buttons_[3] = {};
   QCheckBox* form_boxes_[3] = {};  // hidden; they hold the choice
   QCheckBox* preview_ = nullptr;
+  QLabel* printer_ = nullptr;
   QSpinBox* sheets_ = nullptr;
   QSpinBox* grid_[3] = {};  // rows, columns, lines per problem; hidden
 };

@@ -75,15 +75,17 @@ DeviceFactory QtDeviceFactory() {
 WindowServices DefaultWindowServices() {
   WindowServices s;
   s.make_device = QtDeviceFactory();
+  s.find_printer = [] { return PrinterLookup{std::make_shared<QPrinter>(QPrinter::HighResolution)}; };
   s.page_of = QtPageOf;
   s.printers_installed = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
   s.check_print_service = [](const std::string& queue) {
     return queue.empty() ? qt::CheckPrintService() : qt::CheckPrintQueue(queue);
   };
+  s.jobs_waiting = qt::JobsWaitIn;
   s.choose_pdf_file = [](QWidget* parent, const QString& suggested) {
     // The dialog adds the suffix itself, so that its question before replacing a file asks
     // about the file that will be written.
-    QFileDialog dialog(parent, QStringLiteral("PDFファイルに保存"), suggested, QStringLiteral("PDFファイル (*.pdf)"));
+    QFileDialog dialog(parent, QStringLiteral("プリンタがないので、PDFファイルに保存します"), suggested, QStringLiteral("PDFファイル (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
@@ -92,6 +94,12 @@ WindowServices DefaultWindowServices() {
   s.setup_printer = [](QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("プリンタ設定"));
+    // The page range, the current page, a selection and collating mean nothing for a run, which
+    // sends each sheet as a job of its own: they are not offered.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
     dialog.exec();
   };
   s.preview = [factory = s.make_device](QWidget* parent, QPrinter& printer, const SheetRecorder& documents) {

@@ -16,6 +16,7 @@
 #include "control/print_control.h"
 #include "control/print_run.h"
 #include "platform/canvas.h"
+#include "platform/jobs_waiting.h"
 
 class QPrinter;
 class QWidget;
@@ -71,20 +72,38 @@ struct PreviewAnswer {
   std::optional<DeviceError> error;  // the preview could not be drawn; it was not shown
 };
 
+// The printer the window starts with: the system's default one, made off the window's thread,
+// since making it asks the print service.
+struct PrinterLookup {
+  std::shared_ptr<QPrinter> printer;
+};
+
 struct WindowServices {
   DeviceFactory make_device;
+  // Makes the window's printer on a worker thread when the window opens; the window shows at once
+  // and says that it is looking for printers until this answers. Unset: the window makes the
+  // printer at once, on its own thread.
+  std::function<PrinterLookup()> find_printer;
   // The printable area, in device pixels, of the device make_device(target, kind) would make,
   // without making it: no file, no job, no question to the print service.
   std::function<RunPage(const QPrinter& target, OutputKind kind)> page_of;
   // True when the system has at least one printer; otherwise the sheets go into a PDF file.
+  // Called on a worker thread: it must not touch the window.
   std::function<bool()> printers_installed;
   // Asks the print service, on a worker thread (it must not touch the window), whether the
   // queue `queue` takes jobs, or with an empty name whether the service answers at all (or is
   // not there, which is no fault: the sheets then go into a file). Nothing when all is well.
   std::function<std::optional<DeviceError>(const std::string& queue)> check_print_service;
+  // Asks the print service, on a worker thread, why the jobs `jobs` that `queue` took do not
+  // print (a stopped printer, held jobs, jobs it stopped); nothing when they print. Unset: not
+  // asked.
+  std::function<std::optional<JobsWaiting>(const std::string& queue, const std::vector<int>& jobs)> jobs_waiting;
   // How long the window waits for that answer before it takes the service for one that does
   // not answer; the window stays live while it waits.
   std::chrono::milliseconds service_wait{5000};
+  // After a run the count buttons take no press for this long: the second click of a
+  // double-click, or the Enter that closed the run's message, does not print again.
+  std::chrono::milliseconds quiet_after_run{500};
   // Asks where the PDF file goes, suggesting `suggested`; an empty answer cancels.
   std::function<QString(QWidget* parent, const QString& suggested)> choose_pdf_file;
   // The printer setup dialog on `printer`; its result is not needed.

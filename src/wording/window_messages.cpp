@@ -9,6 +9,17 @@ namespace {
 
 std::string Number(long long n) { return std::to_string(n); }
 
+// A count with its thousands separated: 999,682.
+std::string Count(long long n) {
+  std::string digits = std::to_string(n < 0 ? -n : n);
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
+  return n < 0 ? "-" + digits : digits;
+}
+
+// What went, before the sentence that says where: 「0.□ + 0.□ = 0.□」10 問 (nothing when the
+// destination does not say).
+std::string WhatWent(const RunDestination& d) { return d.what.empty() ? std::string() : d.what + "を "; }
+
 // 「（ジョブ番号 584）」 or 「（ジョブ番号 584〜586）」; empty when no job id is known.
 std::string JobNumbers(const std::vector<int>& jobs) {
   if (jobs.empty()) return {};
@@ -77,7 +88,7 @@ std::optional<Message> RefusalMessage(const Category& category, const RunOutcome
       return Message{MessageLevel::Information, "問題の種類が決まっていないので、何も印刷しませんでした。", {}};
     case RunRefusal::NeedsPortrait:
       return Message{MessageLevel::Warning,
-                     "足し算・引き算の筆算と横書の用紙は、縦向きの用紙にしか印刷できません。\n"
+                     "たしざん・ひきざんの筆算と横書の用紙は、縦向きの用紙にしか印刷できません。\n"
                      "「プリンタ設定」で用紙の向きを縦にしてください。何も印刷しませんでした。",
                      {}};
     case RunRefusal::PageTooSmall:
@@ -93,7 +104,7 @@ std::optional<Message> RefusalMessage(const Category& category, const RunOutcome
                     " ドット）。\n"
                     "「プリンタ設定」で大きな用紙か高い解像度を選んでください。何も印刷しませんでした。"
               : "この用紙では、問題や答えの字が重なったり用紙からはみ出したりするので、印刷できません。\n"
-                "「プリンタ設定」で用紙の大きさか向きを変えるか、1枚の問題数を変えてみてください。"
+                "「プリンタ設定」で用紙の大きさか向きを変えるか、1 枚の問題数を変えてみてください。"
                 "何も印刷しませんでした。";
       return Message{MessageLevel::Warning, std::move(text), std::move(faults)};
     }
@@ -135,17 +146,38 @@ std::optional<Message> OutcomeMessage(const RunDestination& destination, const R
     case RunStatus::Printed:
       break;
   }
-  if (destination.to_file) return Message{MessageLevel::Information, "PDFファイルに保存しました。\n" + destination.file, {}};
+  if (destination.to_file)
+    return Message{MessageLevel::Information,
+                   WhatWent(destination) + Count(outcome.sent) + " 枚、PDFファイルに保存しました。\n" + destination.file, {}};
+  if (!jobs.empty() && destination.waiting) {
+    const JobsWaiting& w = *destination.waiting;
+    std::string text = WhatWent(destination) + Count(static_cast<long long>(jobs.size())) + " 件の印刷ジョブでプリンタ「" +
+                       destination.printer + "」に送りました" + JobNumbers(jobs) + "が、";
+    switch (w.why) {
+      case JobsWaiting::Why::PrinterStopped:
+        text += "プリンタが止まっています。\nプリンタが動きだすと印刷されます。";
+        break;
+      case JobsWaiting::Why::JobsHeld:
+        text += (w.jobs == w.of ? std::string("ジョブが") : Number(w.jobs) + " 件のジョブが") +
+                "保留されています。\n保留を解くと印刷されます。";
+        break;
+      case JobsWaiting::Why::JobsStopped:
+        text += Number(w.jobs) + " 件のジョブは印刷サービスが止めたので、印刷されていません。\n"
+                "プリンタの状態を確かめてください。";
+        break;
+    }
+    return Message{MessageLevel::Warning, std::move(text), w.message};
+  }
   if (!jobs.empty())
     return Message{MessageLevel::Status,
-                   Number(static_cast<long long>(jobs.size())) + " 件の印刷ジョブをプリンタ「" + destination.printer +
-                       "」に送りました" + JobNumbers(jobs) + "。",
+                   WhatWent(destination) + Count(static_cast<long long>(jobs.size())) + " 件の印刷ジョブでプリンタ「" +
+                       destination.printer + "」に送りました" + JobNumbers(jobs) + "。",
                    {}};
-  return Message{MessageLevel::Status, Number(outcome.sent) + " 枚をプリンタに送りました。", {}};
+  return Message{MessageLevel::Status, WhatWent(destination) + Count(outcome.sent) + " 枚、プリンタに送りました。", {}};
 }
 
 std::string ProblemsMadeText(const Category& category, int count) {
-  return "「" + CategoryShows(category) + "」の問題を " + Number(count) + " 問つくりました。";
+  return "「" + CategoryShows(category) + "」の問題を " + Count(count) + " 問つくりました。";
 }
 
 Message PreviewFailedMessage(const DeviceError& error) {
@@ -154,19 +186,49 @@ Message PreviewFailedMessage(const DeviceError& error) {
                  error.reason};
 }
 
-Message NoSheetsMessage() { return Message{MessageLevel::Information, "枚数が0なので、何も印刷しませんでした。", {}}; }
+Message NoSheetsMessage() { return Message{MessageLevel::Information, "枚数が 0 なので、何も印刷しませんでした。", {}}; }
 
 std::string ReplaceFileQuestion(const std::string& file) { return file + " はすでにあります。\n置き換えますか？"; }
+
+std::string ManySheetsQuestion(int sheets) { return Number(sheets) + " 枚を印刷します。よろしいですか？"; }
+
+std::string StopRunQuestion() { return "印刷の途中です。残りの用紙の印刷をやめて、閉じますか？"; }
 
 std::string CancelledText() { return "印刷を取りやめました。"; }
 std::string KeptFileText() { return "印刷を取りやめました。ファイルはそのままです。"; }
 
 std::string AskingServiceText() { return "印刷サービスに問い合わせています…"; }
-std::string PrintingText() { return "印刷しています…"; }
-std::string PrintingProgressText(int sent, int total) {
-  return "印刷しています（" + Number(sent) + " / " + Number(total) + " 枚）…";
+std::string PrintingText(bool to_file) { return to_file ? "保存しています…" : "印刷しています…"; }
+std::string PrintingProgressText(int sent, int total, bool to_file) {
+  return std::string(to_file ? "保存しています（" : "印刷しています（") + Count(sent) + " / " + Count(total) + " 枚）…";
 }
 
-std::string StartText() { return "問題の種類の下の数（1枚の問題数）を押すと印刷します。"; }
+std::string ClickTitle(const Category& category, int count) {
+  const std::string shows = CategoryShows(category);
+  bool shared = false;
+  for (const Category& other : Categories())
+    if (other.number != category.number && CategoryShows(other) == shows) shared = true;
+  return shows + (shared ? "（" + Number(category.number) + "）" : std::string(" ")) + Count(count) + "問";
+}
+
+std::string ClickName(const Category& category, int count) {
+  return "「" + CategoryShows(category) + "」" + Count(count) + " 問";
+}
+
+std::string StartText() { return "問題の種類の下の数（1 枚の問題数）を押すと印刷します。"; }
+
+std::string HelpText() {
+  return "小数の計算プリントをつくって印刷します。\n\n"
+         "1. 右の「筆算」「横書」「問題集」から形式を選び、答えや枚数を決めます。\n"
+         "2. 問題の種類の絵の下の数（1 枚の問題数）を押すと、その問題の用紙を印刷します。\n"
+         "   絵を押すと問題をつくるだけで、印刷はしません。\n"
+         "3. 印刷先と用紙は「プリンタ設定」で選びます。いまの印刷先は「プリンタ設定」の下に出ています。\n\n"
+         "50 枚より多いときは、印刷する前にたずねます。印刷の途中でも「キャンセル」で止められます。";
+}
+
+std::string AboutText(const std::string& version) {
+  return "dotdrill " + version + "\n小数の計算プリント\n\n"
+         "用紙の字体: Klee One（Fontworks）\nSIL Open Font License 1.1 で使っています（詳細に全文）。";
+}
 
 }  // namespace dotdrill

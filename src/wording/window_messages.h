@@ -10,6 +10,7 @@
 #include "control/category_table.h"
 #include "control/print_run.h"
 #include "platform/device_error.h"
+#include "platform/jobs_waiting.h"
 
 namespace dotdrill {
 
@@ -33,7 +34,18 @@ struct RunDestination {
   bool to_file = false;  // a PDF file; otherwise a printer
   std::string printer;   // the printer's name, when to a printer; may be empty
   std::string file;      // the file as the user should read it (absolute), when to a file
+  std::optional<JobsWaiting> waiting;  // why the jobs a printer took do not print, when they do not
+  std::string what;  // what the click printed (ClickName), for the message that says it went; may be empty
 };
+
+// A click's name for print jobs and the count buttons' accessible names: its category's picture,
+// with the category's number where another category's picture shows the same, and the problems
+// per sheet: "0.□ + 0.□ = 0.□ 10問", "総合（11）10問".
+std::string ClickTitle(const Category& category, int count);
+
+// A click's name in messages: its category's picture and the problems per sheet,
+// 「0.□ + 0.□ = 0.□」10 問.
+std::string ClickName(const Category& category, int count);
 
 // What a category's picture shows, for messages: its shape or words without the remark in
 // parentheses ("0.□ + 0.□ = 0.□ (計算)" is "0.□ + 0.□ = 0.□").
@@ -69,18 +81,30 @@ Message NoSheetsMessage();
 // The question before a file of that name is replaced.
 std::string ReplaceFileQuestion(const std::string& file);
 
+// The question before a run of `sheets` sheets, asked when there are many.
+std::string ManySheetsQuestion(int sheets);
+
+// The question when the window is closed while a run prints.
+std::string StopRunQuestion();
+
 // The status line when the user stopped a click before anything was printed, and when the user
 // would not have a file replaced.
 std::string CancelledText();
 std::string KeptFileText();
 
 // The progress of a click: asking the print service, and sending the documents (`sent` of
-// `total`, or before the first).
+// `total`, or before the first) to a printer or, `to_file`, into a file.
 std::string AskingServiceText();
-std::string PrintingText();
-std::string PrintingProgressText(int sent, int total);
+std::string PrintingText(bool to_file = false);
+std::string PrintingProgressText(int sent, int total, bool to_file = false);
 
 // The status line of a window that has just opened: how to print.
 std::string StartText();
+
+// ヘルプ: how the window is used.
+std::string HelpText();
+// このプログラムについて: the program, its `version`, and the face the sheets are written in
+// with its licence.
+std::string AboutText(const std::string& version);
 
 }  // namespace dotdrill

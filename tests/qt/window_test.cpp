@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGraphicsView>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QPageLayout>
@@ -40,6 +42,7 @@
 #include <thread>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -136,7 +139,13 @@ class WindowTest : public ::testing::Test {
       previewed.push_back(documents.Documents());
       return PreviewAnswer{preview_answer, preview_error};
     };
-    s.tell = [this](QWidget*, const Notice& n) { notices.push_back(n); };
+    s.tell = [this](QWidget*, const Notice& n) {
+      notices.push_back(n);
+      if (services_tell_then) services_tell_then();
+    };
+    // The tests click one button after another at once; the quiet half second after a run has
+    // a test of its own.
+    s.quiet_after_run = std::chrono::milliseconds(0);
     s.ask = [this](QWidget*, const Notice& question) {
       questions.push_back(question);
       return ask_answer;
@@ -234,6 +243,8 @@ class WindowTest : public ::testing::Test {
   std::optional<DeviceError> service_fault;
   std::optional<DeviceError> no_printer_service;
   std::atomic<int> asked_service{0};
+  // When set, runs as each message is shown (what the user does to close it).
+  std::function<void()> services_tell_then;
   // When set, makes the devices instead of the cases above.
   std::function<std::unique_ptr<Canvas>()> device;
 };
@@ -609,8 +620,12 @@ TEST_P(WindowFormTest, SelectorSetsFormColoursDivisionButtonsAndRoute) {
   EXPECT_EQ(r.column_form, row.box1);
   EXPECT_EQ(r.horizontal_form, row.box2);
   EXPECT_EQ(r.collection_form, row.box3);
-  for (const char* selector : {"column_form_button", "horizontal_form_button", "collection_form_button"})
+  for (const char* selector : {"column_form_button", "horizontal_form_button", "collection_form_button"}) {
     EXPECT_EQ(Caption(Find(*w, selector)), std::string(selector) == row.selector ? kRed : kGray) << selector;
+    // The chosen form shows by more than its caption's colour, and screen readers hear it checked.
+    EXPECT_TRUE(Find(*w, selector)->isCheckable()) << selector;
+    EXPECT_EQ(Find(*w, selector)->isChecked(), std::string(selector) == row.selector) << selector;
+  }
   for (int category = 45; category <= 50; ++category)
     EXPECT_EQ(Find(*w, QStringLiteral("count_%1_20").arg(category))->isHidden(), !row.box3) << category;
 
@@ -1110,6 +1125,35 @@ TEST_F(WindowTest, TabToACountButtonAndEnterPrints) {
   EXPECT_EQ(sink.Documents(), 1);
 }
 
+// The side panel comes first in the Tab order: the window opens with the focus on its first
+// control, and from its last division limit Tab goes on to the pictures; a control among
+// the pictures that takes the focus out of view is scrolled into view.
+TEST_F(WindowTest, SidePanelFirstInTabOrderAndFocusScrollsIntoView) {
+  auto w = MakeWindow();
+  w->resize(1000, 538);
+  ShowActive(*w);
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "column_form_button");
+  Find<QWidget>(*w, "limit_quotient_below_ten")->setFocus(Qt::TabFocusReason);
+  // The pictures' scroll area, then its first picture.
+  for (const char* next : {"categories", "Image1"}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), next);
+  }
+
+  auto* area = Find<QScrollArea>(*w, "categories");
+  ASSERT_NE(area, nullptr);
+  QWidget* last = Find<QWidget>(*w, "count_50_9");
+  ASSERT_NE(last, nullptr);
+  ASSERT_FALSE(area->viewport()->rect().contains(QRect(last->mapTo(area->viewport(), QPoint(0, 0)), last->size())))
+      << "the last count button starts out of view";
+  last->setFocus(Qt::BacktabFocusReason);
+  QApplication::processEvents();
+  EXPECT_TRUE(area->viewport()->rect().contains(QRect(last->mapTo(area->viewport(), QPoint(0, 0)), last->size())))
+      << "focused, it is scrolled into view";
+}
+
 // Qt's own dialogs (the printer setup, the file dialog, the message boxes) speak Japanese.
 TEST_F(WindowTest, QtDialogsSpeakJapanese) {
   ASSERT_TRUE(UseJapaneseQtTranslations())
@@ -1322,6 +1366,179 @@ TEST_F(WindowTest, PrintServiceStoppedDuringARunIsSaidWithTheSheetsThatWent) {
     EXPECT_FALSE(text.contains("受け付けませんでした")) << text.toStdString();
     EXPECT_EQ(notices[0].detail, QStringLiteral("No such file or directory"));
     EXPECT_EQ(DocumentsSince(before).size(), 2u);
+  }
+}
+
+// Making the printer asks the print service, which may not answer: the window opens and is used
+// while the lookup still waits, says that it is looking for printers, and a click meanwhile waits
+// for it only a while, says the service does not answer and prints nothing. Once the lookup
+// answers, the side panel names the printer and its paper, and the next click prints there.
+TEST_F(WindowTest, OpensAtOnceWhileThePrinterIsLookedFor) {
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  WindowServices s = Services();
+  // Shares nothing with the test but the future it waits on; a window that waited for it would
+  // wait ten seconds and find the printer known before its first look.
+  s.find_printer = [released] {
+    released.wait_for(std::chrono::seconds(10));
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);  // no queue of this machine
+    printer->setPrinterName(QString());
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    return PrinterLookup{printer};
+  };
+  s.service_wait = std::chrono::milliseconds(300);
+  printers_installed = false;
+  MainWindow w(std::move(s), 5);
+  auto* printer = Find<QLabel>(w, "printer_name");
+  ASSERT_NE(printer, nullptr);
+  EXPECT_TRUE(printer->text().contains("確認しています")) << printer->text().toStdString();
+
+  Find(w, "count_2_10")->click();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].text.contains("印刷サービス（CUPS）が動いていません")) << notices[0].text.toStdString();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(suggested_files.empty()) << "no file dialog in the message's place";
+
+  release->set_value();
+  QTRY_VERIFY_WITH_TIMEOUT(!printer->text().contains("確認しています"), 5000);
+  EXPECT_TRUE(printer->text().contains("PDF")) << printer->text().toStdString();
+  notices.clear();
+  Find(w, "count_2_10")->click();
+  EXPECT_EQ(suggested_files.size(), 1u) << "without a printer, the sheets go into a file the user names";
+}
+
+// A count button prints once for a double-click, and once when the Enter that closes the run's
+// message reaches it: for half a second after a run the buttons take no press; after that they
+// print as before.
+TEST_F(WindowTest, CountButtonsPrintOnceForADoubleClickOrTheEnterThatClosesAMessage) {
+  WindowServices s = Services();
+  s.quiet_after_run = std::chrono::milliseconds(500);
+  MainWindow w(std::move(s), 5);
+  ShowActive(w);
+  QWidget* button = Find<QWidget>(w, "count_2_10");
+  // The two clicks of a double-click, 60 ms apart.
+  QTest::mouseClick(button, Qt::LeftButton);
+  QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(), 60);
+  QApplication::processEvents();
+  EXPECT_EQ(sink.Documents(), 1) << "a double-click prints once";
+
+  QTest::qWait(600);
+  refuse = true;  // the run ends with a message, closed with Enter on the focused button
+  button->setFocus(Qt::TabFocusReason);
+  services_tell_then = [button] {
+    QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+  };
+  const std::size_t before = calls.size();
+  Find(w, "count_2_10")->click();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  EXPECT_EQ(notices.size(), 1u);
+  EXPECT_EQ(calls.size(), before + 1) << "the Enter that closed the message printed nothing";
+
+  services_tell_then = nullptr;
+  refuse = false;
+  QTest::qWait(600);
+  Find(w, "count_2_10")->click();
+  EXPECT_EQ(calls.size(), before + 2) << "half a second later the button prints again";
+}
+
+// Jobs the print service took but does not print are said as such, with the queue's reason,
+// never as printed; jobs that print are the status line's as before.
+TEST_F(WindowTest, JobsThatDoNotPrintAreSaid) {
+  for (const bool stopped : {true, false}) {
+    SCOPED_TRACE(stopped ? "a stopped printer" : "a printer that prints");
+    WindowServices s = Services();
+    s.make_device = [this](QPrinter&, OutputKind) -> RunDevice {
+      return {std::make_unique<RecordingCanvas>(static_cast<Canvas&>(sink)), [] { return true; },
+              [] { return std::vector<int>{584}; }, {}};
+    };
+    std::vector<int> asked;
+    s.jobs_waiting = [&asked, stopped](const std::string& queue, const std::vector<int>& jobs) {
+      asked = jobs;
+      return stopped ? std::optional<JobsWaiting>(JobsWaiting{JobsWaiting::Why::PrinterStopped, 1, 1, "Paused by the teacher"})
+                     : std::nullopt;
+    };
+    MainWindow w(std::move(s), 5);
+    w.ChosenPrinter().setPrinterName(QStringLiteral("office"));
+    notices.clear();
+    Find(w, "count_2_10")->click();
+    EXPECT_EQ(asked, std::vector<int>{584}) << "the service is asked about the run's jobs";
+    if (stopped) {
+      ASSERT_EQ(notices.size(), 1u);
+      EXPECT_TRUE(notices[0].text.contains("送りました（ジョブ番号 584）が、プリンタが止まっています"))
+          << notices[0].text.toStdString();
+      EXPECT_EQ(notices[0].detail, QStringLiteral("Paused by the teacher"));
+    } else {
+      EXPECT_TRUE(notices.empty());
+      EXPECT_TRUE(w.statusBar()->currentMessage().contains("1 件の印刷ジョブ")) << w.statusBar()->currentMessage().toStdString();
+    }
+  }
+}
+
+// ヘルプ and このプログラムについて are at the status line's right: the latter names the version
+// and the face the sheets are written in, with its licence in full.
+TEST_F(WindowTest, HelpAndAboutSayHowToUseItAndItsVersionAndLicence) {
+  auto w = MakeWindow();
+  auto* help = Find<QToolButton>(*w, "help_button");
+  ASSERT_NE(help, nullptr);
+  ASSERT_NE(help->menu(), nullptr);
+  QAction* how = help->menu()->findChild<QAction*>(QStringLiteral("help_action"));
+  QAction* about = help->menu()->findChild<QAction*>(QStringLiteral("about_action"));
+  ASSERT_TRUE(how && about);
+  how->trigger();
+  about->trigger();
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_TRUE(notices[0].text.contains("1 枚の問題数")) << notices[0].text.toStdString();
+  EXPECT_TRUE(notices[1].text.contains(QStringLiteral("dotdrill ") + DOTDRILL_VERSION)) << notices[1].text.toStdString();
+  EXPECT_TRUE(notices[1].text.contains("Klee One")) << notices[1].text.toStdString();
+  EXPECT_TRUE(notices[1].detail.contains("SIL OPEN FONT LICENSE Version 1.1")) << "the licence in full";
+  EXPECT_TRUE(calls.empty()) << "nothing printed";
+}
+
+// A run of more than 50 sheets asks first, and prints only when the user says yes.
+TEST_F(WindowTest, ManySheetsAskFirst) {
+  auto w = MakeWindow();
+  Find<QSpinBox>(*w, "sheets")->setValue(50);
+  Find(*w, "count_2_10")->click();
+  EXPECT_TRUE(questions.empty()) << "50 sheets go without a question";
+  EXPECT_EQ(sink.Documents(), 50);
+
+  Find<QSpinBox>(*w, "sheets")->setValue(400);
+  ask_answer = false;
+  Find(*w, "count_2_10")->click();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0].text.toStdString(), "400 枚を印刷します。よろしいですか？");
+  EXPECT_EQ(sink.Documents(), 50) << "no, and nothing more is printed";
+
+  Find<QSpinBox>(*w, "sheets")->setValue(51);
+  ask_answer = true;
+  Find(*w, "count_2_10")->click();
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_EQ(sink.Documents(), 50 + 51);
+}
+
+// Closing the window during a run asks whether to stop it: yes stops the run between two sheets
+// and closes the window; no lets the run go on to its end and keeps the window open.
+TEST_F(WindowTest, ClosingDuringARunAsksWhetherToStopIt) {
+  for (const bool stop : {true, false}) {
+    SCOPED_TRACE(stop ? "stop" : "go on");
+    auto w = MakeWindow();
+    ShowActive(*w);
+    Find<QSpinBox>(*w, "sheets")->setValue(4);
+    questions.clear();
+    ask_answer = stop;
+    const int before = sink.Documents();
+    device = [&] {
+      return std::make_unique<WatchedPrinter>(sink, [&](int ended) { if (ended == 1) w->close(); });
+    };
+    Find(*w, "count_2_10")->click();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(questions[0].text.contains("印刷の途中です")) << questions[0].text.toStdString();
+    EXPECT_EQ(sink.Documents() - before, stop ? 1 : 4);
+    EXPECT_EQ(w->isVisible(), !stop);
+    device = nullptr;
   }
 }
 
@@ -1563,6 +1780,8 @@ TEST_F(WindowTest, PrintsOneJobPerSheetOnTheSystemPrinter) {
   // the status line names.
   const int copies = qEnvironmentVariableIntValue("DOTDRILL_TEST_COPIES");
   if (copies > 0) w.ChosenPrinter().setCopyCount(copies);
+  // B5 chosen in the printer setup; the script reads the jobs' media back.
+  if (qEnvironmentVariable("DOTDRILL_TEST_PAPER") == "B5") w.ChosenPrinter().setPageSize(QPageSize(QPageSize::JisB5));
   Find<QSpinBox>(w, "sheets")->setValue(2);
   Find(w, "count_2_10")->click();
   EXPECT_TRUE(notices.empty()) << notices[0].text.toStdString();
@@ -1610,6 +1829,29 @@ TEST_F(WindowTest, SaysWhyTheSystemPrinterTookNothing) {
   EXPECT_TRUE(text.contains(QStringLiteral("プリンタには何も送っていません"))) << text.toStdString();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   EXPECT_TRUE(Find(w, "count_2_15")->isEnabled()) << "the window stays usable";
+}
+
+// On a queue stopped with a reason (cupsdisable -r), set up by print_service_test.sh: the window
+// says its jobs went but the printer is stopped, with the queue's reason, never that they printed.
+TEST_F(WindowTest, SaysTheSystemPrinterIsStoppedWithItsReason) {
+  const QString name = qEnvironmentVariable("DOTDRILL_TEST_PRINTER");
+  const QString reason = qEnvironmentVariable("DOTDRILL_TEST_PRINTER_REASON");
+  if (name.isEmpty() || reason.isEmpty()) GTEST_SKIP() << "print_service_test.sh sets the stopped queue and its reason";
+  WindowServices s = Services();
+  s.make_device = QtDeviceFactory();
+  s.page_of = QtPageOf;
+  s.check_print_service = DefaultWindowServices().check_print_service;
+  s.jobs_waiting = DefaultWindowServices().jobs_waiting;
+  MainWindow w(std::move(s), 5);
+  w.ChosenPrinter().setPrinterName(name);
+  Find<QSpinBox>(w, "sheets")->setValue(2);
+  Find(w, "count_2_10")->click();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].level, Notice::Level::Warning);
+  EXPECT_TRUE(notices[0].text.contains(QStringLiteral("2 件の印刷ジョブでプリンタ「%1」に送りました").arg(name)))
+      << notices[0].text.toStdString();
+  EXPECT_TRUE(notices[0].text.contains(QStringLiteral("プリンタが止まっています"))) << notices[0].text.toStdString();
+  EXPECT_TRUE(notices[0].detail.contains(reason)) << notices[0].detail.toStdString();
 }
 
 }  // namespace

@@ -1,25 +1,28 @@
 #!/usr/bin/env bash
-# Prints through the system's print service (CUPS) into a virtual PDF printer and checks what
-# arrived: one completed print job per sheet, each a PDF of one page that carries the handwritten
-# glyph pictures; that a stopped queue (cupsdisable) or a queue that holds its jobs takes them and
-# is reported as such; that --copies reaches each job; that a trace that cannot be written sends
-# no job; and that a queue which refuses jobs (cupsreject) or has been deleted is an error with
-# nothing sent. Covers the command line (`dotdrill print`) and, when the window test is
-# built beside it, the window's printing path: its jobs, their copies, and its words for a
-# refusing queue, a deleted queue and a stopped service.
+# Prints through a print service (CUPS) of the test's own into a queue that keeps each job's
+# document, and checks what arrived: one completed print job per sheet, each a PDF of one page
+# that carries the handwritten glyph pictures, on the paper the sheets were laid out on (the
+# job's media, title, sides and copies read back over IPP); that a stopped queue (cupsdisable)
+# or a queue that holds its jobs takes them and is reported as such; that a trace that cannot be
+# written sends no job; that a queue which refuses jobs (cupsreject) or has been deleted is an
+# error with nothing sent; and that a service that stops, or hangs (SIGSTOP), before or during a
+# run is said to within seconds. Covers the command line (`dotdrill print`) and, when the window
+# test is built beside it, the window's printing path.
 #
 #   bash tests/scripts/print_service_test.sh path/to/dotdrill
 #
-# Runs as root. Installs nothing: `make test` installs cups, cups-client, cups-bsd and
-# printer-driver-cups-pdf. Starts cupsd when it is not running and stops it again afterwards;
-# adds the printer dotdrill-pdf for the run and removes it if it was not there before.
-# A machine that cannot run the print service fails this test loudly; it never passes in silence.
+# The scheduler is a private cupsd in the test's work folder, with its own socket, spool and
+# configuration (CUPS_SERVER points every tool and the program at it); the machine's print
+# service is left alone. Runs as any user. Installs nothing: `make test` installs cups,
+# cups-client and ipptool. A machine that cannot run cupsd fails this test loudly; it never
+# passes in silence.
 set -uo pipefail
 
 DOTDRILL=${1:?usage: print_service_test.sh path/to/dotdrill}
 PRINTER=dotdrill-pdf
 WINDOW_TEST="$(dirname "$DOTDRILL")/tests/window_test"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+PPD=/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
 
 fail() {
   echo "########################################################################" >&2
@@ -28,73 +31,118 @@ fail() {
   exit 1
 }
 
-[ "$(id -u)" = 0 ] || fail "the print service test must run as root (it starts cupsd and adds a printer)"
-for tool in cupsd lpadmin lpstat lpinfo ipptool pdfinfo pdfimages; do
+for tool in cupsd lpadmin lpstat ipptool pdfinfo pdfimages; do
   command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] ||
-    fail "$tool is missing: install cups, cups-client, cups-bsd, printer-driver-cups-pdf and poppler-utils (make deps)"
+    fail "$tool is missing: install cups, cups-client, cups-filters and poppler-utils (make deps)"
 done
+[ -r "$PPD" ] || fail "$PPD is missing: install cups-filters"
 PATH=$PATH:/usr/sbin
 
 WORK=$(mktemp -d)
-STARTED_CUPSD=
-CUPSD_STOPPED=
-ADDED_PRINTER=
+chmod 755 "$WORK"  # the scheduler's backend runs as its own user and writes into $OUT
+CUPSD=
 cleanup() {
-  cancel -a "$PRINTER" 2>/dev/null
-  cupsenable "$PRINTER" 2>/dev/null
-  lpadmin -p "$PRINTER" -o job-hold-until-default=no-hold 2>/dev/null
-  cupsaccept "$PRINTER" 2>/dev/null
-  lpadmin -x dotdrill-gone 2>/dev/null
-  [ -n "$ADDED_PRINTER" ] && lpadmin -x "$PRINTER" 2>/dev/null
-  if [ -n "$STARTED_CUPSD" ]; then
-    kill "$STARTED_CUPSD" 2>/dev/null
-    wait "$STARTED_CUPSD" 2>/dev/null
-  fi
-  if [ -s "$WORK/made" ]; then
-    while IFS= read -r f; do rm -f -- "$f"; done < "$WORK/made"
+  if [ -n "$CUPSD" ]; then
+    kill -CONT "$CUPSD" 2>/dev/null
+    kill "$CUPSD" 2>/dev/null
+    wait "$CUPSD" 2>/dev/null
   fi
   rm -rf "$WORK"
 }
 trap cleanup EXIT
 
-# The print service.
-if ! lpstat -r 2>/dev/null | grep -q "is running"; then
-  cupsd -f >"$WORK/cupsd.log" 2>&1 &
-  STARTED_CUPSD=$!
+# The private scheduler: its configuration, spool, state and logs in $WORK/cups, its socket
+# there too, and a backend "keep" that keeps each job's document as $OUT/job-<id>.pdf. The
+# programs of the system's CUPS (filters, the daemon helpers) are used in place.
+CUPS=$WORK/cups
+OUT=$WORK/printed
+mkdir -p "$CUPS"/{conf,spool,cache,state,tmp,log,bin/backend} "$OUT"
+chmod 1777 "$OUT"
+for d in filter daemon cgi-bin driver notifier monitor; do ln -s "/usr/lib/cups/$d" "$CUPS/bin/$d"; done
+cat >"$CUPS/bin/backend/keep" <<'KEEP'
+#!/bin/sh
+[ $# -eq 0 ] && { echo 'direct keep "Unknown" "Keeps each job document"'; exit 0; }
+dir=${DEVICE_URI#keep:}
+if [ -n "${6:-}" ]; then cp "$6" "$dir/job-$1.pdf"; else cat >"$dir/job-$1.pdf"; fi
+KEEP
+chmod 755 "$CUPS/bin/backend/keep"
+export CUPS_SERVER=$CUPS/state/cups.sock
+# ipptool takes the socket as the host of its URIs.
+IPP_HOST=$(sed 's|/|%2F|g' <<<"$CUPS_SERVER")
+# cupsd will not run its filters as root: as root they run as lp; as any other user, as that user.
+if [ "$(id -u)" = 0 ]; then
+  RUN_AS=$'User lp\nGroup lp\nSystemGroup root'
+else
+  RUN_AS="SystemGroup $(id -gn)"
+fi
+cat >"$CUPS/conf/cupsd.conf" <<CONF
+Listen $CUPS_SERVER
+WebInterface No
+Browsing Off
+LogLevel warn
+PreserveJobHistory Yes
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  JobPrivateAccess all
+  JobPrivateValues none
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+cat >"$CUPS/conf/cups-files.conf" <<CONF
+ServerRoot $CUPS/conf
+RequestRoot $CUPS/spool
+CacheDir $CUPS/cache
+StateDir $CUPS/state
+TempDir $CUPS/tmp
+ErrorLog $CUPS/log/error_log
+AccessLog $CUPS/log/access_log
+PageLog $CUPS/log/page_log
+ServerBin $CUPS/bin
+DataDir /usr/share/cups
+$RUN_AS
+Sandboxing Relaxed
+CONF
+
+start_cupsd() {
+  cupsd -f -c "$CUPS/conf/cupsd.conf" -s "$CUPS/conf/cups-files.conf" >>"$CUPS/log/cupsd.out" 2>&1 &
+  CUPSD=$!
   for _ in $(seq 50); do
-    lpstat -r 2>/dev/null | grep -q "is running" && break
-    kill -0 "$STARTED_CUPSD" 2>/dev/null || break
+    lpstat -r 2>/dev/null | grep -q "is running" && return 0
+    kill -0 "$CUPSD" 2>/dev/null || break
     sleep 0.2
   done
-  lpstat -r 2>/dev/null | grep -q "is running" ||
-    fail "cannot start the print service (cupsd): $(cat "$WORK/cupsd.log" 2>/dev/null)"
-fi
-echo "print service: $(lpstat -r)"
+  return 1
+}
+stop_cupsd() {
+  kill "$CUPSD" 2>/dev/null && wait "$CUPSD" 2>/dev/null
+  CUPSD=
+}
+start_cupsd || fail "cannot start a print service (cupsd) of our own: $(cat "$CUPS/log/cupsd.out" "$CUPS/log/error_log" 2>/dev/null)"
+echo "print service: $(lpstat -r) at $CUPS_SERVER"
 
-# The virtual PDF printer.
-if ! lpstat -p "$PRINTER" >/dev/null 2>&1; then
-  PPD=$(lpinfo -m 2>/dev/null | awk '/CUPS-PDF_opt\.ppd/ {print $1; exit}')
-  [ -n "$PPD" ] || PPD=$(lpinfo -m 2>/dev/null | awk '/CUPS-PDF/ {print $1; exit}')
-  [ -n "$PPD" ] || fail "no CUPS-PDF driver among the print service's drivers (lpinfo -m): install printer-driver-cups-pdf"
-  lpadmin -p "$PRINTER" -E -v cups-pdf:/ -m "$PPD" 2>"$WORK/lpadmin.log" ||
-    fail "cannot add the printer $PRINTER: $(cat "$WORK/lpadmin.log")"
-  ADDED_PRINTER=yes
-fi
-PPD_USED=$(lpinfo -m 2>/dev/null | awk '/CUPS-PDF_opt\.ppd/ {print $1; exit}')
-[ -n "$PPD_USED" ] || PPD_USED=$(lpinfo -m 2>/dev/null | awk '/CUPS-PDF/ {print $1; exit}')
+# The queue: a PDF printer whose default paper is Letter, so that a sheet laid out on another
+# paper arrives on it only when the job says so.
+add_queue() { lpadmin -p "$1" -E -v "keep:$OUT" -P "$PPD" -o PageSize=Letter 2>"$WORK/lpadmin.log"; }
+add_queue "$PRINTER" || fail "cannot add the printer $PRINTER: $(cat "$WORK/lpadmin.log")"
 lpstat -p "$PRINTER" | grep -q enabled || fail "the printer $PRINTER is not enabled: $(lpstat -p "$PRINTER")"
 
-# Where cups-pdf writes: its Out setting, ${HOME} being the home of the submitting user.
-OUT=$(awk '$1 == "Out" {print $2; exit}' /etc/cups/cups-pdf.conf 2>/dev/null)
-OUT=${OUT:-'${HOME}/PDF'}
-OUT=${OUT//'${HOME}'/$(getent passwd "$(id -un)" | cut -d: -f6)}
-echo "cups-pdf output directory: $OUT"
+# The attribute ATTR of job ID, read back over IPP.
+job_attribute() {
+  ipptool -tv "ipp://$IPP_HOST/jobs/$1" /usr/share/cups/ipptool/get-job-attributes.test 2>&1 |
+    awk -v a="$2" '$1 == a {sub(/^[^=]*= /, ""); print; exit}'
+}
 
 completed_jobs() { lpstat -W completed -o "$PRINTER" 2>/dev/null | awk '{print $1}' | sort; }
 
 # Runs "$@", then waits until `want` new print jobs have completed and as many new PDFs are in
-# the output directory, and checks that each PDF is one sheet: one page, with at least the nine
-# pictures of its header (名前 and the two parentheses, each drawn three times).
+# the output directory, and checks that each PDF is one sheet: one page a copy (PAGES copies, 1
+# unless set), with at least the nine pictures of its header (名前 and the two parentheses, each
+# drawn three times).
 check_run() {
   local what=$1 want=$2
   shift 2
@@ -124,7 +172,9 @@ check_run() {
     # pdfimages -list: two heading lines, then one line per picture placed on a page.
     pictures=$(pdfimages -list "$pdf" 2>/dev/null | tail -n +3 | wc -l)
     echo "$pdf: ${pages:-?} page(s), $pictures picture(s)"
-    [ "$pages" = 1 ] || fail "$what: $pdf has ${pages:-no readable} pages, expected 1 (one sheet per print job)"
+    # The queue's filters make the copies a job asks for: one page each.
+    [ "$pages" = "${PAGES:-1}" ] ||
+      fail "$what: $pdf has ${pages:-no readable} pages, expected ${PAGES:-1} (one sheet per print job, each copy a page)"
     [ "$pictures" -ge 9 ] || fail "$what: $pdf has $pictures pictures, expected the glyph pictures of a sheet"
   done
 }
@@ -154,25 +204,56 @@ grep -Eq "^printed 2 documents to the printer $PRINTER \(jobs [0-9]+, [0-9]+\)$"
 
 # Copies: each job of the run asks the printer for the copies given; the service keeps the
 # job's copies attribute, read back over IPP.
-check_run "command line, 3 copies" 2 "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 2 --copies 3
+PAGES=3 check_run "command line, 3 copies" 2 "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 2 --copies 3
 for id in $(grep -Eo '[0-9]+' <<<"$(grep -Eo '\(jobs [0-9, ]+\)' "$WORK/out")"); do
-  copies=$(ipptool -tv "ipp://localhost/jobs/$id" /usr/share/cups/ipptool/get-job-attributes.test 2>&1 |
-    awk '$1 == "copies" {print $NF}')
+  copies=$(job_attribute "$id" copies)
   echo "job $id: copies ${copies:-none}"
   [ "$copies" = 3 ] || fail "command line, 3 copies: job $id asks for ${copies:-no} copies, expected 3"
 done
 
+# The paper: a sheet laid out on B5 goes to the Letter queue as a job on B5 (JIS), printed on one
+# side and titled, and arrives on B5 (515.9 x 728.5 pt).
+check_run "command line, B5" 1 "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --paper B5
+id=$(grep -Eo '\(job [0-9]+\)' "$WORK/out" | grep -Eo '[0-9]+')
+[ -n "$id" ] || fail "command line, B5: the report names no job: $(cat "$WORK/out")"
+media=$(job_attribute "$id" media)
+sides=$(job_attribute "$id" sides)
+title=$(job_attribute "$id" job-name)
+echo "job $id: media ${media:-none}, sides ${sides:-none}, title ${title:-none}"
+[ "$media" = jis_b5_182x257mm ] || fail "command line, B5: job $id has media ${media:-none}, expected jis_b5_182x257mm"
+[ "$sides" = one-sided ] || fail "command line, B5: job $id has sides ${sides:-none}, expected one-sided"
+[ -n "$title" ] || fail "command line, B5: job $id has no title"
+read -r width height < <(pdfinfo "$OUT/job-$id.pdf" 2>/dev/null | awk '/^Page size:/ {print int($3), int($5)}')
+echo "job $id arrived on ${width:-?} x ${height:-?} pt"
+[ "${width:-0}" -ge 510 ] && [ "${width:-0}" -le 522 ] && [ "${height:-0}" -ge 722 ] && [ "${height:-0}" -le 734 ] ||
+  fail "command line, B5: job $id arrived on ${width:-?} x ${height:-?} pt, not on B5"
+
 # The window's copies: those chosen in the printer setup go to each job as well.
 if [ -x "$WINDOW_TEST" ]; then
-  DOTDRILL_TEST_PRINTER=$PRINTER DOTDRILL_TEST_COPIES=3 check_run "window, 3 copies" 2 \
+  PAGES=3 DOTDRILL_TEST_PRINTER=$PRINTER DOTDRILL_TEST_COPIES=3 check_run "window, 3 copies" 2 \
     "$WINDOW_TEST" --gtest_filter='*OneJobPerSheetOnTheSystemPrinter*'
   range=$(grep -Eo 'ジョブ番号 [0-9]+〜[0-9]+' "$WORK/out" | grep -Eo '[0-9]+' | tr '\n' ' ')
   [ -n "$range" ] || fail "window, 3 copies: the status line names no jobs: $(cat "$WORK/out")"
   for id in $(seq $range); do
-    copies=$(ipptool -tv "ipp://localhost/jobs/$id" /usr/share/cups/ipptool/get-job-attributes.test 2>&1 |
-      awk '$1 == "copies" {print $NF}')
+    copies=$(job_attribute "$id" copies)
     echo "window job $id: copies ${copies:-none}"
     [ "$copies" = 3 ] || fail "window, 3 copies: job $id asks for ${copies:-no} copies, expected 3"
+  done
+fi
+
+# The window's paper: B5 chosen in the printer setup reaches each job as its media.
+if [ -x "$WINDOW_TEST" ]; then
+  DOTDRILL_TEST_PRINTER=$PRINTER DOTDRILL_TEST_PAPER=B5 check_run "window, B5" 2 \
+    "$WINDOW_TEST" --gtest_filter='*OneJobPerSheetOnTheSystemPrinter*'
+  range=$(grep -Eo 'ジョブ番号 [0-9]+〜[0-9]+' "$WORK/out" | grep -Eo '[0-9]+' | tr '\n' ' ')
+  [ -n "$range" ] || fail "window, B5: the status line names no jobs: $(cat "$WORK/out")"
+  for id in $(seq $range); do
+    media=$(job_attribute "$id" media)
+    title=$(job_attribute "$id" job-name)
+    echo "window job $id: media ${media:-none}, title ${title:-none}"
+    [ "$media" = jis_b5_182x257mm ] || fail "window, B5: job $id has media ${media:-none}, expected jis_b5_182x257mm"
+    # Titled with the click and the document's number: 「0.□ + 0.□ = 0.□ 10問 1/2」.
+    [[ "$title" =~ \ 10問\ [12]/2$ ]] || fail "window, B5: job $id is titled '${title:-}', not with the click and its number"
   done
 fi
 
@@ -198,9 +279,17 @@ queued() {
   cancel -a "$PRINTER" || fail "$what: cannot cancel the waiting jobs"
 }
 
-# A stopped queue takes the jobs and holds them until it is started again.
-cupsdisable "$PRINTER" || fail "cannot stop $PRINTER"
-queued "command line, stopped queue" "the printer is stopped"
+# A stopped queue takes the jobs and holds them until it is started again; the window says so,
+# with the reason given to cupsdisable -r.
+cupsdisable -r "紙を足しています" "$PRINTER" || fail "cannot stop $PRINTER"
+queued "command line, stopped queue" "the printer is stopped \(紙を足しています\)"
+if [ -x "$WINDOW_TEST" ]; then
+  echo "== window, stopped queue"
+  DOTDRILL_TEST_PRINTER=$PRINTER DOTDRILL_TEST_PRINTER_REASON="紙を足しています" \
+    "$WINDOW_TEST" --gtest_filter='*SaysTheSystemPrinterIsStoppedWithItsReason*' >"$WORK/out" 2>&1 ||
+    fail "window, stopped queue: $(cat "$WORK/out")"
+  cancel -a "$PRINTER" || fail "window, stopped queue: cannot cancel the waiting jobs"
+fi
 cupsenable "$PRINTER" || fail "cannot start $PRINTER again"
 
 # A queue that holds every job until it is released.
@@ -247,9 +336,10 @@ refused() {
 refused "command line, trace on a full device" "cannot write /dev/full: No space left on device; nothing was sent to the printer" \
   "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 2 --trace /dev/full
 
-# A queue that refuses jobs: nothing is reported as printed, nothing is sent.
-cupsreject "$PRINTER" || fail "cannot make $PRINTER refuse jobs"
-refused "command line, refusing queue" "the printer $PRINTER refused the job" \
+# A queue that refuses jobs: nothing is reported as printed, nothing is sent, and the reason given
+# to cupsreject -r is said.
+cupsreject -r "故障中" "$PRINTER" || fail "cannot make $PRINTER refuse jobs"
+refused "command line, refusing queue" "the printer $PRINTER refused the job: 故障中" \
   "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 2
 if [ -x "$WINDOW_TEST" ]; then
   DOTDRILL_TEST_PRINTER=$PRINTER DOTDRILL_TEST_PRINTER_FAULT=refused \
@@ -260,7 +350,7 @@ cupsaccept "$PRINTER" || fail "cannot make $PRINTER accept jobs again"
 # A queue that is deleted: from the command line by name, and in the window after it was chosen.
 GONE=dotdrill-gone
 for who in "command line" window; do
-  lpadmin -p "$GONE" -E -v cups-pdf:/ -m "$PPD_USED" 2>"$WORK/lpadmin.log" || fail "cannot add $GONE: $(cat "$WORK/lpadmin.log")"
+  add_queue "$GONE" || fail "cannot add $GONE: $(cat "$WORK/lpadmin.log")"
   if [ "$who" = window ]; then
     [ -x "$WINDOW_TEST" ] || { lpadmin -x "$GONE"; break; }
     DOTDRILL_TEST_PRINTER=$GONE DOTDRILL_TEST_PRINTER_FAULT=deleted \
@@ -273,25 +363,31 @@ for who in "command line" window; do
   fi
 done
 
-start_cupsd() {
-  cupsd -f >>"$WORK/cupsd.log" 2>&1 &
-  STARTED_CUPSD=$!
-  for _ in $(seq 50); do
-    lpstat -r 2>/dev/null | grep -q "is running" && return 0
-    sleep 0.2
-  done
-  return 1
-}
+# A queue deleted during a run is said to be gone, never as refusing the job, with the sheets
+# that went before.
+add_queue "$GONE" || fail "cannot add $GONE: $(cat "$WORK/lpadmin.log")"
+cupsdisable "$GONE" || fail "cannot stop $GONE"
+echo "== command line, queue deleted during a run"
+"$DOTDRILL" print --printer "$GONE" --category 1 --count 10 --sheets 300 --seed 3 >"$WORK/out" 2>"$WORK/err" &
+RUN=$!
+for _ in $(seq 600); do
+  [ -n "$(lpstat -o "$GONE" 2>/dev/null)" ] && break
+  kill -0 "$RUN" 2>/dev/null || break
+  sleep 0.1
+done
+lpadmin -x "$GONE" || fail "cannot delete $GONE"
+wait "$RUN"
+status=$?
+echo "status $status: $(cat "$WORK/err")"
+[ "$status" -eq 1 ] || fail "queue deleted during a run: exit status $status, expected 1"
+[ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "queue deleted during a run: expected one line on stderr"
+grep -Eq "^dotdrill: there is no printer named '$GONE'.*; [0-9]+ of the 300 documents had been sent to the printer $GONE" "$WORK/err" ||
+  fail "queue deleted during a run: the error does not say that the queue is gone and how many were sent"
+! grep -q "refused" "$WORK/err" || fail "queue deleted during a run: worded as a printer refusing"
 
-# A print service that stops during a run is said to have stopped, with the system's reason and
-# the documents sent so far, never as a printer refusing the job (only when this script started
-# the service, so that it can stop it). The queue is stopped, so that the jobs wait instead of
-# printing; the service is started again afterwards to count and cancel them.
-if [ -n "$STARTED_CUPSD" ]; then
-  cupsaccept "$PRINTER" 2>/dev/null
-  cupsdisable "$PRINTER" || fail "cannot stop $PRINTER"
-  all_jobs >"$WORK/jobs.before"
-  echo "== command line, print service stopped during a run"
+# Starts a run of 300 sheets on the stopped queue in the background (RUN) and returns once the
+# service holds its first job.
+start_long_run() {
   "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 300 --seed 3 >"$WORK/out" 2>"$WORK/err" &
   RUN=$!
   for _ in $(seq 600); do
@@ -300,48 +396,85 @@ if [ -n "$STARTED_CUPSD" ]; then
     kill -0 "$RUN" 2>/dev/null || break
     sleep 0.1
   done
-  kill "$STARTED_CUPSD" && wait "$STARTED_CUPSD" 2>/dev/null
-  STARTED_CUPSD=
-  wait "$RUN"
-  status=$?
-  echo "status $status: $(cat "$WORK/err")"
-  start_cupsd || fail "cannot start the print service again: $(cat "$WORK/cupsd.log")"
-  all_jobs >"$WORK/jobs.after"
-  held=$(new_jobs)
-  cancel -a "$PRINTER" 2>/dev/null
-  cupsenable "$PRINTER" || fail "cannot start $PRINTER again"
-  [ "$status" -eq 1 ] || fail "service stopped during a run: exit status $status, expected 1"
-  [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "service stopped during a run: expected one line on stderr"
-  grep -Eq "^dotdrill: the print service is not running \(cannot reach [^)]+\); [0-9]+ of the 300 documents had been sent to the printer $PRINTER \(jobs? [0-9, ]+\), the rest were not$" "$WORK/err" ||
-    fail "service stopped during a run: the error does not say that the service stopped and how many were sent"
-  ! grep -Eq "refused|Invalid argument" "$WORK/err" || fail "service stopped during a run: worded as a printer refusing"
-  sent=$(grep -Eo '[0-9]+ of the 300' "$WORK/err" | awk '{print $1}')
-  # A job the service took just as it stopped may have lost its answer: the service may hold one more.
-  [ "$held" -ge "$sent" ] && [ "$held" -le $((sent + 1)) ] ||
-    fail "service stopped during a run: $sent documents said to be sent, the service holds $held jobs"
-fi
+}
 
-# A print service that is not running is said to be so, not taken for a missing printer (only
-# when this script started it, so that it can stop it).
-if [ -n "$STARTED_CUPSD" ]; then
-  cupsaccept "$PRINTER" 2>/dev/null
-  [ -n "$ADDED_PRINTER" ] && lpadmin -x "$PRINTER" && ADDED_PRINTER=
-  kill "$STARTED_CUPSD" && wait "$STARTED_CUPSD" 2>/dev/null
-  STARTED_CUPSD=
-  CUPSD_STOPPED=yes
-  refused "command line, print service stopped" "the print service is not running" \
-    "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10
-  if [ -x "$WINDOW_TEST" ]; then
-    DOTDRILL_TEST_PRINTER=$PRINTER DOTDRILL_TEST_PRINTER_FAULT=stopped \
-      "$WINDOW_TEST" --gtest_filter='*SaysWhyTheSystemPrinterTookNothing*' || fail "window, print service stopped"
-  fi
-fi
+# A print service that stops during a run is said to have stopped, with the system's reason and
+# the documents sent so far, never as a printer refusing the job. The queue is stopped, so that
+# the jobs wait instead of printing; the service is started again afterwards to count and
+# cancel them.
+cupsdisable "$PRINTER" || fail "cannot stop $PRINTER"
+all_jobs >"$WORK/jobs.before"
+echo "== command line, print service stopped during a run"
+start_long_run
+stop_cupsd
+wait "$RUN"
+status=$?
+echo "status $status: $(cat "$WORK/err")"
+start_cupsd || fail "cannot start the print service again: $(cat "$CUPS/log/cupsd.out")"
+all_jobs >"$WORK/jobs.after"
+held=$(new_jobs)
+cancel -a "$PRINTER" 2>/dev/null
+cupsenable "$PRINTER" || fail "cannot start $PRINTER again"
+[ "$status" -eq 1 ] || fail "service stopped during a run: exit status $status, expected 1"
+[ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "service stopped during a run: expected one line on stderr"
+grep -Eq "^dotdrill: the print service is not running \(cannot reach [^)]+\); [0-9]+ of the 300 documents had been sent to the printer $PRINTER \(jobs? [0-9, ]+\), the rest were not$" "$WORK/err" ||
+  fail "service stopped during a run: the error does not say that the service stopped and how many were sent"
+! grep -Eq "refused|Invalid argument" "$WORK/err" || fail "service stopped during a run: worded as a printer refusing"
+sent=$(grep -Eo '[0-9]+ of the 300' "$WORK/err" | awk '{print $1}')
+# A job the service took just as it stopped may have lost its answer: the service may hold one more.
+[ "$held" -ge "$sent" ] && [ "$held" -le $((sent + 1)) ] ||
+  fail "service stopped during a run: $sent documents said to be sent, the service holds $held jobs"
 
-[ -n "$STARTED_CUPSD" ] || [ -n "$CUPSD_STOPPED" ] ||
-  echo "note: the print service was running before this script; a service that stops is not checked"
+# hung WHAT ARGS...: with the scheduler stopped by SIGSTOP (its socket still takes connections),
+# the command fails within 6 seconds with one line saying the service does not answer.
+hung() {
+  local what=$1
+  shift
+  kill -STOP "$CUPSD"
+  echo "== $what: $*"
+  local started=$SECONDS
+  timeout 30 "$@" >"$WORK/out" 2>"$WORK/err"
+  local status=$? took=$((SECONDS - started))
+  kill -CONT "$CUPSD"
+  echo "status $status after ${took} s: $(cat "$WORK/err")"
+  [ "$status" -eq 1 ] || fail "$what: exit status $status, expected 1"
+  [ "$took" -le 6 ] || fail "$what: took $took s to give up on the service"
+  [ "$(wc -l <"$WORK/err")" -eq 1 ] || fail "$what: expected one line on stderr"
+  grep -q "does not answer" "$WORK/err" || fail "$what: stderr does not say that the service does not answer"
+}
+hung "command line, print service hangs before a run" \
+  "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 2
+
+# The same during a run: the documents sent so far are counted.
+cupsdisable "$PRINTER" || fail "cannot stop $PRINTER"
+all_jobs >"$WORK/jobs.before"
+echo "== command line, print service hangs during a run"
+start_long_run
+kill -STOP "$CUPSD"
+stopped_at=$SECONDS
+wait "$RUN"
+status=$?
+took=$((SECONDS - stopped_at))
+kill -CONT "$CUPSD"
+echo "status $status ${took} s after the hang: $(cat "$WORK/err")"
+cancel -a "$PRINTER" 2>/dev/null
+cupsenable "$PRINTER" || fail "cannot start $PRINTER again"
+[ "$status" -eq 1 ] || fail "service hangs during a run: exit status $status, expected 1"
+[ "$took" -le 6 ] || fail "service hangs during a run: took $took s to give up on the service"
+grep -Eq "^dotdrill: the print service is not running \(it does not answer within [0-9]+ s\); [0-9]+ of the 300 documents had been sent to the printer $PRINTER" "$WORK/err" ||
+  fail "service hangs during a run: the error does not say that the service does not answer and how many were sent"
+
+# A print service that is not running is said to be so, not taken for a missing printer.
+stop_cupsd
+refused "command line, print service stopped" "the print service is not running" \
+  "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10
+if [ -x "$WINDOW_TEST" ]; then
+  DOTDRILL_TEST_PRINTER=$PRINTER DOTDRILL_TEST_PRINTER_FAULT=stopped \
+    "$WINDOW_TEST" --gtest_filter='*SaysWhyTheSystemPrinterTookNothing*' || fail "window, print service stopped"
+fi
 
 # The documents of the jobs went through anonymous temporary files: none is left.
 [ -z "$(find "${TMPDIR:-/tmp}" -maxdepth 1 -name 'dotdrill-job-*' 2>/dev/null)" ] ||
   fail "temporary job files are left in ${TMPDIR:-/tmp}"
 
-echo "PASS: the print service took one job per sheet, each a one-page PDF; a stopped or holding queue took the jobs and was said to; copies went with the jobs; a failed trace sent nothing; a refusing queue, a deleted queue and a service stopped before or during a run are errors"
+echo "PASS: the print service took one job per sheet, each a one-page PDF on its paper; a stopped or holding queue took the jobs and was said to; media, title, sides and copies went with the jobs; a failed trace sent nothing; a refusing queue, a deleted queue and a service stopped or hung before or during a run are errors"

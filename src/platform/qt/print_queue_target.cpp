@@ -15,13 +15,29 @@
 namespace dotdrill::qt {
 namespace {
 
+// The paper the sheets were laid out on, and the sides chosen in the printer setup, for the job.
+JobOptions JobOptionsOf(const QPrinter& printer, int copies) {
+  JobOptions job;
+  job.copies = copies;
+  if (!printer.docName().isEmpty()) job.title = printer.docName().toStdString();
+  const QSizeF mm = printer.pageLayout().pageSize().size(QPageSize::Millimeter);
+  job.media = PwgMediaName(mm.width(), mm.height()).value_or(std::string());
+  switch (printer.duplex()) {
+    case QPrinter::DuplexNone: job.sides = "one-sided"; break;
+    case QPrinter::DuplexLongSide:
+    case QPrinter::DuplexAuto: job.sides = "two-sided-long-edge"; break;
+    case QPrinter::DuplexShortSide: job.sides = "two-sided-short-edge"; break;
+  }
+  return job;
+}
+
 class PrintQueueTarget final : public CanvasTarget {
  public:
   PrintQueueTarget(QPrinter& printer, int copies)
       : queue_(printer.printerName().toStdString()),
         layout_(printer.pageLayout()),
         resolution_(printer.resolution()),
-        copies_(copies) {
+        job_(JobOptionsOf(printer, copies)) {
     // Inside the margins whatever the printer's full-page setting, as PrintableArea() says.
     layout_.setMode(QPageLayout::StandardMode);
   }
@@ -59,7 +75,13 @@ class PrintQueueTarget final : public CanvasTarget {
       error = FileError(DeviceFault::CannotWrite, QString::fromStdString(file_->Directory()), file_->File());
       return false;
     }
-    const SubmittedJob job = SubmitPdfJob(queue_, file_->Path(), "dotdrill", copies_);
+    // The job's title: the printer's document name, its "%n" the number of this document.
+    JobOptions job_of_document = job_;
+    ++documents_;
+    for (std::size_t at = job_of_document.title.find("%n"); at != std::string::npos;
+         at = job_of_document.title.find("%n", at))
+      job_of_document.title.replace(at, 2, std::to_string(documents_));
+    const SubmittedJob job = SubmitPdfJob(queue_, file_->Path(), job_of_document);
     file_.reset();
     if (job.error) {
       error = *job.error;
@@ -77,7 +99,8 @@ class PrintQueueTarget final : public CanvasTarget {
   std::string queue_;
   QPageLayout layout_;
   int resolution_;
-  int copies_;
+  JobOptions job_;
+  int documents_ = 0;
   std::unique_ptr<JobFile> file_;
   QByteArray pdf_;
   QBuffer buffer_;

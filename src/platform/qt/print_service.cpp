@@ -7,6 +7,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <thread>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
@@ -16,15 +23,24 @@ namespace dotdrill::qt {
 namespace {
 
 constexpr int kServiceConnectMilliseconds = 3000;
+// How long one request waits for the service's answer, or for room to send, before it is given
+// up on: a scheduler that was stopped still has its connections accepted by the kernel, and
+// libcups on its own waits again and again. A local service answers within milliseconds; a run
+// that fails may ask twice (the job, then the queue), which stays within five seconds.
+constexpr double kServiceAnswerSeconds = 2.0;
 
 // libcups is opened when the print service is first asked something, not linked: a run that
 // writes a PDF file or PNG pages never talks to the service, and then neither loads libcups nor
 // the libraries it stands on (TLS, Kerberos, Avahi), a tenth of the command line's start-up.
 #define DOTDRILL_CUPS_FUNCTIONS(X)                                                                \
-  X(cupsAddOption) X(cupsEncryption) X(cupsFreeDests) X(cupsFreeJobs) X(cupsFreeOptions)         \
+  X(cupsAddOption) X(cupsCancelDestJob) X(cupsCheckDestSupported) X(cupsCopyDestInfo)           \
+  X(cupsCreateDestJob) X(cupsEncryption) X(cupsFinishDestDocument) X(cupsFreeDestInfo)           \
+  X(cupsFreeDests) X(cupsFreeJobs) X(cupsFreeOptions) X(cupsStartDestDocument)                  \
+  X(cupsWriteRequestData)                                                                        \
   X(cupsGetJobs2) X(cupsGetNamedDest) X(cupsGetOption) X(cupsLastError) X(cupsLastErrorString)   \
-  X(cupsPrintFile2) X(cupsServer) X(httpAddrFreeList) X(httpAddrGetList) X(httpAddrLength)       \
-  X(httpClose) X(httpConnect2) X(ippPort)
+  X(cupsServer) X(httpAddrFreeList) X(httpAddrGetList) X(httpAddrLength)       \
+  X(httpClose) X(httpConnect2) X(httpSetTimeout) X(ippPort) X(ippNewRequest) X(ippAddString) X(cupsDoRequest) \
+  X(ippFindAttribute) X(ippGetString) X(ippDelete)
 
 struct CupsLibrary {
 #define DOTDRILL_CUPS_POINTER(name) decltype(&::name) name = nullptr;
@@ -105,108 +121,297 @@ std::string WhyUnreachable() {
 
 // A connection to the print service, or the error saying it cannot be reached, with the
 // system's reason. A local service answers at once, so a few seconds without an answer mean it
-// is not there.
-http_t* Connect(const std::string& queue, std::optional<DeviceError>& unreachable) {
-  http_t* http = Cups().httpConnect2(Cups().cupsServer(), Cups().ippPort(), nullptr, AF_UNSPEC, Cups().cupsEncryption(), 1,
-                              kServiceConnectMilliseconds, nullptr);
-  if (!http)
-    unreachable = DeviceError{DeviceFault::ServiceNotRunning, queue,
-                              std::string("cannot reach ") + Cups().cupsServer() + ": " + WhyUnreachable()};
-  return http;
-}
+// is not there. Every request on the connection waits at most kServiceAnswerSeconds for the
+// service; one given up on marks the connection, and the request's fault is then the service's.
+class Connection {
+ public:
+  explicit Connection(const std::string& queue) : queue_(queue) {
+    http_ = Cups().httpConnect2(Cups().cupsServer(), Cups().ippPort(), nullptr, AF_UNSPEC, Cups().cupsEncryption(), 1,
+                                kServiceConnectMilliseconds, nullptr);
+    if (!http_) {
+      unreachable_ = DeviceError{DeviceFault::ServiceNotRunning, queue,
+                                 std::string("cannot reach ") + Cups().cupsServer() + ": " + WhyUnreachable()};
+      return;
+    }
+    Cups().httpSetTimeout(http_, kServiceAnswerSeconds, &Connection::GiveUp, this);
+  }
+  ~Connection() {
+    if (http_) Cups().httpClose(http_);
+  }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  http_t* Http() const { return http_; }
+  // Why there is no connection; unset when there is one.
+  const std::optional<DeviceError>& Unreachable() const { return unreachable_; }
+  // Whether a request was given up on for want of an answer.
+  bool TimedOut() const { return timed_out_; }
+  DeviceError NoAnswer() const;
+
+ private:
+  static int GiveUp(http_t*, void* self) {
+    static_cast<Connection*>(self)->timed_out_ = true;
+    return 0;  // stop waiting
+  }
+
+  std::string queue_;
+  http_t* http_ = nullptr;
+  std::optional<DeviceError> unreachable_;
+  bool timed_out_ = false;
+};
 
 }  // namespace
 
-std::optional<DeviceError> CheckPrintQueue(const std::string& queue) {
+namespace {
+
+std::string StateMessage(http_t* http, const cups_dest_t* dest);
+
+std::optional<DeviceError> AskQueue(const std::string& queue) {
   if (!Cups().error.empty()) return WithoutCups(queue);
   // Without the service libcups answers "no such printer"; ask whether it is there first.
-  std::optional<DeviceError> unreachable;
-  http_t* http = Connect(queue, unreachable);
-  if (!http) return unreachable;
-  cups_dest_t* dest = Cups().cupsGetNamedDest(http, queue.c_str(), nullptr);
-  Cups().httpClose(http);
+  const Connection connection(queue);
+  if (!connection.Http()) return connection.Unreachable();
+  cups_dest_t* dest = Cups().cupsGetNamedDest(connection.Http(), queue.c_str(), nullptr);
   if (!dest) {
+    if (connection.TimedOut()) return connection.NoAnswer();
     DeviceError error = LastError(queue);
     // The service's own words go with it ("The printer or class does not exist.").
     if (error.fault != DeviceFault::ServiceNotRunning) error.fault = DeviceFault::NoSuchPrinter;
     return error;
   }
   const char* accepting = Cups().cupsGetOption("printer-is-accepting-jobs", dest->num_options, dest->options);
-  const char* message = Cups().cupsGetOption("printer-state-message", dest->num_options, dest->options);
   std::optional<DeviceError> error;
-  if (accepting && std::strcmp(accepting, "false") == 0)
+  if (accepting && std::strcmp(accepting, "false") == 0) {
+    const std::string message = StateMessage(connection.Http(), dest);
     error = DeviceError{DeviceFault::JobRefused, queue,
-                        message && *message ? message : "the queue does not accept jobs (cupsreject)"};
+                        !message.empty() ? message : "the queue does not accept jobs (cupsreject)"};
+  }
   Cups().cupsFreeDests(1, dest);
   return error;
 }
 
-std::optional<DeviceError> CheckPrintService() {
+std::optional<DeviceError> AskService() {
   // Without libcups there is no service to print to, only files.
   if (!Cups().error.empty()) return std::nullopt;
-  std::optional<DeviceError> unreachable;
-  http_t* http = Connect(Cups().cupsServer(), unreachable);
-  if (http) {
-    Cups().httpClose(http);
-    return std::nullopt;
-  }
+  const Connection connection(Cups().cupsServer());
+  if (connection.Http()) return std::nullopt;
   // A local socket and no server program: nothing to print to but files.
   const std::string server = Cups().cupsServer();
   const bool local = !server.empty() && server.front() == '/';
   if (local && ::access("/usr/sbin/cupsd", X_OK) != 0) return std::nullopt;
-  return unreachable;
+  return connection.Unreachable();
 }
 
-SubmittedJob SubmitPdfJob(const std::string& queue, const std::string& path, const std::string& title,
-                          int copies) {
+// The queue's state message (the reason given to cupsdisable -r or cupsreject -r), asked of the
+// service itself: the destination's options do not carry it. Empty when there is none.
+std::string StateMessage(http_t* http, const cups_dest_t* dest) {
+  const char* uri = Cups().cupsGetOption("printer-uri-supported", dest->num_options, dest->options);
+  if (!uri) return {};
+  ipp_t* request = Cups().ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                      "printer-state-message");
+  ipp_t* response = Cups().cupsDoRequest(http, request, "/");  // frees the request
+  std::string message;
+  if (ipp_attribute_t* a = Cups().ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+    if (const char* text = Cups().ippGetString(a, 0, nullptr)) message = text;
+  Cups().ippDelete(response);
+  return message;
+}
+
+DeviceError NoAnswer(const std::string& queue);
+DeviceError Connection::NoAnswer() const { return dotdrill::qt::NoAnswer(queue_); }
+
+}  // namespace
+
+std::optional<std::string> PwgMediaName(double width_mm, double height_mm) {
+  struct Media {
+    double width, height;  // portrait, in millimetres
+    const char* name;
+  };
+  // Our B sizes are JIS.
+  static constexpr Media kMedia[] = {
+      {210, 297, "iso_a4_210x297mm"},   {182, 257, "jis_b5_182x257mm"},      {257, 364, "jis_b4_257x364mm"},
+      {297, 420, "iso_a3_297x420mm"},   {215.9, 279.4, "na_letter_8.5x11in"},
+  };
+  const double narrow = std::min(width_mm, height_mm);
+  const double wide = std::max(width_mm, height_mm);
+  for (const Media& m : kMedia)
+    if (std::abs(narrow - m.width) < 1.0 && std::abs(wide - m.height) < 1.0) return std::string(m.name);
+  return std::nullopt;
+}
+
+namespace {
+
+// After a request failed in a way a service that stops would fail it: the service's fault when,
+// a moment later (a scheduler that is shutting down still takes connections for a while), it can
+// no longer be reached; nothing when it can.
+std::optional<DeviceError> ServiceGone(const std::string& queue) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  const Connection again(queue);
+  if (!again.Http()) return again.Unreachable();
+  return std::nullopt;
+}
+
+// The job on `dest`, created with `options`, and the PDF file at `path` sent as its one document.
+// Returns the job's id, or 0 with libcups's last error telling why.
+int SendJob(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const std::string& path, const std::string& title,
+            int count, cups_option_t* options) {
+  int id = 0;
+  if (Cups().cupsCreateDestJob(http, dest, info, &id, title.c_str(), count, options) > IPP_STATUS_OK_CONFLICTING ||
+      id <= 0)
+    return 0;
+  std::FILE* pdf = std::fopen(path.c_str(), "rb");
+  bool sent = pdf != nullptr &&
+              Cups().cupsStartDestDocument(http, dest, info, id, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1) ==
+                  HTTP_STATUS_CONTINUE;
+  if (sent) {
+    char buffer[64 * 1024];
+    std::size_t n = 0;
+    while (sent && (n = std::fread(buffer, 1, sizeof buffer, pdf)) > 0)
+      sent = Cups().cupsWriteRequestData(http, buffer, n) == HTTP_STATUS_CONTINUE;
+    sent = sent && !std::ferror(pdf);
+    // The document is ended whether or not it was all sent, so that the request is over.
+    sent = Cups().cupsFinishDestDocument(http, dest, info) <= IPP_STATUS_OK_CONFLICTING && sent;
+  }
+  if (pdf) std::fclose(pdf);
+  if (!sent) {
+    Cups().cupsCancelDestJob(http, dest, id);
+    return 0;
+  }
+  return id;
+}
+
+}  // namespace
+
+namespace {
+
+SubmittedJob Submit(const std::string& queue, const std::string& path, const JobOptions& job) {
   if (!Cups().error.empty()) return {0, WithoutCups(queue)};
-  std::optional<DeviceError> unreachable;
-  http_t* http = Connect(queue, unreachable);
-  if (!http) return {0, unreachable};
+  const Connection connection(queue);
+  if (!connection.Http()) return {0, connection.Unreachable()};
+  http_t* http = connection.Http();
+  cups_dest_t* dest = Cups().cupsGetNamedDest(http, queue.c_str(), nullptr);
+  if (!dest) {
+    if (connection.TimedOut()) return {0, connection.NoAnswer()};
+    DeviceError error = LastError(queue);
+    if (error.fault != DeviceFault::ServiceNotRunning) error.fault = DeviceFault::NoSuchPrinter;
+    // A scheduler that is shutting down answers for no printer at all.
+    if (std::optional<DeviceError> gone = ServiceGone(queue)) return {0, *gone};
+    return {0, error};
+  }
+  cups_dinfo_t* info = Cups().cupsCopyDestInfo(http, dest);
+  // The paper goes with the job whether or not the queue lists it by that name: a queue made
+  // from a printer's description finds its own paper of that size (its "B5" may be listed as
+  // ISO), and one that has none ignores the choice rather than refusing the job. The sides go
+  // only where the queue can print them.
   cups_option_t* options = nullptr;
-  int count = Cups().cupsAddOption("document-format", "application/pdf", 0, &options);
-  if (copies > 1) count = Cups().cupsAddOption("copies", std::to_string(copies).c_str(), count, &options);
-  const int id = Cups().cupsPrintFile2(http, queue.c_str(), path.c_str(), title.c_str(), count, options);
+  int count = 0;
+  if (job.copies > 1) count = Cups().cupsAddOption(CUPS_COPIES, std::to_string(job.copies).c_str(), count, &options);
+  if (!job.media.empty()) count = Cups().cupsAddOption(CUPS_MEDIA, job.media.c_str(), count, &options);
+  if (!job.sides.empty() && info && Cups().cupsCheckDestSupported(http, dest, info, CUPS_SIDES, job.sides.c_str()))
+    count = Cups().cupsAddOption(CUPS_SIDES, job.sides.c_str(), count, &options);
+  const int id = SendJob(http, dest, info, path, job.title, count, options);
   Cups().cupsFreeOptions(count, options);
   const ipp_status_t status = Cups().cupsLastError();
   DeviceError error = LastError(queue);
-  Cups().httpClose(http);
+  if (info) Cups().cupsFreeDestInfo(info);
+  Cups().cupsFreeDests(1, dest);
   if (id > 0) return {id, std::nullopt};
+  if (connection.TimedOut()) return {0, connection.NoAnswer()};
   // A service that went away during the request leaves libcups's own error ("Invalid argument",
   // "Broken pipe") or none at all (a job without an id and "successful-ok"), which is no answer
   // of the printer: when the service can no longer be reached, that is the fault.
   if (status < IPP_STATUS_ERROR_BAD_REQUEST || status == IPP_STATUS_ERROR_INTERNAL ||
-      status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) {
-    if (http_t* again = Connect(queue, unreachable)) {
-      Cups().httpClose(again);
-    } else {
-      return {0, unreachable};
-    }
+      status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || error.reason.find("Connection reset") != std::string::npos) {
+    if (std::optional<DeviceError> gone = ServiceGone(queue)) return {0, *gone};
   }
   return {0, error};
 }
 
-std::optional<std::string> WhyJobsWait(const std::string& queue, const std::vector<int>& jobs) {
+std::optional<JobsWaiting> AskWhyJobsWait(const std::string& queue, const std::vector<int>& jobs) {
   if (!Cups().error.empty()) return std::nullopt;
-  std::optional<std::string> why;
-  if (cups_dest_t* dest = Cups().cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(), nullptr)) {
+  const Connection connection(queue);
+  if (!connection.Http()) return std::nullopt;
+  std::optional<JobsWaiting> why;
+  const int of = static_cast<int>(jobs.size());
+  std::string message;
+  if (cups_dest_t* dest = Cups().cupsGetNamedDest(connection.Http(), queue.c_str(), nullptr)) {
     const char* state = Cups().cupsGetOption("printer-state", dest->num_options, dest->options);
-    const char* message = Cups().cupsGetOption("printer-state-message", dest->num_options, dest->options);
-    if (state && std::atoi(state) == IPP_PSTATE_STOPPED) {
-      why = "the printer is stopped";
-      if (message && *message) *why += std::string(" (") + message + ")";
-    }
+    message = StateMessage(connection.Http(), dest);
+    if (state && std::atoi(state) == IPP_PSTATE_STOPPED) why = JobsWaiting{JobsWaiting::Why::PrinterStopped, of, of, message};
     Cups().cupsFreeDests(1, dest);
   }
   if (why || jobs.empty()) return why;
+  // Every state, since a job the service aborted is no longer among the active ones.
   cups_job_t* listed = nullptr;
-  const int count = Cups().cupsGetJobs2(CUPS_HTTP_DEFAULT, &listed, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
-  int held = 0;
-  for (int i = 0; i < count; ++i)
-    if (listed[i].state == IPP_JSTATE_HELD && std::find(jobs.begin(), jobs.end(), listed[i].id) != jobs.end()) ++held;
+  const int count = Cups().cupsGetJobs2(connection.Http(), &listed, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
+  int held = 0, stopped = 0;
+  for (int i = 0; i < count; ++i) {
+    if (std::find(jobs.begin(), jobs.end(), listed[i].id) == jobs.end()) continue;
+    if (listed[i].state == IPP_JSTATE_HELD) ++held;
+    if (listed[i].state == IPP_JSTATE_STOPPED || listed[i].state == IPP_JSTATE_ABORTED) ++stopped;
+  }
   Cups().cupsFreeJobs(count, listed);
-  if (held == int(jobs.size())) return std::string("the jobs are held");
-  if (held > 0) return std::to_string(held) + (held == 1 ? " of the jobs is held" : " of the jobs are held");
+  if (stopped > 0) return JobsWaiting{JobsWaiting::Why::JobsStopped, stopped, of, message};
+  if (held > 0) return JobsWaiting{JobsWaiting::Why::JobsHeld, held, of, message};
+  return std::nullopt;
+}
+
+// Runs `call` on a thread of its own and waits for its answer at most the bound of one request
+// and a little more: libcups waits again and again on some of its own connections (the default
+// printer's lookup inside cupsGetNamedDest), whatever the timeout of ours. A call given up on
+// finishes on its own and its answer is dropped; it shares nothing with the caller.
+template <typename Result>
+std::optional<Result> WithinBound(std::function<Result()> call) {
+  auto task = std::make_shared<std::packaged_task<Result()>>(std::move(call));
+  std::future<Result> answer = task->get_future();
+  std::thread([task] { (*task)(); }).detach();
+  const auto bound = std::chrono::milliseconds(static_cast<int>(kServiceAnswerSeconds * 1000) + 500);
+  if (answer.wait_for(bound) != std::future_status::ready) return std::nullopt;
+  return answer.get();
+}
+
+DeviceError NoAnswer(const std::string& queue) {
+  return DeviceError{DeviceFault::ServiceNotRunning, queue,
+                     "it does not answer within " +
+                         std::to_string(static_cast<int>(kServiceAnswerSeconds)) + " s"};
+}
+
+}  // namespace
+
+std::optional<DeviceError> CheckPrintQueue(const std::string& queue) {
+  return WithinBound<std::optional<DeviceError>>([queue] { return AskQueue(queue); }).value_or(NoAnswer(queue));
+}
+
+std::optional<DeviceError> CheckPrintService() {
+  const std::string server = Cups().error.empty() ? Cups().cupsServer() : "";
+  return WithinBound<std::optional<DeviceError>>([] { return AskService(); }).value_or(NoAnswer(server));
+}
+
+SubmittedJob SubmitPdfJob(const std::string& queue, const std::string& path, const JobOptions& job) {
+  return WithinBound<SubmittedJob>([queue, path, job] { return Submit(queue, path, job); })
+      .value_or(SubmittedJob{0, NoAnswer(queue)});
+}
+
+std::optional<JobsWaiting> JobsWaitIn(const std::string& queue, const std::vector<int>& jobs) {
+  return WithinBound<std::optional<JobsWaiting>>([queue, jobs] { return AskWhyJobsWait(queue, jobs); })
+      .value_or(std::nullopt);
+}
+
+std::optional<std::string> WhyJobsWait(const std::string& queue, const std::vector<int>& jobs) {
+  const std::optional<JobsWaiting> why = JobsWaitIn(queue, jobs);
+  if (!why) return std::nullopt;
+  switch (why->why) {
+    case JobsWaiting::Why::PrinterStopped:
+      return "the printer is stopped" + (why->message.empty() ? std::string() : " (" + why->message + ")");
+    case JobsWaiting::Why::JobsHeld:
+      if (why->jobs == why->of) return std::string("the jobs are held");
+      return std::to_string(why->jobs) + (why->jobs == 1 ? " of the jobs is held" : " of the jobs are held");
+    case JobsWaiting::Why::JobsStopped:
+      return "the print service stopped " + std::to_string(why->jobs) + " of the jobs, which did not print" +
+             (why->message.empty() ? std::string() : " (" + why->message + ")");
+  }
   return std::nullopt;
 }
 

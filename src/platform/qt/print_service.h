@@ -1,7 +1,8 @@
 // The system's print service (CUPS), spoken to directly through libcups so that every job's
 // acceptance is known: whether a queue exists and takes jobs, and the submission of one PDF
-// file as one job, which returns the job's id or the service's reason for refusing it.
-// Blocking calls; single-threaded.
+// file as one job with its paper, sides and title, which returns the job's id or the service's
+// reason for refusing it. Blocking calls, each bounded in time: a service that does not answer
+// within a few seconds is ServiceNotRunning. Each call opens a connection of its own.
 #pragma once
 
 #include <optional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/device_error.h"
+#include "platform/jobs_waiting.h"
 
 namespace dotdrill::qt {
 
@@ -29,12 +31,27 @@ struct SubmittedJob {
   std::optional<DeviceError> error;
 };
 
-// Submits the PDF file at `path` as one job titled `title` on `queue`, printed `copies` times
-// (the job's copies option; the printer makes the copies).
-SubmittedJob SubmitPdfJob(const std::string& queue, const std::string& path, const std::string& title,
-                          int copies = 1);
+// The PWG name of the paper of `width_mm` x `height_mm` in either orientation
+// ("iso_a4_210x297mm"; the B sizes are JIS), or nothing for a size without one here.
+std::optional<std::string> PwgMediaName(double width_mm, double height_mm);
 
-// Why accepted jobs wait in `queue` instead of printing: "the printer is stopped" when the queue
+// What goes with a job besides its document.
+struct JobOptions {
+  std::string title = "dotdrill";
+  int copies = 1;     // the printer makes the copies
+  std::string media;  // PWG name of the paper; empty: the queue's default
+  std::string sides;  // "one-sided", "two-sided-long-edge", ...; empty: the queue's default
+};
+
+// Submits the PDF file at `path` as one job on `queue` through the destination API; the sides go
+// with the job only when the queue supports them, the media always.
+SubmittedJob SubmitPdfJob(const std::string& queue, const std::string& path, const JobOptions& job);
+
+// Why accepted jobs of `jobs` wait in `queue` instead of printing, or were stopped by the service;
+// nothing when they go on to the printer, or when the service cannot say.
+std::optional<JobsWaiting> JobsWaitIn(const std::string& queue, const std::vector<int>& jobs);
+
+// The same in words, for the command line. Why accepted jobs wait in `queue` instead of printing: "the printer is stopped" when the queue
 // is stopped (cupsdisable; printer-state 5), "the jobs are held" when some of `jobs` are held
 // (job-hold-until), with the queue's state message where it has one; nothing when they go on
 // to the printer, or when the service cannot say.

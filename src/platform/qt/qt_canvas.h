@@ -72,8 +72,9 @@ class QtCanvas final : public Canvas {
   // to the service through libcups when it ends, so a refused job is an Error() at once (and
   // nothing further is sent) and each accepted job's id is known. The PDF is an anonymous file
   // that leaves nothing behind. Each job asks the printer for `copies` copies (1 to 999). The
-  // queue is not asked about here: a run checks it once beforehand (CheckPrintQueue).
-  // `printer` is only read.
+  // queue is not asked about here: a run checks it once beforehand (CheckPrintQueue). Each job
+  // is titled with the printer's document name, where "%n" stands for the document's number in
+  // the run, and carries the printer's paper and sides. `printer` is only read.
   static std::unique_ptr<QtCanvas> ForPrintQueue(QPrinter& printer, int copies,
                                                   const Artwork& artwork = BuiltInArtwork());
 
