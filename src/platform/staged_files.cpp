@@ -88,6 +88,10 @@ StagedFiles::~StagedFiles() {
 StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
   State& s = *state_;
   using Kind = Resolved::Kind;
+  // A file is made and then registered for removal: a signal in between would leave it behind
+  // (and keep its directory from being removed), so one that arrives now is acted on when the
+  // file is registered.
+  const interrupt::Deferral hold;
 
   // Inside a directory this run made, or a folder exchanged as a whole: that directory is hidden
   // until the commit, so the file is written under its final name `name` there.
@@ -204,6 +208,8 @@ std::optional<DeviceError> StagedFiles::ReserveDirectory(const std::string& dire
 std::optional<DeviceError> StagedFiles::MakeDirectory(const std::string& directory,
                                                       const std::function<bool(std::string_view name)>& replaceable) {
   State& s = *state_;
+  // Directories are made and then registered for removal, as files are in Stage().
+  const interrupt::Deferral hold;
   // Without repeated and trailing slashes, which name the same directories.
   std::string path;
   for (const char c : directory)

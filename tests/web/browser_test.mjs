@@ -199,7 +199,7 @@ for (const c of compared) {
   const ready = await pressAndWait(page, '0.□ + 0.□ = 0.□ 10問');
   const alert = await page.getByRole('alert').textContent();
   check(ready !== 'yes', 'refusal: no sheets are drawn');
-  check(alert.startsWith('足し算・引き算の筆算と横書の用紙は、縦向きの用紙にしか印刷できません。') &&
+  check(alert.startsWith('たしざん・ひきざんの筆算と横書の用紙は、縦向きの用紙にしか印刷できません。') &&
         alert.includes('何も印刷しませんでした。'), `refusal: the window's message is shown (${alert})`);
   check(await page.evaluate(() => window.printCalls) === 0, 'refusal: the print dialog stays closed');
   await context.close();
