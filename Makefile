@@ -68,14 +68,13 @@ test: deps web node_modules/.package-lock.json $(TEST_DIR)/CMakeCache.txt $(BUIL
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # The Debian package dotdrill_<version>_amd64.deb in $(DEB_DIR): the program built as released
-# and stripped, its man page, menu entry, icon and licences, and the web site when `make web` has
-# built one in $(WEB_SITE).
+# and stripped, its man page, menu entry, icon and licences, and the web site (built by `make web`)
+# for use without a network.
 DEB_DIR ?= build-deb
-WEB_SITE ?= build-web/site
-deb: deps
+deb: deps web
 	cmake -S . -B $(DEB_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_LAUNCHER) \
 		-DDOTDRILL_BUILD_TESTS=OFF -DDOTDRILL_BUILD_BENCH=OFF -DDOTDRILL_REQUIRE_MAN_PAGE=ON \
-		-DDOTDRILL_WEB_SITE=$(if $(wildcard $(WEB_SITE)/index.html),$(abspath $(WEB_SITE)))
+		-DDOTDRILL_WEB_SITE=$(abspath $(WEB_DIR)/site)
 	cmake --build $(DEB_DIR) -j $(JOBS)
 	cd $(DEB_DIR) && cpack -G DEB
 	@ls $(DEB_DIR)/dotdrill_*.deb
