@@ -1,11 +1,11 @@
-// When two pictures of a sheet run into each other, when one covers the other's ink, and when a
-// picture stays on its page: the rules the sheet layouts move pictures by and the sheet check
-// finds faults by. Every picture is
-// opaque, so one drawn later erases what it covers of an earlier one. A glyph keeps its strokes
-// off the edges of its picture, so two neighbours that share a thin band, less than a fifth of
-// the smaller picture, both still read; from a fifth on, the later one covers strokes of the
-// earlier one. The layout rules that move pictures apart do so only from that point on: a sheet
-// whose pictures read as drawn keeps its layout.
+// When two pictures of a sheet run into each other, when one covers the other's ink, when two
+// written values stand apart, and when a picture stays on its page: the rules the sheet layouts
+// move pictures by and the sheet check finds faults by. Every picture is opaque, so one drawn
+// later erases what it covers of an earlier one: covering even a pixel of an earlier picture's
+// ink (its ink box, platform/ink_boxes.h) is a fault, and the layouts' mends move pictures only
+// where that happens or where two values would read as one, so a sheet whose pictures read as
+// drawn keeps its layout. Two pictures that share a fifth or more of the smaller one's area run
+// into each other whatever their ink.
 #pragma once
 
 #include <algorithm>
