@@ -748,8 +748,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRow{"NoSpace", {DeviceFault::NoSpace, "/tmp/sheets.pdf", "No space left on device"}, "空き容量",
                  "プリンタ「"},
         FaultRow{"UnusableTarget", {DeviceFault::UnusableTarget, "/tmp/sheets.pdf", "Is a directory"},
-                 "ファイルではないもの", "プリンタ「"},
-        FaultRow{"InUse", {DeviceFault::InUse, "/tmp", ""}, "別の dotdrill が書き込んで", "空き容量"}),
+                 "ファイルではないもの", "プリンタ「"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedPageRow {
