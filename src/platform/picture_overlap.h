@@ -55,12 +55,36 @@ inline bool InkMeets(const Rect& a, Picture a_picture, const Rect& b, Picture b_
   return CoversInk(a, b, b_picture) || CoversInk(b, a, a_picture);
 }
 
-// The ink of one written value on a line (its digits and its point), left to right, and the
-// widest ink of a digit in it.
+// The ink of one written value on a line (its digits and its point, or a circled number), left
+// to right, the widest ink of a digit in it and the rows its digits' ink spans (the point's ink
+// sits low and does not count).
 struct ValueInk {
   std::vector<Rect> glyphs;  // the glyphs' ink rectangles, ordered by their left edge
   std::int32_t digit_width = 0;
+  std::int32_t top = 0, bottom = 0;  // of the digits' ink; empty while there is none
 };
+
+// Adds to `value` the ink of `picture` drawn into `drawn`, unless it has none.
+inline void AddGlyphInk(ValueInk& value, const Rect& drawn, Picture picture) {
+  const Rect ink = InkRect(drawn, picture);
+  if (ink.right <= ink.left || ink.bottom <= ink.top) return;
+  auto at = std::upper_bound(value.glyphs.begin(), value.glyphs.end(), ink,
+                             [](const Rect& a, const Rect& b) { return a.left < b.left; });
+  value.glyphs.insert(at, ink);
+  if (picture == Picture::Point) return;
+  value.digit_width = std::max(value.digit_width, ink.right - ink.left);
+  const bool first = value.bottom <= value.top;
+  value.top = first ? ink.top : std::min(value.top, ink.top);
+  value.bottom = first ? ink.bottom : std::max(value.bottom, ink.bottom);
+}
+
+// True when ink spanning rows top_a..bottom_a and ink spanning top_b..bottom_b stand on one
+// line: they share at least half the rows of the shorter one.
+constexpr bool OnOneLine(std::int32_t top_a, std::int32_t bottom_a, std::int32_t top_b, std::int32_t bottom_b) {
+  const std::int64_t shared = std::int64_t(std::min(bottom_a, bottom_b)) - std::max(top_a, top_b);
+  const std::int64_t smaller = std::min(std::int64_t(bottom_a) - top_a, std::int64_t(bottom_b) - top_b);
+  return smaller > 0 && shared > 0 && 2 * shared >= smaller;
+}
 
 // True when `right`, a value to the right of `left` on the same line, reads as a value of its
 // own: the two stand apart, ink to ink, by at least the ink width of a digit of the narrower one

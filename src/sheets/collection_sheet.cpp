@@ -45,8 +45,11 @@ class CollectionSheet final : public WorksheetHooks {
     // The problem's number, as wide as a digit of this height, then the line a height further.
     g.pen_x = g.cell_x;
     g.pen_y = g.cell_y;
-    DrawGlyph(ctx, PictureRect(g.pen_x, g.pen_y, WidthForHeight(g.glyph_height), g.glyph_height),
-              ctx.glyphs.CircledNumber(cell.number), kCircledStrokes);
+    {
+      const ValueScope mark(ctx);
+      DrawGlyph(ctx, PictureRect(g.pen_x, g.pen_y, WidthForHeight(g.glyph_height), g.glyph_height),
+                ctx.glyphs.CircledNumber(cell.number), kCircledStrokes);
+    }
     g.pen_x += g.glyph_height;
     DrawProblemLine(ctx, problem, GlyphSize{g.glyph_width, g.glyph_height});
   }

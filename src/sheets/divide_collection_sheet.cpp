@@ -36,8 +36,11 @@ class DivideCollectionSheet final : public DivisionSheetHooks {
 
     g.pen_x = g.cell_x;
     g.pen_y = g.cell_y;
-    DrawGlyph(ctx, PictureRect(g.pen_x, g.pen_y, g.glyph_width, g.glyph_height),
-              ctx.glyphs.CircledNumber(cell.number), kCircledStrokes);
+    {
+      const ValueScope mark(ctx);
+      DrawGlyph(ctx, PictureRect(g.pen_x, g.pen_y, g.glyph_width, g.glyph_height),
+                ctx.glyphs.CircledNumber(cell.number), kCircledStrokes);
+    }
     g.pen_x += g.glyph_width + g.glyph_width / 3;
 
     DrawDivisionLine(ctx, problem, GlyphSize{g.glyph_width, g.glyph_height}, 3);

@@ -5,6 +5,7 @@
 namespace dotdrill {
 
 void DrawPlacedValue(DrillContext& ctx, const PlacedValue& value) {
+  const ValueScope mark(ctx);
   for (const PlacedGlyph& glyph : value.Glyphs()) DrawGlyph3(ctx, glyph.rect, ctx.glyphs.Glyph(glyph.slot));
 }
 

@@ -39,7 +39,7 @@ class PlacedValue {
   std::size_t count_ = 0;
 };
 
-// Draws every picture of `value`, each three times, in order.
+// Draws every picture of `value`, each three times, in order, marked as one value.
 void DrawPlacedValue(DrillContext& ctx, const PlacedValue& value);
 
 }  // namespace dotdrill

@@ -45,13 +45,7 @@ bool ProductAnswersCollide(DrillContext& ctx, const SheetGrid& grid, const Sheet
   // Two answers side by side in a row read as two values only when they stand apart.
   auto ink_of = [&](const PlacedValue& value) {
     ValueInk ink;
-    for (const PlacedGlyph& glyph : value.Glyphs()) {
-      const Rect r = InkRect(glyph.rect, ctx.glyphs.Glyph(glyph.slot));
-      if (r.right <= r.left) continue;
-      ink.glyphs.push_back(r);
-      if (glyph.slot != kPointSlot) ink.digit_width = std::max(ink.digit_width, r.right - r.left);
-    }
-    std::sort(ink.glyphs.begin(), ink.glyphs.end(), [](const Rect& a, const Rect& b) { return a.left < b.left; });
+    for (const PlacedGlyph& glyph : value.Glyphs()) AddGlyphInk(ink, glyph.rect, ctx.glyphs.Glyph(glyph.slot));
     return ink;
   };
   for (std::size_t i = 0; i + 1 < placed.size(); ++i) {

@@ -22,6 +22,7 @@ void WriteColumnAnswer(DrillContext& ctx, const AnswerColumns& at, std::int32_t 
     DrawGlyph3(ctx, PictureRect(x, at.y, size.width, size.height), ctx.glyphs.Glyph(d));
   };
   const int highest = scale.fraction_places == 4 ? 5 : 7;  // the highest place a 32-bit value reaches
+  const ValueScope mark(ctx);
   for (int place = kUnits; place <= highest; ++place) {
     if (place != kUnits && !Reaches(v, place, scale)) break;
     digit(at.units_x - place * at.pitch, IntegerDigit(v, place, scale));
