@@ -86,12 +86,12 @@ constexpr bool OnOneLine(std::int32_t top_a, std::int32_t bottom_a, std::int32_t
   return smaller > 0 && shared > 0 && 2 * shared >= smaller;
 }
 
-// True when `right`, a value to the right of `left` on the same line, reads as a value of its
-// own: the two stand apart, ink to ink, by at least the ink width of a digit of the narrower one
-// and by at least twice the widest gap between the glyphs inside either of them. A value without
-// ink stands apart from anything.
-inline bool ValuesStandApart(const ValueInk& left, const ValueInk& right) {
-  if (left.glyphs.empty() || right.glyphs.empty()) return true;
+// How far `right`, a value to the right of `left` on the same line, must move further right to
+// read as a value of its own, 0 when it does: the two must stand apart, ink to ink, by at least
+// the ink width of a digit of the narrower one and by at least twice the widest gap between the
+// glyphs inside either of them. A value without ink stands apart from anything.
+inline std::int64_t ApartShortfall(const ValueInk& left, const ValueInk& right) {
+  if (left.glyphs.empty() || right.glyphs.empty()) return 0;
   auto widest_gap = [](const ValueInk& v) {
     std::int64_t widest = 0;
     for (std::size_t i = 1; i < v.glyphs.size(); ++i)
@@ -102,8 +102,13 @@ inline bool ValuesStandApart(const ValueInk& left, const ValueInk& right) {
   for (const Rect& r : left.glyphs) left_end = std::max(left_end, r.right);
   const std::int64_t gap = std::int64_t(right.glyphs.front().left) - left_end;
   const std::int64_t digit = std::min(left.digit_width, right.digit_width);
-  return gap >= digit && gap >= 2 * std::max(widest_gap(left), widest_gap(right));
+  const std::int64_t needed = std::max(digit, 2 * std::max(widest_gap(left), widest_gap(right)));
+  return std::max<std::int64_t>(0, needed - gap);
 }
+
+// True when `right`, a value to the right of `left` on the same line, reads as a value of its
+// own (ApartShortfall is 0).
+inline bool ValuesStandApart(const ValueInk& left, const ValueInk& right) { return ApartShortfall(left, right) == 0; }
 
 // True when `r` lies wholly on a page of `width` x `height`.
 constexpr bool OnPage(const Rect& r, std::int32_t width, std::int32_t height) {

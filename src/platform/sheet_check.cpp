@@ -235,6 +235,7 @@ std::vector<SheetFault> CheckSheets(const SheetRecorder& recording, std::size_t 
     const Rect page = recording.Page(i);
     FindPictureFaults(recording.Pictures(i), page.right, page.bottom, i, faults, limit);
     FindCoveredInk(recording.Pictures(i), i, faults, limit);
+    FindValuesRunTogether(recording.Pictures(i), recording.Values(i), i, faults, limit);
   }
   return faults;
 }
