@@ -62,7 +62,7 @@
 namespace dotdrill {
 namespace {
 
-using testing::PdfImages;
+using testing::PdfGlyphPlacements;
 using testing::PdfPages;
 
 std::unique_ptr<QApplication>& AppHolder() {
@@ -1668,8 +1668,8 @@ TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
   const QString file = dir.filePath("sheets.pdf");
   ASSERT_TRUE(QFile::exists(file));
   EXPECT_EQ(PdfPages(file), 4);  // two sheets, each with its answer sheet
-  // The glyphs are the handwritten pictures: the header alone places nine on each sheet.
-  EXPECT_GE(PdfImages(file), 2 * 9);
+  // The handwritten glyphs: the header alone places nine on each sheet.
+  EXPECT_GE(PdfGlyphPlacements(file), 2 * 9);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].level, Notice::Level::Information);
   EXPECT_TRUE(notices[0].text.contains(file)) << notices[0].text.toStdString();
