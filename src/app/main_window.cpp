@@ -22,6 +22,7 @@
 #include "app/output_plan.h"
 #include "app/print_service_query.h"
 #include "app/side_panel.h"
+#include "control/run_documents.h"
 #include "wording/window_messages.h"
 
 // The pictures and the face's licence are compiled into the static Qt library, whose resource
@@ -343,15 +344,14 @@ void MainWindow::Print(const Category& category, std::int32_t count) {
   if (output->ask_for_file) Status(QStringLiteral("プリンタがないので、PDFファイルに保存します。"));
   if (!ChooseFile(this, services_, *output, [this](const QString& text) { Status(text); })) return;
 
-  // Each job of the run is titled with the click and its document's number: a queue of many
-  // jobs can be told apart.
-  if (output->kind == OutputKind::JobPerDocument)
-    output->printer->setDocName(QString::fromStdString(ClickTitle(category, count)) +
-                                QStringLiteral(" %n/%1").arg(run.outcome.documents));
-
+  // Each job of the run is titled with the click, its sheet's number and what the document is: a
+  // queue of many jobs can be told apart.
+  const JobTitles titles = [&category, count, request = ctx_->request](int document) {
+    return JobTitle(category, count, DocumentOfRun(request, document));
+  };
   // The documents go out one by one; a run that takes a while shows how far it is and can be
   // stopped between two sheets.
-  RunDevice device = services_.make_device(*output->printer, output->kind);
+  RunDevice device = services_.make_device(*output->printer, output->kind, titles);
   RunOutcome outcome;
   {
     BusyCursor busy;

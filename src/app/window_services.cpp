@@ -51,12 +51,12 @@ RunPage QtPageOf(const QPrinter& target, OutputKind kind) {
 }
 
 DeviceFactory QtDeviceFactory() {
-  return [](QPrinter& target, OutputKind kind) -> RunDevice {
+  return [](QPrinter& target, OutputKind kind, const JobTitles& titles) -> RunDevice {
     std::unique_ptr<qt::QtCanvas> device;
     switch (kind) {
       case OutputKind::JobPerDocument:
         // The window asked the queue before the run, off its own thread (check_print_service).
-        device = qt::QtCanvas::ForPrintQueue(target, target.copyCount());
+        device = qt::QtCanvas::ForPrintQueue(target, target.copyCount(), titles);
         break;
       case OutputKind::PagesOfOneOutput:
         device = qt::QtCanvas::ForPrinter(target, qt::PrinterJobs::AllInOne);

@@ -211,6 +211,16 @@ std::string ClickTitle(const Category& category, int count) {
   return shows + (shared ? "（" + Number(category.number) + "）" : std::string(" ")) + Count(count) + "問";
 }
 
+std::string JobTitle(const Category& category, int count, const RunDocument& document) {
+  std::string title = ClickTitle(category, count) + " " + Number(document.sheet) + "/" + Number(document.sheets);
+  switch (document.kind) {
+    case DocumentKind::Problems: break;
+    case DocumentKind::Answers: title += " 答え"; break;
+    case DocumentKind::RedCopy: title += " 赤字"; break;
+  }
+  return title;
+}
+
 std::string ClickName(const Category& category, int count) {
   return "「" + CategoryShows(category) + "」" + Count(count) + " 問";
 }

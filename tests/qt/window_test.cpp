@@ -58,6 +58,7 @@
 #include "platform/sheet_check.h"
 #include "qt/pdf_tools.h"
 #include "store/random_source.h"
+#include "wording/window_messages.h"
 
 namespace dotdrill {
 namespace {
@@ -108,9 +109,10 @@ class WindowTest : public ::testing::Test {
   // The services of a window with one printer installed, answering every dialog as set below.
   WindowServices Services() {
     WindowServices s;
-    s.make_device = [this](QPrinter& target, OutputKind kind) -> RunDevice {
+    s.make_device = [this](QPrinter& target, OutputKind kind, const JobTitles& titles) -> RunDevice {
       kinds.push_back(kind);
       targets.push_back(&target);
+      job_titles.push_back(titles);
       if (device) return {device(), [this] { ++finished; return true; }, {}, {}};
       if (page) return {std::make_unique<RecordingCanvas>(page->width(), page->height()), [this] { ++finished; return true; }, {}, {}};
       if (refuse) {
@@ -222,6 +224,7 @@ class WindowTest : public ::testing::Test {
 
   RecordingCanvas sink;
   std::vector<OutputKind> kinds;
+  std::vector<JobTitles> job_titles;  // what each device was to title its jobs with
   std::vector<QPrinter*> targets;
   std::vector<PrinterCall> calls;
   int finished = 0;
@@ -1245,9 +1248,9 @@ TEST_F(WindowTest, UnsoundSheetIsRefusedAndNothingIsWritten) {
     suggested_files.clear();
     WindowServices s = Services();
     s.sheet_layouts[static_cast<int>(SheetLayoutId::AddSubColumn)] = CrowdedSheet;
-    s.make_device = [this](QPrinter& target, OutputKind kind) {
+    s.make_device = [this](QPrinter& target, OutputKind kind, const JobTitles& titles) {
       kinds.push_back(kind);
-      return QtDeviceFactory()(target, kind);
+      return QtDeviceFactory()(target, kind, titles);
     };
     MainWindow w(std::move(s), 17);
     Find(w, "count_2_10")->click();
@@ -1450,7 +1453,7 @@ TEST_F(WindowTest, JobsThatDoNotPrintAreSaid) {
   for (const bool stopped : {true, false}) {
     SCOPED_TRACE(stopped ? "a stopped printer" : "a printer that prints");
     WindowServices s = Services();
-    s.make_device = [this](QPrinter&, OutputKind) -> RunDevice {
+    s.make_device = [this](QPrinter&, OutputKind, const JobTitles&) -> RunDevice {
       return {std::make_unique<RecordingCanvas>(static_cast<Canvas&>(sink)), [] { return true; },
               [] { return std::vector<int>{584}; }, {}};
     };
@@ -1584,12 +1587,12 @@ TEST_F(WindowTest, LongRunShowsProgressAndStopsWhenCancelled) {
   notices.clear();
   device = nullptr;
   WindowServices s = Services();
-  s.make_device = [&w](QPrinter& target, OutputKind kind) {
+  s.make_device = [&w](QPrinter& target, OutputKind kind, const JobTitles& titles) {
     // Cancelled as soon as the run lets the window's events in: after its first sheet.
     QTimer::singleShot(0, w.get(), [&w] {
       if (auto* progress = w->findChild<QProgressDialog*>(QStringLiteral("print_progress"))) progress->cancel();
     });
-    return QtDeviceFactory()(target, kind);
+    return QtDeviceFactory()(target, kind, titles);
   };
   s.page_of = QtPageOf;
   w = std::make_unique<MainWindow>(std::move(s), 3);
@@ -1634,7 +1637,7 @@ TEST_F(WindowTest, PreviewThatCannotBeDrawnSaysSoAndPrintsNothing) {
   guard.start(50);
   const DeviceError failure{DeviceFault::CannotWrite, "preview", "No space left on device"};
   const PreviewAnswer answer = ShowPrintPreview(
-      nullptr, printer, documents, [&failure](QPrinter&, OutputKind) -> RunDevice {
+      nullptr, printer, documents, [&failure](QPrinter&, OutputKind, const JobTitles&) -> RunDevice {
         return {std::make_unique<testing::FailingCanvas>(2000, 2800, failure), [] { return false; }, {}, {}};
       });
   EXPECT_FALSE(answer.print);
@@ -1765,6 +1768,24 @@ TEST_F(WindowTest, TheFileSetAsThePrinterIsReplacedOnlyWhenTheUserAgrees) {
 // Run by tests/scripts/print_service_test.sh, which sets up a CUPS printer, names it in
 // DOTDRILL_TEST_PRINTER and checks the jobs that arrive (CTest does not list it on its own);
 // skipped when run by hand without a printer named.
+// Each job of a run is titled with the count button's name, its sheet's number in the run and
+// what the document is (答え for the answer sheet, 赤字 for the red copy), so that a queue of many
+// jobs can be told apart; the titles go to the device of the run.
+TEST_F(WindowTest, TitlesEachJobWithItsSheetAndWhatTheDocumentIs) {
+  auto w = MakeWindow();
+  Find<QCheckBox>(*w, "separate_answer_sheet")->setChecked(true);
+  Find<QCheckBox>(*w, "red_answers")->setChecked(true);
+  Find<QSpinBox>(*w, "sheets")->setValue(2);
+  Find(*w, "count_2_10")->click();
+  ASSERT_TRUE(notices.empty()) << notices[0].text.toStdString();
+  ASSERT_EQ(job_titles.size(), 1u);
+  ASSERT_TRUE(job_titles[0]) << "the run's jobs have no titles";
+  const std::string click = ClickTitle(*FindCategory(2), 10);
+  const std::vector<std::string> expected = {click + " 1/2", click + " 1/2 答え", click + " 1/2 赤字",
+                                             click + " 2/2", click + " 2/2 答え", click + " 2/2 赤字"};
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(job_titles[0](static_cast<int>(i)), expected[i]);
+}
+
 TEST_F(WindowTest, PrintsOneJobPerSheetOnTheSystemPrinter) {
   const QString name = qEnvironmentVariable("DOTDRILL_TEST_PRINTER");
   if (name.isEmpty()) GTEST_SKIP() << "set DOTDRILL_TEST_PRINTER to a print queue (print_service_test.sh does)";

@@ -228,6 +228,22 @@ echo "job $id arrived on ${width:-?} x ${height:-?} pt"
 [ "${width:-0}" -ge 510 ] && [ "${width:-0}" -le 522 ] && [ "${height:-0}" -ge 722 ] && [ "${height:-0}" -le 734 ] ||
   fail "command line, B5: job $id arrived on ${width:-?} x ${height:-?} pt, not on B5"
 
+# Job titles: the count button's name, the sheet's number in the run, and 答え or 赤字 for the
+# answer sheet and the red copy, as the window titles its jobs.
+check_run "command line, answer sheet and red copy" 3 "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 \
+  --answer-sheet --red-answers
+titles=()
+for id in $(grep -Eo '[0-9]+' <<<"$(grep -Eo '\(jobs [0-9, ]+\)' "$WORK/out")"); do
+  titles+=("$(job_attribute "$id" job-name)")
+  echo "job $id: title ${titles[-1]}"
+done
+[ "${#titles[@]}" -eq 3 ] || fail "command line, answer sheet and red copy: the report names ${#titles[@]} jobs, expected 3"
+for i in 0 1 2; do
+  want=(" 10問 1/1" " 10問 1/1 答え" " 10問 1/1 赤字")
+  [[ "${titles[$i]}" == *"${want[$i]}" && "${titles[$i]}" != " "* ]] ||
+    fail "command line, answer sheet and red copy: job $((i + 1)) is titled '${titles[$i]}', expected '…${want[$i]}'"
+done
+
 # The window's copies: those chosen in the printer setup go to each job as well.
 if [ -x "$WINDOW_TEST" ]; then
   PAGES=3 DOTDRILL_TEST_PRINTER=$PRINTER DOTDRILL_TEST_COPIES=3 check_run "window, 3 copies" 2 \

@@ -1,6 +1,7 @@
 // The print-queue target: each document is painted into a PDF of the printer's page (its paper,
-// margins and resolution) and submitted through libcups when it ends, so its acceptance, and its
-// job id, are known at once. After a refusal nothing more is submitted.
+// margins and resolution) held in memory and streamed to the service through libcups when it
+// ends, so its acceptance, and its job id, are known at once, and no job file is ever written.
+// After a refusal nothing more is submitted.
 #include <QBuffer>
 #include <QByteArray>
 #include <QPageLayout>
@@ -9,7 +10,7 @@
 #include <QPrinter>
 
 #include "platform/qt/canvas_target.h"
-#include "platform/qt/job_file.h"
+#include "platform/qt/pdf_compaction.h"
 #include "platform/qt/print_service.h"
 
 namespace dotdrill::qt {
@@ -33,11 +34,12 @@ JobOptions JobOptionsOf(const QPrinter& printer, int copies) {
 
 class PrintQueueTarget final : public CanvasTarget {
  public:
-  PrintQueueTarget(QPrinter& printer, int copies)
+  PrintQueueTarget(QPrinter& printer, int copies, JobTitles titles)
       : queue_(printer.printerName().toStdString()),
         layout_(printer.pageLayout()),
         resolution_(printer.resolution()),
-        job_(JobOptionsOf(printer, copies)) {
+        job_(JobOptionsOf(printer, copies)),
+        titles_(std::move(titles)) {
     // Inside the margins whatever the printer's full-page setting, as PrintableArea() says.
     layout_.setMode(QPageLayout::StandardMode);
   }
@@ -46,11 +48,6 @@ class PrintQueueTarget final : public CanvasTarget {
   QSize PageSize() const override { return layout_.paintRectPixels(resolution_).size(); }
 
   bool Begin(QPainter& painter, DeviceError& error) override {
-    file_ = std::make_unique<JobFile>();
-    if (auto failed = file_->Create()) {
-      error = *failed;
-      return false;
-    }
     pdf_.clear();
     buffer_.setBuffer(&pdf_);
     buffer_.open(QIODevice::WriteOnly);
@@ -69,20 +66,13 @@ class PrintQueueTarget final : public CanvasTarget {
     painter.end();
     writer_.reset();
     buffer_.close();
-    WriteCompacted(file_->File(), pdf_);
+    std::optional<QByteArray> compacted = CompactPdf(pdf_);
+    const QByteArray document = compacted ? std::move(*compacted) : pdf_;
     pdf_.clear();
-    if (file_->File().Errno() != 0) {
-      error = FileError(DeviceFault::CannotWrite, QString::fromStdString(file_->Directory()), file_->File());
-      return false;
-    }
-    // The job's title: the printer's document name, its "%n" the number of this document.
     JobOptions job_of_document = job_;
+    if (titles_) job_of_document.title = titles_(documents_);
     ++documents_;
-    for (std::size_t at = job_of_document.title.find("%n"); at != std::string::npos;
-         at = job_of_document.title.find("%n", at))
-      job_of_document.title.replace(at, 2, std::to_string(documents_));
-    const SubmittedJob job = SubmitPdfJob(queue_, file_->Path(), job_of_document);
-    file_.reset();
+    const SubmittedJob job = SubmitPdfJob(queue_, document, job_of_document);
     if (job.error) {
       error = *job.error;
       return false;
@@ -100,8 +90,8 @@ class PrintQueueTarget final : public CanvasTarget {
   QPageLayout layout_;
   int resolution_;
   JobOptions job_;
+  JobTitles titles_;
   int documents_ = 0;
-  std::unique_ptr<JobFile> file_;
   QByteArray pdf_;
   QBuffer buffer_;
   std::unique_ptr<QPdfWriter> writer_;
@@ -110,8 +100,8 @@ class PrintQueueTarget final : public CanvasTarget {
 
 }  // namespace
 
-std::unique_ptr<CanvasTarget> MakePrintQueueTarget(QPrinter& printer, int copies) {
-  return std::make_unique<PrintQueueTarget>(printer, copies);
+std::unique_ptr<CanvasTarget> MakePrintQueueTarget(QPrinter& printer, int copies, JobTitles titles) {
+  return std::make_unique<PrintQueueTarget>(printer, copies, std::move(titles));
 }
 
 }  // namespace dotdrill::qt

@@ -1,9 +1,11 @@
 // The system's print service (CUPS), spoken to directly through libcups so that every job's
 // acceptance is known: whether a queue exists and takes jobs, and the submission of one PDF
-// file as one job with its paper, sides and title, which returns the job's id or the service's
+// document, streamed from memory, as one job with its paper, sides and title, which returns the job's id or the service's
 // reason for refusing it. Blocking calls, each bounded in time: a service that does not answer
 // within a few seconds is ServiceNotRunning. Each call opens a connection of its own.
 #pragma once
+
+#include <QByteArray>
 
 #include <optional>
 #include <string>
@@ -43,9 +45,10 @@ struct JobOptions {
   std::string sides;  // "one-sided", "two-sided-long-edge", ...; empty: the queue's default
 };
 
-// Submits the PDF file at `path` as one job on `queue` through the destination API; the sides go
-// with the job only when the queue supports them, the media always.
-SubmittedJob SubmitPdfJob(const std::string& queue, const std::string& path, const JobOptions& job);
+// Submits the PDF `pdf` as one job on `queue` through the destination API, streaming it from
+// memory (no file is written); the sides go with the job only when the queue supports them, the
+// media always.
+SubmittedJob SubmitPdfJob(const std::string& queue, const QByteArray& pdf, const JobOptions& job);
 
 // Why accepted jobs of `jobs` wait in `queue` instead of printing, or were stopped by the service;
 // nothing when they go on to the printer, or when the service cannot say.
