@@ -92,9 +92,10 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
   help->setMenu(menu);
   statusBar()->addPermanentWidget(help);
 
-  // Enter, like Space, presses the focused button: the window is usable from the keyboard alone
-  // (Tab to a count button, Enter prints).
-  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);
+  // Enter, like Space, presses the focused button of the side panel. The count buttons print and
+  // take Space alone: Enter pressed to close a message must never reach one and print again.
+  for (QPushButton* b : findChildren<QPushButton*>())
+    if (!categories_->isAncestorOf(b)) b->setAutoDefault(true);
 
   // The side panel comes first in the Tab order, so that its controls are a few presses away
   // rather than after every picture; a focused control among the pictures is scrolled into view.

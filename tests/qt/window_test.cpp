@@ -1084,7 +1084,8 @@ class WindowKeyTest : public WindowTest, public ::testing::WithParamInterface<Ke
   std::size_t Setups() const { return setup_printers.size(); }
 };
 
-// Enter (either key) and Space press the focused button, as its click would.
+// Enter (either key) and Space press the focused button of the side panel, as its click would;
+// a count button takes Space and never Enter, which may be the key that closed a message.
 TEST_P(WindowKeyTest, KeyPressesTheFocusedButton) {
   const KeyRow& row = GetParam();
   auto w = MakeWindow();
@@ -1101,10 +1102,10 @@ TEST_P(WindowKeyTest, KeyPressesTheFocusedButton) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, WindowKeyTest,
     ::testing::Values(
-        KeyRow{"ReturnOnCountButton", "count_2_10", Qt::Key_Return,
-               [](const WindowTest& t, MainWindow&) { return static_cast<const WindowKeyTest&>(t).Calls() == 1; }},
-        KeyRow{"KeypadEnterOnCountButton", "count_2_10", Qt::Key_Enter,
-               [](const WindowTest& t, MainWindow&) { return static_cast<const WindowKeyTest&>(t).Calls() == 1; }},
+        KeyRow{"ReturnOnCountButtonPrintsNothing", "count_2_10", Qt::Key_Return,
+               [](const WindowTest& t, MainWindow&) { return static_cast<const WindowKeyTest&>(t).Calls() == 0; }},
+        KeyRow{"KeypadEnterOnCountButtonPrintsNothing", "count_2_10", Qt::Key_Enter,
+               [](const WindowTest& t, MainWindow&) { return static_cast<const WindowKeyTest&>(t).Calls() == 0; }},
         KeyRow{"SpaceOnCountButton", "count_2_10", Qt::Key_Space,
                [](const WindowTest& t, MainWindow&) { return static_cast<const WindowKeyTest&>(t).Calls() == 1; }},
         KeyRow{"ReturnOnFormSelector", "horizontal_form_button", Qt::Key_Return,
@@ -1113,16 +1114,16 @@ INSTANTIATE_TEST_SUITE_P(
                [](const WindowTest& t, MainWindow&) { return static_cast<const WindowKeyTest&>(t).Setups() == 1; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// From the keyboard alone: Tab goes from a picture to its first count button, and Enter there
+// From the keyboard alone: Tab goes from a picture to its first count button, and Space there
 // prints that category's sheet.
-TEST_F(WindowTest, TabToACountButtonAndEnterPrints) {
+TEST_F(WindowTest, TabToACountButtonAndSpacePrints) {
   auto w = MakeWindow();
   ShowActive(*w);
   Find<QWidget>(*w, "Image2")->setFocus(Qt::TabFocusReason);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   ASSERT_NE(QApplication::focusWidget(), nullptr);
   EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "count_2_10");
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].request.problems_per_sheet, 10);
   EXPECT_EQ(sink.Documents(), 1);
@@ -1445,6 +1446,15 @@ TEST_F(WindowTest, CountButtonsPrintOnceForADoubleClickOrTheEnterThatClosesAMess
   QTest::qWait(600);
   Find(w, "count_2_10")->click();
   EXPECT_EQ(calls.size(), before + 2) << "half a second later the button prints again";
+
+  // Past the half second too, Enter on a count button prints nothing: none is a default button.
+  QTest::qWait(600);
+  button->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(button, Qt::Key_Return);
+  EXPECT_EQ(calls.size(), before + 2) << "Enter on a count button printed";
+  for (QPushButton* b : w.findChildren<QPushButton*>())
+    if (b->objectName().startsWith(QStringLiteral("count_")))
+      EXPECT_FALSE(b->autoDefault() || b->isDefault()) << b->objectName().toStdString() << " is a default button";
 }
 
 // Jobs the print service took but does not print are said as such, with the queue's reason,
