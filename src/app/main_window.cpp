@@ -31,6 +31,7 @@
 static void LoadWindowResources() {
   Q_INIT_RESOURCE(categories);
   Q_INIT_RESOURCE(fonts);
+  Q_INIT_RESOURCE(icons);
 }
 
 namespace dotdrill {
@@ -44,7 +45,10 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
   setObjectName(QStringLiteral("MainWindow"));
   // The desktop adds the application's name: 「小数の計算プリント — dotdrill」.
   setWindowTitle(QStringLiteral("小数の計算プリント"));
-  setWindowIcon(QIcon(QStringLiteral(":/dotdrill.png")));
+  // The icon at every size it is drawn for: the small ones are drawn for their size, not scaled.
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addFile(QStringLiteral(":/icons/dotdrill-%1.png").arg(size));
+  setWindowIcon(icon);
 
   // The category pictures scroll on the left; the side panel stands outside the scroll area, so
   // that it stays in sight however small the screen. A narrow window puts fewer pictures on a

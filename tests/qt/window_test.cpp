@@ -465,6 +465,15 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindowSizeTest,
                                            WindowSizeRow{"Screen1920By1080", QSize(1896, 1018), true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The window's icon is drawn for every size a desktop shows it at, none of them scaled from
+// another.
+TEST_F(WindowTest, IconIsDrawnForEverySizeADesktopShows) {
+  auto w = MakeWindow();
+  const QList<QSize> sizes = w->windowIcon().availableSizes();
+  for (int size : {16, 24, 32, 48, 64, 128, 256})
+    EXPECT_TRUE(sizes.contains(QSize(size, size))) << "no icon drawn for " << size << " pixels";
+}
+
 // Run under a real X server by CTest (xvfb-run, at 1024 x 768, 1366 x 768 and 1920 x 1080), where
 // Qt caps the scroll area's size hint: the window opens centred within the screen with the side
 // panel in sight and the pictures as many a line as fit; from 1366 pixels across every control is
