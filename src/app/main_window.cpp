@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QPageRanges>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -35,6 +36,17 @@ static void LoadWindowResources() {
 }
 
 namespace dotdrill {
+namespace {
+
+// Whether the page range chosen in the printer setup keeps sheet `sheet` (from 1) of a run: a
+// page number there counts sheets. Without a range every sheet is kept.
+bool SheetInRange(const QPrinter& printer, int sheet) {
+  if (printer.printRange() != QPrinter::PageRange) return true;
+  const QPageRanges ranges = printer.pageRanges();
+  return ranges.isEmpty() || ranges.contains(sheet);
+}
+
+}  // namespace
 
 MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> seed, QWidget* parent)
     : QMainWindow(parent),
@@ -335,6 +347,16 @@ void MainWindow::Print(const Category& category, std::int32_t count) {
     Tell(NoSheetsMessage());
     return;
   }
+  // The page range of the printer setup counts sheets: pages 2 to 2 of a run of 3 print the
+  // second sheet with its answer sheet and red copy.
+  const RequestState request = ctx_->request;
+  std::vector<int> played;
+  for (int i = 0; i < run.outcome.documents; ++i)
+    if (SheetInRange(*printer_, DocumentOfRun(request, i).sheet)) played.push_back(i);
+  if (played.empty()) {
+    Tell(NoSheetsInRangeMessage(request.sheets));
+    return;
+  }
   if (side_->PreviewWanted()) {
     const PreviewAnswer answer = services_.preview(this, *output->printer, *run.recording);
     if (answer.error) {
@@ -351,8 +373,8 @@ void MainWindow::Print(const Category& category, std::int32_t count) {
 
   // Each job of the run is titled with the click, its sheet's number and what the document is: a
   // queue of many jobs can be told apart.
-  const JobTitles titles = [&category, count, request = ctx_->request](int document) {
-    return JobTitle(category, count, DocumentOfRun(request, document));
+  const JobTitles titles = [&category, count, request, played](int document) {
+    return JobTitle(category, count, DocumentOfRun(request, played.at(static_cast<std::size_t>(document))));
   };
   // The documents go out one by one; a run that takes a while shows how far it is and can be
   // stopped between two sheets.
@@ -361,10 +383,11 @@ void MainWindow::Print(const Category& category, std::int32_t count) {
   {
     BusyCursor busy;
     const bool to_file = output->kind == OutputKind::PdfFile;
-    ClickProgress progress(this, QString::fromStdString(PrintingText(to_file)), run.outcome.documents);
-    outcome = PlayRun(run, *device.canvas, [this, &progress, to_file](int sent, int total) {
-      return progress.Sent(sent, total, to_file) && !stop_run_;
-    });
+    ClickProgress progress(this, QString::fromStdString(PrintingText(to_file)), static_cast<int>(played.size()));
+    outcome = PlayRun(
+        run, *device.canvas,
+        [this, &progress, to_file](int sent, int total) { return progress.Sent(sent, total, to_file) && !stop_run_; },
+        [&played](int document) { return std::binary_search(played.begin(), played.end(), document); });
   }
   if (outcome.status == RunStatus::Printed && !device.Finish()) {
     // Ending the output failed: the PDF file was not put in place, the last job not handed over.

@@ -188,6 +188,13 @@ Message PreviewFailedMessage(const DeviceError& error) {
 
 Message NoSheetsMessage() { return Message{MessageLevel::Information, "枚数が 0 なので、何も印刷しませんでした。", {}}; }
 
+Message NoSheetsInRangeMessage(int sheets) {
+  return Message{MessageLevel::Information,
+                 "「プリンタ設定」の印刷範囲に入る用紙がないので、何も印刷しませんでした（枚数は " + Count(sheets) +
+                     " 枚です）。",
+                 {}};
+}
+
 std::string ReplaceFileQuestion(const std::string& file) { return file + " はすでにあります。\n置き換えますか？"; }
 
 std::string ManySheetsQuestion(int sheets) { return Number(sheets) + " 枚を印刷します。よろしいですか？"; }

@@ -84,6 +84,10 @@ Message PreviewFailedMessage(const DeviceError& error);
 // The sheet count is zero, so nothing was printed.
 Message NoSheetsMessage();
 
+// The page range of the printer setup keeps none of the run's `sheets` sheets, so nothing was
+// printed.
+Message NoSheetsInRangeMessage(int sheets);
+
 // The question before a file of that name is replaced.
 std::string ReplaceFileQuestion(const std::string& file);
 

@@ -26,7 +26,10 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScreen>
@@ -1787,6 +1790,82 @@ TEST_F(WindowTest, TheFileSetAsThePrinterIsReplacedOnlyWhenTheUserAgrees) {
 // Run by tests/scripts/print_service_test.sh, which sets up a CUPS printer, names it in
 // DOTDRILL_TEST_PRINTER and checks the jobs that arrive (CTest does not list it on its own);
 // skipped when run by hand without a printer named.
+// The printer setup's page range counts sheets: pages 2 to 2 of a run of 3 print the second sheet
+// with its answer sheet and red copy, titled as the second sheet; a range that keeps no sheet of
+// the run prints nothing and says so.
+TEST_F(WindowTest, PageRangeOfThePrinterSetupSelectsSheets) {
+  auto w = MakeWindow();
+  Find<QCheckBox>(*w, "separate_answer_sheet")->setChecked(true);
+  Find<QCheckBox>(*w, "red_answers")->setChecked(true);
+  Find<QSpinBox>(*w, "sheets")->setValue(3);
+  w->ChosenPrinter().setPrintRange(QPrinter::PageRange);
+  w->ChosenPrinter().setFromTo(2, 2);
+  Find(*w, "count_2_10")->click();
+  ASSERT_TRUE(notices.empty()) << notices[0].text.toStdString();
+  EXPECT_EQ(sink.Documents(), 3) << "one sheet of three, with its answer sheet and red copy";
+  ASSERT_EQ(job_titles.size(), 1u);
+  const std::string click = ClickTitle(*FindCategory(2), 10);
+  EXPECT_EQ(job_titles[0](0), click + " 2/3");
+  EXPECT_EQ(job_titles[0](1), click + " 2/3 答え");
+  EXPECT_EQ(job_titles[0](2), click + " 2/3 赤字");
+  EXPECT_TRUE(w->statusBar()->currentMessage().contains(QStringLiteral("3 枚"))) << w->statusBar()->currentMessage().toStdString();
+
+  w->ChosenPrinter().setFromTo(4, 5);
+  Find(*w, "count_2_10")->click();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].text.contains(QStringLiteral("印刷範囲"))) << notices[0].text.toStdString();
+  EXPECT_EQ(sink.Documents(), 3) << "nothing more was printed";
+  EXPECT_EQ(job_titles.size(), 1u) << "no device was opened";
+}
+
+// Qt's print dialog as the printer setup offers the page range (counted in sheets) and hides
+// what a run of one job per sheet cannot honour: reversed order, the page set (odd or even
+// pages) and, in its properties, pages per sheet. A range chosen there reaches the printer.
+TEST_F(WindowTest, PrinterSetupOffersOnlyWhatARunHonours) {
+  QPrinter printer(QPrinter::HighResolution);
+  std::vector<std::string> shown, hidden_as_wanted, properties_checked;
+  QTimer::singleShot(200, [&] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+      if (b->text().contains(QStringLiteral(">>"))) b->click();  // the options pane
+    QApplication::processEvents();
+    auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
+    ASSERT_NE(range, nullptr);
+    if (range->isVisible() && range->isEnabled()) shown.push_back("printRange");
+    for (const char* name : {"reverse", "pageSetCombo", "pageSetLabel"})
+      if (QWidget* c = dialog->findChild<QWidget*>(QString::fromUtf8(name)); c && !c->isVisible())
+        hidden_as_wanted.push_back(name);
+    QTimer::singleShot(200, [&properties_checked, dialog] {
+      QWidget* properties = QApplication::activeModalWidget();
+      if (properties && properties != dialog) {
+        QApplication::processEvents();
+        QWidget* per_sheet = properties->findChild<QWidget*>(QStringLiteral("pagesPerSheetButtonGroup"));
+        properties_checked.push_back(per_sheet && !per_sheet->isVisible() ? "hidden" : "shown");
+        static_cast<QDialog*>(properties)->reject();
+      }
+      auto* from = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
+      auto* to = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+      auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
+      if (from && to && range) {
+        range->setChecked(true);
+        to->setValue(2);
+        from->setValue(2);
+      }
+      dialog->accept();
+    });
+    if (auto* button = dialog->findChild<QAbstractButton*>(QStringLiteral("properties")); button && button->isEnabled())
+      button->click();
+  });
+  DefaultWindowServices().setup_printer(nullptr, printer);
+  EXPECT_EQ(shown, std::vector<std::string>{"printRange"}) << "the page range is offered";
+  EXPECT_EQ(hidden_as_wanted, (std::vector<std::string>{"reverse", "pageSetCombo", "pageSetLabel"}));
+  EXPECT_EQ(properties_checked, std::vector<std::string>{"hidden"}) << "pages per sheet in the properties";
+  EXPECT_EQ(printer.printRange(), QPrinter::PageRange);
+  EXPECT_EQ(printer.fromPage(), 2);
+  EXPECT_EQ(printer.toPage(), 2);
+}
+
 // Each job of a run is titled with the count button's name, its sheet's number in the run and
 // what the document is (答え for the answer sheet, 赤字 for the red copy), so that a queue of many
 // jobs can be told apart; the titles go to the device of the run.
@@ -1822,6 +1901,14 @@ TEST_F(WindowTest, PrintsOneJobPerSheetOnTheSystemPrinter) {
   if (copies > 0) w.ChosenPrinter().setCopyCount(copies);
   // B5 chosen in the printer setup; the script reads the jobs' media back.
   if (qEnvironmentVariable("DOTDRILL_TEST_PAPER") == "B5") w.ChosenPrinter().setPageSize(QPageSize(QPageSize::JisB5));
+  // Grey chosen in the printer setup, and a job option of its properties (the job's priority):
+  // the script reads the jobs' print-color-mode and job-priority back.
+  if (qEnvironmentVariableIsSet("DOTDRILL_TEST_GREY_PRIORITY")) {
+    w.ChosenPrinter().setColorMode(QPrinter::GrayScale);
+    w.ChosenPrinter().printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
+                                                 QStringList{QStringLiteral("job-priority"),
+                                                             qEnvironmentVariable("DOTDRILL_TEST_GREY_PRIORITY")});
+  }
   Find<QSpinBox>(w, "sheets")->setValue(2);
   Find(w, "count_2_10")->click();
   EXPECT_TRUE(notices.empty()) << notices[0].text.toStdString();

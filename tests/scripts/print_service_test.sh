@@ -273,6 +273,22 @@ if [ -x "$WINDOW_TEST" ]; then
   done
 fi
 
+# The window's colour mode and the job options of the printer setup's properties: grey and a
+# priority of 80 chosen there reach each job.
+if [ -x "$WINDOW_TEST" ]; then
+  DOTDRILL_TEST_PRINTER=$PRINTER DOTDRILL_TEST_GREY_PRIORITY=80 check_run "window, grey, priority 80" 2 \
+    "$WINDOW_TEST" --gtest_filter='*OneJobPerSheetOnTheSystemPrinter*'
+  range=$(grep -Eo 'ジョブ番号 [0-9]+〜[0-9]+' "$WORK/out" | grep -Eo '[0-9]+' | tr '\n' ' ')
+  [ -n "$range" ] || fail "window, grey: the status line names no jobs: $(cat "$WORK/out")"
+  for id in $(seq $range); do
+    mode=$(job_attribute "$id" print-color-mode)
+    priority=$(job_attribute "$id" job-priority)
+    echo "window job $id: print-color-mode ${mode:-none}, job-priority ${priority:-none}"
+    [ "$mode" = monochrome ] || fail "window, grey: job $id has print-color-mode ${mode:-none}, expected monochrome"
+    [ "$priority" = 80 ] || fail "window, priority: job $id has job-priority ${priority:-none}, expected 80"
+  done
+fi
+
 all_jobs() { lpstat -W all -o "$PRINTER" 2>/dev/null | awk '{print $1}' | sort; }
 new_jobs() { comm -13 "$WORK/jobs.before" "$WORK/jobs.after" | wc -l; }
 

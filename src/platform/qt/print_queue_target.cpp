@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintEngine>
 #include <QPrinter>
 
 #include "platform/qt/canvas_target.h"
@@ -16,7 +17,8 @@
 namespace dotdrill::qt {
 namespace {
 
-// The paper the sheets were laid out on, and the sides chosen in the printer setup, for the job.
+// The paper the sheets were laid out on, and the sides, colour mode and further options chosen
+// in the printer setup, for the job.
 JobOptions JobOptionsOf(const QPrinter& printer, int copies) {
   JobOptions job;
   job.copies = copies;
@@ -29,6 +31,14 @@ JobOptions JobOptionsOf(const QPrinter& printer, int copies) {
     case QPrinter::DuplexAuto: job.sides = "two-sided-long-edge"; break;
     case QPrinter::DuplexShortSide: job.sides = "two-sided-short-edge"; break;
   }
+  job.color_mode = printer.colorMode() == QPrinter::Color ? "color" : "monochrome";
+  // The print setup's job options and the queue's own options (the tray, the printer's colour
+  // model), kept by Qt's CUPS support as one list of names and values under this engine key.
+  constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+  std::vector<std::string> options;
+  if (const QPrintEngine* engine = printer.printEngine())
+    for (const QString& word : engine->property(kCupsOptions).toStringList()) options.push_back(word.toStdString());
+  job.chosen = JobChoices(options);
   return job;
 }
 

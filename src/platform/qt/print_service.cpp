@@ -240,6 +240,21 @@ std::optional<std::string> PwgMediaName(double width_mm, double height_mm) {
   return std::nullopt;
 }
 
+std::vector<std::pair<std::string, std::string>> JobChoices(const std::vector<std::string>& options) {
+  static const char* const kNotForOneSheet[] = {
+      "number-up", "number-up-layout", "page-set", "page-ranges", "outputorder", "OutputOrder", "Collate",
+      "multiple-document-handling", "copies", "media", "PageSize", "PageRegion", "sides", "Duplex", "job-name",
+  };
+  std::vector<std::pair<std::string, std::string>> chosen;
+  for (std::size_t i = 0; i + 1 < options.size(); i += 2) {
+    const std::string& name = options[i];
+    if (name.empty() || std::find(std::begin(kNotForOneSheet), std::end(kNotForOneSheet), name) != std::end(kNotForOneSheet))
+      continue;
+    chosen.emplace_back(name, options[i + 1]);
+  }
+  return chosen;
+}
+
 namespace {
 
 // After a request failed in a way a service that stops would fail it: the service's fault when,
@@ -307,6 +322,10 @@ SubmittedJob Submit(const std::string& queue, const QByteArray& pdf, const JobOp
   if (!job.media.empty()) count = Cups().cupsAddOption(CUPS_MEDIA, job.media.c_str(), count, &options);
   if (!job.sides.empty() && info && Cups().cupsCheckDestSupported(http, dest, info, CUPS_SIDES, job.sides.c_str()))
     count = Cups().cupsAddOption(CUPS_SIDES, job.sides.c_str(), count, &options);
+  if (!job.color_mode.empty() && info &&
+      Cups().cupsCheckDestSupported(http, dest, info, CUPS_PRINT_COLOR_MODE, job.color_mode.c_str()))
+    count = Cups().cupsAddOption(CUPS_PRINT_COLOR_MODE, job.color_mode.c_str(), count, &options);
+  for (const auto& [name, value] : job.chosen) count = Cups().cupsAddOption(name.c_str(), value.c_str(), count, &options);
   const int id = SendJob(http, dest, info, pdf, job.title, count, options);
   Cups().cupsFreeOptions(count, options);
   const ipp_status_t status = Cups().cupsLastError();

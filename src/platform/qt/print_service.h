@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/device_error.h"
@@ -43,11 +44,21 @@ struct JobOptions {
   int copies = 1;     // the printer makes the copies
   std::string media;  // PWG name of the paper; empty: the queue's default
   std::string sides;  // "one-sided", "two-sided-long-edge", ...; empty: the queue's default
+  std::string color_mode;  // "color" or "monochrome"; empty: the queue's default
+  // The printer setup's further choices, as the print service names them (its job options and
+  // the queue's own, such as the tray): each goes with the job as an attribute of its name.
+  std::vector<std::pair<std::string, std::string>> chosen;
 };
 
+// Of the options the printer setup chose for the print service (name, value, name, value, ...),
+// those a job of one sheet carries: the ones that lay several pages out or order them (pages per
+// sheet, the page set, reversed order, collating) mean nothing for it, and the paper, sides and
+// copies go as JobOptions' own.
+std::vector<std::pair<std::string, std::string>> JobChoices(const std::vector<std::string>& options);
+
 // Submits the PDF `pdf` as one job on `queue` through the destination API, streaming it from
-// memory (no file is written); the sides go with the job only when the queue supports them, the
-// media always.
+// memory (no file is written); the sides and the colour mode go with the job only when the queue
+// supports them, the media and the chosen options always.
 SubmittedJob SubmitPdfJob(const std::string& queue, const QByteArray& pdf, const JobOptions& job);
 
 // Why accepted jobs of `jobs` wait in `queue` instead of printing, or were stopped by the service;
