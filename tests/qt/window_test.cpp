@@ -16,8 +16,10 @@
 #include <QFile>
 #include <QGraphicsView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QPageLayout>
 #include <QPrintPreviewWidget>
@@ -1124,6 +1126,60 @@ INSTANTIATE_TEST_SUITE_P(
                [](const WindowTest&, MainWindow& w) { return w.Context().request.horizontal_form; }},
         KeyRow{"ReturnOnPrinterSetup", "printer_setup", Qt::Key_Return,
                [](const WindowTest& t, MainWindow&) { return static_cast<const WindowKeyTest&>(t).Setups() == 1; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Alt and a key reaches each control of the side panel at once, as a mnemonic would: a form is
+// chosen, a box toggled, the printer setup opened, the sheet count focused; screen readers hear
+// the key with the control.
+struct DirectKeyRow {
+  const char* name;
+  Qt::Key key;
+  const char* control;
+  bool (*done)(const WindowTest& t, MainWindow& w);
+};
+void PrintTo(const DirectKeyRow& row, std::ostream* os) { *os << row.name; }
+
+class WindowDirectKeyTest : public WindowTest, public ::testing::WithParamInterface<DirectKeyRow> {
+ public:
+  std::size_t Setups() const { return setup_printers.size(); }
+};
+
+TEST_P(WindowDirectKeyTest, ReachesItsControl) {
+  const DirectKeyRow& row = GetParam();
+  auto w = MakeWindow();
+  ShowActive(*w);
+  QWidget* control = Find<QWidget>(*w, row.control);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->accessibleDescription(), QKeySequence(Qt::AltModifier | row.key).toString(QKeySequence::NativeText));
+  QTest::keyClick(w.get(), row.key, Qt::AltModifier);
+  EXPECT_TRUE(row.done(*this, *w));
+  EXPECT_EQ(QApplication::focusWidget(), control);
+  EXPECT_TRUE(calls.empty()) << "a direct key printed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WindowDirectKeyTest,
+    ::testing::Values(
+        DirectKeyRow{"HorizontalForm", Qt::Key_Y, "horizontal_form_button",
+                     [](const WindowTest&, MainWindow& w) { return w.Context().request.horizontal_form; }},
+        DirectKeyRow{"CollectionForm", Qt::Key_M, "collection_form_button",
+                     [](const WindowTest&, MainWindow& w) { return w.Context().request.collection_form; }},
+        DirectKeyRow{"AnswerSheet", Qt::Key_B, "separate_answer_sheet",
+                     [](const WindowTest&, MainWindow& w) { return w.Context().request.separate_answer_sheet; }},
+        DirectKeyRow{"RedCopy", Qt::Key_R, "red_answers",
+                     [](const WindowTest&, MainWindow& w) { return w.Context().request.red_answers; }},
+        DirectKeyRow{"FullHeader", Qt::Key_D, "full_header",
+                     [](const WindowTest&, MainWindow& w) { return w.Context().request.header == HeaderKind::Full; }},
+        DirectKeyRow{"QuotientBelowTen", Qt::Key_5, "limit_quotient_below_ten",
+                     [](const WindowTest&, MainWindow& w) { return w.Context().request.limit_quotient_below_ten; }},
+        DirectKeyRow{"SheetCount", Qt::Key_N, "sheets",
+                     [](const WindowTest&, MainWindow& w) {
+                       // Focused with its value selected, to be typed over.
+                       const auto* edit = w.findChild<QSpinBox*>(QStringLiteral("sheets"))->findChild<QLineEdit*>();
+                       return edit && edit->selectedText() == QStringLiteral("1");
+                     }},
+        DirectKeyRow{"PrinterSetup", Qt::Key_P, "printer_setup",
+                     [](const WindowTest& t, MainWindow&) { return static_cast<const WindowDirectKeyTest&>(t).Setups() == 1; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // From the keyboard alone: Tab goes from a picture to its first count button, and Space there
