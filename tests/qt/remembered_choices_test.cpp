@@ -18,7 +18,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QMenu>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 #include <optional>
@@ -306,6 +309,40 @@ TEST_F(RememberedChoicesTest, WithoutAFileNameNothingIsOffered) {
   EXPECT_EQ(w.findChild<QAction*>(QStringLiteral("remember_action")), nullptr);
   EXPECT_EQ(w.findChild<QToolButton*>(QStringLiteral("settings_button")), nullptr);
   EXPECT_EQ(Choices(w.Context().request), "column sheets=1");
+}
+
+TEST_F(RememberedChoicesTest, TheItemIsChosenFromTheSettingsMenuOnARealDisplay) {
+  auto w = Start();
+  w->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+  auto* settings = Find<QToolButton>(*w, "settings_button");
+  ASSERT_NE(settings, nullptr);
+  ASSERT_TRUE(settings->isVisible());
+  QMenu* menu = settings->menu();
+  ASSERT_NE(menu, nullptr);
+  // The menu runs a loop of its own: the item is chosen in it by its mnemonic, as from the
+  // keyboard; a menu that never shows, or stays open, is closed after a few seconds, failing the
+  // test.
+  int waited = 0;
+  bool pressed = false;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!pressed && menu->isVisible()) {
+      pressed = true;
+      QTest::keyClick(menu, Qt::Key_R);
+    } else if (pressed && !menu->isVisible()) {
+      poll.stop();
+    } else if (++waited > 250) {
+      poll.stop();
+      menu->close();
+    }
+  });
+  poll.start();
+  QTest::mouseClick(settings, Qt::LeftButton);
+  QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 5000);
+  EXPECT_TRUE(RememberItem(*w)->isChecked());
+  EXPECT_TRUE(QFileInfo::exists(FilePath()));
 }
 
 }  // namespace
