@@ -2,8 +2,8 @@
 // no file is ever made, and a remembered value that no longer holds falls back to the default
 // and is said in the status line. The settings file goes where QSettings keeps an application's
 // settings, under XDG_CONFIG_HOME, which each test points at a folder of its own. The printer
-// and paper are put on the printer by the real lookup step; with no queue installed the printer
-// is a PDF output, which takes any paper.
+// and paper are put on the printer by the real lookup step, on the lookup's worker; the printer
+// the lookup finds is a PDF output (no queue installed), which takes any paper.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -129,6 +129,11 @@ class RememberedChoicesTest : public ::testing::Test {
     s.tell = [](QWidget*, const Notice&) {};
     s.ask = [](QWidget*, const Notice&) { return false; };
     s.sheet_layouts = BuiltSheetLayouts();
+    s.find_printer = [] {
+      auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      return PrinterLookup{printer};
+    };
     s.recall_printer = RecallPrinter;
     s.choices_file = RememberedChoices::UserFile();
     return s;
@@ -257,9 +262,10 @@ class RememberedFallbackTest : public RememberedChoicesTest, public ::testing::W
 TEST_P(RememberedFallbackTest, AnInvalidValueFallsBackAndIsSaid) {
   const FallbackCase& c = GetParam();
   WriteFile(c.whole ? c.file : "[General]\nremember=true\n" + c.file + "\n[answers]\nseparate_sheet=true\n");
-  const QPageSize start_paper = QPrinter(QPrinter::HighResolution).pageLayout().pageSize();
+  const QPageSize start_paper = Services().find_printer().printer->pageLayout().pageSize();
 
   auto w = Start();
+  w->ChosenPrinter();  // the lookup has ended, and said what of the printer did not hold
   // The rest of the file still holds; the invalid value is the start's own.
   EXPECT_EQ(Choices(w->Context().request), c.whole ? "column sheets=1" : "column sheets=1 separate");
   EXPECT_TRUE(w->ChosenPrinter().pageLayout().pageSize().isEquivalentTo(start_paper));
@@ -272,6 +278,7 @@ TEST_P(RememberedFallbackTest, AnInvalidValueFallsBackAndIsSaid) {
   EXPECT_TRUE(RememberItem(*w)->isChecked());
   EXPECT_TRUE(w->close());
   w = Start();
+  w->ChosenPrinter();
   EXPECT_EQ(StatusLine(*w).toStdString().find("覚えた設定"), std::string::npos) << StatusLine(*w).toStdString();
 }
 
@@ -296,6 +303,7 @@ INSTANTIATE_TEST_SUITE_P(Values, RememberedFallbackTest, ::testing::ValuesIn(kFa
 TEST_F(RememberedChoicesTest, ThePrinterLookupsWordsJoinTheStartsOwn) {
   WriteFile("[General]\nremember=true\nsheets=5000\n[printer]\nname=gone\n");
   auto w = Start();
+  w->ChosenPrinter();
   const QString status = StatusLine(*w);
   EXPECT_TRUE(status.contains(QStringLiteral("枚数"))) << status.toStdString();
   EXPECT_TRUE(status.contains(QStringLiteral("プリンタ「gone」"))) << status.toStdString();
