@@ -111,6 +111,8 @@ WindowServices DefaultWindowServices() {
   WindowServices s;
   s.make_device = QtDeviceFactory();
   s.find_printer = [] { return PrinterLookup{std::make_shared<QPrinter>(QPrinter::HighResolution)}; };
+  s.recall_printer = RecallPrinter;
+  s.choices_file = RememberedChoices::UserFile();
   s.page_of = QtPageOf;
   s.printers_installed = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
   s.check_print_service = [](const std::string& queue) {
