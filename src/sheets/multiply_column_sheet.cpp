@@ -58,6 +58,9 @@ class MultiplyColumnSheet final : public WorksheetHooks {
   // The product on the line under the rule, its last digit under the factors' last digits and
   // as many decimals as the two factors show together, its point in the gap after the units as
   // the factors have theirs.
+  // Red answers of two cells that would read as one: the copy's cells narrow.
+  bool NarrowRedCopy(LayoutState& g) const override { return NarrowColumnCells(g); }
+
   void DrawRedAnswer(DrillContext& ctx, const Problem& problem, const Cell&) override {
     const LayoutState& g = ctx.layout;
     const std::int32_t p = g.digit_pitch;

@@ -59,6 +59,7 @@
 #include "failing_canvas.h"
 #include "control/category_table.h"
 #include "control/request_chain.h"
+#include "platform/paper_margin.h"
 #include "platform/recording_canvas.h"
 #include "platform/sheet_check.h"
 #include "qt/pdf_tools.h"
@@ -2034,6 +2035,36 @@ TEST_F(WindowTest, SaysTheSystemPrinterIsStoppedWithItsReason) {
       << notices[0].text.toStdString();
   EXPECT_TRUE(notices[0].text.contains(QStringLiteral("プリンタが止まっています"))) << notices[0].text.toStdString();
   EXPECT_TRUE(notices[0].detail.contains(reason)) << notices[0].detail.toStdString();
+}
+
+// The PDF file that stands in for a printer set to a file keeps the default margin on a named
+// paper and on a size of the page setup's own alike: the sheet is laid out on the paper less
+// 5 mm a side.
+TEST_F(WindowTest, PdfFileKeepsTheDefaultMarginOnEveryPaper) {
+  const int margin = MarginPixels(kDefaultMarginMm, 600);
+  ASSERT_EQ(margin, 118);
+  {
+    // A4 from its millimetres, 4960 x 7015 pixels, as on the command line's --paper A4.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(600);
+    ASSERT_TRUE(printer.setPageSize(QPageSize(QPageSize::A4)));
+    const RunPage page = QtPageOf(printer, OutputKind::PdfFile);
+    EXPECT_EQ(page.width, 4960 - 2 * margin);
+    EXPECT_EQ(page.height, 7015 - 2 * margin);
+  }
+  {
+    // A size no named paper has: the file's page is that size, and the sheet keeps the margin.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(600);
+    ASSERT_TRUE(printer.setPageSize(
+        QPageSize(QSizeF(150, 200), QPageSize::Millimeter, QStringLiteral("custom"), QPageSize::ExactMatch)));
+    const QSize whole = printer.pageLayout().fullRectPixels(600).size();
+    const RunPage page = QtPageOf(printer, OutputKind::PdfFile);
+    EXPECT_EQ(page.width, whole.width() - 2 * margin);
+    EXPECT_EQ(page.height, whole.height() - 2 * margin);
+  }
 }
 
 }  // namespace
