@@ -87,6 +87,10 @@ class WorksheetHooks {
   // the layout that drawing left, to write the problem's answer where a pupil writes it. The
   // frame sets the red ink before and black after.
   virtual void DrawRedAnswer(DrillContext& ctx, const Problem& problem, const Cell& cell) = 0;
+  // How far the red copy lowers `problem` in its cell, once cell_y is set and before DrawProblem,
+  // to leave room above it for the working written there (the carries of a column sum); 0 keeps
+  // it in place.
+  virtual std::int32_t RedCopyLead(const DrillContext&, const Problem&) const { return 0; }
 
   // The answer sizing: extra steps before its first step, after its page fit and after its
   // last step, and the constants of its glyph limit.

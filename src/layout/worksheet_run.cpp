@@ -92,6 +92,7 @@ void PrintRedCopy(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& gri
   ForEachCell(ctx, hooks, grid, [&](const Cell& cell) {
     if (next >= drawn.size()) return;
     const Problem& problem = drawn[next++];
+    ctx.layout.cell_y += hooks.RedCopyLead(ctx, problem);
     hooks.DrawProblem(ctx, problem, cell);
     canvas.SetColor(kRedInk.red, kRedInk.green, kRedInk.blue);
     hooks.DrawRedAnswer(ctx, problem, cell);

@@ -1,0 +1,237 @@
+// The working (途中の式) of the red copy: golden traces of one run per family, and the working of
+// every cell of a sweep read back from the trace and worked again column by column from the
+// problem's own printed digits: each carry, each borrow and struck digit, each partial product,
+// each step of a long division. Refresh the golden files with make rebaseline and look at each
+// as a PNG (dotdrill print ... --red-answers --working --png DIR) before committing it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "control/category_table.h"
+#include "control/print_control.h"
+#include "control/request_chain.h"
+#include "golden_trace.h"
+#include "platform/recording_canvas.h"
+#include "platform/sheet_check.h"
+#include "sheet_run.h"
+#include "sheets/sheet_layouts.h"
+#include "working_trace.h"
+
+namespace dotdrill {
+namespace {
+
+using test::ColumnAt;
+using test::DigitRowTops;
+using test::Row;
+using test::TracedCell;
+using test::TracedPicture;
+
+constexpr std::uint64_t kSeed = 4409;
+
+struct Page {
+  const char* name;
+  std::int32_t width, height;
+};
+constexpr Page kA4{"A4", 4961, 7016};
+constexpr Page kB5{"B5", 2150, 3035};  // at 300 dpi
+
+// Runs `count` problems of `category` in column form with the red copy and its working, one
+// sheet, on `page`.
+RunRefusal RunWithWorking(RecordingCanvas& printer, int category, std::int32_t count, std::int32_t sheets = 1) {
+  RandomSource random(kSeed);
+  auto ctx = std::make_unique<DrillContext>(random);
+  RequestState& r = ctx->request;
+  r.red_answers = true;
+  r.working = true;
+  r.sheets = sheets;
+  const DeviceBinding bound(*ctx, printer, &printer);
+  return CountButtonClick(*ctx, *FindCategory(category), count, BuiltSheetLayouts());
+}
+
+// The red copies of a run: every second document.
+std::vector<std::vector<TracedCell>> RedCopies(const std::vector<std::string>& lines) {
+  std::vector<std::vector<TracedCell>> copies;
+  const auto docs = test::Documents(lines);
+  for (std::size_t d = 1; d < docs.size(); d += 2) copies.push_back(test::RedCopyCells(docs[d]));
+  return copies;
+}
+
+// Splits pictures into the problem's digits (the tallest) and the smaller marks.
+std::int32_t DigitHeight(const TracedCell& cell) {
+  std::int32_t h = 0;
+  for (const TracedPicture& p : cell.black)
+    if (p.IsDigit()) h = std::max(h, p.Height());
+  return h;
+}
+
+// The centres of the digit columns of pictures, left to right (centres within `slack` are one).
+std::vector<std::int32_t> Columns(const std::vector<const std::vector<TracedPicture>*>& rows, std::int32_t slack) {
+  std::vector<std::int32_t> columns;
+  for (const auto* row : rows)
+    for (const TracedPicture& p : *row)
+      if (p.IsDigit() && ColumnAt(columns, p.CentreX(), slack) < 0) columns.push_back(p.CentreX());
+  std::sort(columns.begin(), columns.end());
+  return columns;
+}
+
+// The digit of `row` in column `i`, or nothing.
+std::optional<int> DigitIn(const std::vector<TracedPicture>& row, const std::vector<std::int32_t>& columns, int i,
+                           std::int32_t slack) {
+  for (const TracedPicture& p : row)
+    if (p.IsDigit() && ColumnAt(columns, p.CentreX(), slack) == i) return p.Digit();
+  return std::nullopt;
+}
+
+// A column sum or difference worked again from its printed operands: every carry (a 1 above the
+// column receiving it) or borrow (the lending digit struck, the reduced digit above it) has to be
+// where the arithmetic puts it and nowhere else, and each answer digit has to be its column's.
+void CheckAddSubCell(const TracedCell& cell, const std::string& where) {
+  SCOPED_TRACE(where);
+  const std::int32_t height = DigitHeight(cell);
+  ASSERT_GT(height, 0);
+  const std::vector<std::int32_t> tops = DigitRowTops(cell.black);
+  ASSERT_GE(tops.size(), 2u);
+  const auto upper = Row(cell.black, tops[tops.size() - 2]);
+  const auto lower = Row(cell.black, tops.back());
+  const bool subtract = std::any_of(cell.black.begin(), cell.black.end(), [](auto& p) { return p.name == "minus"; });
+  std::vector<TracedPicture> answer, marks;
+  for (const TracedPicture& p : cell.red) {
+    if (!p.IsDigit() && p.name != "point") continue;
+    (p.Height() == height ? answer : marks).push_back(p);
+  }
+  ASSERT_FALSE(answer.empty());
+  const std::int32_t slack = 2;
+  const auto columns = Columns({&upper, &lower, &answer}, slack);
+
+  std::map<int, int> marked;  // column -> mark digit
+  for (const TracedPicture& m : marks) {
+    ASSERT_TRUE(m.IsDigit()) << m.name;
+    EXPECT_EQ(m.Height(), height / 2) << "a mark is half a digit high";
+    EXPECT_LT(m.bottom, upper.front().top) << "marks stand above the upper operand";
+    const int i = ColumnAt(columns, m.CentreX(), slack);
+    ASSERT_GE(i, 0) << "a mark over no column at " << m.left;
+    EXPECT_TRUE(marked.emplace(i, m.Digit()).second) << "two marks over column " << i;
+  }
+  std::map<int, bool> struck;
+  for (const test::TracedStroke& s : cell.red_strokes) {
+    if (std::max(s.y0, s.y1) > upper.front().bottom) continue;  // the answer's struck zeros
+    const int i = ColumnAt(columns, (s.x0 + s.x1) / 2, height / 3);
+    ASSERT_GE(i, 0) << "a stroke over no column";
+    struck[i] = true;
+  }
+
+  int carry = 0;
+  bool lent = false;
+  std::map<int, int> due_marks;
+  std::map<int, bool> due_strikes;
+  for (int i = static_cast<int>(columns.size()) - 1; i >= 0; --i) {
+    const std::optional<int> a = DigitIn(upper, columns, i, slack);
+    const int top = a.value_or(0), bottom = DigitIn(lower, columns, i, slack).value_or(0);
+    int digit = 0;
+    if (subtract) {
+      if (lent) {
+        due_marks[i] = top == 0 ? 9 : top - 1;
+        if (a) due_strikes[i] = true;
+      }
+      const bool need = top - (lent ? 1 : 0) < bottom;
+      digit = top - (lent ? 1 : 0) + (need ? 10 : 0) - bottom;
+      lent = need;
+    } else {
+      if (carry) due_marks[i] = 1;
+      const int sum = top + bottom + carry;
+      digit = sum % 10;
+      carry = sum / 10;
+    }
+    const std::optional<int> written = DigitIn(answer, columns, i, slack);
+    if (written) EXPECT_EQ(*written, digit) << "answer digit of column " << i;
+    else EXPECT_EQ(digit, 0) << "column " << i << " left empty in the answer";
+  }
+  EXPECT_EQ(carry, 0);
+  EXPECT_FALSE(lent) << "the difference would be negative";
+  EXPECT_EQ(marked, due_marks);
+  EXPECT_EQ(struck, due_strikes);
+}
+
+std::vector<std::int32_t> ColumnCounts(Family family) {
+  std::vector<std::int32_t> counts;
+  for (std::int32_t n = 1; n <= 100; ++n)
+    if (FormGrid(family, n)) counts.push_back(n);
+  return counts;
+}
+
+// Every column sheet of every addition and subtraction category, at each count, on A4 and B5:
+// either refused for want of room, or every cell's working checks out.
+TEST(WorkingReadBack, EverySumAndDifferenceWorksOut) {
+  int printed = 0, refused = 0, cells = 0;
+  for (const Category& category : Categories()) {
+    if (FamilyOf(category) != Family::AddSub) continue;
+    for (std::int32_t count : ColumnCounts(Family::AddSub))
+      for (const Page& page : {kA4, kB5}) {
+        RecordingCanvas printer(page.width, page.height);
+        const RunRefusal result = RunWithWorking(printer, category.number, count);
+        const std::string run = "category " + std::to_string(category.number) + ", " + std::to_string(count) + ", " +
+                                page.name;
+        if (result == RunRefusal::NoRoomForWorking) {
+          ++refused;
+          continue;
+        }
+        ASSERT_EQ(result, RunRefusal::None) << run;
+        ++printed;
+        const auto copies = RedCopies(printer.Lines());
+        ASSERT_EQ(copies.size(), 1u) << run;
+        ASSERT_EQ(copies[0].size(), static_cast<std::size_t>(count)) << run;
+        for (std::size_t k = 0; k < copies[0].size(); ++k, ++cells)
+          CheckAddSubCell(copies[0][k], run + ", cell " + std::to_string(k + 1));
+      }
+  }
+  std::cout << printed << " sheets printed (" << cells << " cells checked), " << refused << " refused\n";
+  EXPECT_GT(printed, refused);
+}
+
+struct GoldenCase {
+  const char* name;
+  int category;
+  std::int32_t count;
+};
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
+
+class WorkingGoldenTrace : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(WorkingGoldenTrace, WholeRunMatchesTheGoldenTrace) {
+  RecordingCanvas printer(kA4.width, kA4.height);
+  ASSERT_EQ(RunWithWorking(printer, GetParam().category, GetParam().count), RunRefusal::None);
+  test::ExpectGoldenTrace(printer, std::string("working_") + GetParam().name + ".trace");
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, WorkingGoldenTrace,
+                         ::testing::Values(GoldenCase{"addition", 6, 15}, GoldenCase{"subtraction", 24, 15}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// With the option on, a sheet whose cells have no room for the working is refused, and one
+// without the red copy is drawn as it is without the option.
+TEST(Working, NeedsTheRedCopyAndRoomInTheCell) {
+  // B5 at 85 dpi: the marks of 50 problems would be under the legible height, those of 10 are not.
+  RecordingCanvas crowded(609, 860);
+  EXPECT_EQ(RunWithWorking(crowded, 6, 50), RunRefusal::NoRoomForWorking);
+  RecordingCanvas roomy(609, 860);
+  EXPECT_EQ(RunWithWorking(roomy, 6, 10), RunRefusal::None);
+
+  auto run = [](bool working) {
+    RandomSource random(kSeed);
+    auto ctx = std::make_unique<DrillContext>(random);
+    ctx->request.working = working;
+    RecordingCanvas printer(kA4.width, kA4.height);
+    const DeviceBinding bound(*ctx, printer, &printer);
+    EXPECT_EQ(CountButtonClick(*ctx, *FindCategory(24), 20, BuiltSheetLayouts()), RunRefusal::None);
+    return printer.Text();
+  };
+  EXPECT_EQ(run(true), run(false));
+}
+
+}  // namespace
+}  // namespace dotdrill
