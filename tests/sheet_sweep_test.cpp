@@ -288,6 +288,8 @@ std::optional<Finding> Judge(const Category& category, const GeneratedStore& sto
     flag("refused", std::string(ChainName(result)) + " where " + ChainName(expected) + " was due");
   if (expected == RunRefusal::NoProblems && std::string_view(limits.name) == kNoLimit.name)
     flag("refused", "the category stores no problem without a limit");
+  // A run refused for the working's room was laid out before it was refused; the run prints none of it.
+  if (result == RunRefusal::NoRoomForWorking && expected == result) return std::nullopt;
   const int documents = result == RunRefusal::None ? (SeparateSheet(q.answers) ? 2 : 1) + (q.red_copy ? 1 : 0) : 0;
   if (recorder.Documents() != documents)
     flag("documents", std::to_string(recorder.Documents()) + " documents where " + std::to_string(documents) +

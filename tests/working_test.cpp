@@ -157,6 +157,62 @@ void CheckAddSubCell(const TracedCell& cell, const std::string& where) {
   EXPECT_EQ(struck, due_strikes);
 }
 
+// A column product worked again from its printed factors: one partial product per non-zero digit
+// of the lower factor, each the upper factor's digits times that digit with its last digit as many
+// columns left of the factors' last column as the digit's place, then a second rule and a product
+// that is their sum in the last column; a lower factor of one non-zero digit has the product alone.
+void CheckProductCell(const TracedCell& cell, const std::string& where) {
+  SCOPED_TRACE(where);
+  const std::vector<std::int32_t> tops = DigitRowTops(cell.black);
+  ASSERT_EQ(tops.size(), 2u);
+  const auto upper = Row(cell.black, tops[0]);
+  const auto lower = Row(cell.black, tops[1]);
+  std::int32_t last_column = 0;
+  std::vector<std::int32_t> lower_lefts;
+  for (const auto* row : {&upper, &lower})
+    for (const TracedPicture& p : *row)
+      if (p.IsDigit()) last_column = std::max(last_column, p.left);
+  for (const TracedPicture& p : lower)
+    if (p.IsDigit()) lower_lefts.push_back(p.left);
+
+  std::vector<std::pair<std::int64_t, int>> due;  // value, shift
+  const std::int64_t multiplicand = test::RowDigits(upper);
+  std::int64_t digits = test::RowDigits(lower);
+  for (int shift = 0; digits > 0; ++shift, digits /= 10)
+    if (digits % 10 != 0) due.emplace_back(multiplicand * (digits % 10), shift);
+
+  const std::vector<std::int32_t> red_tops = DigitRowTops(cell.red);
+  ASSERT_FALSE(red_tops.empty());
+  const auto product = Row(cell.red, red_tops.back());
+  std::int64_t sum = 0;
+  for (const auto& [value, shift] : due) {
+    std::int64_t shifted = value;
+    for (int i = 0; i < shift; ++i) shifted *= 10;
+    sum += shifted;
+  }
+  EXPECT_EQ(test::RowDigits(product), sum) << "the product";
+  EXPECT_EQ(product.back().left, last_column) << "the product ends in the factors' last column";
+  if (due.size() <= 1) {
+    EXPECT_EQ(red_tops.size(), 1u) << "one non-zero digit below: the product alone";
+    return;
+  }
+  ASSERT_EQ(red_tops.size(), due.size() + 1) << "a line per non-zero digit of the lower factor, then the product";
+  ASSERT_GE(lower_lefts.size(), 2u);
+  const std::int32_t pitch = lower_lefts[1] - lower_lefts[0];
+  for (std::size_t i = 0; i < due.size(); ++i) {
+    const auto line = Row(cell.red, red_tops[i]);
+    EXPECT_EQ(test::RowDigits(line), due[i].first) << "partial product " << i + 1;
+    // The factors' pitch, read across a point, may be a pixel off: a pixel a column.
+    EXPECT_NEAR(line.back().left, last_column - due[i].second * pitch, due[i].second)
+        << "partial product " << i + 1 << " ends there";
+    EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](auto& p) { return p.name == "point"; }));
+  }
+  const std::int32_t last_line_bottom = Row(cell.red, red_tops[due.size() - 1]).front().bottom;
+  EXPECT_TRUE(std::any_of(cell.red_strokes.begin(), cell.red_strokes.end(), [&](const test::TracedStroke& s) {
+    return s.Horizontal() && s.y0 >= last_line_bottom && s.y0 <= product.front().top;
+  })) << "a second rule between the partial products and the product";
+}
+
 std::vector<std::int32_t> ColumnCounts(Family family) {
   std::vector<std::int32_t> counts;
   for (std::int32_t n = 1; n <= 100; ++n)
@@ -164,15 +220,18 @@ std::vector<std::int32_t> ColumnCounts(Family family) {
   return counts;
 }
 
-// Every column sheet of every addition and subtraction category, at each count, on A4 and B5:
-// either refused for want of room, or every cell's working checks out.
-TEST(WorkingReadBack, EverySumAndDifferenceWorksOut) {
+using CellCheck = void (*)(const TracedCell&, const std::string&);
+
+// Every column sheet of every category of `family`, at each count, on A4 and B5: either refused
+// for want of room, or sound with every cell's working checked by `check`.
+void SweepFamily(Family family, CellCheck check) {
   int printed = 0, refused = 0, cells = 0;
   for (const Category& category : Categories()) {
-    if (FamilyOf(category) != Family::AddSub) continue;
-    for (std::int32_t count : ColumnCounts(Family::AddSub))
+    if (FamilyOf(category) != family) continue;
+    for (std::int32_t count : ColumnCounts(family))
       for (const Page& page : {kA4, kB5}) {
-        RecordingCanvas printer(page.width, page.height);
+        SheetRecorder recorder(page.width, page.height);
+        RecordingCanvas printer(recorder);
         const RunRefusal result = RunWithWorking(printer, category.number, count);
         const std::string run = "category " + std::to_string(category.number) + ", " + std::to_string(count) + ", " +
                                 page.name;
@@ -182,16 +241,20 @@ TEST(WorkingReadBack, EverySumAndDifferenceWorksOut) {
         }
         ASSERT_EQ(result, RunRefusal::None) << run;
         ++printed;
+        for (const SheetFault& fault : CheckSheets(recorder)) ADD_FAILURE() << run << ": " << DescribeSheetFault(fault);
         const auto copies = RedCopies(printer.Lines());
         ASSERT_EQ(copies.size(), 1u) << run;
         ASSERT_EQ(copies[0].size(), static_cast<std::size_t>(count)) << run;
         for (std::size_t k = 0; k < copies[0].size(); ++k, ++cells)
-          CheckAddSubCell(copies[0][k], run + ", cell " + std::to_string(k + 1));
+          check(copies[0][k], run + ", cell " + std::to_string(k + 1));
       }
   }
   std::cout << printed << " sheets printed (" << cells << " cells checked), " << refused << " refused\n";
   EXPECT_GT(printed, refused);
 }
+
+TEST(WorkingReadBack, EverySumAndDifferenceWorksOut) { SweepFamily(Family::AddSub, CheckAddSubCell); }
+TEST(WorkingReadBack, EveryProductWorksOut) { SweepFamily(Family::Multiply, CheckProductCell); }
 
 struct GoldenCase {
   const char* name;
@@ -209,7 +272,8 @@ TEST_P(WorkingGoldenTrace, WholeRunMatchesTheGoldenTrace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, WorkingGoldenTrace,
-                         ::testing::Values(GoldenCase{"addition", 6, 15}, GoldenCase{"subtraction", 24, 15}),
+                         ::testing::Values(GoldenCase{"addition", 6, 15}, GoldenCase{"subtraction", 24, 15},
+                                           GoldenCase{"multiplication", 34, 12}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // With the option on, a sheet whose cells have no room for the working is refused, and one

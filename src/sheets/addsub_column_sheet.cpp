@@ -74,11 +74,11 @@ class AddSubColumnSheet final : public WorksheetHooks {
   }
 
   // With the working, the carries and borrows stand above the upper operand.
-  std::int32_t RedCopyLead(const DrillContext& ctx, const Problem& problem) const override {
-    if (!ctx.request.working) return 0;
+  CellLead RedCopyLead(const DrillContext& ctx, const Problem& problem, const Cell&) const override {
+    if (!ctx.request.working) return {};
     LayoutState g = ctx.layout;
     SizeColumnGlyphs(g, problem.digit_count);
-    return AddSubWorkingLead(GlyphSize{g.glyph_width, g.glyph_height});
+    return {.right = 0, .down = AddSubWorkingLead(GlyphSize{g.glyph_width, g.glyph_height})};
   }
 
  private:
