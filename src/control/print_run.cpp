@@ -43,10 +43,10 @@ LaidOutRun LayOutRun(DrillContext& ctx, const Category& category, std::int32_t c
   if (trace) {
     RecordingCanvas tracer(recording);
     tracer.StreamTo(*trace);
-    const DeviceBinding bound(ctx, tracer, &tracer);
+    const DeviceBinding bound(ctx, tracer, &tracer, &recording);
     refusal = CountButtonClick(ctx, category, count, layouts);
   } else {
-    const DeviceBinding bound(ctx, recording);
+    const DeviceBinding bound(ctx, recording, nullptr, &recording);
     refusal = CountButtonClick(ctx, category, count, layouts);
   }
   const int documents = recording.Documents();

@@ -8,11 +8,14 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QImage>
+#include <QImageReader>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 
 #include <sys/resource.h>
 
@@ -21,12 +24,14 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <string>
 
 #include "platform/qt/artwork.h"
 #include "platform/qt/printable_area.h"
 #include "platform/qt/qt_canvas.h"
+#include "platform/qt/qt_canvas_pool.h"
 #include "platform/recording_canvas.h"
 #include "qt/pdf_tools.h"
 #include "qt/qt_test_app.h"
@@ -614,16 +619,28 @@ TEST_P(PngResolution, EveryPageStatesTheDpiItWasDrawnAt) {
 INSTANTIATE_TEST_SUITE_P(Dpi, PngResolution, ::testing::Values(1, 60, 96, 150, 300, 600, 2400),
                          [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "dpi"; });
 
-// A process short of address space cannot start threads; the red copy's pages still turn to
-// colour and the run ends, by success or by one line saying memory ran out. The limits climb
-// from where the program barely runs to where it succeeds; none may leave it waiting.
-TEST_F(QtCanvasTest, PngRedCopyEndsUnderAnAddressSpaceLimit) {
+// A process short of address space cannot start threads, which Qt's large fills, scalings and
+// conversions of a page image ask for; every PNG run still ends, by success or by one line
+// saying memory ran out, and the red copy's page still turns to colour. The limits climb from
+// where the program barely runs to where it succeeds; none may leave it waiting.
+struct LimitedPngRun {
+  const char* name;
+  bool red_copy;
+  int dpi;
+};
+
+class PngUnderAddressSpaceLimit : public QtCanvasTest, public ::testing::WithParamInterface<LimitedPngRun> {};
+
+TEST_P(PngUnderAddressSpaceLimit, EndsWithOneLineOrPrints) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space when the program starts";
 #endif
-  const QStringList args = {"print", "--category", "11", "--count", "10", "--answers", "--red-answers",
-                            "--dpi", "100", "--seed", "3", "--png", "pages"};
+  const LimitedPngRun& c = GetParam();
+  QStringList args = {"print", "--category", "11", "--count", "10", "--dpi", QString::number(c.dpi),
+                      "--seed", "3", "--png", "pages"};
+  if (c.red_copy) args << "--answers" << "--red-answers";
   bool succeeded = false;
+  int short_of_memory = 0;
   for (int megabytes = 64; megabytes <= 1024 && !succeeded; megabytes += 16) {
     SCOPED_TRACE(std::to_string(megabytes) + " MB");
     QProcess run;
@@ -634,10 +651,10 @@ TEST_F(QtCanvasTest, PngRedCopyEndsUnderAnAddressSpaceLimit) {
     });
     run.start(DOTDRILL_BINARY, args);
     ASSERT_TRUE(run.waitForStarted(10000));
-    if (!run.waitForFinished(30000)) {
+    if (!run.waitForFinished(60000)) {
       run.kill();
       run.waitForFinished(10000);
-      FAIL() << "still running after 30 s";
+      FAIL() << "still running after 60 s";
     }
     if (run.exitCode() == 127) continue;  // the loader could not map the libraries
     ASSERT_EQ(run.exitStatus(), QProcess::NormalExit);
@@ -646,12 +663,48 @@ TEST_F(QtCanvasTest, PngRedCopyEndsUnderAnAddressSpaceLimit) {
     if (!succeeded) {
       ASSERT_EQ(run.exitCode(), 1) << err.toStdString();
       EXPECT_EQ(err.count("dotdrill: "), 1) << err.toStdString();
+      short_of_memory += err.contains("memory");
     }
   }
   ASSERT_TRUE(succeeded);
-  const QImage red_copy(QDir(Path("pages")).filePath("page-002.png"));
-  ASSERT_FALSE(red_copy.isNull());
-  EXPECT_FALSE(red_copy.isGrayscale()) << "the red copy's page is in colour";
+  EXPECT_GT(short_of_memory, 0) << "no limit was tight enough to fail the run";
+  // The pages' formats as their headers say (a 600-dpi page is more than Qt reads by default).
+  const auto format = [this](const char* name) { return QImageReader(QDir(Path("pages")).filePath(name)).imageFormat(); };
+  EXPECT_EQ(format("page-001.png"), QImage::Format_Grayscale8);
+  if (c.red_copy) EXPECT_EQ(format("page-002.png"), QImage::Format_RGB32) << "the red copy's page is in colour";
+}
+
+INSTANTIATE_TEST_SUITE_P(InkAndDpi, PngUnderAddressSpaceLimit,
+                         ::testing::Values(LimitedPngRun{"Grey150dpi", false, 150}, LimitedPngRun{"Grey600dpi", false, 600},
+                                           LimitedPngRun{"RedCopy100dpi", true, 100},
+                                           LimitedPngRun{"RedCopy600dpi", true, 600}),
+                         [](const ::testing::TestParamInfo<LimitedPngRun>& info) { return std::string(info.param.name); });
+
+// The work runs on one of the global pool's threads (where Qt does its own pieces inline), a
+// nested call runs inline on that same thread, and what the work throws reaches the caller.
+TEST(PoolThread, RunsTheWorkOnThePoolAndPassesOnWhatItThrows) {
+  const auto on_pool = [] { return QThreadPool::globalInstance()->contains(QThread::currentThread()); };
+  ASSERT_FALSE(on_pool());
+  bool outer_on_pool = false, inner_on_pool = false;
+  QThread* outer = nullptr;
+  QThread* inner = nullptr;
+  ASSERT_TRUE(RunOnPoolThread(
+      [&] {
+        outer_on_pool = on_pool();
+        outer = QThread::currentThread();
+        EXPECT_TRUE(RunOnPoolThread(
+            [&] {
+              inner_on_pool = on_pool();
+              inner = QThread::currentThread();
+            },
+            std::chrono::seconds(10)));
+      },
+      std::chrono::seconds(10)));
+  EXPECT_TRUE(outer_on_pool);
+  EXPECT_TRUE(inner_on_pool);
+  EXPECT_EQ(inner, outer) << "a nested call runs inline";
+  EXPECT_THROW(RunOnPoolThread([] { throw std::runtime_error("thrown on the pool"); }, std::chrono::seconds(10)),
+               std::runtime_error);
 }
 
 TEST(BuiltInArtwork, EveryPictureHasItsStoredSize) {

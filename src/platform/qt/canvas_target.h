@@ -46,6 +46,10 @@ class CanvasTarget {
   // Whether the target compacts the PDF it writes (pdf_compaction.h): its grey pictures are then
   // given to Qt's writer to be stored losslessly, for the compaction to store them as grey.
   virtual bool CompactsPdf() const { return false; }
+  // Whether the canvas paints each document on a thread of Qt's thread pool (qt_canvas_pool.h):
+  // a page image does, so that Qt's large fills and conversions on it never wait for threads
+  // that cannot start.
+  virtual bool PaintsOnPoolThread() const { return false; }
   // The ids of the jobs the print service accepted, in order.
   virtual std::vector<int> JobIds() const { return {}; }
 };

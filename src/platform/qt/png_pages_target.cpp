@@ -72,11 +72,12 @@ class PngPagesTarget final : public CanvasTarget {
   bool UseColour(QPainter& painter, DeviceError& error) override {
     if (page_.format() != QImage::Format_Grayscale8) return true;
     painter.end();
+    const QSize paper = page_.size();
     page_ = ColourCopy(page_);
     if (page_.isNull() || !painter.begin(&page_)) {
       error = DeviceError{
           DeviceFault::NoMemory, directory_,
-          QStringLiteral("a colour page of %1x%2 pixels").arg(page_.width()).arg(page_.height()).toStdString()};
+          QStringLiteral("a colour page of %1x%2 pixels").arg(paper.width()).arg(paper.height()).toStdString()};
       return false;
     }
     painter.translate(margin_, margin_);
@@ -127,6 +128,7 @@ class PngPagesTarget final : public CanvasTarget {
   }
 
   std::vector<std::string> Files() const override { return files_; }
+  bool PaintsOnPoolThread() const override { return true; }
 
  private:
   std::string directory_;

@@ -5,12 +5,15 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <chrono>
 #include <limits>
 #include <map>
 #include <utility>
 
+#include "platform/sheet_recorder.h"
 #include "platform/qt/canvas_target.h"
 #include "platform/qt/canvas_text.h"
+#include "platform/qt/qt_canvas_pool.h"
 
 namespace dotdrill::qt {
 namespace {
@@ -28,6 +31,10 @@ bool Paintable(const Rect& r) {
   const std::int64_t w = std::int64_t(r.right) - r.left, h = std::int64_t(r.bottom) - r.top;
   return w > 0 && h > 0 && w <= std::numeric_limits<int>::max() && h <= std::numeric_limits<int>::max();
 }
+
+// How long a document painted on the thread pool waits for a thread to take it up; a thread
+// that can be started takes it up at once.
+constexpr std::chrono::seconds kPoolThreadStart{10};
 
 }  // namespace
 
@@ -69,6 +76,13 @@ struct QtCanvas::State {
   // than black, each made once.
   QRgb ink = qRgb(0, 0, 0);
   std::map<std::pair<QRgb, int>, QImage> tinted;
+  // For a target that paints on the thread pool: the open document's calls, kept until it ends
+  // and then played onto the page there (`playing`). `needs_face` says whether they write text
+  // in the built-in face, which is registered on this thread before they are played.
+  std::optional<SheetRecorder> pending;
+  bool recording = false;
+  bool playing = false;
+  bool needs_face = false;
 };
 
 QtCanvas::QtCanvas(std::unique_ptr<State> state) : state_(std::move(state)) {
@@ -166,6 +180,7 @@ QImage Tinted(const QImage& image, QRgb ink) {
 }  // namespace
 
 void QtCanvas::SetColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+  if (Recording()) return state_->pending->SetColor(red, green, blue);
   State& s = *state_;
   // A picture drawn again in another ink is a draw of its own.
   if (s.ink != qRgb(red, green, blue)) s.last_picture.reset();
@@ -184,9 +199,19 @@ void QtCanvas::ApplyFont() {
   state_->painter->setFont(CanvasTextCell(state_->font_height, state_->painter->device()).font);
 }
 
+bool QtCanvas::Recording() const { return state_->recording; }
+
 void QtCanvas::BeginDoc() {
   State& s = *state_;
-  if (s.error || s.finished || s.in_document) return;
+  if (s.error || s.finished || s.in_document || s.recording) return;
+  if (s.target->PaintsOnPoolThread() && !s.playing) {
+    if (!s.pending) s.pending.emplace(PageWidth(), PageHeight());
+    s.pending->Clear();
+    s.pending->BeginDoc();
+    s.recording = true;
+    s.needs_face = s.font_height > 0;
+    return;
+  }
   DeviceError error;
   if (!s.target->Begin(*s.painter, error)) return Fail(error);
   s.in_document = true;
@@ -198,16 +223,40 @@ void QtCanvas::BeginDoc() {
 
 void QtCanvas::EndDoc() {
   State& s = *state_;
+  if (s.recording) return PlayPending();
   if (!Drawing()) return;
   s.in_document = false;
   DeviceError error;
   if (!s.target->End(*s.painter, error)) Fail(error);
 }
 
+void QtCanvas::PlayPending() {
+  State& s = *state_;
+  s.recording = false;
+  s.pending->EndDoc();
+  // The artwork is read here, on the application's thread, where it belongs: the pictures the
+  // document draws and, when it writes text, the built-in face.
+  for (const DrawnPicture& drawn : s.pending->Pictures(0)) (void)s.artwork->Image(drawn.picture);
+  if (s.needs_face) (void)BuiltInArtwork().FaceFamily();
+  struct Playing {
+    bool& flag;
+    explicit Playing(bool& f) : flag(f) { flag = true; }
+    ~Playing() { flag = false; }
+  };
+  bool ran = false;
+  {
+    Playing playing(s.playing);
+    ran = RunOnPoolThread([this] { state_->pending->PlayDocument(0, *this); }, kPoolThreadStart);
+  }
+  s.pending->Clear();
+  if (!ran) Fail(DeviceError{DeviceFault::NoMemory, std::string(), "a thread to draw the page on"});
+}
+
 std::int32_t QtCanvas::PageWidth() { return state_->target->PageSize().width(); }
 std::int32_t QtCanvas::PageHeight() { return state_->target->PageSize().height(); }
 
 void QtCanvas::StretchDraw(const Rect& r, Picture picture) {
+  if (Recording()) return state_->pending->StretchDraw(r, picture);
   if (!Drawing() || !Paintable(r)) return;
   State& s = *state_;
   const QImage* image = &s.artwork->Image(picture);
@@ -230,13 +279,18 @@ void QtCanvas::StretchDraw(const Rect& r, Picture picture) {
 }
 
 void QtCanvas::SetPenWidth(std::int32_t width) {
+  if (Recording()) return state_->pending->SetPenWidth(width);
   state_->pen_width = width;
   if (Drawing()) ApplyPen();
 }
 
-void QtCanvas::MoveTo(std::int32_t x, std::int32_t y) { state_->position = ToQPoint(x, y); }
+void QtCanvas::MoveTo(std::int32_t x, std::int32_t y) {
+  if (Recording()) return state_->pending->MoveTo(x, y);
+  state_->position = ToQPoint(x, y);
+}
 
 void QtCanvas::LineTo(std::int32_t x, std::int32_t y) {
+  if (Recording()) return state_->pending->LineTo(x, y);
   const QPoint to = ToQPoint(x, y);
   if (Drawing()) {
     state_->painter->drawLine(state_->position, to);
@@ -246,11 +300,19 @@ void QtCanvas::LineTo(std::int32_t x, std::int32_t y) {
 }
 
 void QtCanvas::SetFontHeight(std::int32_t height) {
+  if (Recording()) {
+    state_->needs_face = state_->needs_face || height > 0;
+    return state_->pending->SetFontHeight(height);
+  }
   state_->font_height = height;
   if (Drawing()) ApplyFont();
 }
 
 void QtCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) {
+  if (Recording()) {
+    state_->needs_face = true;
+    return state_->pending->TextOut(x, y, utf8);
+  }
   if (!Drawing()) return;
   // The canvas gives the top of a text cell of the font height; Qt's own sizes and baseline are
   // bridged in canvas_text.
@@ -263,7 +325,7 @@ std::optional<DeviceError> QtCanvas::Error() const { return state_->error; }
 bool QtCanvas::Finish() {
   State& s = *state_;
   if (s.finished) return !s.error;
-  if (s.in_document) EndDoc();
+  if (s.in_document || s.recording) EndDoc();
   s.finished = true;
   if (s.error) return false;
   DeviceError error;

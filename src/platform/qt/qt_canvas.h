@@ -14,6 +14,11 @@
 // recorded in Error(), the first one winning; after a failure every further call draws nothing.
 // Artwork that failed to load is such a failure from construction on, before the first page.
 // Output is complete only after Finish(). Single-threaded; use it on the GUI thread.
+//
+// A page image is painted on a thread of Qt's thread pool (qt_canvas_pool.h): the document's
+// calls are kept as they come and played onto the page when it ends, with the GUI thread waiting
+// for them; a thread that cannot be had fails the document as a want of memory. Its failures,
+// and its count in Documents(), then show from EndDoc() on.
 #pragma once
 
 #include <cstdint>
@@ -119,6 +124,8 @@ class QtCanvas final : public Canvas {
   explicit QtCanvas(std::unique_ptr<State> state);
   void Fail(const DeviceError& error);
   bool Drawing() const;
+  bool Recording() const;
+  void PlayPending();
   void ApplyPen();
   void PreparePainter();
   void ApplyFont();
