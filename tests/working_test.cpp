@@ -41,15 +41,15 @@ constexpr Page kA4{"A4", 4961, 7016};
 constexpr Page kB5{"B5", 2150, 3035};  // at 300 dpi
 
 // Runs `count` problems of `category` in column form with the red copy and its working, one
-// sheet, on `page`.
-RunRefusal RunWithWorking(RecordingCanvas& printer, int category, std::int32_t count, std::int32_t sheets = 1) {
+// sheet, on `printer`; `values`, when given, keeps the marks of the written values.
+RunRefusal RunWithWorking(RecordingCanvas& printer, int category, std::int32_t count, ValueMarks* values = nullptr) {
   RandomSource random(kSeed);
   auto ctx = std::make_unique<DrillContext>(random);
   RequestState& r = ctx->request;
   r.red_answers = true;
   r.working = true;
-  r.sheets = sheets;
-  const DeviceBinding bound(*ctx, printer, &printer);
+  r.sheets = 1;
+  const DeviceBinding bound(*ctx, printer, &printer, values);
   return CountButtonClick(*ctx, *FindCategory(category), count, BuiltSheetLayouts());
 }
 
@@ -232,7 +232,7 @@ void SweepFamily(Family family, CellCheck check) {
       for (const Page& page : {kA4, kB5}) {
         SheetRecorder recorder(page.width, page.height);
         RecordingCanvas printer(recorder);
-        const RunRefusal result = RunWithWorking(printer, category.number, count);
+        const RunRefusal result = RunWithWorking(printer, category.number, count, &recorder);
         const std::string run = "category " + std::to_string(category.number) + ", " + std::to_string(count) + ", " +
                                 page.name;
         if (result == RunRefusal::NoRoomForWorking) {

@@ -68,8 +68,8 @@ class MultiplyColumnSheet final : public WorksheetHooks {
     // A product with more places than its cell has room for on the left stands closer, in
     // narrower digits: it starts in its own cell, and at least a third of a pitch right of where
     // the cell before ends when that cell's problem reaches as far right as this one. Narrowed,
-    // it starts no further left than the rule, under which it is written. With the working, every
-    // problem keeps to its own column of the grid instead.
+    // it starts no further left than the rule, under which it is written. With partial products,
+    // the problem keeps to its own column of the grid instead (it may have moved right in it).
     const std::int32_t left_bound =
         working ? ShareLeft(g, cell) : std::max(g.cell_x, product.last_column + g.glyph_width + p / 3 - g.col_pitch);
     std::int32_t pitch = p;

@@ -18,6 +18,7 @@ std::int32_t MarkBand(GlyphSize digit) { return MarkSize(digit).height + MarkGap
 
 void DrawMarkAbove(DrillContext& ctx, std::int32_t x, std::int32_t top, GlyphSize digit, std::int32_t d) {
   const GlyphSize mark = MarkSize(digit);
+  const ValueScope value(ctx);
   DrawGlyph3(ctx, PictureRect(x + (digit.width - mark.width) / 2, top - MarkGap(digit) - mark.height, mark.width,
                               mark.height),
              ctx.glyphs.Glyph(d));
