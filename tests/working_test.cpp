@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -213,6 +214,111 @@ void CheckProductCell(const TracedCell& cell, const std::string& where) {
   })) << "a second rule between the partial products and the product";
 }
 
+// A long division worked again from its printed divisor and dividend and the number of decimals
+// its quotient shows: with both points moved past the divisor's decimals (and an arc under each
+// then), the zeros the division needs written after the dividend, then under it each product
+// (ruled off) and each difference with the next digit brought down, in the dividend's columns,
+// to the remainder with the dividend's places that were left. A rounded quotient has no working.
+void CheckDivisionCell(const TracedCell& cell, const std::string& where) {
+  SCOPED_TRACE(where);
+  const std::vector<std::int32_t> tops = DigitRowTops(cell.black);
+  ASSERT_EQ(tops.size(), 1u);
+  const std::int32_t row_top = tops[0];
+  const std::int32_t height = DigitHeight(cell);
+  std::int32_t bracket = -1;
+  for (const TracedPicture& p : cell.black)
+    if (p.name == "rparen" && p.bottom > row_top) bracket = p.left;
+  ASSERT_GE(bracket, 0);
+  const auto line = Row(cell.black, row_top);
+  std::vector<TracedPicture> divisor, dividend;
+  for (const TracedPicture& p : line) (p.left < bracket ? divisor : dividend).push_back(p);
+  // The dividend's line as the working leaves it: the red zeros (and point) after it, but not
+  // あまり and its remainder beside it.
+  std::int32_t amari_left = std::numeric_limits<std::int32_t>::max();
+  for (const TracedPicture& p : cell.red)
+    if (p.name == "amari" && p.top < row_top + height && p.bottom > row_top) amari_left = p.left;
+  for (const TracedPicture& p : Row(cell.red, row_top))
+    if (p.left < amari_left) dividend.push_back(p);
+  std::sort(dividend.begin(), dividend.end(), [](auto& a, auto& b) { return a.left < b.left; });
+
+  // Decimals after a point, and the digits.
+  auto decimals = [](const std::vector<TracedPicture>& row) {
+    int n = -1;
+    for (const TracedPicture& p : row)
+      if (p.name == "point") n = 0;
+      else if (n >= 0 && p.IsDigit()) ++n;
+    return std::max(n, 0);
+  };
+  std::vector<int> digits;
+  std::vector<std::int32_t> columns;
+  for (const TracedPicture& p : dividend)
+    if (p.IsDigit()) {
+      digits.push_back(p.Digit());
+      columns.push_back(p.left);
+    }
+  const int shift = decimals(divisor);
+  const std::int64_t whole_divisor = test::RowDigits(divisor);
+  ASSERT_GT(whole_divisor, 0);
+  const int integer_digits = static_cast<int>(digits.size()) - decimals(dividend);
+
+  std::vector<TracedPicture> quotient;
+  for (const TracedPicture& p : cell.red)
+    if (p.bottom <= row_top) quotient.push_back(p);
+  std::sort(quotient.begin(), quotient.end(), [](auto& a, auto& b) { return a.left < b.left; });
+  std::vector<std::int32_t> below = DigitRowTops(cell.red);
+  std::erase_if(below, [&](std::int32_t top) { return top <= row_top; });
+  std::vector<test::TracedStroke> rules, slanted;
+  for (const test::TracedStroke& st : cell.red_strokes)
+    (st.Horizontal() && st.y0 > row_top + height + height / 2 ? rules : slanted).push_back(st);
+  const bool rounded = where.rfind("category 50", 0) == 0;
+  if (rounded) {
+    EXPECT_TRUE(below.empty()) << "a rounded quotient has no working";
+    EXPECT_TRUE(cell.red_strokes.empty());
+    return;
+  }
+  EXPECT_EQ(!slanted.empty(), shift > 0) << "the arcs of the moved points";
+
+  // The division, digit by digit of the moved dividend, to the quotient's last place.
+  const int end = integer_digits + shift + decimals(quotient);  // digits taken
+  ASSERT_LE(end, static_cast<int>(digits.size())) << "the zeros the division needs are written after the dividend";
+  struct Expected {
+    std::int64_t value;
+    int last;  // index into digits
+    bool product;
+  };
+  std::vector<Expected> due;
+  std::int64_t r = 0;
+  int current = -1;
+  for (int i = 0; i < end; ++i) {
+    r = r * 10 + digits[i];
+    const std::int64_t q = r / whole_divisor;
+    if (q > 0) {
+      due.push_back({q * whole_divisor, i, true});
+      r -= q * whole_divisor;
+      due.push_back(i + 1 < end ? Expected{r * 10 + digits[i + 1], i + 1, false} : Expected{r, i, false});
+      current = static_cast<int>(due.size()) - 1;
+    } else if (current >= 0 && i + 1 < end) {
+      due[current] = {due[current].value * 10 + digits[i + 1], i + 1, false};
+    }
+  }
+  if (current >= 0)
+    for (int i = end; i < static_cast<int>(digits.size()); ++i)
+      due[current] = {due[current].value * 10 + digits[i], i, false};
+  ASSERT_EQ(below.size() - (below.size() > due.size() ? 1 : 0), due.size()) << "one line per product and difference";
+  int products = 0;
+  for (std::size_t k = 0; k < due.size(); ++k) {
+    std::vector<TracedPicture> row;
+    for (const TracedPicture& p : Row(cell.red, below[k]))
+      if (p.left < amari_left || p.top != row_top) row.push_back(p);
+    std::erase_if(row, [](const TracedPicture& p) { return !p.IsDigit() && p.name != "point"; });
+    ASSERT_FALSE(row.empty());
+    EXPECT_EQ(test::RowDigits(row), due[k].value) << "line " << k + 1;
+    EXPECT_EQ(row.back().left, columns[due[k].last]) << "line " << k + 1 << " ends under its dividend place";
+    products += due[k].product;
+  }
+  EXPECT_EQ(static_cast<int>(rules.size()), products) << "a rule under every product";
+}
+
 std::vector<std::int32_t> ColumnCounts(Family family) {
   std::vector<std::int32_t> counts;
   for (std::int32_t n = 1; n <= 100; ++n)
@@ -255,6 +361,7 @@ void SweepFamily(Family family, CellCheck check) {
 
 TEST(WorkingReadBack, EverySumAndDifferenceWorksOut) { SweepFamily(Family::AddSub, CheckAddSubCell); }
 TEST(WorkingReadBack, EveryProductWorksOut) { SweepFamily(Family::Multiply, CheckProductCell); }
+TEST(WorkingReadBack, EveryLongDivisionWorksOut) { SweepFamily(Family::Divide, CheckDivisionCell); }
 
 struct GoldenCase {
   const char* name;
@@ -273,7 +380,7 @@ TEST_P(WorkingGoldenTrace, WholeRunMatchesTheGoldenTrace) {
 
 INSTANTIATE_TEST_SUITE_P(Families, WorkingGoldenTrace,
                          ::testing::Values(GoldenCase{"addition", 6, 15}, GoldenCase{"subtraction", 24, 15},
-                                           GoldenCase{"multiplication", 34, 12}),
+                                           GoldenCase{"multiplication", 34, 12}, GoldenCase{"division", 49, 9}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // With the option on, a sheet whose cells have no room for the working is refused, and one

@@ -51,6 +51,35 @@ struct PartialProduct {
 // first.
 std::vector<PartialProduct> PartialProducts(std::int64_t upper, std::int64_t lower);
 
+// A line of a long division's working under the dividend: a product (the divisor times a
+// quotient digit) or a difference with the digit brought down after it (the last difference
+// is the remainder), as a whole number whose last digit stands under dividend place `last`
+// (0 the units, k < 0 the integer place -k, f > 0 the decimal f, of the dividend before its
+// point moved).
+struct DivisionLine {
+  std::int64_t value = 0;
+  int last = 0;
+  bool product = false;
+  friend bool operator==(const DivisionLine&, const DivisionLine&) = default;
+};
+
+// The working of dividend ÷ divisor (in ten-thousandths and hundredths) with the divisor made
+// whole: both points move right past the divisor's decimals (`shift` places), and the quotient
+// is worked to `quotient_decimals` decimals. A quotient digit of 0 has no product: the next
+// digit is brought down to the same difference. The dividend's places after its last shown
+// decimal, as far as the working or the moved point reaches, are zeros written after it
+// (appended_from to appended_to; none when from is greater). Dividend places after the
+// quotient's last are brought down to the remainder together.
+struct LongDivision {
+  int shift = 0;
+  std::vector<DivisionLine> lines;
+  int appended_from = 1, appended_to = 0;
+};
+LongDivision WorkLongDivision(std::int32_t dividend, std::int32_t divisor, int quotient_decimals);
+
+// The digit of the dividend (in ten-thousandths) at place `pos` as DivisionLine counts places.
+std::int32_t DividendDigit(std::int32_t dividend, int pos);
+
 // The whole number the written digits of `v` make: v without its point, to the last decimal it
 // shows (1.20 in hundredths is 12).
 std::int64_t WrittenDigits(std::int32_t v, DecimalScale scale);
