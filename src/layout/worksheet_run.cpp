@@ -143,6 +143,9 @@ void DrawRedCopy(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid
   ForEachCell(ctx, hooks, grid, [&](const Cell& cell) {
     if (next >= drawn.size()) return;
     const Problem& problem = drawn[next++];
+    const CellLead lead = hooks.RedCopyLead(ctx, problem, cell);
+    ctx.layout.cell_x += lead.right;
+    ctx.layout.cell_y += lead.down;
     hooks.DrawProblem(ctx, problem, cell);
     canvas.SetColor(kRedInk.red, kRedInk.green, kRedInk.blue);
     hooks.DrawRedAnswer(ctx, problem, cell);

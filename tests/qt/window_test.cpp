@@ -389,7 +389,7 @@ TEST_F(WindowTest, StartsWithColumnFormNoAnswersOneSheetAndEveryControl) {
 
 // The side panel's controls, which must be in sight however small the screen.
 const char* const kSidePanelControls[] = {"column_form_button",         "horizontal_form_button",           "collection_form_button",
-                                          "answers_on_sheet", "separate_answer_sheet", "red_answers", "sheets",
+                                          "answers_on_sheet", "separate_answer_sheet", "red_answers", "working", "sheets",
                                           "printer_setup",    "portrait_hint",      "preview",            "full_header",
                                           "Image51",          "limit_divisor_tenths", "limit_divisor_whole",
                                           "limit_divisor_below_ten", "limit_quotient_tenths", "limit_quotient_below_ten"};
@@ -714,6 +714,31 @@ TEST_F(WindowTest, RedAnswersBoxAddsARedCopyAfterEachSheet) {
 
   Find<QCheckBox>(*w, "red_answers")->setChecked(false);
   EXPECT_FALSE(w->Context().request.red_answers);
+}
+
+// 途中の式: offered only while 赤字の答え is on; checked, the red copy also carries the working.
+TEST_F(WindowTest, WorkingBoxIsOfferedWithTheRedCopyAndAddsTheWorking) {
+  auto w = MakeWindow();
+  QCheckBox* working = Find<QCheckBox>(*w, "working");
+  EXPECT_EQ(working->text(), "途中の式");
+  EXPECT_FALSE(working->isEnabled());
+  Find<QCheckBox>(*w, "red_answers")->setChecked(true);
+  ASSERT_TRUE(working->isEnabled());
+  working->setChecked(true);
+  Find(*w, "count_6_15")->click();  // category 6, 15 sums of hundredths
+
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_TRUE(calls[0].request.working);
+  EXPECT_EQ(sink.Documents(), 2);
+  const std::size_t with_working = sink.Lines().size();
+  working->setChecked(false);
+  Find(*w, "count_6_15")->click();
+  EXPECT_FALSE(calls[1].request.working);
+  // The same problems again (the same store), without the carries that lengthened the first copy.
+  EXPECT_LT(sink.Lines().size() - with_working, with_working);
+
+  Find<QCheckBox>(*w, "red_answers")->setChecked(false);
+  EXPECT_FALSE(working->isEnabled());
 }
 
 struct FaultRow {
