@@ -627,6 +627,39 @@ TEST_F(StagedFilesTest, FolderOfPagesIsExchangedAsAWhole) {
   }
 }
 
+// Two runs into one folder of pages that neither found there: the one that commits second puts
+// its set in place of the first one's whole. Where the folder made meanwhile holds a file of
+// someone's, the second run fails and leaves that folder as it is.
+TEST_F(StagedFilesTest, NewFolderOfPagesMadeMeanwhileByAnotherRunIsReplacedWhole) {
+  for (const bool users_file : {false, true}) {
+    SCOPED_TRACE(users_file ? "the folder holds a file of the user's" : "the folder holds the other run's pages");
+    std::optional<DeviceError> error;
+    {
+      StagedFiles first, second;
+      ASSERT_FALSE(first.MakeDirectory("pages", PageName));
+      ASSERT_FALSE(second.MakeDirectory("pages", PageName));
+      ASSERT_FALSE(StageText(first, "pages/page-001.png", "first 1"));
+      ASSERT_FALSE(StageText(first, "pages/page-002.png", "first 2"));
+      ASSERT_FALSE(StageText(second, "pages/page-001.png", "second 1"));
+      ASSERT_FALSE(first.Commit());
+      if (users_file) WriteText("pages/notes.txt", "the user's");
+      error = second.Commit();
+    }
+    if (users_file) {
+      ASSERT_TRUE(error);
+      EXPECT_EQ(error->reason, std::strerror(EEXIST));
+      EXPECT_EQ(Entries("pages"), (std::set<std::string>{"notes.txt", "page-001.png", "page-002.png"}));
+      EXPECT_EQ(ReadText("pages/page-001.png"), "first 1");
+    } else {
+      ASSERT_FALSE(error) << *error;
+      EXPECT_EQ(Entries("pages"), std::set<std::string>{"page-001.png"});
+      EXPECT_EQ(ReadText("pages/page-001.png"), "second 1");
+    }
+    EXPECT_EQ(Entries(), std::set<std::string>{"pages"}) << "nothing hidden is left beside it";
+    fs::remove_all("pages");
+  }
+}
+
 // A file staged into the folder before its pages (the trace, beside them) keeps the pages from
 // being exchanged as a whole: the two end up in it together.
 TEST_F(StagedFilesTest, FileStagedInTheFolderFirstIsKeptWithThePages) {

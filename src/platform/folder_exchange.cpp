@@ -58,15 +58,21 @@ bool ExchangesNamesIn(const std::string& directory) {
   return exchanges;
 }
 
+bool ExchangeableFolder(const std::string& folder, const std::function<bool(std::string_view name)>& accepted,
+                        struct stat& st) {
+  const std::string clean = AbsoluteClean(folder);
+  if (clean == "/" || lstat(clean.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if (st.st_uid != geteuid() && geteuid() != 0) return false;
+  const int fd = open(clean.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  return fd >= 0 && HoldsOnly(fd, accepted);
+}
+
 std::optional<std::string> MakeExchangeFolder(const std::string& folder,
                                               const std::function<bool(std::string_view name)>& accepted) {
   const std::string clean = AbsoluteClean(folder);
   struct stat st, here;
-  if (clean == "/" || lstat(clean.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
-  if (st.st_uid != geteuid() && geteuid() != 0) return std::nullopt;
+  if (!ExchangeableFolder(clean, accepted, st)) return std::nullopt;
   if (stat(".", &here) == 0 && here.st_dev == st.st_dev && here.st_ino == st.st_ino) return std::nullopt;
-  const int fd = open(clean.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0 || !HoldsOnly(fd, accepted)) return std::nullopt;
 
   std::string made;
   for (;;) {

@@ -4,6 +4,8 @@
 // pages or all the new ones, whenever the run is stopped, even by SIGKILL.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +20,12 @@ namespace dotdrill::staging {
 // otherwise: the pages are then put in place one by one.
 std::optional<std::string> MakeExchangeFolder(const std::string& folder,
                                               const std::function<bool(std::string_view name)>& accepted);
+
+// Whether `folder` may be exchanged as a whole: it is a folder itself (not a link to one), holds
+// nothing but regular files `accepted` takes, and belongs to this user (or the process is root,
+// who can give the new one the same owner). Its stat in `st`.
+bool ExchangeableFolder(const std::string& folder, const std::function<bool(std::string_view name)>& accepted,
+                        struct stat& st);
 
 // Whether the file system of `directory` exchanges names in one step: tried on two empty files
 // of this run's own made there, exchanged and removed.

@@ -73,6 +73,13 @@ std::optional<DeviceError> StagedFiles::Commit() {
   std::vector<std::string> placed;         // final paths that now hold this run's file
   std::vector<std::string> no_second_name;  // final paths whose earlier file has no second name
   std::vector<const State::NewDirectory*> placed_directories;
+  // New folders of pages that another run made first in the meantime, exchanged with it.
+  std::vector<const State::NewDirectory*> made_meanwhile;
+  auto exchanged_late = [&](const State::NewDirectory* d) {
+    for (const State::NewDirectory* m : made_meanwhile)
+      if (m == d) return true;
+    return false;
+  };
   auto roll_back = [&] {
     for (const std::string& path : placed) {
       bool restored = false;
@@ -84,7 +91,7 @@ std::optional<DeviceError> StagedFiles::Commit() {
       if (!restored && !kept) unlink(path.c_str());
     }
     for (auto it = placed_directories.rbegin(); it != placed_directories.rend(); ++it) {
-      if ((*it)->replaceable)
+      if ((*it)->replaceable || exchanged_late(*it))
         staging::ExchangeNames((*it)->top, (*it)->temporary_top);
       else
         rename((*it)->top.c_str(), (*it)->temporary_top.c_str());
@@ -156,7 +163,14 @@ std::optional<DeviceError> StagedFiles::Commit() {
       if (const int reason = staging::ExchangeNames(d.temporary_top, d.top))
         return fail(ErrorFromErrno(DeviceFault::CannotWrite, d.top, reason));
     } else if (RenameNoReplace(d.temporary_top, d.top) != 0) {
-      return fail(ErrorFromErrno(DeviceFault::CannotCreate, d.top, errno));
+      // Another run into the same new folder of pages put its folder there first: when it holds
+      // nothing but pages, this run's set takes its place whole, as into an existing folder.
+      const int reason = errno;
+      struct stat st;
+      if ((reason != EEXIST && reason != ENOTEMPTY) || !d.pages || !staging::ExchangeableFolder(d.top, d.pages, st) ||
+          staging::ExchangeNames(d.temporary_top, d.top) != 0)
+        return fail(ErrorFromErrno(DeviceFault::CannotCreate, d.top, reason));
+      made_meanwhile.push_back(&d);
     }
     placed_directories.push_back(&d);
   }
@@ -187,7 +201,8 @@ std::optional<DeviceError> StagedFiles::Commit() {
   }
   for (const Backup& b : backups) unlink(b.backup.c_str());
   for (const State::NewDirectory& d : s.new_directories)
-    if (d.replaceable) staging::RemoveExchangedOut(d.temporary_top, d.replaceable);
+    if (d.replaceable || exchanged_late(&d))
+      staging::RemoveExchangedOut(d.temporary_top, d.replaceable ? d.replaceable : d.pages);
   // Then the directories that received them, so that the new names survive a power cut too.
   // The files are in place by now: a directory that cannot be synced does not undo the run.
   std::vector<std::string> directories;

@@ -279,6 +279,7 @@ std::optional<DeviceError> StagedFiles::MakeDirectory(const std::string& directo
   }
   made.made.push_back(made.temporary_top);
   made.removals.emplace_back(made.temporary_top, true);
+  if (missing.size() == 1) made.pages = replaceable;
   for (auto it = missing.rbegin() + 1; it != missing.rend(); ++it) {
     const std::string inner = made.temporary_top + it->substr(top.size());
     if (mkdir(inner.c_str(), 0777) != 0) {

@@ -72,11 +72,12 @@ class StagedFiles {
 
   // Makes `directory` and its missing parents available for Stage(): when some are missing, they
   // are made under a hidden temporary name beside the first missing one and renamed into place by
-  // the commit (or removed when the run is not committed). When `directory` exists and holds
-  // nothing but entries `replaceable` accepts (the pages of an earlier run), the files staged in
-  // it are written into a hidden folder beside it that the commit exchanges with it in one step,
-  // where that can be done (folder_exchange.h); the earlier entries go with the folder
-  // exchanged out. Where it cannot (the folder holds other files too, is another user's, or is
+  // the commit (or removed when the run is not committed); should another run have put a folder
+  // of pages there first that `replaceable` accepts whole, the commit exchanges this run's folder
+  // with it. When `directory` exists and holds nothing but entries `replaceable` accepts (the
+  // pages of an earlier run), the files staged in it are written into a hidden folder beside it
+  // that the commit exchanges with it in one step, where that can be done (folder_exchange.h);
+  // the earlier entries go with the folder exchanged out. Where it cannot (the folder holds other files too, is another user's, or is
   // where the process works), the staged files it accepts and the earlier ones that go are
   // committed through a record that a later run completes if this one is killed
   // (staged_journal.h); on a file system that cannot exchange names, simply one by one.

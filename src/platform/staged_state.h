@@ -63,6 +63,9 @@ struct StagedFiles::State {
     std::function<bool(std::string_view name)> replaceable;
     dev_t device = 0;  // ... and the identity of the folder exchanged
     ino_t inode = 0;
+    // Set when `top` is missing and is itself the folder of pages made: which entries are pages,
+    // should another run make the folder first (see the commit).
+    std::function<bool(std::string_view name)> pages;
 
     // Where the directory `clean` (absolute and clean) is until the commit, when it is this one
     // or one inside it; empty otherwise.
