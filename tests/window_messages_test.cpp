@@ -44,7 +44,6 @@ const FaultRow kFaultRows[] = {
     {"NoSuchPrinter", DeviceFault::NoSuchPrinter, true},
     {"Cancelled", DeviceFault::Cancelled, true},
     {"UnusableTarget", DeviceFault::UnusableTarget, true},
-    {"InUse", DeviceFault::InUse, true},
     {"CannotRemove", DeviceFault::CannotRemove, true},
     {"BrokenArtwork", DeviceFault::BrokenArtwork, true},
 };

@@ -39,6 +39,8 @@ int RunWindow(int argc, char** argv) {
   const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
   QApplication app(argc, argv);
   qInstallMessageHandler(previous);
+  // The names place the remembered choices (設定を覚える) in <XDG config>/dotdrill/dotdrill.conf.
+  QApplication::setOrganizationName(QStringLiteral("dotdrill"));
   QApplication::setApplicationName(QStringLiteral("dotdrill"));
   QApplication::setApplicationDisplayName(QStringLiteral("dotdrill"));
   dotdrill::UseJapaneseFont();

@@ -52,7 +52,8 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
     : QMainWindow(parent),
       services_(std::move(services)),
       random_(seed ? std::make_unique<RandomSource>(*seed) : std::make_unique<RandomSource>()),
-      ctx_(std::make_unique<DrillContext>(*random_)) {
+      ctx_(std::make_unique<DrillContext>(*random_)),
+      remembered_(services_.choices_file) {
   LoadWindowResources();
   setObjectName(QStringLiteral("MainWindow"));
   // The desktop adds the application's name: 「小数の計算プリント — dotdrill」.
@@ -79,6 +80,10 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
   rule->setFrameShape(QFrame::VLine);
   rule->setFrameShadow(QFrame::Sunken);
   columns->addWidget(rule);
+  // The remembered choices go into the request before the side panel shows it; without the file
+  // the request is the start's own.
+  const Recalled recalled = remembered_.Recall(ctx_->request);
+  ctx_->request = recalled.request;
   side_ = new SidePanel(ctx_->request, {[this](SheetForm form) {
                                           switch (form) {
                                             case SheetForm::Column: ColumnFormClick(); break;
@@ -87,10 +92,14 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
                                           }
                                         },
                                         [this] { PrinterSetupClick(); }});
-  SelectForm(SheetForm::Column);
+  SelectForm(recalled.form);
   columns->addWidget(side_);
   setCentralWidget(content);
   Status(QString::fromStdString(StartText()));
+  fallen_back_ = recalled.fallen_back;
+  unreadable_ = recalled.unreadable;
+  if (const QString fallen = FallbackStatus(fallen_back_, unreadable_); !fallen.isEmpty()) Status(fallen);
+  AddSettingsMenu(recalled.on);
   // ヘルプ and このプログラムについて, at the right of the status line, where they take no room
   // from the panels.
   auto* help = new QToolButton(this);
@@ -131,13 +140,18 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
   ctx_->store.ZeroAll();
 
   // Making the printer asks the print service, which may keep it waiting: on a worker, unless the
-  // services make it here.
+  // services make it here. The remembered printer and paper are looked for once it is made.
+  auto lookup = [find = services_.find_printer, recall = services_.recall_printer, wish = recalled.printer] {
+    PrinterLookup found = find ? find() : PrinterLookup{std::make_shared<QPrinter>(QPrinter::HighResolution)};
+    if (recall && !wish.Empty()) found.remembered = recall(*found.printer, wish);
+    return found;
+  };
   if (services_.find_printer) {
     connect(&printer_lookup_, &QFutureWatcherBase::finished, this,
             [this] { if (!printer_) TakePrinter(printer_lookup_.result()); });
-    printer_lookup_.setFuture(QtConcurrent::run(services_.find_printer));
+    printer_lookup_.setFuture(QtConcurrent::run(std::move(lookup)));
   } else {
-    TakePrinter(PrinterLookup{std::make_shared<QPrinter>(QPrinter::HighResolution)});
+    TakePrinter(lookup());
   }
   ShowPrinter();
 }
@@ -148,6 +162,10 @@ void MainWindow::TakePrinter(PrinterLookup found) {
   printer_ = std::move(found.printer);
   printer_->setDocName(QStringLiteral("dotdrill"));
   ShowPrinter();
+  if (!found.remembered.fallen_back.empty()) {
+    fallen_back_.insert(fallen_back_.end(), found.remembered.fallen_back.begin(), found.remembered.fallen_back.end());
+    Status(FallbackStatus(fallen_back_, unreadable_));
+  }
 }
 
 QPrinter& MainWindow::ChosenPrinter() {
@@ -211,6 +229,44 @@ void MainWindow::FitToScreen() {
   const QSize size = wanted.boundedTo(room);
   resize(size);
   setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+}
+
+void MainWindow::AddSettingsMenu(bool remembering) {
+  if (!remembered_.Available()) return;
+  auto* settings = new QToolButton(this);
+  settings->setObjectName(QStringLiteral("settings_button"));
+  settings->setText(QStringLiteral("設定"));
+  settings->setAutoRaise(true);
+  settings->setPopupMode(QToolButton::InstantPopup);
+  settings->setMaximumHeight(statusBar()->fontMetrics().height());
+  auto* menu = new QMenu(settings);
+  remember_ = menu->addAction(QStringLiteral("設定を覚える(&R)"));
+  remember_->setObjectName(QStringLiteral("remember_action"));
+  remember_->setToolTip(QStringLiteral("次に開くとき、形式・答え・枚数・制限・プリンタと用紙をこのままにします"));
+  remember_->setCheckable(true);
+  remember_->setChecked(remembering);
+  connect(remember_, &QAction::toggled, this, &MainWindow::RememberClick);
+  settings->setMenu(menu);
+  statusBar()->addPermanentWidget(settings);
+}
+
+void MainWindow::RememberClick(bool on) {
+  // On, the file is written at once: its being there is what the next start goes by. Off, the
+  // file goes, and with it everything the window had remembered.
+  if (on) {
+    if (remembered_.Remember(ctx_->request, printer_.get())) {
+      Status(QStringLiteral("設定を覚えます。次に開くとき、今の設定で始まります。"));
+      return;
+    }
+    Status(QStringLiteral("設定を保存できません：%1").arg(QDir::toNativeSeparators(remembered_.File())));
+  } else if (remembered_.Forget()) {
+    Status(QStringLiteral("設定を覚えるのをやめ、覚えた設定を消しました。"));
+    return;
+  } else {
+    Status(QStringLiteral("覚えた設定を消せません：%1").arg(QDir::toNativeSeparators(remembered_.File())));
+  }
+  const QSignalBlocker quiet(remember_);
+  remember_->setChecked(!on);
 }
 
 void MainWindow::SelectForm(SheetForm form) {
@@ -284,6 +340,8 @@ void MainWindow::CountButtonClick(const Category& category, const CountButton& b
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (!running_ || stop_run_) {
+    // The printer stays as remembered when the lookup has not ended.
+    if (remember_ && remember_->isChecked()) remembered_.Remember(ctx_->request, printer_.get());
     QMainWindow::closeEvent(event);
     return;
   }

@@ -23,8 +23,8 @@ namespace dotdrill {
 namespace {
 
 // The page of the PDF file that stands in for `printer`: its paper and orientation where the
-// file can name them (with the default margin a printer can print within), otherwise its exact
-// size, at its resolution.
+// file can name them, otherwise its exact size, at its resolution; either way with the default
+// margin a printer can print within.
 qt::PageSetup PdfPageOf(const QPrinter& printer) {
   const QPageLayout layout = printer.pageLayout();
   qt::PageSetup page;
@@ -36,6 +36,7 @@ qt::PageSetup PdfPageOf(const QPrinter& printer) {
     if (page.Layout().pageSize().isEquivalentTo(layout.pageSize())) return page;
   }
   page.pixels = layout.fullRectPixels(page.dpi).size();
+  page.pixels_are_paper = true;
   return page;
 }
 
@@ -113,6 +114,8 @@ WindowServices DefaultWindowServices() {
   WindowServices s;
   s.make_device = QtDeviceFactory();
   s.find_printer = [] { return PrinterLookup{std::make_shared<QPrinter>(QPrinter::HighResolution)}; };
+  s.recall_printer = RecallPrinter;
+  s.choices_file = RememberedChoices::UserFile();
   s.page_of = QtPageOf;
   s.printers_installed = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
   s.check_print_service = [](const std::string& queue) {

@@ -87,6 +87,10 @@ class WorksheetHooks {
   // the layout that drawing left, to write the problem's answer where a pupil writes it. The
   // frame sets the red ink before and black after.
   virtual void DrawRedAnswer(DrillContext& ctx, const Problem& problem, const Cell& cell) = 0;
+  // Where the red copy's answers of two cells side by side would read as one value, the frame
+  // lays the copy out again after this narrows its problems by a step (a column sheet: the cell
+  // width its digits and their pitch are sized from); false where the layout has no such step.
+  virtual bool NarrowRedCopy(LayoutState&) const { return false; }
 
   // The answer sizing: extra steps before its first step, after its page fit and after its
   // last step, and the constants of its glyph limit.

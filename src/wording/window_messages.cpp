@@ -59,9 +59,6 @@ std::string DescribeDeviceError(const DeviceError& e) {
     case DeviceFault::UnusableTarget:
       return "ここにはファイルを保存できません（フォルダなど、ファイルではないものがあります）。\n" + target +
              "\n別の名前を選んでください。";
-    case DeviceFault::InUse:
-      return "このフォルダには、いま別の dotdrill が書き込んでいます。\n" + target +
-             "\n終わってから、もう一度押してください。";
     case DeviceFault::CannotRemove:
       return "前に保存したファイルを消せませんでした。\n" + target;
     case DeviceFault::BrokenArtwork:

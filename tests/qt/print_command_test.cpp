@@ -29,7 +29,7 @@
 namespace dotdrill {
 namespace {
 
-using testing::PdfImages;
+using testing::PdfGlyphPlacements;
 using testing::PdfPages;
 
 struct Outcome {
@@ -270,7 +270,7 @@ TEST_F(PrintCommandTest, WriteErrorNamesTheSystemsReasonAndLeavesTheEarlierFile)
   struct rlimit limited = previous;
   limited.rlim_cur = 16 * 1024;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const Outcome o = Run({"--category", "2", "--count", "10", "--sheets", "3", "--output", "sheets.pdf"});
+  const Outcome o = Run({"--category", "2", "--count", "10", "--sheets", "30", "--output", "sheets.pdf"});
   setrlimit(RLIMIT_FSIZE, &previous);
   std::signal(SIGXFSZ, previous_handler);
   ExpectOneLineError(o, "cannot write sheets.pdf: File too large", kExitFailure);
@@ -392,7 +392,7 @@ TEST_F(PrintCommandTest, PrintsTheBuiltSheetsIntoAPdfFile) {
     EXPECT_EQ(PdfPages("sheets.pdf"), c.documents);
     const int sheets = c.documents == 1 ? 1 : 2;
     // Each sheet's header places the word 名前 and two parentheses, three times each.
-    EXPECT_GE(PdfImages("sheets.pdf"), sheets * 9);
+    EXPECT_GE(PdfGlyphPlacements("sheets.pdf"), sheets * 9);
 
     QFile trace("trace.txt");
     ASSERT_TRUE(trace.open(QIODevice::ReadOnly));

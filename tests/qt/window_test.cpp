@@ -59,6 +59,7 @@
 #include "failing_canvas.h"
 #include "control/category_table.h"
 #include "control/request_chain.h"
+#include "platform/paper_margin.h"
 #include "platform/recording_canvas.h"
 #include "platform/sheet_check.h"
 #include "qt/pdf_tools.h"
@@ -68,7 +69,7 @@
 namespace dotdrill {
 namespace {
 
-using testing::PdfImages;
+using testing::PdfGlyphPlacements;
 using testing::PdfPages;
 
 std::unique_ptr<QApplication>& AppHolder() {
@@ -765,8 +766,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRow{"NoSpace", {DeviceFault::NoSpace, "/tmp/sheets.pdf", "No space left on device"}, "空き容量",
                  "プリンタ「"},
         FaultRow{"UnusableTarget", {DeviceFault::UnusableTarget, "/tmp/sheets.pdf", "Is a directory"},
-                 "ファイルではないもの", "プリンタ「"},
-        FaultRow{"InUse", {DeviceFault::InUse, "/tmp", ""}, "別の dotdrill が書き込んで", "空き容量"}),
+                 "ファイルではないもの", "プリンタ「"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedPageRow {
@@ -1750,8 +1750,8 @@ TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
   const QString file = dir.filePath("sheets.pdf");
   ASSERT_TRUE(QFile::exists(file));
   EXPECT_EQ(PdfPages(file), 4);  // two sheets, each with its answer sheet
-  // The glyphs are the handwritten pictures: the header alone places nine on each sheet.
-  EXPECT_GE(PdfImages(file), 2 * 9);
+  // The handwritten glyphs: the header alone places nine on each sheet.
+  EXPECT_GE(PdfGlyphPlacements(file), 2 * 9);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].level, Notice::Level::Information);
   EXPECT_TRUE(notices[0].text.contains(file)) << notices[0].text.toStdString();
@@ -2040,6 +2040,36 @@ TEST_F(WindowTest, SaysTheSystemPrinterIsStoppedWithItsReason) {
       << notices[0].text.toStdString();
   EXPECT_TRUE(notices[0].text.contains(QStringLiteral("プリンタが止まっています"))) << notices[0].text.toStdString();
   EXPECT_TRUE(notices[0].detail.contains(reason)) << notices[0].detail.toStdString();
+}
+
+// The PDF file that stands in for a printer set to a file keeps the default margin on a named
+// paper and on a size of the page setup's own alike: the sheet is laid out on the paper less
+// 5 mm a side.
+TEST_F(WindowTest, PdfFileKeepsTheDefaultMarginOnEveryPaper) {
+  const int margin = MarginPixels(kDefaultMarginMm, 600);
+  ASSERT_EQ(margin, 118);
+  {
+    // A4 from its millimetres, 4960 x 7015 pixels, as on the command line's --paper A4.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(600);
+    ASSERT_TRUE(printer.setPageSize(QPageSize(QPageSize::A4)));
+    const RunPage page = QtPageOf(printer, OutputKind::PdfFile);
+    EXPECT_EQ(page.width, 4960 - 2 * margin);
+    EXPECT_EQ(page.height, 7015 - 2 * margin);
+  }
+  {
+    // A size no named paper has: the file's page is that size, and the sheet keeps the margin.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(600);
+    ASSERT_TRUE(printer.setPageSize(
+        QPageSize(QSizeF(150, 200), QPageSize::Millimeter, QStringLiteral("custom"), QPageSize::ExactMatch)));
+    const QSize whole = printer.pageLayout().fullRectPixels(600).size();
+    const RunPage page = QtPageOf(printer, OutputKind::PdfFile);
+    EXPECT_EQ(page.width, whole.width() - 2 * margin);
+    EXPECT_EQ(page.height, whole.height() - 2 * margin);
+  }
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ fail() {
   exit 1
 }
 
-for tool in cupsd lpadmin lpstat ipptool pdfinfo pdfimages; do
+for tool in cupsd lpadmin lpstat ipptool pdfinfo pdfimages qpdf; do
   command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] ||
     fail "$tool is missing: install cups, cups-client, cups-filters and poppler-utils (make deps)"
 done
@@ -169,13 +169,15 @@ check_run() {
   local pdf pages pictures
   for pdf in "${pdfs[@]}"; do
     pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ {print $2}')
-    # pdfimages -list: two heading lines, then one line per picture placed on a page.
-    pictures=$(pdfimages -list "$pdf" 2>/dev/null | tail -n +3 | wc -l)
+    # The glyphs: text objects (in the file as qpdf writes it uncompressed) and pictures
+    # (pdfimages -list: two heading lines, then one line per picture placed on a page).
+    pictures=$(( $(pdfimages -list "$pdf" 2>/dev/null | tail -n +3 | wc -l) +
+      $(qpdf --qdf --object-streams=disable "$pdf" - 2>/dev/null | grep -ac '^BT$') ))
     echo "$pdf: ${pages:-?} page(s), $pictures picture(s)"
     # The queue's filters make the copies a job asks for: one page each.
     [ "$pages" = "${PAGES:-1}" ] ||
       fail "$what: $pdf has ${pages:-no readable} pages, expected ${PAGES:-1} (one sheet per print job, each copy a page)"
-    [ "$pictures" -ge 9 ] || fail "$what: $pdf has $pictures pictures, expected the glyph pictures of a sheet"
+    [ "$pictures" -ge 9 ] || fail "$what: $pdf has $pictures glyphs, expected the glyphs of a sheet"
   done
 }
 

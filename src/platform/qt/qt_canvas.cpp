@@ -235,9 +235,10 @@ void QtCanvas::PlayPending() {
   State& s = *state_;
   s.recording = false;
   s.pending->EndDoc();
-  // The artwork is read here, on the application's thread, where it belongs: the pictures the
-  // document draws and, when it writes text, the built-in face.
-  for (const DrawnPicture& drawn : s.pending->Pictures(0)) (void)s.artwork->Image(drawn.picture);
+  // The artwork is read here, on the application's thread, where it belongs: the glyph face and
+  // the pictures the document draws and, when it writes text, the built-in face.
+  for (const DrawnPicture& drawn : s.pending->Pictures(0))
+    if (!s.artwork->Outlines().Shape(drawn.picture)) (void)s.artwork->Image(drawn.picture);
   if (s.needs_face) (void)BuiltInArtwork().FaceFamily();
   struct Playing {
     bool& flag;
@@ -260,10 +261,15 @@ void QtCanvas::StretchDraw(const Rect& r, Picture picture) {
   if (Recording()) return state_->pending->StretchDraw(r, picture);
   if (!Drawing() || !Paintable(r)) return;
   State& s = *state_;
-  const QImage* image = &s.artwork->Image(picture);
-  if (image->isNull()) return;
   const std::pair<Rect, Picture> draw{r, picture};
   if (s.last_picture == draw) return;
+  if (const GlyphShape* shape = s.artwork->Outlines().Shape(picture)) {
+    shape->Draw(*s.painter, ToQRect(r), s.ink);
+    s.last_picture = draw;
+    return;
+  }
+  const QImage* image = &s.artwork->Image(picture);
+  if (image->isNull()) return;
   if (s.ink != qRgb(0, 0, 0)) {
     auto [at, made] = s.tinted.try_emplace({s.ink, static_cast<int>(picture)});
     if (made) at->second = Tinted(*image, s.ink);
