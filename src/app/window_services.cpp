@@ -1,6 +1,7 @@
 #include "app/window_services.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -9,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QStringList>
 
 #include "app/print_preview.h"
@@ -140,6 +142,9 @@ WindowServices DefaultWindowServices() {
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
+    // The setup only chooses; the count buttons print. Qt's own 印刷 would say otherwise.
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+      if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
     const UnhonouredControlsHidden hidden(dialog);
     dialog.exec();
   };

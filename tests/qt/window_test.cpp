@@ -1905,6 +1905,7 @@ TEST_F(WindowTest, PageRangeOfThePrinterSetupSelectsSheets) {
 TEST_F(WindowTest, PrinterSetupOffersOnlyWhatARunHonours) {
   QPrinter printer(QPrinter::HighResolution);
   std::vector<std::string> shown, hidden_as_wanted, properties_checked;
+  std::string ok_text;
   QTimer::singleShot(200, [&] {
     auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
@@ -1914,6 +1915,9 @@ TEST_F(WindowTest, PrinterSetupOffersOnlyWhatARunHonours) {
     auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
     ASSERT_NE(range, nullptr);
     if (range->isVisible() && range->isEnabled()) shown.push_back("printRange");
+    // The setup chooses and prints nothing: its button does not say 印刷 (Print).
+    if (auto* box = dialog->findChild<QDialogButtonBox*>(); box && box->button(QDialogButtonBox::Ok))
+      ok_text = box->button(QDialogButtonBox::Ok)->text().toStdString();
     for (const char* name : {"reverse", "pageSetCombo", "pageSetLabel"})
       if (QWidget* c = dialog->findChild<QWidget*>(QString::fromUtf8(name)); c && !c->isVisible())
         hidden_as_wanted.push_back(name);
@@ -1940,6 +1944,7 @@ TEST_F(WindowTest, PrinterSetupOffersOnlyWhatARunHonours) {
   });
   DefaultWindowServices().setup_printer(nullptr, printer);
   EXPECT_EQ(shown, std::vector<std::string>{"printRange"}) << "the page range is offered";
+  EXPECT_EQ(ok_text, "OK");
   EXPECT_EQ(hidden_as_wanted, (std::vector<std::string>{"reverse", "pageSetCombo", "pageSetLabel"}));
   EXPECT_EQ(properties_checked, std::vector<std::string>{"hidden"}) << "pages per sheet in the properties";
   EXPECT_EQ(printer.printRange(), QPrinter::PageRange);
