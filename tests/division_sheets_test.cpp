@@ -201,11 +201,16 @@ TEST_F(DivisionSheetTest, CollectionAnswerLinesFollowTheCountWhenRemaindersAreSh
     // On the separate sheet: lines from the top margin, one glyph height apart.
     const auto numbers = AnswerNumbers(docs[1], 0);
     ASSERT_EQ(numbers.size(), std::size_t(c.count));
+    // A line shares the page's width out in per_line + 1 places; a line whose answer and next
+    // number would read as one stands a little further apart, evenly.
     const std::int32_t step = 4800 / (c.per_line + 1);
+    const std::int32_t drawn_step = c.per_line > 1 ? numbers[1][1] - numbers[0][1] : step;
+    EXPECT_GE(drawn_step, step);
+    EXPECT_LE(drawn_step, step + step / 20);
     for (std::int32_t n = 1; n <= c.count; ++n) {
       const std::int32_t line = (n - 1) / c.per_line, place = (n - 1) % c.per_line;
       EXPECT_EQ(numbers[n - 1][0], n);
-      EXPECT_EQ(numbers[n - 1][1], step * place + 300) << "answer " << n;
+      EXPECT_EQ(numbers[n - 1][1], drawn_step * place + 300) << "answer " << n;
       if (line == 0) {
         EXPECT_LT(numbers[n - 1][2], 900) << "answer " << n << " in the first line";
       }

@@ -374,5 +374,116 @@ TEST(SheetRecorder, StopsPlayingOnceTheDeviceFails) {
   EXPECT_TRUE(in_front.Error().has_value());
 }
 
+// What a sheet draws in order: a marked value's pictures, or a picture of its own (a sign).
+struct Drawn {
+  bool value = false;
+  std::vector<DrawnPicture> pictures;
+};
+Drawn Value(std::vector<DrawnPicture> pictures) { return {true, std::move(pictures)}; }
+Drawn Sign(DrawnPicture picture) { return {false, {picture}}; }
+
+// A value of digits 80 wide and 100 high at a pitch of 100 from x on the line at y.
+Drawn Digits(std::initializer_list<Picture> digits, std::int32_t x, std::int32_t y = 200) {
+  std::vector<DrawnPicture> pictures;
+  for (Picture p : digits) {
+    pictures.push_back(D(p, x, y, x + 80, y + 100));
+    x += 100;
+  }
+  return Value(std::move(pictures));
+}
+
+struct ApartCase {
+  const char* name;
+  std::vector<Drawn> drawn;
+  std::vector<std::string> faults;  // as DescribeSheetFault words them
+};
+void PrintTo(const ApartCase& c, std::ostream* os) { *os << c.name; }
+
+class ValuesRunTogetherTest : public ::testing::TestWithParam<ApartCase> {};
+
+// Each value is drawn as a sheet draws it, every picture three times, into a recorder that keeps
+// the marks; the check finds exactly the values run together.
+TEST_P(ValuesRunTogetherTest, PairsEachValueWithItsNeighbourOnTheLine) {
+  SheetRecorder recorder(kPage, kPage);
+  recorder.BeginDoc();
+  for (const Drawn& d : GetParam().drawn) {
+    if (d.value) recorder.BeginValue();
+    for (const DrawnPicture& p : d.pictures)
+      for (int i = 0; i < 3; ++i) recorder.StretchDraw(p.Bounds(), p.picture);
+    if (d.value) recorder.EndValue();
+  }
+  recorder.EndDoc();
+  std::vector<SheetFault> found;
+  FindValuesRunTogether(recorder.Pictures(0), recorder.Values(0), 0, found);
+  std::vector<std::string> faults;
+  for (const SheetFault& f : found) faults.push_back(DescribeSheetFault(f));
+  EXPECT_EQ(faults, GetParam().faults);
+}
+
+using P = Picture;
+INSTANTIATE_TEST_SUITE_P(
+    Table, ValuesRunTogetherTest,
+    ::testing::Values(
+        ApartCase{"far_apart", {Digits({P::Digit2, P::Digit4}, 0), Digits({P::Digit3, P::Digit5}, 600)}, {}},
+        // The next value at the pitch of the digits reads as their continuation.
+        ApartCase{"at_the_digits_pitch",
+                  {Digits({P::Digit2, P::Digit4}, 0), Digits({P::Digit3, P::Digit5}, 200)},
+                  {"document 0: run-together: digit4 100 200 180 300 next to digit3 200 200 280 300"}},
+        // Drawn right to left, the pair is the same.
+        ApartCase{"drawn_right_to_left",
+                  {Digits({P::Digit3, P::Digit5}, 200), Digits({P::Digit2, P::Digit4}, 0)},
+                  {"document 0: run-together: digit4 100 200 180 300 next to digit3 200 200 280 300"}},
+        ApartCase{"a_sign_between",
+                  {Digits({P::Digit2, P::Digit4}, 0), Sign(D(P::Plus, 200, 200, 280, 300)),
+                   Digits({P::Digit3, P::Digit5}, 300)},
+                  {}},
+        ApartCase{"on_the_next_line", {Digits({P::Digit2, P::Digit4}, 0), Digits({P::Digit3, P::Digit5}, 200, 320)}, {}},
+        // Only the nearest value to the right is a neighbour: the third is compared with the second.
+        ApartCase{"only_the_nearest",
+                  {Digits({P::Digit2, P::Digit4}, 0), Digits({P::Digit3}, 600), Digits({P::Digit6}, 700)},
+                  {"document 0: run-together: digit3 600 200 680 300 next to digit6 700 200 780 300"}},
+        // A problem's number is followed by its own first value, and kept apart from the value before it.
+        ApartCase{"a_circled_number_and_its_problem",
+                  {Value({D(CircledPicture(3), 0, 200, 80, 300)}), Digits({P::Digit3, P::Digit5}, 100)},
+                  {}},
+        ApartCase{"a_value_and_the_next_circled_number",
+                  {Digits({P::Digit2, P::Digit4}, 0), Value({D(CircledPicture(3), 200, 200, 280, 300)})},
+                  {"document 0: run-together: digit4 100 200 180 300 next to circled3 200 200 280 300"}},
+        // Pictures drawn outside any value are not values: nothing to keep apart.
+        ApartCase{"unmarked",
+                  {Sign(D(P::Digit2, 0, 200, 80, 300)), Sign(D(P::Digit3, 100, 200, 180, 300))},
+                  {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SheetRecorder, KeepsTheOutermostMarkOfEachValuePerDocument) {
+  SheetRecorder recorder(kPage, kPage);
+  recorder.BeginValue();  // outside a document: nothing is kept
+  recorder.EndValue();
+  recorder.BeginDoc();
+  recorder.StretchDraw({0, 0, 10, 10}, Picture::Digit1);
+  recorder.BeginValue();
+  recorder.StretchDraw({10, 0, 20, 10}, Picture::Digit2);
+  recorder.BeginValue();  // inside the first: part of it
+  recorder.StretchDraw({20, 0, 30, 10}, Picture::Digit3);
+  recorder.EndValue();
+  recorder.EndValue();
+  recorder.BeginValue();  // draws nothing
+  recorder.EndValue();
+  recorder.EndDoc();
+  recorder.BeginDoc();
+  recorder.BeginValue();
+  recorder.StretchDraw({0, 0, 10, 10}, Picture::Digit4);
+  recorder.EndValue();
+  recorder.EndDoc();
+  ASSERT_EQ(recorder.Documents(), 2);
+  EXPECT_EQ(std::vector<ValueSpan>(recorder.Values(0).begin(), recorder.Values(0).end()),
+            (std::vector<ValueSpan>{{1, 3}}));
+  EXPECT_EQ(std::vector<ValueSpan>(recorder.Values(1).begin(), recorder.Values(1).end()),
+            (std::vector<ValueSpan>{{0, 1}}));
+  recorder.Clear();
+  recorder.BeginDoc();
+  EXPECT_TRUE(recorder.Values(0).empty());
+}
+
 }  // namespace
 }  // namespace dotdrill

@@ -165,9 +165,13 @@ class GeneratedStore {
   Family GeneratedFamily() const { return source_->request.family; }
   std::int32_t Count() const { return source_->store.count; }
 
+  // Lays `request` out into `recorder`, which keeps the values the layouts mark, as a print
+  // run's recording does.
+  RunRefusal Lay(const Request& request, SheetRecorder& recorder) { return Lay(request, recorder, nullptr, &recorder); }
+
   // Lays `request` out on `printer` as the count button's chain does after the generator;
-  // `trace`, when given, receives the run's events.
-  RunRefusal Lay(const Request& request, Canvas& printer, RunTrace* trace = nullptr) {
+  // `trace`, when given, receives the run's events, and `values` the marks of written values.
+  RunRefusal Lay(const Request& request, Canvas& printer, RunTrace* trace, ValueMarks* values = nullptr) {
     // A run changes the store only when it wraps: the cursor, and the order by a reshuffle.
     if (watch_.shuffled) CopyRecords(source_->store.count);
     work_random_ = source_random_;
@@ -181,7 +185,7 @@ class GeneratedStore {
     SetRequest(work_->request, request);
     watch_.inner = trace;
     watch_.shuffled = false;
-    const DeviceBinding bound(*work_, printer, &watch_);
+    const DeviceBinding bound(*work_, printer, &watch_, values);
     return PrintStore(*work_, BuiltSheetLayouts());
   }
 

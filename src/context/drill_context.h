@@ -8,6 +8,7 @@
 #include "context/request_state.h"
 #include "platform/canvas.h"
 #include "platform/run_trace.h"
+#include "platform/value_marks.h"
 #include "store/problem_store.h"
 #include "store/random_source.h"
 
@@ -30,20 +31,25 @@ struct DrillContext {
   // are borrowed: they must outlive any run that uses them. No run starts without a canvas.
   Canvas* canvas = nullptr;
   RunTrace* trace = nullptr;
+  // Optionally, where the run's layouts mark the values they write (for the sheet check).
+  ValueMarks* values = nullptr;
 };
 
-// Binds a borrowed canvas, and optionally a trace, to the context for one run, and unbinds
-// both when it goes out of scope, also when the run throws, so that the context never keeps a
+// Binds a borrowed canvas, and optionally a trace and a keeper of value marks, to the context
+// for one run, and unbinds them when it goes out of scope, also when the run throws, so that the context never keeps a
 // pointer to a device that is gone.
 class DeviceBinding {
  public:
-  DeviceBinding(DrillContext& ctx, Canvas& canvas, RunTrace* trace = nullptr) : ctx_(ctx) {
+  DeviceBinding(DrillContext& ctx, Canvas& canvas, RunTrace* trace = nullptr, ValueMarks* values = nullptr)
+      : ctx_(ctx) {
     ctx_.canvas = &canvas;
     ctx_.trace = trace;
+    ctx_.values = values;
   }
   ~DeviceBinding() {
     ctx_.canvas = nullptr;
     ctx_.trace = nullptr;
+    ctx_.values = nullptr;
   }
   DeviceBinding(const DeviceBinding&) = delete;
   DeviceBinding& operator=(const DeviceBinding&) = delete;

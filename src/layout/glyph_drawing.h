@@ -1,5 +1,6 @@
 // How a sheet puts its pictures on the page: the red ink of the answer copy, a picture's
-// rectangle from a corner and a size, the point's glyph slot and the repeated drawing of a glyph.
+// rectangle from a corner and a size, the point's glyph slot, the repeated drawing of a glyph and
+// the mark around the pictures of one written value.
 //
 // All positions are device pixels on the current document's page, origin at the top
 // left of the printable area, y growing downwards; integer arithmetic truncates toward zero.
@@ -36,5 +37,22 @@ std::int32_t PointClearOf(const Rect& digit_rect, Picture digit, std::int32_t x)
 // DrawGlyph takes the count for the few pictures drawn another number of times.
 void DrawGlyph(DrillContext& ctx, const Rect& r, Picture picture, int times);
 inline void DrawGlyph3(DrillContext& ctx, const Rect& r, Picture picture) { DrawGlyph(ctx, r, picture, 3); }
+
+// Marks the pictures drawn while it lives as one written value (ctx.values, when the run keeps
+// value marks): an operand, an answer, a remainder or a problem's circled number.
+class ValueScope {
+ public:
+  explicit ValueScope(DrillContext& ctx) : marks_(ctx.values) {
+    if (marks_) marks_->BeginValue();
+  }
+  ~ValueScope() {
+    if (marks_) marks_->EndValue();
+  }
+  ValueScope(const ValueScope&) = delete;
+  ValueScope& operator=(const ValueScope&) = delete;
+
+ private:
+  ValueMarks* marks_;
+};
 
 }  // namespace dotdrill

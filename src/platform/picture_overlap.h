@@ -55,19 +55,43 @@ inline bool InkMeets(const Rect& a, Picture a_picture, const Rect& b, Picture b_
   return CoversInk(a, b, b_picture) || CoversInk(b, a, a_picture);
 }
 
-// The ink of one written value on a line (its digits and its point), left to right, and the
-// widest ink of a digit in it.
+// The ink of one written value on a line (its digits and its point, or a circled number), left
+// to right, the widest ink of a digit in it and the rows its digits' ink spans (the point's ink
+// sits low and does not count).
 struct ValueInk {
   std::vector<Rect> glyphs;  // the glyphs' ink rectangles, ordered by their left edge
   std::int32_t digit_width = 0;
+  std::int32_t top = 0, bottom = 0;  // of the digits' ink; empty while there is none
 };
 
-// True when `right`, a value to the right of `left` on the same line, reads as a value of its
-// own: the two stand apart, ink to ink, by at least the ink width of a digit of the narrower one
-// and by at least twice the widest gap between the glyphs inside either of them. A value without
-// ink stands apart from anything.
-inline bool ValuesStandApart(const ValueInk& left, const ValueInk& right) {
-  if (left.glyphs.empty() || right.glyphs.empty()) return true;
+// Adds to `value` the ink of `picture` drawn into `drawn`, unless it has none.
+inline void AddGlyphInk(ValueInk& value, const Rect& drawn, Picture picture) {
+  const Rect ink = InkRect(drawn, picture);
+  if (ink.right <= ink.left || ink.bottom <= ink.top) return;
+  auto at = std::upper_bound(value.glyphs.begin(), value.glyphs.end(), ink,
+                             [](const Rect& a, const Rect& b) { return a.left < b.left; });
+  value.glyphs.insert(at, ink);
+  if (picture == Picture::Point) return;
+  value.digit_width = std::max(value.digit_width, ink.right - ink.left);
+  const bool first = value.bottom <= value.top;
+  value.top = first ? ink.top : std::min(value.top, ink.top);
+  value.bottom = first ? ink.bottom : std::max(value.bottom, ink.bottom);
+}
+
+// True when ink spanning rows top_a..bottom_a and ink spanning top_b..bottom_b stand on one
+// line: they share at least half the rows of the shorter one.
+constexpr bool OnOneLine(std::int32_t top_a, std::int32_t bottom_a, std::int32_t top_b, std::int32_t bottom_b) {
+  const std::int64_t shared = std::int64_t(std::min(bottom_a, bottom_b)) - std::max(top_a, top_b);
+  const std::int64_t smaller = std::min(std::int64_t(bottom_a) - top_a, std::int64_t(bottom_b) - top_b);
+  return smaller > 0 && shared > 0 && 2 * shared >= smaller;
+}
+
+// How far `right`, a value to the right of `left` on the same line, must move further right to
+// read as a value of its own, 0 when it does: the two must stand apart, ink to ink, by at least
+// the ink width of a digit of the narrower one and by at least twice the widest gap between the
+// glyphs inside either of them. A value without ink stands apart from anything.
+inline std::int64_t ApartShortfall(const ValueInk& left, const ValueInk& right) {
+  if (left.glyphs.empty() || right.glyphs.empty()) return 0;
   auto widest_gap = [](const ValueInk& v) {
     std::int64_t widest = 0;
     for (std::size_t i = 1; i < v.glyphs.size(); ++i)
@@ -78,8 +102,13 @@ inline bool ValuesStandApart(const ValueInk& left, const ValueInk& right) {
   for (const Rect& r : left.glyphs) left_end = std::max(left_end, r.right);
   const std::int64_t gap = std::int64_t(right.glyphs.front().left) - left_end;
   const std::int64_t digit = std::min(left.digit_width, right.digit_width);
-  return gap >= digit && gap >= 2 * std::max(widest_gap(left), widest_gap(right));
+  const std::int64_t needed = std::max(digit, 2 * std::max(widest_gap(left), widest_gap(right)));
+  return std::max<std::int64_t>(0, needed - gap);
 }
+
+// True when `right`, a value to the right of `left` on the same line, reads as a value of its
+// own (ApartShortfall is 0).
+inline bool ValuesStandApart(const ValueInk& left, const ValueInk& right) { return ApartShortfall(left, right) == 0; }
 
 // True when `r` lies wholly on a page of `width` x `height`.
 constexpr bool OnPage(const Rect& r, std::int32_t width, std::int32_t height) {

@@ -34,6 +34,7 @@ bool SameDrawing(const DrawnPicture& a, const DrawnPicture& b) {
 }
 
 bool IsDigit(Picture p) { return p >= Picture::Digit0 && p <= Picture::Digit9; }
+bool IsCircledNumber(Picture p) { return p >= Picture::Circled1 && p <= Picture::Circled30; }
 
 // A number's own decimal point stands between two of its digits on the same top edge.
 bool PointBesideDigit(const DrawnPicture& a, const DrawnPicture& b) {
@@ -82,6 +83,7 @@ std::string_view SheetFaultKindName(SheetFaultKind kind) {
     case SheetFaultKind::OffPage: return "off-page";
     case SheetFaultKind::Degenerate: return "degenerate";
     case SheetFaultKind::CoveredInk: return "covered-ink";
+    case SheetFaultKind::RunTogether: return "run-together";
   }
   return "unknown";
 }
@@ -91,6 +93,8 @@ std::string DescribeSheetFault(const SheetFault& fault) {
                      ": " + Describe(fault.first);
   if (fault.kind == SheetFaultKind::Overlap || fault.kind == SheetFaultKind::CoveredInk)
     line += " under " + Describe(fault.second);
+  else if (fault.kind == SheetFaultKind::RunTogether)
+    line += " next to " + Describe(fault.second);
   return line;
 }
 
@@ -155,12 +159,83 @@ void FindCoveredInk(std::span<const DrawnPicture> pictures, int document, std::v
   }
 }
 
+void FindValuesRunTogether(std::span<const DrawnPicture> pictures, std::span<const ValueSpan> values, int document,
+                           std::vector<SheetFault>& faults, std::size_t limit) {
+  if (faults.size() >= limit || values.size() < 2) return;
+
+  // Each value's ink, with the drawings of its leftmost and rightmost ink to name in a fault.
+  struct Value {
+    ValueInk ink;
+    std::int32_t left = 0, right = 0;
+    DrawnPicture first, last;
+  };
+  std::vector<Value> inked;
+  inked.reserve(values.size());
+  std::vector<bool> in_value(pictures.size(), false);
+  for (const ValueSpan& span : values) {
+    Value v;
+    for (std::uint32_t i = span.first; i < span.last && i < pictures.size(); ++i) {
+      in_value[i] = true;
+      const DrawnPicture& d = pictures[i];
+      if (i > span.first && SameDrawing(d, pictures[i - 1])) continue;
+      const Rect ink = InkRect(d.Bounds(), d.picture);
+      if (ink.right <= ink.left || ink.bottom <= ink.top) continue;
+      if (v.ink.glyphs.empty() || ink.left < v.left) v.first = d;
+      if (v.ink.glyphs.empty() || ink.right > v.right) v.last = d;
+      v.left = v.ink.glyphs.empty() ? ink.left : std::min(v.left, ink.left);
+      v.right = v.ink.glyphs.empty() ? ink.right : std::max(v.right, ink.right);
+      AddGlyphInk(v.ink, d.Bounds(), d.picture);
+    }
+    if (v.ink.glyphs.empty() || v.ink.bottom <= v.ink.top) continue;  // nothing but a point
+    inked.push_back(std::move(v));
+  }
+  std::sort(inked.begin(), inked.end(), [](const Value& a, const Value& b) { return a.left < b.left; });
+
+  // The ink of every other picture, by left edge, and the widest of it.
+  std::vector<Rect> others;
+  std::int32_t widest = 0;
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    if (in_value[i] || (i > 0 && SameDrawing(pictures[i], pictures[i - 1]))) continue;
+    const Rect ink = InkRect(pictures[i].Bounds(), pictures[i].picture);
+    if (ink.right <= ink.left || ink.bottom <= ink.top) continue;
+    others.push_back(ink);
+    widest = std::max(widest, ink.right - ink.left);
+  }
+  std::sort(others.begin(), others.end(), [](const Rect& a, const Rect& b) { return a.left < b.left; });
+
+  auto separated = [&](const Value& a, const Value& b) {
+    auto it = std::lower_bound(others.begin(), others.end(), std::int64_t(a.right) - widest,
+                               [](const Rect& r, std::int64_t x) { return r.left < x; });
+    for (; it != others.end() && it->left < b.left; ++it)
+      if (it->right > a.right && OnOneLine(a.ink.top, a.ink.bottom, it->top, it->bottom)) return true;
+    return false;
+  };
+
+  for (std::size_t i = 0; i < inked.size(); ++i) {
+    const Value& a = inked[i];
+    // A problem's circled number opens its problem: what follows it on its line is the
+    // problem's own first value, which the number is not kept apart from.
+    if (IsCircledNumber(a.last.picture)) continue;
+    // The nearest value to the right on a's line: the first after it by left edge that is on it.
+    for (std::size_t j = i + 1; j < inked.size(); ++j) {
+      const Value& b = inked[j];
+      if (b.left <= a.left || !OnOneLine(a.ink.top, a.ink.bottom, b.ink.top, b.ink.bottom)) continue;
+      if (!separated(a, b) && !ValuesStandApart(a.ink, b.ink)) {
+        if (faults.size() >= limit) return;
+        faults.push_back({SheetFaultKind::RunTogether, document, a.last, b.first});
+      }
+      break;
+    }
+  }
+}
+
 std::vector<SheetFault> CheckSheets(const SheetRecorder& recording, std::size_t limit) {
   std::vector<SheetFault> faults;
   for (int i = 0; i < recording.Documents() && faults.size() < limit; ++i) {
     const Rect page = recording.Page(i);
     FindPictureFaults(recording.Pictures(i), page.right, page.bottom, i, faults, limit);
     FindCoveredInk(recording.Pictures(i), i, faults, limit);
+    FindValuesRunTogether(recording.Pictures(i), recording.Values(i), i, faults, limit);
   }
   return faults;
 }

@@ -21,16 +21,19 @@ enum class SheetFaultKind : std::uint8_t {
   OffPage,     // a picture not wholly inside the page
   Degenerate,  // an empty or inverted rectangle: the picture gets no room
   CoveredInk,  // a picture's rectangle covers a pixel or more of an earlier picture's ink
+  RunTogether, // two written values side by side on a line too close to read as two
 };
 
 struct SheetFault {
   SheetFaultKind kind = SheetFaultKind::Overlap;
   int document = 0;       // from 0, in the order the documents were begun
-  DrawnPicture first;     // the picture at fault; of an overlap, the one drawn first (covered)
-  DrawnPicture second;    // of an overlap, the one drawn later over it; otherwise equal to first
+  DrawnPicture first;     // the picture at fault; of an overlap, the one drawn first (covered);
+                          // of values run together, the left value's last glyph
+  DrawnPicture second;    // of an overlap, the one drawn later over it; of values run together,
+                          // the right value's first glyph; otherwise equal to first
 };
 
-// "overlap", "off-page", "degenerate", "covered-ink".
+// "overlap", "off-page", "degenerate", "covered-ink", "run-together".
 std::string_view SheetFaultKindName(SheetFaultKind kind);
 // One line: "document 1: overlap: circled3 100 200 171 300 under digit4 150 200 221 300".
 std::string DescribeSheetFault(const SheetFault& fault);
@@ -54,6 +57,16 @@ void FindPictureFaults(std::span<const DrawnPicture> pictures, std::int32_t page
 // rectangle is one drawing; empty and inverted rectangles cover nothing.
 void FindCoveredInk(std::span<const DrawnPicture> pictures, int document, std::vector<SheetFault>& faults,
                     std::size_t limit = std::numeric_limits<std::size_t>::max());
+
+// Appends to `faults` every pair of marked values (`values`, spans of `pictures`) that stand
+// side by side on one line with nothing else drawn between them and do not stand apart
+// (ValuesStandApart), at most until `faults` holds `limit` entries. Each value is paired with
+// the nearest value to its right on its line; a sign, a word or any other picture whose ink
+// lies between them on that line keeps them apart already. A problem's circled number is paired
+// only with the value before it: the one after it is its own problem's first.
+void FindValuesRunTogether(std::span<const DrawnPicture> pictures, std::span<const ValueSpan> values, int document,
+                           std::vector<SheetFault>& faults,
+                           std::size_t limit = std::numeric_limits<std::size_t>::max());
 
 // Every fault of every document of a recording, each on the page it was drawn on; at most
 // `limit` of them.

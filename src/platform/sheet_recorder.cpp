@@ -21,7 +21,9 @@ void SheetRecorder::BeginDoc() {
     last.calls.shrink_to_fit();
     last.pictures.shrink_to_fit();
     last.texts.shrink_to_fit();
+    last.values.shrink_to_fit();
   }
+  value_depth_ = 0;
   Document& d = documents_.emplace_back();
   // The first document starts with room for a sheet of a few hundred pictures, so that a
   // one-sheet run seldom grows its vectors. The later ones grow as they are drawn: the allocator
@@ -89,6 +91,22 @@ void SheetRecorder::SetColor(std::uint8_t red, std::uint8_t green, std::uint8_t 
   if (inner_) inner_->SetColor(red, green, blue);
 }
 
+void SheetRecorder::BeginValue() {
+  if (value_depth_++ == 0)
+    value_first_ = documents_.empty() ? 0 : static_cast<std::uint32_t>(documents_.back().pictures.size());
+}
+
+void SheetRecorder::EndValue() {
+  if (value_depth_ == 0 || --value_depth_ > 0 || documents_.empty()) return;
+  Document& d = documents_.back();
+  const auto last = static_cast<std::uint32_t>(d.pictures.size());
+  if (last > value_first_) d.values.push_back({value_first_, last});
+}
+
+std::span<const ValueSpan> SheetRecorder::Values(int index) const {
+  return documents_.at(static_cast<std::size_t>(index)).values;
+}
+
 std::span<const DrawnPicture> SheetRecorder::Pictures(int index) const {
   return documents_.at(static_cast<std::size_t>(index)).pictures;
 }
@@ -129,13 +147,16 @@ void SheetRecorder::PlayAll(Canvas& target) const {
   for (int i = 0; i < Documents() && !target.Error(); ++i) PlayDocument(i, target);
 }
 
-void SheetRecorder::Clear() { documents_.clear(); }
+void SheetRecorder::Clear() {
+  documents_.clear();
+  value_depth_ = 0;
+}
 
 std::size_t SheetRecorder::MemoryBytes() const {
   std::size_t bytes = documents_.capacity() * sizeof(Document);
   for (const Document& d : documents_) {
     bytes += d.calls.capacity() * sizeof(Call) + d.pictures.capacity() * sizeof(DrawnPicture) +
-             d.texts.capacity() * sizeof(std::string);
+             d.texts.capacity() * sizeof(std::string) + d.values.capacity() * sizeof(ValueSpan);
     for (const std::string& t : d.texts)
       if (t.capacity() > std::string().capacity()) bytes += t.capacity() + 1;  // beyond the string's own buffer
   }

@@ -10,8 +10,15 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/value_marks.h"
 
 namespace dotdrill {
+
+// The pictures of one written value: drawings first to last - 1 of its document.
+struct ValueSpan {
+  std::uint32_t first = 0, last = 0;
+  friend bool operator==(const ValueSpan&, const ValueSpan&) = default;
+};
 
 // One StretchDraw: the rectangle's edges (right and bottom exclusive) and the picture.
 struct DrawnPicture {
@@ -24,8 +31,9 @@ struct DrawnPicture {
 
 // A canvas that records every call of a run, document by document, and can play it onto
 // another canvas. It stands alone with a fixed printable area, or in front of an inner canvas
-// that it forwards every call to (the page size and the error are then the inner canvas's).
-class SheetRecorder final : public Canvas {
+// that it forwards every call to (the page size and the error are then the inner canvas's). It
+// also keeps the values the layouts mark, for the check; they are not played.
+class SheetRecorder final : public Canvas, public ValueMarks {
  public:
   SheetRecorder(std::int32_t page_width, std::int32_t page_height);
   // `inner` must outlive the recorder.
@@ -45,11 +53,16 @@ class SheetRecorder final : public Canvas {
   void TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) override;
   void SetColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue) override;
   std::optional<DeviceError> Error() const override;
+  void BeginValue() override;
+  void EndValue() override;
 
   // Documents begun so far.
   int Documents() const { return static_cast<int>(documents_.size()); }
   // The pictures of document `index` (from 0), in drawing order.
   std::span<const DrawnPicture> Pictures(int index) const;
+  // The values marked in document `index`, in the order they were begun; a value that drew
+  // nothing is not kept.
+  std::span<const ValueSpan> Values(int index) const;
   // The printable area document `index` was drawn on: the recorder's own, or the inner
   // canvas's when the document was begun.
   Rect Page(int index) const;
@@ -80,6 +93,7 @@ class SheetRecorder final : public Canvas {
     std::vector<Call> calls;
     std::vector<DrawnPicture> pictures;
     std::vector<std::string> texts;
+    std::vector<ValueSpan> values;
     std::int32_t page_width = 0, page_height = 0;
   };
   void Add(Op op, std::int32_t a = 0, std::int32_t b = 0);
@@ -92,6 +106,8 @@ class SheetRecorder final : public Canvas {
   std::int32_t page_width_ = 0;
   std::int32_t page_height_ = 0;
   std::vector<Document> documents_;
+  int value_depth_ = 0;             // values begun and not yet ended
+  std::uint32_t value_first_ = 0;   // the first drawing of the outermost open value
 };
 
 }  // namespace dotdrill

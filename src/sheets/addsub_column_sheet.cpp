@@ -86,6 +86,7 @@ class AddSubColumnSheet final : public WorksheetHooks {
                           bool first_row) {
     LayoutState& g = ctx.layout;
     const std::int32_t p = g.digit_pitch;
+    const ValueScope mark(ctx);
     // The last digit drawn, which the point follows.
     Rect last_digit{0, 0, 0, 0};
     Picture last_picture = Picture::None;

@@ -45,8 +45,11 @@ class CollectionSheet final : public WorksheetHooks {
     // The problem's number, as wide as a digit of this height, then the line a height further.
     g.pen_x = g.cell_x;
     g.pen_y = g.cell_y;
-    DrawGlyph(ctx, PictureRect(g.pen_x, g.pen_y, WidthForHeight(g.glyph_height), g.glyph_height),
-              ctx.glyphs.CircledNumber(cell.number), kCircledStrokes);
+    {
+      const ValueScope mark(ctx);
+      DrawGlyph(ctx, PictureRect(g.pen_x, g.pen_y, WidthForHeight(g.glyph_height), g.glyph_height),
+                ctx.glyphs.CircledNumber(cell.number), kCircledStrokes);
+    }
     g.pen_x += g.glyph_height;
     DrawProblemLine(ctx, problem, GlyphSize{g.glyph_width, g.glyph_height});
   }
@@ -79,8 +82,11 @@ class CollectionSheet final : public WorksheetHooks {
     const LayoutState& g = ctx.layout;
     const GlyphSize size{g.glyph_width, g.glyph_height};
     const DecimalScale scale = ctx.request.family == Family::Multiply ? kTenThousandths : kHundredths;
+    const std::int32_t next_x = g.cell_x + g.col_pitch;
+    const auto next = NextColumnNumber(
+        ctx, PictureRect(next_x, g.cell_y, WidthForHeight(g.glyph_height), g.glyph_height), CircledPicture(1));
     WriteLineAnswer(ctx, g.pen_x, g.cell_y, size, g.digit_pitch, problem.answer, scale, std::nullopt,
-                    CollectionRightLimit(ctx, size, g.digit_pitch), std::nullopt);
+                    CollectionRightLimit(ctx, size, g.digit_pitch), std::nullopt, next ? &*next : nullptr);
   }
 
   // Left-aligned from the pen: products in ten-thousandths, sums and differences in hundredths.
@@ -175,7 +181,18 @@ class CollectionSheet final : public WorksheetHooks {
       if (beside <= last && run_into(here, answer_at(beside, g.cell_width, lines.Y(r))))
         collides = true;
     }
-    return collides ? widest + g.answer_pitch : g.cell_width;
+    const std::int32_t step = collides ? widest + g.answer_pitch : g.cell_width;
+
+    // An answer's value and the next column's number must also read as two: the next column
+    // moves right by as much as the closest pair lacks.
+    std::int64_t shortfall = 0;
+    for (std::int32_t k = 1; k <= last && k + grid.rows <= last; ++k) {
+      const std::int32_t y = lines.Y((k - 1) % grid.rows + 1);
+      ValueInk number;
+      AddGlyphInk(number, AnswerNumberRect(step, y, sh), ctx.glyphs.CircledNumber(k + grid.rows));
+      shortfall = std::max(shortfall, ApartShortfall(InkOf(ctx, answer_at(k, 0, y).value), number));
+    }
+    return step + static_cast<std::int32_t>(shortfall);
   }
 
   std::int32_t run_glyph_height_ = 0;

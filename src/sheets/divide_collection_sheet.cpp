@@ -36,8 +36,11 @@ class DivideCollectionSheet final : public DivisionSheetHooks {
 
     g.pen_x = g.cell_x;
     g.pen_y = g.cell_y;
-    DrawGlyph(ctx, PictureRect(g.pen_x, g.pen_y, g.glyph_width, g.glyph_height),
-              ctx.glyphs.CircledNumber(cell.number), kCircledStrokes);
+    {
+      const ValueScope mark(ctx);
+      DrawGlyph(ctx, PictureRect(g.pen_x, g.pen_y, g.glyph_width, g.glyph_height),
+                ctx.glyphs.CircledNumber(cell.number), kCircledStrokes);
+    }
     g.pen_x += g.glyph_width + g.glyph_width / 3;
 
     DrawDivisionLine(ctx, problem, GlyphSize{g.glyph_width, g.glyph_height}, 3);
@@ -52,8 +55,10 @@ class DivideCollectionSheet final : public DivisionSheetHooks {
     const GlyphSize line{g.glyph_width, g.glyph_height};
     const std::optional<std::int32_t> remainder =
         ctx.request.remainder_mode == RemainderMode::Shown ? std::optional<std::int32_t>(problem.extra) : std::nullopt;
+    const auto next = NextColumnNumber(ctx, PictureRect(g.cell_x + g.col_pitch, g.cell_y, g.glyph_width, g.glyph_height),
+                                       CircledPicture(1));
     WriteLineAnswer(ctx, g.pen_x, g.cell_y, line, g.digit_pitch, problem.answer, kHundredths, remainder,
-                    CollectionRightLimit(ctx, line, g.digit_pitch), std::nullopt);
+                    CollectionRightLimit(ctx, line, g.digit_pitch), std::nullopt, next ? &*next : nullptr);
   }
 
   // The answer sizing starts from the glyph of the sheet's last line.
@@ -98,8 +103,26 @@ class DivideCollectionSheet final : public DivisionSheetHooks {
     const std::int32_t per_line = layout.per_line;
     const std::int32_t lines = layout.lines;
 
-    const std::int32_t slot = g.page_width / (per_line + 1);
+    std::int32_t slot = g.page_width / (per_line + 1);
     FitAnswersToSlot(ctx, answers, slot);
+    // Where an answer and the next one's number would read as one, the answers stand further
+    // apart, as far as the line has room; beyond that the answers narrow a pitch at a time.
+    for (;;) {
+      const std::int32_t shortfall = SlotShortfall(ctx, answers, per_line, slot);
+      if (shortfall == 0) break;
+      std::int32_t widest = 0;
+      for (std::int32_t k = 1; k <= answers.Count(); ++k) widest = std::max(widest, AnswerWidth(ctx, answers.At(k)));
+      if (std::int64_t(slot + shortfall) * (per_line - 1) + widest + g.left_margin <= g.page_width) {
+        slot += shortfall;
+        break;
+      }
+      if (g.answer_pitch <= 1) break;
+      const std::int32_t pitch = g.answer_pitch;
+      auto scaled = [&](std::int32_t v) { return static_cast<std::int32_t>(std::int64_t(v) * (pitch - 1) / pitch); };
+      g.answer_pitch = pitch - 1;
+      g.small_glyph_height = std::min(g.small_glyph_height, scaled(g.small_glyph_height));
+      g.small_glyph_width = std::min(g.small_glyph_width, scaled(g.small_glyph_width));
+    }
     // A line of the separate sheet is one glyph height, but never lower than a circled number, so
     // that the numbers of two lines do not run into each other.
     const std::int32_t separate_step = std::max(g.glyph_height, AnswerNumberLineStep(g.small_glyph_height));
@@ -148,6 +171,29 @@ class DivideCollectionSheet final : public DivisionSheetHooks {
     if (ctx.request.remainder_mode == RemainderMode::Shown)
       w += g.answer_pitch + DivisionValueAdvance(record.remainder, kTenThousandths, g.answer_pitch);
     return w;
+  }
+
+  // How much further apart than `slot` the answers of a line must stand so that each answer's
+  // last value (its quotient or remainder) and the next answer's circled number read as two.
+  static std::int32_t SlotShortfall(const DrillContext& ctx, const SheetAnswers& answers, std::int32_t per_line,
+                                    std::int32_t slot) {
+    const LayoutState& g = ctx.layout;
+    const GlyphSize size{g.small_glyph_width, g.small_glyph_height};
+    const bool with_remainder = ctx.request.remainder_mode == RemainderMode::Shown;
+    std::int64_t shortfall = 0;
+    for (std::int32_t n = 1; n < answers.Count(); ++n) {
+      if (n % per_line == 0) continue;  // the last of its line
+      const AnswerRecord& record = answers.At(n);
+      std::int32_t x = AnswerNumberAdvance(g.small_glyph_height);
+      PlacedValue last = PlaceCompactValue(record.answer, kHundredths, size, g.small_glyph_width / 3, g.answer_pitch, x, 0);
+      if (with_remainder)
+        last = PlaceCompactValue(record.remainder, kTenThousandths, size, g.small_glyph_width / 3, g.answer_pitch,
+                                 last.end_x + g.answer_pitch, 0);
+      ValueInk number;
+      AddGlyphInk(number, AnswerNumberRect(slot, 0, g.small_glyph_height), ctx.glyphs.CircledNumber(n + 1));
+      shortfall = std::max(shortfall, ApartShortfall(InkOf(ctx, last), number));
+    }
+    return static_cast<std::int32_t>(shortfall);
   }
 
   // Answers stand `slot` apart across the line. A quotient with its remainder in the glyphs of a

@@ -37,6 +37,7 @@ std::int32_t DivisionValueAdvance(std::int32_t v, DecimalScale scale, std::int32
 void WriteFourPlaceQuotient(DrillContext& ctx, std::int32_t v) {
   LayoutState& g = ctx.layout;
   const std::int32_t q = g.answer_pitch;
+  const ValueScope mark(ctx);
   auto draw = [&](std::int32_t width, Picture picture) {
     DrawGlyph3(ctx, PictureRect(g.pen_x, g.pen_y, width, g.small_glyph_height), picture);
   };

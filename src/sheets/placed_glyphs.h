@@ -11,6 +11,7 @@
 
 #include "context/drill_context.h"
 #include "platform/canvas.h"
+#include "platform/picture_overlap.h"
 
 namespace dotdrill {
 
@@ -39,7 +40,10 @@ class PlacedValue {
   std::size_t count_ = 0;
 };
 
-// Draws every picture of `value`, each three times, in order.
+// The ink of `value` as drawn with the context's glyphs, for keeping it apart from its neighbours.
+ValueInk InkOf(const DrillContext& ctx, const PlacedValue& value);
+
+// Draws every picture of `value`, each three times, in order, marked as one value.
 void DrawPlacedValue(DrillContext& ctx, const PlacedValue& value);
 
 }  // namespace dotdrill

@@ -43,21 +43,10 @@ bool ProductAnswersCollide(DrillContext& ctx, const SheetGrid& grid, const Sheet
     extents.push_back(extent);
   }
   // Two answers side by side in a row read as two values only when they stand apart.
-  auto ink_of = [&](const PlacedValue& value) {
-    ValueInk ink;
-    for (const PlacedGlyph& glyph : value.Glyphs()) {
-      const Rect r = InkRect(glyph.rect, ctx.glyphs.Glyph(glyph.slot));
-      if (r.right <= r.left) continue;
-      ink.glyphs.push_back(r);
-      if (glyph.slot != kPointSlot) ink.digit_width = std::max(ink.digit_width, r.right - r.left);
-    }
-    std::sort(ink.glyphs.begin(), ink.glyphs.end(), [](const Rect& a, const Rect& b) { return a.left < b.left; });
-    return ink;
-  };
   for (std::size_t i = 0; i + 1 < placed.size(); ++i) {
     const std::int32_t n = static_cast<std::int32_t>(i) + 1;
     if (n % grid.columns == 0) continue;  // the last of its row
-    if (!ValuesStandApart(ink_of(placed[i]), ink_of(placed[i + 1]))) return true;
+    if (!ValuesStandApart(InkOf(ctx, placed[i]), InkOf(ctx, placed[i + 1]))) return true;
   }
   for (std::size_t i = 0; i < placed.size(); ++i)
     for (std::size_t j = i + 1; j < placed.size(); ++j) {
@@ -89,11 +78,17 @@ void DrawProductAnswer(DrillContext& ctx, std::int32_t product) {
 void FitProductAnswers(DrillContext& ctx, const SheetGrid& grid, const SheetAnswers& answers) {
   if (!ProductAnswersCollide(ctx, grid, answers)) return;
   LayoutState& g = ctx.layout;
+  auto narrow_to = [&g](std::int32_t pitch) {
+    g.answer_pitch = pitch;
+    const std::int32_t width_limit = (g.answer_pitch * 2) / 3;
+    if (g.small_glyph_width > width_limit) g.small_glyph_width = width_limit;
+    if (g.small_glyph_height > HeightForWidth(g.small_glyph_width)) g.small_glyph_height = HeightForWidth(g.small_glyph_width);
+  };
   // 7 1/3 pitches, a glyph of two thirds of a pitch and a whole pitch to the next answer: 9.
-  g.answer_pitch = g.cell_width / 9;
-  const std::int32_t width_limit = (g.answer_pitch * 2) / 3;
-  if (g.small_glyph_width > width_limit) g.small_glyph_width = width_limit;
-  if (g.small_glyph_height > HeightForWidth(g.small_glyph_width)) g.small_glyph_height = HeightForWidth(g.small_glyph_width);
+  narrow_to(g.cell_width / 9);
+  // Where two answers still read as one (narrow digits such as 1 leave wide gaps between their
+  // ink), the pitch narrows further, a pixel at a time.
+  while (g.answer_pitch > 1 && ProductAnswersCollide(ctx, grid, answers)) narrow_to(g.answer_pitch - 1);
 }
 
 }  // namespace dotdrill

@@ -22,6 +22,8 @@ void WriteColumnAnswer(DrillContext& ctx, const AnswerColumns& at, std::int32_t 
     DrawGlyph3(ctx, PictureRect(x, at.y, size.width, size.height), ctx.glyphs.Glyph(d));
   };
   const int highest = scale.fraction_places == 4 ? 5 : 7;  // the highest place a 32-bit value reaches
+  // Not marked as a value: its digits stand in the operands' columns, and the cells of a column
+  // sheet do not yet stand far enough apart for every pair of such answers to read as two.
   for (int place = kUnits; place <= highest; ++place) {
     if (place != kUnits && !Reaches(v, place, scale)) break;
     digit(at.units_x - place * at.pitch, IntegerDigit(v, place, scale));
@@ -121,26 +123,31 @@ std::int32_t BesideLimit(const DrillContext& ctx, std::int32_t right_limit) {
 std::int32_t WriteLineAnswer(DrillContext& ctx, std::int32_t line_end, std::int32_t y, GlyphSize size,
                              std::int32_t pitch, std::int32_t v, DecimalScale scale,
                              std::optional<std::int32_t> remainder, std::int32_t right_limit,
-                             std::optional<PenPosition> next_line) {
+                             std::optional<PenPosition> next_line, const ValueInk* apart_from) {
   LineAnswer placed = PlaceLineAnswer(line_end, y, size, pitch, v, scale, remainder);
   if (next_line && placed.Right() > BesideLimit(ctx, right_limit)) {
     line_end = next_line->x;
     y = next_line->y;
     placed = PlaceLineAnswer(line_end, y, size, pitch, v, scale, remainder);
   }
+  // The answer's last value stands apart from the value after it on the line.
+  auto apart = [&](const LineAnswer& a) {
+    return !apart_from || ValuesStandApart(InkOf(ctx, a.with_remainder ? a.remainder : a.value), *apart_from);
+  };
   // Where even that leaves no room, the answer narrows until it ends at the limit, centred on
   // the line's height, clear of the lines above and below as far as the line itself is.
-  if (placed.Right() > right_limit && right_limit > line_end) {
+  if ((placed.Right() > right_limit || !apart(placed)) && right_limit > line_end) {
     const std::int64_t room = std::int64_t(right_limit) - line_end;
     const std::int64_t need = std::int64_t(placed.Right()) - line_end;
-    std::int32_t narrow_pitch = static_cast<std::int32_t>(pitch * room / need);
+    std::int32_t narrow_pitch =
+        need > room ? static_cast<std::int32_t>(pitch * room / need) : std::max(pitch - 1, 1);
     auto narrowed = [&](std::int32_t p) {
       const std::int32_t width = std::min(size.width, p);
       const GlyphSize small{width, std::min(size.height, HeightForWidth(width))};
       return PlaceLineAnswer(line_end, y + (size.height - small.height) / 2, small, p, v, scale, remainder);
     };
     placed = narrowed(narrow_pitch);
-    while (narrow_pitch > 1 && placed.Right() > right_limit) placed = narrowed(--narrow_pitch);
+    while (narrow_pitch > 1 && (placed.Right() > right_limit || !apart(placed))) placed = narrowed(--narrow_pitch);
   }
   DrawGlyph3(ctx, placed.sign, ctx.glyphs.Glyph(kEqualsSlot));
   DrawPlacedValue(ctx, placed.value);
@@ -176,6 +183,13 @@ std::int32_t CollectionRightLimit(DrillContext& ctx, GlyphSize size, std::int32_
   }
   const std::int32_t inner_gap = std::max(0, pitch - digit_ink);
   return next - std::max(digit_ink, 2 * inner_gap);
+}
+
+std::optional<ValueInk> NextColumnNumber(DrillContext& ctx, const Rect& number, Picture picture) {
+  if (number.left >= ctx.canvas->PageWidth()) return std::nullopt;
+  ValueInk ink;
+  AddGlyphInk(ink, number, picture);
+  return ink;
 }
 
 std::int32_t RemainderWordWidth(GlyphSize size) {

@@ -56,10 +56,12 @@ std::int32_t ProblemLineEnd(const Problem& problem, GlyphSize size, std::int32_t
 // pen would; where it still
 // reaches past right_limit, it narrows (pitch and pictures) until it ends there, centred on the
 // line's height. Returns the pen's x after the last picture's place.
+// `apart_from`, when given, is the ink of the value that follows on the line (the next column's
+// circled number): the answer narrows also until its last value stands apart from it.
 std::int32_t WriteLineAnswer(DrillContext& ctx, std::int32_t line_end, std::int32_t y, GlyphSize size,
                              std::int32_t pitch, std::int32_t v, DecimalScale scale,
                              std::optional<std::int32_t> remainder, std::int32_t right_limit,
-                             std::optional<PenPosition> next_line);
+                             std::optional<PenPosition> next_line, const ValueInk* apart_from = nullptr);
 
 // あまり and the remainder `v` (in ten-thousandths) after x on the line at y, as WriteLineAnswer
 // writes them; from next_line instead when they would reach past right_limit or past the cell's
@@ -77,6 +79,10 @@ std::int32_t CellRightLimit(DrillContext& ctx, std::int32_t lead = 0);
 // line stand apart (a digit's ink, and twice the gap between two of its digits), or the page's
 // right edge in the last column.
 std::int32_t CollectionRightLimit(DrillContext& ctx, GlyphSize size, std::int32_t pitch);
+
+// The ink of the next column's circled number, drawn into `number`, that a collection's red
+// answer keeps apart from; nothing in the last column.
+std::optional<ValueInk> NextColumnNumber(DrillContext& ctx, const Rect& number, Picture picture);
 
 // The width of the word あまり for pictures of `size`.
 std::int32_t RemainderWordWidth(GlyphSize size);

@@ -526,5 +526,56 @@ TEST_F(PrintCommandTest, CommandLineOffersPrintWithItsDefaultOutput) {
   EXPECT_EQ(Entries(), QStringList{});
 }
 
+// With few open files allowed the program says so in one line of its own and starts nothing,
+// whatever it was asked to do: fontconfig would otherwise put its own line on standard error and
+// libcups take a running print service for one that is not. A soft limit below a higher hard one
+// is raised, and the run goes on with nothing on standard error.
+struct DescriptorRow {
+  const char* name;
+  const char* limits;  // the shell's ulimit commands
+  const char* args;    // after the program's name
+  bool runs;           // false: refused with the one line
+};
+void PrintTo(const DescriptorRow& row, std::ostream* os) { *os << row.name; }
+
+class DescriptorLimitTest : public PrintCommandTest, public ::testing::WithParamInterface<DescriptorRow> {};
+
+TEST_P(DescriptorLimitTest, IsSaidInOneLineOrRaised) {
+  const DescriptorRow& row = GetParam();
+  QProcess run;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  // A print service that does not exist: a queue's run, were it to start, would fail on it.
+  env.insert("CUPS_SERVER", dir_.filePath("no-cups.sock"));
+  run.setProcessEnvironment(env);
+  run.setWorkingDirectory(dir_.path());
+  run.start("bash", {"-c", QString("%1; exec \"$0\" %2").arg(row.limits, row.args), DOTDRILL_BINARY});
+  ASSERT_TRUE(run.waitForFinished(30000));
+  const std::string err = run.readAllStandardError().toStdString();
+  if (row.runs) {
+    EXPECT_EQ(run.exitCode(), kExitOk) << err;
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(QFile::exists(dir_.filePath("s.pdf")));
+  } else {
+    EXPECT_EQ(run.exitCode(), kExitFailure);
+    EXPECT_TRUE(QRegularExpression("^dotdrill: too few open files allowed: the limit is [0-9]+ \\(ulimit -n\\), "
+                                   "and dotdrill needs [0-9]+\n$")
+                    .match(QString::fromStdString(err))
+                    .hasMatch())
+        << err;
+    EXPECT_EQ(Entries(), QStringList{}) << "nothing written";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, DescriptorLimitTest,
+    ::testing::Values(
+        DescriptorRow{"FileRun", "ulimit -n 6", "print --category 1 --count 10 --output s.pdf", false},
+        DescriptorRow{"PrinterRun", "ulimit -n 5", "print --category 1 --count 10 --printer classroom", false},
+        DescriptorRow{"Window", "ulimit -n 12", "", false},
+        DescriptorRow{"SoftLimitIsRaised", "ulimit -S -n 6; ulimit -H -n 256",
+                      "print --category 1 --count 10 --output s.pdf", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace dotdrill

@@ -124,9 +124,10 @@ std::unique_ptr<QtCanvas> QtCanvas::ForPngPages(const std::string& directory, co
   return std::unique_ptr<QtCanvas>(new QtCanvas(std::make_unique<State>(std::move(own), std::move(target), artwork)));
 }
 
-std::unique_ptr<QtCanvas> QtCanvas::ForPrintQueue(QPrinter& printer, int copies, const Artwork& artwork) {
-  return std::unique_ptr<QtCanvas>(
-      new QtCanvas(std::make_unique<State>(nullptr, MakePrintQueueTarget(printer, copies), artwork)));
+std::unique_ptr<QtCanvas> QtCanvas::ForPrintQueue(QPrinter& printer, int copies, JobTitles titles,
+                                                  const Artwork& artwork) {
+  return std::unique_ptr<QtCanvas>(new QtCanvas(
+      std::make_unique<State>(nullptr, MakePrintQueueTarget(printer, copies, std::move(titles)), artwork)));
 }
 
 std::unique_ptr<QtCanvas> QtCanvas::ForPrinter(QPrinter& printer, PrinterJobs jobs, const Artwork& artwork) {
