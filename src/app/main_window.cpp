@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QPageRanges>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -22,6 +23,7 @@
 #include "app/output_plan.h"
 #include "app/print_service_query.h"
 #include "app/side_panel.h"
+#include "control/run_documents.h"
 #include "wording/window_messages.h"
 
 // The pictures and the face's licence are compiled into the static Qt library, whose resource
@@ -30,9 +32,21 @@
 static void LoadWindowResources() {
   Q_INIT_RESOURCE(categories);
   Q_INIT_RESOURCE(fonts);
+  Q_INIT_RESOURCE(icons);
 }
 
 namespace dotdrill {
+namespace {
+
+// Whether the page range chosen in the printer setup keeps sheet `sheet` (from 1) of a run: a
+// page number there counts sheets. Without a range every sheet is kept.
+bool SheetInRange(const QPrinter& printer, int sheet) {
+  if (printer.printRange() != QPrinter::PageRange) return true;
+  const QPageRanges ranges = printer.pageRanges();
+  return ranges.isEmpty() || ranges.contains(sheet);
+}
+
+}  // namespace
 
 MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> seed, QWidget* parent)
     : QMainWindow(parent),
@@ -44,7 +58,10 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
   setObjectName(QStringLiteral("MainWindow"));
   // The desktop adds the application's name: 「小数の計算プリント — dotdrill」.
   setWindowTitle(QStringLiteral("小数の計算プリント"));
-  setWindowIcon(QIcon(QStringLiteral(":/dotdrill.png")));
+  // The icon at every size it is drawn for: the small ones are drawn for their size, not scaled.
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addFile(QStringLiteral(":/icons/dotdrill-%1.png").arg(size));
+  setWindowIcon(icon);
 
   // The category pictures scroll on the left; the side panel stands outside the scroll area, so
   // that it stays in sight however small the screen. A narrow window puts fewer pictures on a
@@ -100,9 +117,10 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
   help->setMenu(menu);
   statusBar()->addPermanentWidget(help);
 
-  // Enter, like Space, presses the focused button: the window is usable from the keyboard alone
-  // (Tab to a count button, Enter prints).
-  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);
+  // Enter, like Space, presses the focused button of the side panel. The count buttons print and
+  // take Space alone: Enter pressed to close a message must never reach one and print again.
+  for (QPushButton* b : findChildren<QPushButton*>())
+    if (!categories_->isAncestorOf(b)) b->setAutoDefault(true);
 
   // The side panel comes first in the Tab order, so that its controls are a few presses away
   // rather than after every picture; a focused control among the pictures is scrolled into view.
@@ -387,6 +405,16 @@ void MainWindow::Print(const Category& category, std::int32_t count) {
     Tell(NoSheetsMessage());
     return;
   }
+  // The page range of the printer setup counts sheets: pages 2 to 2 of a run of 3 print the
+  // second sheet with its answer sheet and red copy.
+  const RequestState request = ctx_->request;
+  std::vector<int> played;
+  for (int i = 0; i < run.outcome.documents; ++i)
+    if (SheetInRange(*printer_, DocumentOfRun(request, i).sheet)) played.push_back(i);
+  if (played.empty()) {
+    Tell(NoSheetsInRangeMessage(request.sheets));
+    return;
+  }
   if (side_->PreviewWanted()) {
     const PreviewAnswer answer = services_.preview(this, *output->printer, *run.recording);
     if (answer.error) {
@@ -401,23 +429,23 @@ void MainWindow::Print(const Category& category, std::int32_t count) {
   if (output->ask_for_file) Status(QStringLiteral("プリンタがないので、PDFファイルに保存します。"));
   if (!ChooseFile(this, services_, *output, [this](const QString& text) { Status(text); })) return;
 
-  // Each job of the run is titled with the click and its document's number: a queue of many
-  // jobs can be told apart.
-  if (output->kind == OutputKind::JobPerDocument)
-    output->printer->setDocName(QString::fromStdString(ClickTitle(category, count)) +
-                                QStringLiteral(" %n/%1").arg(run.outcome.documents));
-
+  // Each job of the run is titled with the click, its sheet's number and what the document is: a
+  // queue of many jobs can be told apart.
+  const JobTitles titles = [&category, count, request, played](int document) {
+    return JobTitle(category, count, DocumentOfRun(request, played.at(static_cast<std::size_t>(document))));
+  };
   // The documents go out one by one; a run that takes a while shows how far it is and can be
   // stopped between two sheets.
-  RunDevice device = services_.make_device(*output->printer, output->kind);
+  RunDevice device = services_.make_device(*output->printer, output->kind, titles);
   RunOutcome outcome;
   {
     BusyCursor busy;
     const bool to_file = output->kind == OutputKind::PdfFile;
-    ClickProgress progress(this, QString::fromStdString(PrintingText(to_file)), run.outcome.documents);
-    outcome = PlayRun(run, *device.canvas, [this, &progress, to_file](int sent, int total) {
-      return progress.Sent(sent, total, to_file) && !stop_run_;
-    });
+    ClickProgress progress(this, QString::fromStdString(PrintingText(to_file)), static_cast<int>(played.size()));
+    outcome = PlayRun(
+        run, *device.canvas,
+        [this, &progress, to_file](int sent, int total) { return progress.Sent(sent, total, to_file) && !stop_run_; },
+        [&played](int document) { return std::binary_search(played.begin(), played.end(), document); });
   }
   if (outcome.status == RunStatus::Printed && !device.Finish()) {
     // Ending the output failed: the PDF file was not put in place, the last job not handed over.

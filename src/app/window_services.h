@@ -54,8 +54,12 @@ struct RunDevice {
   bool Finish() const { return !finish || finish(); }
 };
 
-// Makes the drawing device for one run on `target`, which outlives the device.
-using DeviceFactory = std::function<RunDevice(QPrinter& target, OutputKind kind)>;
+// The title of each print job of a run, by its document's index in the run (from 0).
+using JobTitles = std::function<std::string(int document)>;
+
+// Makes the drawing device for one run on `target`, which outlives the device; a printer's jobs
+// are titled by `titles` (unset: the printer's document name).
+using DeviceFactory = std::function<RunDevice(QPrinter& target, OutputKind kind, const JobTitles& titles)>;
 
 // A message for the user; the window words it, a service shows it.
 struct Notice {

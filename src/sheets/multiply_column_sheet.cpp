@@ -70,15 +70,15 @@ class MultiplyColumnSheet final : public WorksheetHooks {
     int digits = decimals + 1;
     for (int place = kTens; Reaches(problem.answer, place, kTenThousandths); ++place) ++digits;
 
-    // A product with more places than its cell has room for on the left stands closer, in
-    // narrower digits: it starts in its own cell, and at least a third of a pitch right of where
-    // the cell before ends when that cell's problem reaches as far right as this one. Narrowed,
-    // it starts no further left than the rule, under which it is written.
+    // A product with more places than the rule has room for stands closer, in narrower digits:
+    // it starts no further left than the rule, under which it is written, nor left of a third
+    // of a pitch after where the cell before ends when that cell's problem reaches as far right
+    // as this one. A product that fits under the rule keeps the factors' columns.
     const std::int32_t left_bound = std::max(g.cell_x, last_column + g.glyph_width + p / 3 - g.col_pitch);
+    const std::int32_t rule_start = g.cell_x + kSignColumnGlyphs * g.glyph_width;
     std::int32_t pitch = p;
     GlyphSize size{g.glyph_width, g.glyph_height};
-    if (digits > 1 && last_column - (digits - 1) * p < left_bound) {
-      const std::int32_t rule_start = g.cell_x + kSignColumnGlyphs * g.glyph_width;
+    if (digits > 1 && last_column - (digits - 1) * p < std::max(left_bound, rule_start)) {
       pitch = std::max<std::int32_t>(1, (last_column - std::max(left_bound, rule_start)) / (digits - 1));
       size.width = std::min(size.width, pitch);
       size.height = std::min(size.height, HeightForWidth(size.width));
