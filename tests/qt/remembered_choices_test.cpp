@@ -124,7 +124,7 @@ class RememberedChoicesTest : public ::testing::Test {
 
   static WindowServices Services() {
     WindowServices s;
-    s.make_device = [](QPrinter&, OutputKind) -> RunDevice { return {std::make_unique<RecordingCanvas>(2000, 2800), {}, {}, {}}; };
+    s.make_device = [](QPrinter&, OutputKind, const JobTitles&) -> RunDevice { return {std::make_unique<RecordingCanvas>(2000, 2800), {}, {}, {}}; };
     s.page_of = [](const QPrinter&, OutputKind) { return RunPage{2000, 2800}; };
     s.printers_installed = [] { return false; };
     s.check_print_service = [](const std::string&) { return std::optional<DeviceError>(); };
