@@ -1,8 +1,8 @@
 // What the main window needs from the outside world, gathered in one place so that a test can
 // replace each part: the drawing device for a printer and its page, whether any printer is
 // installed and whether the print service answers, the file dialog of the PDF fallback, the
-// printer setup and preview dialogs, the message boxes and questions, and the sheet layouts.
-// DefaultWindowServices() gives the real ones.
+// printer setup and preview dialogs, the message boxes and questions, the sheet layouts, and the
+// file of the remembered choices. DefaultWindowServices() gives the real ones.
 #pragma once
 
 #include <QString>

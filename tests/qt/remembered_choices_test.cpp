@@ -12,17 +12,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -351,6 +354,40 @@ TEST_F(RememberedChoicesTest, TheItemIsChosenFromTheSettingsMenuOnARealDisplay) 
   QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), 5000);
   EXPECT_TRUE(RememberItem(*w)->isChecked());
   EXPECT_TRUE(QFileInfo::exists(FilePath()));
+}
+
+// The remembered queue and paper put back on a queue of the system's print service (the
+// print-service script sets DOTDRILL_TEST_PRINTER): the queue is taken, with a paper it lists;
+// a paper it does not list stays the queue's own and is said.
+TEST(RecallPrinterOnTheSystemPrinter, TakesTheQueueAndOnlyAPaperItHas) {
+  App();
+  const char* queue = std::getenv("DOTDRILL_TEST_PRINTER");
+  ASSERT_NE(queue, nullptr) << "set DOTDRILL_TEST_PRINTER to a print queue";
+  const QString name = QString::fromUtf8(queue);
+  const QList<QPageSize> listed = QPrinterInfo::printerInfo(name).supportedPageSizes();
+  const auto lists = [&listed](QPageSize::PageSizeId id) {
+    return std::any_of(listed.begin(), listed.end(), [id](const QPageSize& p) { return p.isEquivalentTo(QPageSize(id)); });
+  };
+  ASSERT_TRUE(lists(QPageSize::JisB5)) << "the queue " << queue << " has no JIS B5";
+  const QPageSize::PageSizeId candidates[] = {QPageSize::JisB6, QPageSize::A6, QPageSize::JisB4, QPageSize::A3};
+  const auto* lacking = std::find_if(std::begin(candidates), std::end(candidates), [&](auto id) { return !lists(id); });
+  ASSERT_NE(lacking, std::end(candidates)) << "the queue " << queue << " lists every paper tried";
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);  // as when the lookup found no queue
+    const PrinterRecall recall = RecallPrinter(printer, {name, QPageSize::key(QPageSize::JisB5)});
+    EXPECT_EQ(printer.printerName(), name);
+    EXPECT_EQ(printer.outputFormat(), QPrinter::NativeFormat);
+    EXPECT_EQ(printer.pageLayout().pageSize().id(), QPageSize::JisB5);
+    EXPECT_TRUE(recall.fallen_back.empty()) << recall.fallen_back.front().toStdString();
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  const PrinterRecall recall = RecallPrinter(printer, {name, QPageSize::key(*lacking)});
+  EXPECT_EQ(printer.printerName(), name);
+  EXPECT_NE(printer.pageLayout().pageSize().id(), *lacking);
+  ASSERT_EQ(recall.fallen_back.size(), 1u);
+  EXPECT_EQ(recall.fallen_back.front(), QStringLiteral("用紙「%1」").arg(QPageSize(*lacking).name()));
 }
 
 }  // namespace

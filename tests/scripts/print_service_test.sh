@@ -199,6 +199,16 @@ else
   echo "note: $QT_PRINTER_TEST is not built; the queue's printable area is not checked"
 fi
 
+# The window's remembered printer and paper (設定を覚える), put back on the queue.
+REMEMBERED_TEST="$(dirname "$DOTDRILL")/tests/remembered_choices_test"
+if [ -x "$REMEMBERED_TEST" ]; then
+  DOTDRILL_TEST_PRINTER=$PRINTER "$REMEMBERED_TEST" --gtest_filter='*OnTheSystemPrinter*' >"$WORK/out" 2>&1 ||
+    fail "remembered printer and paper on $PRINTER: $(cat "$WORK/out")"
+  echo "remembered printer and paper: put back on $PRINTER"
+else
+  echo "note: $REMEMBERED_TEST is not built; the remembered printer is not checked on a queue"
+fi
+
 # The command line; its report names the jobs the service took.
 check_run "command line" 2 "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 2
 grep -Eq "^printed 2 documents to the printer $PRINTER \(jobs [0-9]+, [0-9]+\)$" "$WORK/out" ||
