@@ -54,8 +54,8 @@ struct AnswerSizingRule {
 //   HeaderTop, HeaderExtras, per cell ShiftCell, DrawProblem, CaptureAnswer; AfterWalk;
 //   BeforeAnswerSizing, AfterPageFit, AfterAnswerSizing, FitAnswers, DrawAnswerGrid (which calls
 //   DrawAnswer per record); with the red answer copy, the sheet once more from the layout it
-//   started with: BeginSheet, the header, per cell ShiftCell, DrawProblem, DrawRedAnswer;
-//   AfterWalk; finally EndRun.
+//   started with: BeginSheet, the header, per cell ShiftCell, RedCopyLead, DrawProblem,
+//   DrawRedAnswer; AfterWalk; finally EndRun.
 // Everything a sheet layout needs between hooks lives in ctx.layout, as the rules of the sheets read
 // values that earlier steps left there.
 class WorksheetHooks {

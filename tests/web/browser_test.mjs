@@ -105,6 +105,18 @@ const compared = [
     args: ['--category', '45', '--count', '20', '--form', 'collection', '--answer-sheet', '--limit', 'divisor-whole',
            '--sheets', '2', '--paper', 'letter'],
   },
+  {
+    name: 'sums with their working in the red copy, A4',
+    seed: 14,
+    choose: async (page) => {
+      const working = page.getByRole('checkbox', { name: '途中の式' });
+      check(await working.isDisabled(), '途中の式 waits for 赤字の答え');
+      await page.getByRole('checkbox', { name: '赤字の答え' }).check();
+      await working.check();
+    },
+    button: '0.□ + 0.□ = 1.□ 15問',
+    args: ['--category', '2', '--count', '15', '--red-answers', '--working'],
+  },
 ];
 
 for (const c of compared) {
