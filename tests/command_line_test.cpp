@@ -484,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(
     Commands, CommandHelp,
     ::testing::Values(CommandOptionsRow{"list", {}}, CommandOptionsRow{"generate", {"category", "limit", "seed"}},
                       CommandOptionsRow{"print",
-                                        {"category", "count", "form", "answers", "answer-sheet", "red-answers", "sheets", "limit", "header",
+                                        {"category", "count", "form", "answers", "answer-sheet", "red-answers", "working", "sheets", "limit", "header",
                                          "seed", "output", "png", "printer", "copies", "paper", "landscape", "dpi",
                                          "margin", "page", "trace"}}),
     [](const ::testing::TestParamInfo<CommandOptionsRow>& info) { return std::string(info.param.command); });

@@ -110,6 +110,7 @@ struct Request {
   Answers answers;
   HeaderKind header = HeaderKind::Name;
   bool red_copy = false;  // the red answer copy after each sheet
+  bool working = false;   // the red copy shows the working of each column problem
 };
 
 void SetRequest(RequestState& r, const Request& q) {
@@ -121,6 +122,7 @@ void SetRequest(RequestState& r, const Request& q) {
   r.separate_answer_sheet = SeparateSheet(q.answers);
   r.header = q.header;
   r.red_answers = q.red_copy;
+  r.working = q.working;
   r.sheets = 1;
 }
 
@@ -260,7 +262,8 @@ struct FormReport {
 };
 
 const char* ChainName(RunRefusal r) {
-  constexpr const char* names[] = {"ran", "no problems", "nothing routed", "needs portrait"};
+  constexpr const char* names[] = {"ran",          "no problems", "nothing routed",         "needs portrait",
+                                   "page too small", "unsound",   "no room for the working"};
   return names[static_cast<int>(r)];
 }
 
@@ -282,10 +285,15 @@ std::optional<Finding> Judge(const Category& category, const GeneratedStore& sto
   else if (landscape && store.GeneratedFamily() == Family::AddSub && q.form != Form::Collection)
     expected = RunRefusal::NeedsPortrait;
 
+  // The working may find no room in the cells of a column sheet, and only there.
+  if (expected == RunRefusal::None && q.working && q.form == Form::Column && result == RunRefusal::NoRoomForWorking)
+    expected = RunRefusal::NoRoomForWorking;
   if (result != expected)
     flag("refused", std::string(ChainName(result)) + " where " + ChainName(expected) + " was due");
   if (expected == RunRefusal::NoProblems && std::string_view(limits.name) == kNoLimit.name)
     flag("refused", "the category stores no problem without a limit");
+  // A run refused for the working's room was laid out before it was refused; the run prints none of it.
+  if (result == RunRefusal::NoRoomForWorking && expected == result) return std::nullopt;
   const int documents = result == RunRefusal::None ? (SeparateSheet(q.answers) ? 2 : 1) + (q.red_copy ? 1 : 0) : 0;
   if (recorder.Documents() != documents)
     flag("documents", std::to_string(recorder.Documents()) + " documents where " + std::to_string(documents) +
@@ -296,13 +304,14 @@ std::optional<Finding> Judge(const Category& category, const GeneratedStore& sto
 
   std::ostringstream run;
   run << "category " << category.number << ", " << FormName(q.form) << " " << q.count << ", "
-      << AnswersName(q.answers) << (q.red_copy ? ", red copy" : "") << ", " << paper.name << ", " << limits.name;
+      << AnswersName(q.answers) << (q.red_copy ? ", red copy" : "") << (q.working ? " with the working" : "") << ", " << paper.name << ", " << limits.name;
   return Finding{run.str(), first, kinds};
 }
 
 // Sweeps every category, limit set, form and count under each of `answer_settings` on every
-// paper, with or without the red copy, under `header`, and expects no finding.
-void SweepEverySheet(std::span<const Answers> answer_settings, bool red_copy, HeaderKind header = HeaderKind::Name) {
+// paper, with or without the red copy (and its working), under `header`, and expects no finding.
+void SweepEverySheet(std::span<const Answers> answer_settings, bool red_copy, HeaderKind header = HeaderKind::Name,
+                     bool working = false) {
   const auto start = std::chrono::steady_clock::now();
   std::map<Form, FormReport> reports;
   std::vector<std::unique_ptr<SheetRecorder>> recorders;
@@ -316,7 +325,7 @@ void SweepEverySheet(std::span<const Answers> answer_settings, bool red_copy, He
         for (std::int32_t count : Counts(store.GeneratedFamily(), form))
           for (Answers answers : answer_settings)
             for (std::size_t p = 0; p < std::size(kPapers); ++p) {
-              const Request q{form, count, answers, header, red_copy};
+              const Request q{form, count, answers, header, red_copy, working};
               SheetRecorder& recorder = *recorders[p];
               recorder.Clear();
               const RunRefusal result = store.Lay(q, recorder);
@@ -350,6 +359,7 @@ void SweepEverySheet(std::span<const Answers> answer_settings, bool red_copy, He
     }
   }
   std::cout << runs << " runs in " << seconds << " s\n" << summary.str();
+  if (working) EXPECT_GT(reports[Form::Column].printed, reports[Form::Column].refused) << summary.str();
   EXPECT_EQ(flagged, 0) << "runs flagged, per form:\n" << summary.str() << "\nthe first fault of each:\n"
                         << details.str();
 }
@@ -419,6 +429,13 @@ TEST(SheetSweep, EverySheetIsSoundOrRefusedForItsReason) { SweepEverySheet(kAnsw
 TEST(SheetSweep, EveryRedCopyIsSound) {
   constexpr std::array kRedAnswers = {Answers::None, Answers::Both};
   SweepEverySheet(kRedAnswers, true, HeaderKind::Full);
+}
+
+// The red copy with the working of every column problem: each request prints a sound sheet, or is
+// refused for its reason; a column sheet also for want of room for the working, and no other.
+TEST(SheetSweep, EveryRedCopyWithTheWorkingIsSoundOrRefusedForRoom) {
+  constexpr std::array kRedAnswers = {Answers::None};
+  SweepEverySheet(kRedAnswers, true, HeaderKind::Full, /*working=*/true);
 }
 
 }  // namespace

@@ -219,6 +219,15 @@ TEST(RefusalWording, APageTooSmallNamesItsSizeAndListsTheFaults) {
   EXPECT_EQ(m->detail, DescribeSheetFault(degenerate) + "\n" + DescribeSheetFault(off_page));
 }
 
+TEST(RefusalWording, NoRoomForTheWorkingAsksForFewerProblems) {
+  RunOutcome outcome = Outcome(RunStatus::Refused, 0, 0);
+  outcome.refusal = RunRefusal::NoRoomForWorking;
+  const std::optional<Message> m = RefusalMessage(CategoryOfRow(CategoryRow::Addition), outcome, {});
+  ASSERT_TRUE(m.has_value());
+  EXPECT_EQ(m->level, MessageLevel::Warning);
+  EXPECT_EQ(m->text.rfind("途中の式を書く場所が足りません。1枚の問題数を減らしてください", 0), 0u) << m->text;
+}
+
 TEST(RefusalWording, NothingRefusedIsNoMessage) {
   EXPECT_FALSE(RefusalMessage(CategoryOfRow(CategoryRow::Addition), Outcome(RunStatus::Printed, 1, 0), {}).has_value());
 }

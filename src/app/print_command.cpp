@@ -41,6 +41,7 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   r.separate_answer_sheet = o.answer_sheet;
   r.header = o.header;
   r.red_answers = o.red_answers;
+  r.working = o.working;
   r.sheets = o.sheets;
 
   const QuietQt quiet;

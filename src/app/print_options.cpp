@@ -32,7 +32,7 @@ const CommandDeclaration<PrintOptions>& PrintDeclaration() {
   static const CommandDeclaration<O> command{
       "print",
       "--category N --count C [--form column|horizontal|collection]\n"
-      "                      [--answers] [--answer-sheet] [--red-answers] [--sheets K] [--limit L]... [--seed S]\n"
+      "                      [--answers] [--answer-sheet] [--red-answers [--working]] [--sheets K] [--limit L]... [--seed S]\n"
       "                      [--header name|full]\n"
       "                      [--output FILE.pdf | --png DIR | --printer NAME [--copies N]]\n"
       "                      [--paper A4|B5|B4|A3|letter] [--landscape] [--dpi D] [--page WxH]\n"
@@ -54,6 +54,8 @@ const CommandDeclaration<PrintOptions>& PrintDeclaration() {
                    &O::answer_sheet),
             Switch("red-answers", "after each sheet, a copy of it with its answers in red in place (赤字の答え)",
                    &O::red_answers),
+            Switch("working", "with --red-answers: the red copy also shows the working of each column problem (途中の式)",
+                   &O::working),
             Integer("sheets", "K", 1, kMaxSheets, "number of sheets (枚数), 1 to 999; default 1", &O::sheets),
             LimitOption(&O::request),
             SeedOption(&O::seed),
@@ -171,6 +173,7 @@ std::optional<std::string> CheckOptions(const PrintOptions& o) {
   if (o.margin_given && o.page.pixels) return "--margin cannot be used with --page: the page is the printable area";
   if (o.page.pixels && outputs == 0 && !o.trace)
     return "--page without --output, --png or --printer writes only the trace: add --trace FILE";
+  if (o.working && !o.red_answers) return "--working needs --red-answers: the working is written in the red copy";
   if (!o.category) return "print needs --category N (see dotdrill list)";
   if (!o.count) return "print needs --count C (see dotdrill list for the counts of each category)";
   if (o.png) {

@@ -42,6 +42,7 @@ struct PrintOptions {
   bool answers = false;
   bool answer_sheet = false;
   bool red_answers = false;
+  bool working = false;
   std::int32_t sheets = 1;
   std::int32_t copies = 1;
   RequestState request;  // the division limits

@@ -6,6 +6,7 @@
 #include "app/command_line.h"
 #include "platform/qt/print_service.h"
 #include "platform/sheet_check.h"
+#include "wording/window_messages.h"
 
 namespace dotdrill {
 namespace {
@@ -61,6 +62,8 @@ std::optional<std::string> RefusalMessage(const RunOutcome& run, int category_nu
              "or give --page a width not greater than its height; nothing was printed";
     case RunRefusal::PageTooSmall:
       return "the page of " + page_size + " device pixels is too small for this sheet; nothing was printed";
+    case RunRefusal::NoRoomForWorking:
+      return std::string(kNoRoomForWorking) + " (the cells of this sheet have no room for the working); nothing was printed";
     case RunRefusal::Unsound:
       return "this sheet would not come out as laid out on a page of " + page_size + " device pixels (" +
              (run.faults.empty() ? std::string("pictures cover each other") : FaultOnSheet(run.faults.front())) +

@@ -84,7 +84,7 @@ SidePanel::SidePanel(RequestState& request, Clicks clicks) : request_(request), 
     bool RequestState::*member;
     int row, column;
   };
-  // 赤字の答え takes the whole row under the other two, so that the panel keeps its width.
+  // 赤字の答え stands under the other two's labels, 途中の式 beside it (below).
   const AnswerBox answer_boxes[] = {
       {"answers_on_sheet", "答えつき", "答え", &RequestState::answers_on_sheet, 0, 0},
       {"separate_answer_sheet", "答え別紙", "答え別紙", &RequestState::separate_answer_sheet, 1, 0},
@@ -103,8 +103,19 @@ SidePanel::SidePanel(RequestState& request, Clicks clicks) : request_(request), 
     if (a.label)
       answers->addWidget(check, a.row, a.column + 1);
     else
-      answers->addWidget(check, a.row, a.column, 1, 2);
+      answers->addWidget(check, a.row, a.column);
   }
+
+  // 途中の式: the working of each column problem in the red copy, offered while 赤字の答え is on.
+  auto* working = new QCheckBox(QStringLiteral("途中の式"), this);
+  working->setObjectName(QStringLiteral("working"));
+  working->setChecked(request_.working);
+  working->setEnabled(request_.red_answers);
+  connect(working, &QCheckBox::toggled, this, [this](bool on) { request_.working = on; });
+  auto* red = findChild<QCheckBox*>(QStringLiteral("red_answers"));
+  connect(red, &QCheckBox::toggled, working, &QCheckBox::setEnabled);
+  // Beside 赤字の答え, which gives up its second column, so that the panel keeps its height.
+  answers->addWidget(working, 2, 1);
 
   // 枚数: the number of sheets.
   auto* sheets_label = new QLabel(QStringLiteral("枚数"), this);

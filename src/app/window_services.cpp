@@ -21,8 +21,8 @@ namespace dotdrill {
 namespace {
 
 // The page of the PDF file that stands in for `printer`: its paper and orientation where the
-// file can name them (with the default margin a printer can print within), otherwise its exact
-// size, at its resolution.
+// file can name them, otherwise its exact size, at its resolution; either way with the default
+// margin a printer can print within.
 qt::PageSetup PdfPageOf(const QPrinter& printer) {
   const QPageLayout layout = printer.pageLayout();
   qt::PageSetup page;
@@ -34,6 +34,7 @@ qt::PageSetup PdfPageOf(const QPrinter& printer) {
     if (page.Layout().pageSize().isEquivalentTo(layout.pageSize())) return page;
   }
   page.pixels = layout.fullRectPixels(page.dpi).size();
+  page.pixels_are_paper = true;
   return page;
 }
 

@@ -26,6 +26,9 @@ struct DrillContext {
   RequestState request;
   LayoutState layout;
   GlyphTables glyphs;
+  // Set by a sheet layout whose red copy found a cell without room for the working (途中の式);
+  // the print control clears it as a run starts and refuses the run when it is set.
+  bool working_without_room = false;
 
   // The device of the next print run and, optionally, a listener for its trace events. Both
   // are borrowed: they must outlive any run that uses them. No run starts without a canvas.

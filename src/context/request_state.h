@@ -62,6 +62,7 @@ struct RequestState {
   bool separate_answer_sheet = false;      // 答え別紙: answers on a separate sheet
   HeaderKind header = HeaderKind::Name;     // 日付・点数欄: Full adds the date and the score box
   bool red_answers = false;      // 赤字の答え: a copy of every sheet with its answers written in red
+  bool working = false;          // 途中の式: with red_answers, the red copy also shows each column problem's working
 
   DivisionMode division_mode = DivisionMode::None;     // division: the instruction sentence and the quotients' end
   RemainderMode remainder_mode = RemainderMode::Hidden;  // division: whether the answers show a remainder

@@ -89,6 +89,7 @@ RunRefusal PrintSheets(DrillContext& ctx, const SheetLayoutTable& layouts) {
     layout(ctx);
   };
 
+  ctx.working_without_room = false;
   SetGrid(r, FormGrid(r.family, r.problems_per_sheet));
   if (r.column_form) call(route.column);
   if (r.horizontal_form) call(route.horizontal);
@@ -96,7 +97,7 @@ RunRefusal PrintSheets(DrillContext& ctx, const SheetLayoutTable& layouts) {
     SetGrid(r, CollectionGrid(r.family, r.problems_per_sheet));
     call(route.collection);
   }
-  return RunRefusal::None;
+  return ctx.working_without_room ? RunRefusal::NoRoomForWorking : RunRefusal::None;
 }
 
 }  // namespace dotdrill

@@ -29,7 +29,8 @@ bool PortraitOnly(SheetLayoutId id);
 // "プリントコントロール". Sets rows and columns and calls the sheet layouts of the checked
 // forms (column, then horizontal, then collection) from `layouts`, which holds every sheet layout it
 // routes to. Calls none of them when one is portrait-only and ctx.canvas's page is wider than
-// high.
+// high. Refuses with NoRoomForWorking when a sheet layout found a cell of its red copy without
+// room for the working (the sheets are laid out all the same; the run prints none of them).
 RunRefusal PrintSheets(DrillContext& ctx, const SheetLayoutTable& layouts);
 
 }  // namespace dotdrill

@@ -11,6 +11,7 @@ enum class RunRefusal {
   NeedsPortrait,  // the sheet takes only portrait paper and the page is landscape
   PageTooSmall,   // some picture would get an empty or inverted rectangle
   Unsound,        // some picture would cover another or leave the page (see RunOutcome::faults)
+  NoRoomForWorking,  // a cell of the red copy has no room for its problem's working (途中の式)
 };
 
 }  // namespace dotdrill

@@ -6,6 +6,7 @@
 #include "layout/glyph_drawing.h"
 #include "layout/worksheet_hooks.h"
 #include "layout/worksheet_run.h"
+#include "sheets/addsub_working.h"
 #include "sheets/answer_format.h"
 #include "sheets/column_glyph_size.h"
 #include "sheets/decimal_places.h"
@@ -58,11 +59,29 @@ class AddSubColumnSheet final : public WorksheetHooks {
 
   // The answer on the line under the rule, in the operands' columns, with as many decimals as
   // the longer operand shows.
+  // Red answers of two cells that would read as one: the copy's cells narrow.
+  bool NarrowRedCopy(LayoutState& g) const override { return NarrowColumnCells(g); }
+
   void DrawRedAnswer(DrillContext& ctx, const Problem& problem, const Cell&) override {
     const LayoutState& g = ctx.layout;
     const int decimals = std::max(ShownDecimals(problem.operand1, kHundredths), ShownDecimals(problem.operand2, kHundredths));
-    WriteColumnAnswer(ctx, RedAnswerColumns(g, problem.int_digits), problem.answer, kHundredths, decimals,
-                      GlyphSize{g.glyph_width, g.glyph_height}, g.glyph_width / 4);
+    const AnswerColumns at = RedAnswerColumns(g, problem.int_digits);
+    const GlyphSize size{g.glyph_width, g.glyph_height};
+    WriteColumnAnswer(ctx, at, problem.answer, kHundredths, decimals, size, g.glyph_width / 4);
+    if (!ctx.request.working) return;
+    if (!AddSubWorkingFits(g, size, kLinesPerCell)) {
+      ctx.working_without_room = true;
+      return;
+    }
+    WriteAddSubWorking(ctx, problem, at, g.cell_y, size, at.strike_pen);
+  }
+
+  // With the working, the carries and borrows stand above the upper operand.
+  CellLead RedCopyLead(const DrillContext& ctx, const Problem& problem, const Cell&) const override {
+    if (!ctx.request.working) return {};
+    LayoutState g = ctx.layout;
+    SizeColumnGlyphs(g, problem.digit_count);
+    return {.right = 0, .down = AddSubWorkingLead(GlyphSize{g.glyph_width, g.glyph_height})};
   }
 
  private:

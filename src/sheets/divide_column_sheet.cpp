@@ -1,8 +1,12 @@
 #include "sheets/divide_column_sheet.h"
 
+#include <algorithm>
+
+#include "layout/glyph_drawing.h"
 #include "layout/muldiv_geometry.h"
 #include "layout/worksheet_run.h"
 #include "sheets/division_sheet_parts.h"
+#include "sheets/division_working.h"
 #include "sheets/red_answers.h"
 
 namespace dotdrill {
@@ -74,10 +78,47 @@ class DivideColumnSheet final : public FourPlaceQuotientHooks {
     at.y = overline_y - g.glyph_height - g.glyph_height / 27 - 1;
     WriteColumnAnswer(ctx, at, problem.answer, kHundredths, decimals, box, g.glyph_width / 4);
 
+    // With the working, it goes under the dividend, and あまり after the zeros it appends or under
+    // its last line.
+    std::int32_t dividend_end = dividend.end_x;
+    PenPosition under{g.cell_x, dividend_y + 2 * g.glyph_height};
+    if (ctx.request.working && ctx.request.division_mode != DivisionMode::RoundedToTenths) {
+      const PlacedValue divisor =
+          PlaceCompactValue(problem.operand2, kHundredths, box, g.glyph_width / 3, p, g.cell_x, dividend_y);
+      std::int32_t divisor_point = g.cell_x, divisor_end = g.cell_x;
+      for (const PlacedGlyph& glyph : divisor.Glyphs()) {
+        if (glyph.slot == kPointSlot) divisor_point = glyph.rect.left;
+        divisor_end = std::max(divisor_end, glyph.rect.right);
+      }
+      const DivisionWorkingPlaces places{
+          .dividend_x = x,
+          .integer_places = integer_places,
+          .pitch = p,
+          .digit = box,
+          .point_width = g.glyph_width / 3,
+          .dividend_y = dividend_y,
+          .divisor_point_x = divisor_point,
+          .divisor_end_x = divisor_end,
+          .pen = g.glyph_height / 27 + 1};
+      const LongDivision work = WorkLongDivision(problem.operand1, problem.operand2, decimals);
+      // It ends a third of a digit above the next row's quotient (which stands above its cell),
+      // with room for あまり under it; and a pitch before the next column.
+      const std::int32_t bottom = DivisionWorkingBottom(places, work);
+      const bool remainder = ctx.request.remainder_mode == RemainderMode::Shown;
+      const std::int32_t needed = bottom + g.glyph_height / 3 + (remainder ? g.glyph_height + g.glyph_height / 3 : 0);
+      if (DividendColumn(places, work.appended_to) + g.glyph_width > g.cell_x + g.col_pitch - p ||
+          needed > at.y + g.row_pitch) {
+        ctx.working_without_room = true;
+        return;
+      }
+      WriteDivisionWorking(ctx, places, work, remainder);
+      dividend_end = DividendEnd(places, work, dividend.end_x);
+      under = PenPosition{g.cell_x, bottom + g.glyph_height / 3};
+    }
+
     // あまり beside the dividend, or under the problem where the cell has no room beside it.
     if (ctx.request.remainder_mode == RemainderMode::Shown)
-      WriteRemainder(ctx, dividend.end_x, dividend_y, box, p, problem.extra, CellRightLimit(ctx),
-                     PenPosition{g.cell_x, dividend_y + 2 * g.glyph_height});
+      WriteRemainder(ctx, dividend_end, dividend_y, box, p, problem.extra, CellRightLimit(ctx), under);
   }
 
  private:

@@ -6,6 +6,7 @@
 #include "layout/answer_section.h"
 #include "layout/glyph_drawing.h"
 #include "platform/ink_boxes.h"
+#include "sheets/working_marks.h"
 
 namespace dotdrill {
 
@@ -22,8 +23,7 @@ void WriteColumnAnswer(DrillContext& ctx, const AnswerColumns& at, std::int32_t 
     DrawGlyph3(ctx, PictureRect(x, at.y, size.width, size.height), ctx.glyphs.Glyph(d));
   };
   const int highest = scale.fraction_places == 4 ? 5 : 7;  // the highest place a 32-bit value reaches
-  // Not marked as a value: its digits stand in the operands' columns, and the cells of a column
-  // sheet do not yet stand far enough apart for every pair of such answers to read as two.
+  const ValueScope mark(ctx);
   for (int place = kUnits; place <= highest; ++place) {
     if (place != kUnits && !Reaches(v, place, scale)) break;
     digit(at.units_x - place * at.pitch, IntegerDigit(v, place, scale));
@@ -40,14 +40,7 @@ void WriteColumnAnswer(DrillContext& ctx, const AnswerColumns& at, std::int32_t 
   if (at.strike_pen == 0) return;
 
   // The trailing zeros, from the last place back, then the point when they were all the places.
-  Canvas& canvas = *ctx.canvas;
-  auto strike = [&](const Rect& drawn, Picture picture) {
-    const Rect ink = InkRect(drawn, picture);
-    if (ink.right <= ink.left) return;
-    canvas.SetPenWidth(at.strike_pen);
-    canvas.MoveTo(ink.left, ink.bottom);
-    canvas.LineTo(ink.right, ink.top);
-  };
+  auto strike = [&](const Rect& drawn, Picture picture) { StrikeOut(ctx, drawn, picture, at.strike_pen); };
   int place = decimals;
   for (; place >= 1 && FractionDigit(v, place, scale) == 0; --place)
     strike(PictureRect(at.tenths_x + (place - 1) * at.pitch, at.y, size.width, size.height), ctx.glyphs.Glyph(0));

@@ -44,6 +44,7 @@ std::string_view RefusalName(RunRefusal refusal) {
     case RunRefusal::NeedsPortrait: return "needs-portrait";
     case RunRefusal::PageTooSmall: return "page-too-small";
     case RunRefusal::Unsound: return "unsound";
+    case RunRefusal::NoRoomForWorking: return "no-room-for-working";
   }
   return "none";
 }

@@ -106,6 +106,8 @@ ReadRequest ParseRequest(std::string_view text) {
       good = flag(r.separate_answer_sheet);
     } else if (key == "red_answers") {
       good = flag(r.red_answers);
+    } else if (key == "working") {
+      good = flag(r.working);
     } else if (key == "header") {
       good = value == "name" || value == "full";
       r.header = value == "full" ? HeaderKind::Full : HeaderKind::Name;

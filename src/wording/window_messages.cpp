@@ -88,6 +88,8 @@ std::optional<Message> RefusalMessage(const Category& category, const RunOutcome
                      "たしざん・ひきざんの筆算と横書の用紙は、縦向きの用紙にしか印刷できません。\n"
                      "「プリンタ設定」で用紙の向きを縦にしてください。何も印刷しませんでした。",
                      {}};
+    case RunRefusal::NoRoomForWorking:
+      return Message{MessageLevel::Warning, std::string(kNoRoomForWorking) + "。何も印刷しませんでした。", {}};
     case RunRefusal::PageTooSmall:
     case RunRefusal::Unsound: {
       std::string faults;

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "control/category_table.h"
@@ -60,6 +61,9 @@ std::string CategoryShows(const Category& category);
 // A device error in the window's words: what happened and what the user can do. The system's
 // own reason is not part of it; messages carry it as their detail.
 std::string DescribeDeviceError(const DeviceError& error);
+
+// Why a red copy with the working was refused, in the window and on the command line alike.
+inline constexpr std::string_view kNoRoomForWorking = "途中の式を書く場所が足りません。1枚の問題数を減らしてください";
 
 // Why a laid-out run printed nothing, for `page` (the page it was laid out on); nothing when it
 // was not refused.

@@ -136,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UsageCase{"NoCategory", {"--count", "10"}, "needs --category"},
         UsageCase{"NoCount", {"--category", "1"}, "needs --count"},
+        UsageCase{"WorkingWithoutRedAnswers", {"--category", "1", "--count", "10", "--working"},
+                  "--working needs --red-answers"},
         UsageCase{"UnknownCategory", {"--category", "99", "--count", "10"}, "there is no category 99"},
         UsageCase{"CountWithoutGrid", {"--category", "1", "--count", "7"}, "has no count 7"},
         UsageCase{"CountWithoutGridInColumnForm", {"--category", "1", "--count", "6"}, "column form has no grid of 6"},
@@ -316,7 +318,11 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"TinyPage", {"--category", "1", "--count", "10", "--page", "40x60", "--output", "s.pdf"},
                   "40x60 device pixels is too small for this sheet"},
         UsageCase{"TenDotsPerInch", {"--category", "1", "--count", "20", "--dpi", "10", "--trace", "t.txt"},
-                  "too small for this sheet"}),
+                  "too small for this sheet"},
+        UsageCase{"NoRoomForTheWorking",
+                  {"--category", "6", "--count", "50", "--red-answers", "--working", "--page", "609x860", "--output",
+                   "s.pdf"},
+                  "途中の式を書く場所が足りません。1枚の問題数を減らしてください"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 // A run refused after its layout (pictures that would cover each other) creates no output file,
@@ -413,6 +419,7 @@ TEST_F(PrintCommandTest, SetsTheRequestFromTheOptions) {
     bool column, horizontal, collection, answers, answer_sheet;
     std::int32_t sheets, size;
     bool red_answers = false;
+    bool working = false;
   };
   const Case cases[] = {
       {"defaults", {}, true, false, false, false, false, 1, 10},
@@ -420,6 +427,8 @@ TEST_F(PrintCommandTest, SetsTheRequestFromTheOptions) {
       {"collection, answer sheet, 3 sheets", {"--form", "collection", "--answer-sheet", "--sheets", "3"},
        false, false, true, false, true, 3, 10},
       {"red answers", {"--red-answers"}, true, false, false, false, false, 1, 10, true},
+      {"red answers with the working", {"--red-answers", "--working"}, true, false, false, false, false, 1, 10, true,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -435,6 +444,7 @@ TEST_F(PrintCommandTest, SetsTheRequestFromTheOptions) {
     EXPECT_EQ(seen.request.answers_on_sheet, c.answers);
     EXPECT_EQ(seen.request.separate_answer_sheet, c.answer_sheet);
     EXPECT_EQ(seen.request.red_answers, c.red_answers);
+    EXPECT_EQ(seen.request.working, c.working);
     EXPECT_EQ(seen.request.sheets, c.sheets);
     EXPECT_EQ(seen.request.problems_per_sheet, c.size);
     EXPECT_EQ(seen.page_width, 800);

@@ -59,6 +59,7 @@
 #include "failing_canvas.h"
 #include "control/category_table.h"
 #include "control/request_chain.h"
+#include "platform/paper_margin.h"
 #include "platform/recording_canvas.h"
 #include "platform/sheet_check.h"
 #include "qt/pdf_tools.h"
@@ -388,7 +389,7 @@ TEST_F(WindowTest, StartsWithColumnFormNoAnswersOneSheetAndEveryControl) {
 
 // The side panel's controls, which must be in sight however small the screen.
 const char* const kSidePanelControls[] = {"column_form_button",         "horizontal_form_button",           "collection_form_button",
-                                          "answers_on_sheet", "separate_answer_sheet", "red_answers", "sheets",
+                                          "answers_on_sheet", "separate_answer_sheet", "red_answers", "working", "sheets",
                                           "printer_setup",    "portrait_hint",      "preview",            "full_header",
                                           "Image51",          "limit_divisor_tenths", "limit_divisor_whole",
                                           "limit_divisor_below_ten", "limit_quotient_tenths", "limit_quotient_below_ten"};
@@ -713,6 +714,31 @@ TEST_F(WindowTest, RedAnswersBoxAddsARedCopyAfterEachSheet) {
 
   Find<QCheckBox>(*w, "red_answers")->setChecked(false);
   EXPECT_FALSE(w->Context().request.red_answers);
+}
+
+// 途中の式: offered only while 赤字の答え is on; checked, the red copy also carries the working.
+TEST_F(WindowTest, WorkingBoxIsOfferedWithTheRedCopyAndAddsTheWorking) {
+  auto w = MakeWindow();
+  QCheckBox* working = Find<QCheckBox>(*w, "working");
+  EXPECT_EQ(working->text(), "途中の式");
+  EXPECT_FALSE(working->isEnabled());
+  Find<QCheckBox>(*w, "red_answers")->setChecked(true);
+  ASSERT_TRUE(working->isEnabled());
+  working->setChecked(true);
+  Find(*w, "count_6_15")->click();  // category 6, 15 sums of hundredths
+
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_TRUE(calls[0].request.working);
+  EXPECT_EQ(sink.Documents(), 2);
+  const std::size_t with_working = sink.Lines().size();
+  working->setChecked(false);
+  Find(*w, "count_6_15")->click();
+  EXPECT_FALSE(calls[1].request.working);
+  // The same problems again (the same store), without the carries that lengthened the first copy.
+  EXPECT_LT(sink.Lines().size() - with_working, with_working);
+
+  Find<QCheckBox>(*w, "red_answers")->setChecked(false);
+  EXPECT_FALSE(working->isEnabled());
 }
 
 struct FaultRow {
@@ -2034,6 +2060,36 @@ TEST_F(WindowTest, SaysTheSystemPrinterIsStoppedWithItsReason) {
       << notices[0].text.toStdString();
   EXPECT_TRUE(notices[0].text.contains(QStringLiteral("プリンタが止まっています"))) << notices[0].text.toStdString();
   EXPECT_TRUE(notices[0].detail.contains(reason)) << notices[0].detail.toStdString();
+}
+
+// The PDF file that stands in for a printer set to a file keeps the default margin on a named
+// paper and on a size of the page setup's own alike: the sheet is laid out on the paper less
+// 5 mm a side.
+TEST_F(WindowTest, PdfFileKeepsTheDefaultMarginOnEveryPaper) {
+  const int margin = MarginPixels(kDefaultMarginMm, 600);
+  ASSERT_EQ(margin, 118);
+  {
+    // A4 from its millimetres, 4960 x 7015 pixels, as on the command line's --paper A4.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(600);
+    ASSERT_TRUE(printer.setPageSize(QPageSize(QPageSize::A4)));
+    const RunPage page = QtPageOf(printer, OutputKind::PdfFile);
+    EXPECT_EQ(page.width, 4960 - 2 * margin);
+    EXPECT_EQ(page.height, 7015 - 2 * margin);
+  }
+  {
+    // A size no named paper has: the file's page is that size, and the sheet keeps the margin.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(600);
+    ASSERT_TRUE(printer.setPageSize(
+        QPageSize(QSizeF(150, 200), QPageSize::Millimeter, QStringLiteral("custom"), QPageSize::ExactMatch)));
+    const QSize whole = printer.pageLayout().fullRectPixels(600).size();
+    const RunPage page = QtPageOf(printer, OutputKind::PdfFile);
+    EXPECT_EQ(page.width, whole.width() - 2 * margin);
+    EXPECT_EQ(page.height, whole.height() - 2 * margin);
+  }
 }
 
 }  // namespace

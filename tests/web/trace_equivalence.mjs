@@ -38,7 +38,7 @@ function nativeRefusal(stderr) {
   const reasons = [
     [/has no problems within these limits/, 'no-problems'], [/chose no sheet layout/, 'nothing-routed'],
     [/needs portrait paper/, 'needs-portrait'], [/is too small for this sheet/, 'page-too-small'],
-    [/would not come out as laid out/, 'unsound'],
+    [/would not come out as laid out/, 'unsound'], [/途中の式を書く場所が足りません/, 'no-room-for-working'],
   ];
   for (const [pattern, name] of reasons) if (pattern.test(stderr)) return name;
   return null;
@@ -80,10 +80,14 @@ requests.push({ category: 11, count: 30, form: 'column', answers: [], sheets: 99
 requests.push({ category: 48, count: 20, form: 'collection', answers: ['answers'], sheets: 2, limits, seed: 5n, page: '4960x7015' });
 requests.push({ category: 26, count: 20, form: 'horizontal', answers: ['answers'], red: true, full: true, sheets: 2,
                 limits: [], seed: 2n ** 63n - 1n, paper: 'A4' });
+// The red copy with the working, a sheet of each family, and one refused for room.
+for (const [category, count] of [[24, 20], [34, 12], [49, 9], [6, 50]])
+  requests.push({ category, count, form: 'column', answers: [], red: true, working: true, sheets: 1, limits: [],
+                  seed: 31n, ...(count === 50 ? { page: '609x860' } : { paper: 'A4' }) });
 
 function webRequest(r) {
   const pairs = [['category', r.category], ['count', r.count], ['form', r.form], ['seed', r.seed], ['sheets', r.sheets],
-                 ['header', r.full ? 'full' : 'name'], ['red_answers', +!!r.red],
+                 ['header', r.full ? 'full' : 'name'], ['red_answers', +!!r.red], ...(r.working ? [['working', 1]] : []),
                  ['answers', +r.answers.includes('answers')], ['answer_sheet', +r.answers.includes('answer_sheet')]];
   for (const l of r.limits) pairs.push(['limit', l]);
   if (r.page) pairs.push(['page', r.page]);
@@ -97,6 +101,7 @@ function nativeArgs(r, trace, output) {
                 '--seed', String(r.seed), '--header', r.full ? 'full' : 'name', '--trace', trace];
   if (r.sheets > 0) args.push('--sheets', String(r.sheets));
   if (r.red) args.push('--red-answers');
+  if (r.working) args.push('--working');
   if (r.answers.includes('answers')) args.push('--answers');
   if (r.answers.includes('answer_sheet')) args.push('--answer-sheet');
   for (const l of r.limits) args.push('--limit', l);
@@ -218,7 +223,7 @@ await Promise.all(Array.from({ length: parallel }, async () => {
 }));
 fs.rmSync(work, { recursive: true, force: true });
 
-for (const reason of ['none', 'no-problems', 'needs-portrait', 'page-too-small', 'unsound'])
+for (const reason of ['none', 'no-problems', 'needs-portrait', 'page-too-small', 'unsound', 'no-room-for-working'])
   if (!seen.has(reason)) fail(`the sample met no run with outcome ${reason}`);
 console.log(`${requests.length} requests, ${compared} compared with the native build (${replayed} of them also as the ` +
             `page replays them), outcomes seen: ${[...seen].join(' ')}`);

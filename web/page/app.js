@@ -58,6 +58,8 @@ function requestOf(category, count, seed) {
     ['sheets', sheetsChosen()], ['seed', seed], ['paper', $('paper').value],
     ['landscape', +(document.querySelector('input[name="orientation"]:checked').value === 'landscape')],
   ];
+  // 途中の式 only while 赤字の答え is on, and only when checked, so other requests stay as they were.
+  if ($('red_answers').checked && $('working').checked) pairs.push(['working', 1]);
   for (const box of document.querySelectorAll('#limits input[data-limit]'))
     if (box.checked) pairs.push(['limit', box.dataset.limit]);
   return pairs.map(([k, v]) => `${k}=${v}`).join('&');
@@ -238,6 +240,8 @@ async function start() {
     $('status').textContent = result.ok ? result.status : result.error;
   };
   buildCategories(categories, press, makeProblems);
+  // 途中の式 is offered while 赤字の答え is checked.
+  $('red_answers').addEventListener('change', () => { $('working').disabled = !$('red_answers').checked; });
   bindForms();
   bindPaging();
   $('status').textContent = startText;

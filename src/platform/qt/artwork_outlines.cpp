@@ -98,15 +98,25 @@ GlyphShape Single(QSize box, Piece piece, const QTransform& to_box) {
 }  // namespace
 
 void GlyphShape::Draw(QPainter& painter, const QRect& target, QRgb ink) const {
-  painter.save();
+  // The painter's pen, brush and transform are set and put back one by one rather than saved
+  // and restored whole: a PDF writes out the whole graphics state at every change of it, so
+  // fewer changes make each placement shorter.
   const QTransform device = painter.worldTransform();
-  painter.fillRect(target, Qt::white);
+  const QPen pen = painter.pen();
+  const QBrush brush = painter.brush();
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(Qt::white);
+  painter.drawRect(target);
   const QTransform to_target =
       Scaled(qreal(target.width()) / box.width(), qreal(target.height()) / box.height(), target.left(), target.top()) *
       device;
   const bool as_text = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
-  painter.setPen(as_text ? QPen(QColor(ink)) : QPen(Qt::NoPen));
-  painter.setBrush(as_text ? QBrush(Qt::NoBrush) : QBrush(QColor(ink)));
+  if (as_text) {
+    painter.setPen(QColor(ink));
+    painter.setBrush(Qt::NoBrush);
+  } else {
+    painter.setBrush(QColor(ink));
+  }
   for (const Piece& piece : pieces) {
     painter.setWorldTransform(piece.to_box * to_target);
     if (as_text)
@@ -120,7 +130,9 @@ void GlyphShape::Draw(QPainter& painter, const QRect& target, QRgb ink) const {
     painter.setPen(QPen(QColor(ink), ring->pen_width));
     painter.drawEllipse(ring->centre, ring->radius, ring->radius);
   }
-  painter.restore();
+  painter.setWorldTransform(device);
+  painter.setPen(pen);
+  painter.setBrush(brush);
 }
 
 QPainterPath GlyphShape::Outline() const {
