@@ -47,7 +47,13 @@ int RunWindow(int argc, char** argv) {
   dotdrill::UseJapaneseQtTranslations();  // Qt's own dialogs in Japanese, when installed
   dotdrill::MainWindow window;
   window.show();
-  return app.exec();
+  const int status = app.exec();
+  if (!window.EndPrinterLookup()) {
+    // The lookup is stuck in the print service; what the window keeps is already saved.
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }
 
 int Run(int argc, char** argv) {

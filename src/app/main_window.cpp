@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QStyle>
@@ -156,7 +158,14 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
   ShowPrinter();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { EndPrinterLookup(); }
+
+bool MainWindow::EndPrinterLookup() {
+  if (printer_lookup_.future().isCanceled() || printer_lookup_.isFinished()) return true;
+  const QDeadlineTimer deadline(services_.service_wait);
+  while (!printer_lookup_.isFinished() && !deadline.hasExpired()) QThread::msleep(10);
+  return printer_lookup_.isFinished();
+}
 
 void MainWindow::TakePrinter(PrinterLookup found) {
   printer_ = std::move(found.printer);

@@ -36,7 +36,13 @@ class MainWindow final : public QMainWindow {
   // Without a seed the random source is seeded from the clock.
   explicit MainWindow(WindowServices services = DefaultWindowServices(),
                  std::optional<std::uint64_t> seed = std::nullopt, QWidget* parent = nullptr);
+  // Waits, at most the print service's bound, for a printer lookup still running.
   ~MainWindow() override;
+
+  // Waits at most the print service's bound for the printer lookup; false when it is still
+  // running (a print service that does not answer). Such a lookup would make its printer after
+  // the application is gone, so the program then ends without tearing Qt down.
+  bool EndPrinterLookup();
 
   DrillContext& Context() { return *ctx_; }
   // The printer chosen in the printer setup; every run prints on it. While the printer is still

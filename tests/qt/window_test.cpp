@@ -1505,6 +1505,42 @@ TEST_F(WindowTest, OpensAtOnceWhileThePrinterIsLookedFor) {
   EXPECT_EQ(suggested_files.size(), 1u) << "without a printer, the sheets go into a file the user names";
 }
 
+// The lookup makes its printer on a worker, and a QPrinter needs the application: a window closed
+// while the lookup runs lets it end first, so that no printer is made after the application is
+// gone (the program aborted at exit). A lookup stuck in the print service is waited for only the
+// service's bound, and said as still running.
+TEST_F(WindowTest, ClosedWhileThePrinterIsLookedForTheLookupEndsFirstWithinTheBound) {
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  auto release = std::make_shared<std::promise<void>>();
+  std::shared_future<void> released = release->get_future().share();
+  const auto lookup = [ended, released](std::chrono::milliseconds held) {
+    return [ended, released, held] {
+      released.wait_for(held);
+      auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      ended->store(true);
+      return PrinterLookup{printer};
+    };
+  };
+  {
+    WindowServices s = Services();
+    s.find_printer = lookup(std::chrono::milliseconds(200));
+    s.service_wait = std::chrono::milliseconds(5000);
+    MainWindow w(std::move(s), 5);
+  }
+  EXPECT_TRUE(ended->load()) << "the window went before its lookup had made the printer";
+
+  ended->store(false);
+  WindowServices s = Services();
+  s.find_printer = lookup(std::chrono::milliseconds(10000));
+  s.service_wait = std::chrono::milliseconds(100);
+  MainWindow w(std::move(s), 5);
+  EXPECT_FALSE(w.EndPrinterLookup()) << "a lookup that does not end is said as running";
+  release->set_value();
+  QTRY_VERIFY_WITH_TIMEOUT(ended->load(), 5000);
+  EXPECT_TRUE(w.EndPrinterLookup());
+}
+
 // A count button prints once for a double-click, and once when the Enter that closes the run's
 // message reaches it: for half a second after a run the buttons take no press; after that they
 // print as before.
