@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -287,6 +289,68 @@ TEST(MultiplySheetsPrintControl, BothFormsPrintOneAfterTheOther) {
     EXPECT_EQ(signs(CellLines(docs[1], n)), 2) << "horizontal sheet, cell " << n;  // the line's and the work area's
   }
   EXPECT_EQ(test::ProblemsTaken(run.Lines()).size(), 12u);
+}
+
+// The red product stands under the rule: none of its digits left of where the rule starts. One
+// that fits under the rule keeps the factors' columns (their pitch); only one with more places
+// than that narrows, its last digit still under the factors' last digits.
+TEST_F(MultiplyColumnTest, RedProductsStayUnderTheRule) {
+  struct Case {
+    const char* name;
+    Multiply problem;
+    bool narrowed;
+  };
+  const Case cases[] = {
+      // Five places where the rule has room for four: narrower, from the rule on.
+      {"9.9 x 2.35 = 23.265 narrows", {990, 235}, true},
+      {"99.99 x 99.99 = 9998.0001 narrows", {9999, 9999, test::kTwoIntegerPlaces}, true},
+      {"1.2 x 0.35 = 0.420 fits", {120, 35}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SheetRun run;
+    run.request().rows = 4;
+    run.request().columns = 3;
+    run.request().lines_per_problem = 6;
+    run.request().red_answers = true;
+    run.FillMultiply(std::vector<Multiply>(12, c.problem));
+    PrintMultiplyColumnSheet(run.ctx());
+    const auto docs = Documents(run.Lines());
+    ASSERT_EQ(docs.size(), 2u);
+    // Each cell draws its factors and its rule in black, then its product in red.
+    int cells = 0;
+    std::int32_t rule_start = -1;
+    std::vector<std::int32_t> red, black;  // the left edges of the red and the black digits
+    bool in_red = false;
+    for (const std::string& line : docs[1]) {
+      std::istringstream in(line);
+      std::string word, picture;
+      std::int32_t left = 0;
+      in >> word;
+      if (word == "color") {
+        const bool was_red = in_red;
+        in_red = line == "color 220 0 0";
+        if (!was_red || in_red) continue;
+        ++cells;
+        ASSERT_GE(red.size(), 2u) << "cell " << cells;
+        std::sort(red.begin(), red.end());
+        std::sort(black.begin(), black.end());
+        std::int32_t pitch = std::numeric_limits<std::int32_t>::max();  // the factors' columns'
+        for (std::size_t i = 1; i < black.size(); ++i) pitch = std::min(pitch, black[i] - black[i - 1]);
+        EXPECT_GE(red.front(), rule_start) << "cell " << cells;
+        EXPECT_EQ(red.back(), black.back()) << "cell " << cells;
+        EXPECT_EQ(red[1] - red[0] < pitch, c.narrowed) << "cell " << cells << ": " << red[1] - red[0] << " at a pitch of " << pitch;
+        red.clear();
+        black.clear();
+        continue;
+      }
+      if (word == "moveto" && !in_red) in >> rule_start;
+      if (word != "draw" || !(in >> picture >> left) || picture.rfind("digit", 0) != 0) continue;
+      std::vector<std::int32_t>& digits = in_red ? red : black;
+      if (std::find(digits.begin(), digits.end(), left) == digits.end()) digits.push_back(left);
+    }
+    EXPECT_EQ(cells, 12);
+  }
 }
 
 }  // namespace

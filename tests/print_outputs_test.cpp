@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -421,9 +422,21 @@ TEST_F(PrintOutputsTest, RunsGoSideBySideAndAKilledOneLeavesNothing) {
   EXPECT_EQ(ReadText("pages/page-001.png"), "earlier");
 }
 
+struct KilledPngRow {
+  const char* name;
+  bool users_file;  // the folder holds a file of the user's too, so its pages go in one by one
+};
+
+void PrintTo(const KilledPngRow& row, std::ostream* os) { *os << row.name; }
+
+class KilledPngRunTest : public PrintOutputsTest, public ::testing::WithParamInterface<KilledPngRow> {};
+
 // A PNG run into a folder of earlier pages, killed outright at moments spread over its whole
-// length, leaves the earlier pages or the new ones, never a mix; the folder keeps its mode.
-TEST_F(PrintOutputsTest, KilledPngRunLeavesAllEarlierOrAllNewPages) {
+// length, leaves the earlier pages or the new ones, never a mix, by the end of the next run into
+// the folder at the latest; the folder keeps its inode (where it holds the user's file), its mode
+// and the user's file.
+TEST_P(KilledPngRunTest, LeavesAllEarlierOrAllNewPages) {
+  const bool users_file = GetParam().users_file;
   const std::vector<std::string> args = With({"--sheets", "40", "--png", "pages", "--dpi", "20"});
   const std::set<std::string> earlier = {"page-001.png", "page-002.png", "page-003.png"};
   auto set_up = [&] {
@@ -431,37 +444,55 @@ TEST_F(PrintOutputsTest, KilledPngRunLeavesAllEarlierOrAllNewPages) {
     fs::remove_all("pages", ignored);
     ASSERT_EQ(mkdir("pages", 0750), 0);
     for (const std::string& name : earlier) WriteText("pages/" + name, "earlier");
+    if (users_file) WriteText("pages/notes.txt", "the user's");
   };
-  set_up();
-  const auto started = std::chrono::steady_clock::now();
-  ASSERT_EQ(Run(args).status, 0);
-  const auto whole = std::chrono::steady_clock::now() - started;
-  ASSERT_EQ(Entries("pages").size(), 40u);
+  // The longer of two whole runs: a busy machine slows some runs down.
+  std::chrono::steady_clock::duration whole{};
+  for (int i = 0; i < 2; ++i) {
+    set_up();
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_EQ(Run(args).status, 0);
+    whole = std::max(whole, std::chrono::steady_clock::now() - started);
+  }
+  ASSERT_EQ(Entries("pages").size(), 40u + users_file);
   int all_new = 0;
   for (int step = 0; step <= 24; ++step) {
     SCOPED_TRACE("killed after " + std::to_string(step) + "/20 of a run");
     set_up();
+    struct stat before, after;
+    ASSERT_EQ(stat("pages", &before), 0);
     Program run(args, scratch_);
     std::this_thread::sleep_for(whole * step / 20);
     run.Signal(SIGKILL);
     run.Wait();
-    const std::set<std::string> pages = Entries("pages");
+    if (users_file) {
+      // The next run into the folder finishes what the killed one left.
+      ASSERT_EQ(Run(With({"--output", "pages/next.pdf"})).status, 0);
+      ASSERT_EQ(unlink("pages/next.pdf"), 0);
+      EXPECT_EQ(ReadText("pages/notes.txt"), "the user's");
+    }
+    std::set<std::string> pages = Entries("pages");
+    pages.erase("notes.txt");
     if (pages == earlier) {
       for (const std::string& name : earlier) EXPECT_EQ(ReadText("pages/" + name), "earlier");
     } else {
       ASSERT_EQ(pages.size(), 40u) << "a mix of earlier and new pages";
-      EXPECT_EQ(ReadText("pages/page-001.png").rfind("\x89PNG", 0), 0u);
+      for (const std::string& name : earlier) EXPECT_EQ(ReadText("pages/" + name).rfind("\x89PNG", 0), 0u) << name;
       ++all_new;
     }
-    struct stat st;
-    ASSERT_EQ(stat("pages", &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0750u);
+    ASSERT_EQ(stat("pages", &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, 0750u);
+    if (users_file) EXPECT_EQ(after.st_ino, before.st_ino);
   }
   EXPECT_GT(all_new, 0) << "no run got as far as its commit";
   // The next run clears the hidden folders the killed ones left beside the pages.
   ASSERT_EQ(Run(args).status, 0);
   EXPECT_EQ(Entries(), std::set<std::string>{"pages"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Folders, KilledPngRunTest,
+                         ::testing::Values(KilledPngRow{"OnlyPages", false}, KilledPngRow{"PagesAndTheUsersFile", true}),
+                         [](const ::testing::TestParamInfo<KilledPngRow>& info) { return std::string(info.param.name); });
 
 // Eight runs at once into different files of one folder all print.
 TEST_F(PrintOutputsTest, ParallelRunsIntoOneFolderAllPrint) {

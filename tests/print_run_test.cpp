@@ -118,6 +118,35 @@ TEST(PrintRunTest, LaidOutRunPlaysLaterWhatARunStraightThroughPlays) {
   EXPECT_EQ(untouched.Documents(), 0);
 }
 
+// A selection plays only the documents it keeps, in order, and the outcome and the progress
+// count those: the other documents reach the device not at all.
+TEST(PrintRunTest, PlaysOnlyTheSelectedDocuments) {
+  Click click;
+  click.ctx.request.sheets = 4;
+  const LaidOutRun run = LayOutRun(click.ctx, *FindCategory(2), 10, BuiltSheetLayouts(), kA4);
+  ASSERT_TRUE(run.Accepted());
+  RecordingCanvas expected(kA4.width, kA4.height);
+  run.recording->PlayDocument(1, expected);
+  run.recording->PlayDocument(3, expected);
+  RecordingCanvas device(kA4.width, kA4.height);
+  std::vector<int> totals;
+  const RunOutcome outcome = PlayRun(
+      run, device, [&totals](int, int total) { totals.push_back(total); return true; },
+      [](int document) { return document == 1 || document == 3; });
+  EXPECT_EQ(outcome.status, RunStatus::Printed);
+  EXPECT_EQ(outcome.documents, 2);
+  EXPECT_EQ(outcome.sent, 2);
+  EXPECT_EQ(totals, (std::vector<int>{2, 2}));
+  EXPECT_EQ(device.Lines(), expected.Lines());
+  EXPECT_EQ(device.Documents(), 2);
+
+  RecordingCanvas nothing(kA4.width, kA4.height);
+  const RunOutcome none = PlayRun(run, nothing, {}, [](int) { return false; });
+  EXPECT_EQ(none.status, RunStatus::Printed);
+  EXPECT_EQ(none.documents, 0);
+  EXPECT_EQ(nothing.Documents(), 0);
+}
+
 // A sheet layout that draws two digits half over each other.
 void CrowdedSheet(DrillContext& ctx) {
   Canvas& p = *ctx.canvas;

@@ -7,6 +7,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -646,6 +649,117 @@ TEST_F(StagedFilesTest, FileStagedInTheFolderFirstIsKeptWithThePages) {
   EXPECT_EQ(after.st_ino, before.st_ino);
 }
 
+// A folder of pages that holds the user's files too is filled page by page. A run killed at any
+// moment of its commit leaves, once the next run has visited the folder, all the earlier pages
+// or all the new ones, and the user's files, the folder's inode and mode as they were. The kills
+// land at moments spread over the commit: after the Nth change the child makes in the folder.
+TEST_F(StagedFilesTest, MixedFolderKilledInItsCommitEndsAllEarlierOrAllNew) {
+  constexpr int kEarlier = 60, kNew = 40;
+  auto page = [](int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "sub/page-%03d.png", n);
+    return std::string(name);
+  };
+  auto set_up = [&] {
+    std::error_code ignored;
+    fs::remove_all("sub", ignored);
+    ASSERT_EQ(mkdir("sub", 0750), 0);
+    ASSERT_EQ(mkdir("sub/photos", 0755), 0);
+    WriteText("sub/photos/img1.jpg", "photo");
+    WriteText("sub/notes.txt", "the user's");
+    for (int n = 1; n <= kEarlier; ++n) WriteText(page(n), "earlier " + std::to_string(n));
+  };
+  // The child's run: the new pages staged, the earlier ones beyond them to go, committed.
+  auto commit = [&] {
+    StagedFiles staged;
+    if (staged.MakeDirectory("sub", PageName)) _exit(2);
+    for (int n = 1; n <= kNew; ++n)
+      if (StageText(staged, page(n), "new " + std::to_string(n))) _exit(3);
+    if (staged.ClearOnCommit("sub", PageName) || staged.Commit()) _exit(4);
+    _exit(0);
+  };
+  // What the folder holds once the next run has been there: "earlier", "new" or "mixed".
+  auto outcome = [&]() -> std::string {
+    { StagedFiles next; EXPECT_FALSE(next.Reserve("sub/next.pdf")); }
+    std::set<std::string> names = Entries("sub");
+    EXPECT_EQ(names.erase("notes.txt"), 1u);
+    EXPECT_EQ(names.erase("photos"), 1u);
+    EXPECT_EQ(ReadText("sub/notes.txt"), "the user's");
+    EXPECT_EQ(ReadText("sub/photos/img1.jpg"), "photo");
+    std::set<std::string> earlier, fresh;
+    for (int n = 1; n <= kEarlier; ++n) earlier.insert(page(n).substr(4));
+    for (int n = 1; n <= kNew; ++n) fresh.insert(page(n).substr(4));
+    auto holds = [&](const std::set<std::string>& set, const char* text) {
+      if (names != set) return false;
+      for (int n = 1; n <= static_cast<int>(set.size()); ++n)
+        if (ReadText(page(n)) != text + std::to_string(n)) return false;
+      return true;
+    };
+    const bool all_earlier = holds(earlier, "earlier "), all_new = holds(fresh, "new ");
+    if (!all_earlier && !all_new) {
+      std::string seen;
+      for (const std::string& n : names) seen += " " + n;
+      ADD_FAILURE() << "a mix:" << seen;
+      return "mixed";
+    }
+    return all_earlier ? "earlier" : "new";
+  };
+
+  set_up();
+  // How many changes a whole commit makes in the folder.
+  const int watch = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  const uint32_t changes = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+  int wd = -1;
+  auto count_changes = [&](pid_t child, int kill_after) {
+    int seen = 0;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (;;) {
+      pollfd p{watch, POLLIN, 0};
+      if (poll(&p, 1, 10) == 1) {
+        const ssize_t n = read(watch, buffer, sizeof buffer);
+        for (ssize_t at = 0; at < n;) {
+          const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+          at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+          if (e->wd == wd && ++seen == kill_after) kill(child, SIGKILL);
+        }
+      }
+      int status = 0;
+      if (waitpid(child, &status, WNOHANG) == child) return std::pair{seen, status};
+    }
+  };
+  wd = inotify_add_watch(watch, "sub", changes);
+  ASSERT_GE(wd, 0);
+  pid_t child = fork();
+  if (child == 0) commit();
+  const auto [total, whole_status] = count_changes(child, -1);
+  ASSERT_TRUE(WIFEXITED(whole_status) && WEXITSTATUS(whole_status) == 0) << whole_status;
+  EXPECT_EQ(outcome(), "new");
+  ASSERT_GT(total, kNew);
+
+  std::map<std::string, int> outcomes;
+  for (int step = 1; step <= 30; ++step) {
+    const int kill_after = 1 + (total - 1) * (step - 1) / 29;
+    SCOPED_TRACE("killed after change " + std::to_string(kill_after) + " of " + std::to_string(total));
+    set_up();
+    struct stat before, after;
+    ASSERT_EQ(stat("sub", &before), 0);
+    wd = inotify_add_watch(watch, "sub", changes);
+    ASSERT_GE(wd, 0);
+    child = fork();
+    if (child == 0) commit();
+    count_changes(child, kill_after);
+    ++outcomes[outcome()];
+    ASSERT_EQ(stat("sub", &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0750u);
+    for (const std::string& name : Entries()) EXPECT_FALSE(IsTemporary(name)) << name;
+  }
+  close(watch);
+  EXPECT_GT(outcomes["earlier"], 0);
+  EXPECT_GT(outcomes["new"], 0);
+}
+
 TEST_F(StagedFilesTest, EarlierDirectoryOrUnremovableFileFailsBeforeAnythingIsPlaced) {
   MakeSubdirectory();
   ASSERT_EQ(mkdir("sub/page-002.png", 0755), 0);
@@ -665,17 +779,22 @@ TEST_F(StagedFilesTest, EarlierDirectoryOrUnremovableFileFailsBeforeAnythingIsPl
   WriteText("sub/page-001.png", "earlier 1");
   ASSERT_EQ(chown("sub/page-001.png", 65534, 65534), 0);
   WriteText("sub/page-002.png", "root's");
-  const int status = InChildAsAnotherUser([] {
-    StagedFiles staged;
-    if (staged.MakeDirectory("sub") || StageText(staged, "sub/page-001.png", "new") ||
-        staged.ClearOnCommit("sub", PageName))
-      return 2;
-    const auto error = staged.Commit();
-    return error && error->fault == DeviceFault::CannotRemove && error->target == "sub/page-002.png" ? 0 : 1;
-  });
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(ReadText("sub/page-001.png"), "earlier 1");
-  EXPECT_EQ(Entries("sub"), (std::set<std::string>{"page-001.png", "page-002.png"}));
+  // Put in place one by one, and through the journal of a folder of pages (which this user may
+  // not exchange as a whole: it is root's).
+  for (const bool journal : {false, true}) {
+    SCOPED_TRACE(journal ? "through the journal" : "one by one");
+    const int status = InChildAsAnotherUser([journal] {
+      StagedFiles staged;
+      if (staged.MakeDirectory("sub", journal ? PageName : nullptr) || StageText(staged, "sub/page-001.png", "new") ||
+          staged.ClearOnCommit("sub", PageName))
+        return 2;
+      const auto error = staged.Commit();
+      return error && error->fault == DeviceFault::CannotRemove && error->target == "sub/page-002.png" ? 0 : 1;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ReadText("sub/page-001.png"), "earlier 1");
+    EXPECT_EQ(Entries("sub"), (std::set<std::string>{"page-001.png", "page-002.png"}));
+  }
 }
 
 // Commits that fail part-way put every earlier file back and leave nothing of the run: one where

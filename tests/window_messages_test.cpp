@@ -44,7 +44,6 @@ const FaultRow kFaultRows[] = {
     {"NoSuchPrinter", DeviceFault::NoSuchPrinter, true},
     {"Cancelled", DeviceFault::Cancelled, true},
     {"UnusableTarget", DeviceFault::UnusableTarget, true},
-    {"InUse", DeviceFault::InUse, true},
     {"CannotRemove", DeviceFault::CannotRemove, true},
     {"BrokenArtwork", DeviceFault::BrokenArtwork, true},
 };
@@ -252,6 +251,18 @@ TEST(CategoryWording, ClickTitlesTellEveryCountButtonApart) {
   ASSERT_TRUE(own && white_zeros);
   EXPECT_EQ(ClickTitle(*own, 10), CategoryShows(*own) + " 10問") << "a picture of its own has no number";
   EXPECT_EQ(ClickTitle(*white_zeros, 6), "0.□ × 0.□（42）6問");
+}
+
+// A job's title is the click's title, the sheet's number in the run, and what the document is.
+TEST(CategoryWording, JobTitlesSayTheSheetAndWhatTheDocumentIs) {
+  const Category* own = FindCategory(2);
+  const Category* white_zeros = FindCategory(42);
+  ASSERT_TRUE(own && white_zeros);
+  const std::string click = ClickTitle(*own, 10);
+  EXPECT_EQ(JobTitle(*own, 10, RunDocument{2, 3, DocumentKind::Problems}), click + " 2/3");
+  EXPECT_EQ(JobTitle(*own, 10, RunDocument{2, 3, DocumentKind::Answers}), click + " 2/3 答え");
+  EXPECT_EQ(JobTitle(*own, 10, RunDocument{3, 3, DocumentKind::RedCopy}), click + " 3/3 赤字");
+  EXPECT_EQ(JobTitle(*white_zeros, 6, RunDocument{1, 120, DocumentKind::Problems}), "0.□ × 0.□（42）6問 1/120");
 }
 
 TEST(CategoryWording, APictureShowsItsShapeWithoutTheRemark) {

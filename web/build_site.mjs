@@ -76,5 +76,5 @@ fs.mkdirSync(path.join(site, 'fonts'), { recursive: true });
 for (const file of fs.readdirSync(path.join(artwork, 'categories')))
   if (file.endsWith('.png')) fs.copyFileSync(path.join(artwork, 'categories', file), path.join(site, 'categories', file));
 fs.copyFileSync(path.join(artwork, 'fonts', 'OFL.txt'), path.join(site, 'fonts', 'OFL.txt'));
-fs.copyFileSync(path.join(artwork, 'dotdrill.png'), path.join(site, 'dotdrill.png'));
+fs.copyFileSync(path.join(artwork, 'icons', 'dotdrill-256.png'), path.join(site, 'dotdrill.png'));
 fs.writeFileSync(path.join(site, 'index.html'), html);

@@ -1,7 +1,7 @@
 // Renders the pictures of the main window from the handwriting font Klee One: one picture per
 // category (its problem shape with digit boxes, or its words), the heading pictures over the
-// rows, and the program icon. Writes <artwork>/categories/*.png, <artwork>/categories.qrc and
-// <artwork>/dotdrill.png. Not part of the program: run it when the artwork changes.
+// rows. Writes <artwork>/categories/*.png and <artwork>/categories.qrc (the program icon is
+// render_icons.cpp's). Not part of the program: run it when the artwork changes.
 //
 //   QT_QPA_PLATFORM=offscreen render_categories [ARTWORK_DIR]   (default: ./artwork)
 //
@@ -224,28 +224,6 @@ QImage RenderPicture(const Picture& pic, const QString& family, const QString& h
   return image;
 }
 
-// The program icon: a sheet of paper with a handwritten decimal sum.
-QImage RenderIcon(const QString& family) {
-  QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(0x5a, 0x6b, 0x80), 6));
-  p.setBrush(QColor(0xff, 0xfd, 0xf4));
-  p.drawRoundedRect(QRectF(28, 12, 200, 232), 16, 16);
-  p.setPen(QPen(QColor(0xd8, 0x4a, 0x3a), 5));
-  p.drawLine(QPointF(64, 172), QPointF(196, 172));
-  QFont font(family);
-  font.setPixelSize(64);
-  p.setFont(font);
-  p.setPen(QColor(0x20, 0x20, 0x20));
-  p.drawText(QRectF(40, 24, 160, 72), Qt::AlignRight | Qt::AlignVCenter, "0.7");
-  p.drawText(QRectF(40, 92, 160, 72), Qt::AlignRight | Qt::AlignVCenter, "+0.5");
-  p.setPen(QColor(0xd8, 0x4a, 0x3a));
-  p.drawText(QRectF(40, 172, 160, 64), Qt::AlignRight | Qt::AlignVCenter, "1.2");
-  return image;
-}
-
 QString AddFont(const char* file) {
   const int id = QFontDatabase::addApplicationFont(file);
   const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
@@ -281,11 +259,6 @@ int main(int argc, char** argv) {
     }
     out << "  <file>" << name << "</file>\n";
   }
-  if (!RenderIcon(family).save(artwork.filePath("dotdrill.png"))) {
-    std::fprintf(stderr, "render_categories: cannot write the icon\n");
-    return 1;
-  }
-  out << "  <file>dotdrill.png</file>\n";
   out << "</qresource>\n</RCC>\n";
 
   QFile file(artwork.filePath("categories.qrc"));
@@ -293,7 +266,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "render_categories: cannot write categories.qrc\n");
     return 1;
   }
-  std::printf("wrote %zu pictures, the icon and categories.qrc into %s\n", std::size(kPictures),
+  std::printf("wrote %zu pictures and categories.qrc into %s\n", std::size(kPictures),
               qPrintable(artwork.path()));
   return 0;
 }

@@ -155,6 +155,10 @@ QWidget* CategoryPanel::BuildCategoryCell(const Category& category) {
     SetCaptionColour(b, category.navy ? kNavy : kGreen);
     b->setToolTip(QStringLiteral("1 枚に %1 問で印刷します").arg(button.count));
     b->setAccessibleName(QString::fromStdString(ClickTitle(category, button.count)));
+    // Never a default button: Enter, pressed to close a message, must not print again. Space
+    // presses it from the keyboard.
+    b->setAutoDefault(false);
+    b->setDefault(false);
     connect(b, &QPushButton::clicked, this, [this, &category, &button] { clicks_.count(category, button); });
     if (OnlyWithCollection(category, button)) {
       collection_only_.push_back(b);

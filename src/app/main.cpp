@@ -8,9 +8,11 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/descriptor_limit.h"
 #include "app/error_line.h"
 #include "app/command_line.h"
 #include "app/main_window.h"
@@ -37,6 +39,8 @@ int RunWindow(int argc, char** argv) {
   const QtMessageHandler previous = qInstallMessageHandler(StartupMessages);
   QApplication app(argc, argv);
   qInstallMessageHandler(previous);
+  // The names place the remembered choices (設定を覚える) in <XDG config>/dotdrill/dotdrill.conf.
+  QApplication::setOrganizationName(QStringLiteral("dotdrill"));
   QApplication::setApplicationName(QStringLiteral("dotdrill"));
   QApplication::setApplicationDisplayName(QStringLiteral("dotdrill"));
   dotdrill::UseJapaneseFont();
@@ -47,6 +51,12 @@ int RunWindow(int argc, char** argv) {
 }
 
 int Run(int argc, char** argv) {
+  // Before Qt, fontconfig or libcups open anything, so that a shortage is said in one line of
+  // the program's own.
+  if (const std::optional<std::string> short_of = dotdrill::MakeRoomForDescriptors()) {
+    std::fputs(("dotdrill: " + *short_of + "\n").c_str(), stderr);
+    return dotdrill::kExitFailure;
+  }
   if (argc <= 1) return RunWindow(argc, argv);
   std::vector<std::string> args(argv + 1, argv + argc);
   // A standard descriptor the program was started without is held by /dev/null, so that no file

@@ -10,6 +10,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QPageRanges>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -22,6 +23,7 @@
 #include "app/output_plan.h"
 #include "app/print_service_query.h"
 #include "app/side_panel.h"
+#include "control/run_documents.h"
 #include "wording/window_messages.h"
 
 // The pictures and the face's licence are compiled into the static Qt library, whose resource
@@ -30,20 +32,36 @@
 static void LoadWindowResources() {
   Q_INIT_RESOURCE(categories);
   Q_INIT_RESOURCE(fonts);
+  Q_INIT_RESOURCE(icons);
 }
 
 namespace dotdrill {
+namespace {
+
+// Whether the page range chosen in the printer setup keeps sheet `sheet` (from 1) of a run: a
+// page number there counts sheets. Without a range every sheet is kept.
+bool SheetInRange(const QPrinter& printer, int sheet) {
+  if (printer.printRange() != QPrinter::PageRange) return true;
+  const QPageRanges ranges = printer.pageRanges();
+  return ranges.isEmpty() || ranges.contains(sheet);
+}
+
+}  // namespace
 
 MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> seed, QWidget* parent)
     : QMainWindow(parent),
       services_(std::move(services)),
       random_(seed ? std::make_unique<RandomSource>(*seed) : std::make_unique<RandomSource>()),
-      ctx_(std::make_unique<DrillContext>(*random_)) {
+      ctx_(std::make_unique<DrillContext>(*random_)),
+      remembered_(services_.choices_file) {
   LoadWindowResources();
   setObjectName(QStringLiteral("MainWindow"));
   // The desktop adds the application's name: 「小数の計算プリント — dotdrill」.
   setWindowTitle(QStringLiteral("小数の計算プリント"));
-  setWindowIcon(QIcon(QStringLiteral(":/dotdrill.png")));
+  // The icon at every size it is drawn for: the small ones are drawn for their size, not scaled.
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addFile(QStringLiteral(":/icons/dotdrill-%1.png").arg(size));
+  setWindowIcon(icon);
 
   // The category pictures scroll on the left; the side panel stands outside the scroll area, so
   // that it stays in sight however small the screen. A narrow window puts fewer pictures on a
@@ -62,6 +80,10 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
   rule->setFrameShape(QFrame::VLine);
   rule->setFrameShadow(QFrame::Sunken);
   columns->addWidget(rule);
+  // The remembered choices go into the request before the side panel shows it; without the file
+  // the request is the start's own.
+  const Recalled recalled = remembered_.Recall(ctx_->request);
+  ctx_->request = recalled.request;
   side_ = new SidePanel(ctx_->request, {[this](SheetForm form) {
                                           switch (form) {
                                             case SheetForm::Column: ColumnFormClick(); break;
@@ -70,10 +92,14 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
                                           }
                                         },
                                         [this] { PrinterSetupClick(); }});
-  SelectForm(SheetForm::Column);
+  SelectForm(recalled.form);
   columns->addWidget(side_);
   setCentralWidget(content);
   Status(QString::fromStdString(StartText()));
+  fallen_back_ = recalled.fallen_back;
+  unreadable_ = recalled.unreadable;
+  if (const QString fallen = FallbackStatus(fallen_back_, unreadable_); !fallen.isEmpty()) Status(fallen);
+  AddSettingsMenu(recalled.on);
   // ヘルプ and このプログラムについて, at the right of the status line, where they take no room
   // from the panels.
   auto* help = new QToolButton(this);
@@ -91,9 +117,10 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
   help->setMenu(menu);
   statusBar()->addPermanentWidget(help);
 
-  // Enter, like Space, presses the focused button: the window is usable from the keyboard alone
-  // (Tab to a count button, Enter prints).
-  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(true);
+  // Enter, like Space, presses the focused button of the side panel. The count buttons print and
+  // take Space alone: Enter pressed to close a message must never reach one and print again.
+  for (QPushButton* b : findChildren<QPushButton*>())
+    if (!categories_->isAncestorOf(b)) b->setAutoDefault(true);
 
   // The side panel comes first in the Tab order, so that its controls are a few presses away
   // rather than after every picture; a focused control among the pictures is scrolled into view.
@@ -113,13 +140,18 @@ MainWindow::MainWindow(WindowServices services, std::optional<std::uint64_t> see
   ctx_->store.ZeroAll();
 
   // Making the printer asks the print service, which may keep it waiting: on a worker, unless the
-  // services make it here.
+  // services make it here. The remembered printer and paper are looked for once it is made.
+  auto lookup = [find = services_.find_printer, recall = services_.recall_printer, wish = recalled.printer] {
+    PrinterLookup found = find ? find() : PrinterLookup{std::make_shared<QPrinter>(QPrinter::HighResolution)};
+    if (recall && !wish.Empty()) found.remembered = recall(*found.printer, wish);
+    return found;
+  };
   if (services_.find_printer) {
     connect(&printer_lookup_, &QFutureWatcherBase::finished, this,
             [this] { if (!printer_) TakePrinter(printer_lookup_.result()); });
-    printer_lookup_.setFuture(QtConcurrent::run(services_.find_printer));
+    printer_lookup_.setFuture(QtConcurrent::run(std::move(lookup)));
   } else {
-    TakePrinter(PrinterLookup{std::make_shared<QPrinter>(QPrinter::HighResolution)});
+    TakePrinter(lookup());
   }
   ShowPrinter();
 }
@@ -130,6 +162,10 @@ void MainWindow::TakePrinter(PrinterLookup found) {
   printer_ = std::move(found.printer);
   printer_->setDocName(QStringLiteral("dotdrill"));
   ShowPrinter();
+  if (!found.remembered.fallen_back.empty()) {
+    fallen_back_.insert(fallen_back_.end(), found.remembered.fallen_back.begin(), found.remembered.fallen_back.end());
+    Status(FallbackStatus(fallen_back_, unreadable_));
+  }
 }
 
 QPrinter& MainWindow::ChosenPrinter() {
@@ -193,6 +229,44 @@ void MainWindow::FitToScreen() {
   const QSize size = wanted.boundedTo(room);
   resize(size);
   setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, area));
+}
+
+void MainWindow::AddSettingsMenu(bool remembering) {
+  if (!remembered_.Available()) return;
+  auto* settings = new QToolButton(this);
+  settings->setObjectName(QStringLiteral("settings_button"));
+  settings->setText(QStringLiteral("設定"));
+  settings->setAutoRaise(true);
+  settings->setPopupMode(QToolButton::InstantPopup);
+  settings->setMaximumHeight(statusBar()->fontMetrics().height());
+  auto* menu = new QMenu(settings);
+  remember_ = menu->addAction(QStringLiteral("設定を覚える(&R)"));
+  remember_->setObjectName(QStringLiteral("remember_action"));
+  remember_->setToolTip(QStringLiteral("次に開くとき、形式・答え・枚数・制限・プリンタと用紙をこのままにします"));
+  remember_->setCheckable(true);
+  remember_->setChecked(remembering);
+  connect(remember_, &QAction::toggled, this, &MainWindow::RememberClick);
+  settings->setMenu(menu);
+  statusBar()->addPermanentWidget(settings);
+}
+
+void MainWindow::RememberClick(bool on) {
+  // On, the file is written at once: its being there is what the next start goes by. Off, the
+  // file goes, and with it everything the window had remembered.
+  if (on) {
+    if (remembered_.Remember(ctx_->request, printer_.get())) {
+      Status(QStringLiteral("設定を覚えます。次に開くとき、今の設定で始まります。"));
+      return;
+    }
+    Status(QStringLiteral("設定を保存できません：%1").arg(QDir::toNativeSeparators(remembered_.File())));
+  } else if (remembered_.Forget()) {
+    Status(QStringLiteral("設定を覚えるのをやめ、覚えた設定を消しました。"));
+    return;
+  } else {
+    Status(QStringLiteral("覚えた設定を消せません：%1").arg(QDir::toNativeSeparators(remembered_.File())));
+  }
+  const QSignalBlocker quiet(remember_);
+  remember_->setChecked(!on);
 }
 
 void MainWindow::SelectForm(SheetForm form) {
@@ -266,6 +340,8 @@ void MainWindow::CountButtonClick(const Category& category, const CountButton& b
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   if (!running_ || stop_run_) {
+    // The printer stays as remembered when the lookup has not ended.
+    if (remember_ && remember_->isChecked()) remembered_.Remember(ctx_->request, printer_.get());
     QMainWindow::closeEvent(event);
     return;
   }
@@ -329,6 +405,16 @@ void MainWindow::Print(const Category& category, std::int32_t count) {
     Tell(NoSheetsMessage());
     return;
   }
+  // The page range of the printer setup counts sheets: pages 2 to 2 of a run of 3 print the
+  // second sheet with its answer sheet and red copy.
+  const RequestState request = ctx_->request;
+  std::vector<int> played;
+  for (int i = 0; i < run.outcome.documents; ++i)
+    if (SheetInRange(*printer_, DocumentOfRun(request, i).sheet)) played.push_back(i);
+  if (played.empty()) {
+    Tell(NoSheetsInRangeMessage(request.sheets));
+    return;
+  }
   if (side_->PreviewWanted()) {
     const PreviewAnswer answer = services_.preview(this, *output->printer, *run.recording);
     if (answer.error) {
@@ -343,23 +429,23 @@ void MainWindow::Print(const Category& category, std::int32_t count) {
   if (output->ask_for_file) Status(QStringLiteral("プリンタがないので、PDFファイルに保存します。"));
   if (!ChooseFile(this, services_, *output, [this](const QString& text) { Status(text); })) return;
 
-  // Each job of the run is titled with the click and its document's number: a queue of many
-  // jobs can be told apart.
-  if (output->kind == OutputKind::JobPerDocument)
-    output->printer->setDocName(QString::fromStdString(ClickTitle(category, count)) +
-                                QStringLiteral(" %n/%1").arg(run.outcome.documents));
-
+  // Each job of the run is titled with the click, its sheet's number and what the document is: a
+  // queue of many jobs can be told apart.
+  const JobTitles titles = [&category, count, request, played](int document) {
+    return JobTitle(category, count, DocumentOfRun(request, played.at(static_cast<std::size_t>(document))));
+  };
   // The documents go out one by one; a run that takes a while shows how far it is and can be
   // stopped between two sheets.
-  RunDevice device = services_.make_device(*output->printer, output->kind);
+  RunDevice device = services_.make_device(*output->printer, output->kind, titles);
   RunOutcome outcome;
   {
     BusyCursor busy;
     const bool to_file = output->kind == OutputKind::PdfFile;
-    ClickProgress progress(this, QString::fromStdString(PrintingText(to_file)), run.outcome.documents);
-    outcome = PlayRun(run, *device.canvas, [this, &progress, to_file](int sent, int total) {
-      return progress.Sent(sent, total, to_file) && !stop_run_;
-    });
+    ClickProgress progress(this, QString::fromStdString(PrintingText(to_file)), static_cast<int>(played.size()));
+    outcome = PlayRun(
+        run, *device.canvas,
+        [this, &progress, to_file](int sent, int total) { return progress.Sent(sent, total, to_file) && !stop_run_; },
+        [&played](int document) { return std::binary_search(played.begin(), played.end(), document); });
   }
   if (outcome.status == RunStatus::Printed && !device.Finish()) {
     // Ending the output failed: the PDF file was not put in place, the last job not handed over.

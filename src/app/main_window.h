@@ -13,9 +13,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/category_panel.h"
 #include "app/japanese_text.h"
+#include "app/remembered_choices.h"
 #include "app/window_services.h"
 #include "context/drill_context.h"
 #include "control/print_run.h"
@@ -50,6 +52,7 @@ class MainWindow final : public QMainWindow {
   void CountButtonClick(const Category& category, const CountButton& button);
   void HelpClick();   // ヘルプ
   void AboutClick();  // このプログラムについて
+  void RememberClick(bool on);  // 設定を覚える
 
   // A run of more sheets than this asks first.
   static constexpr int kSheetsWithoutAsking = 50;
@@ -64,6 +67,8 @@ class MainWindow final : public QMainWindow {
   // and centres it.
   void FitToScreen();
   void SelectForm(SheetForm form);
+  // The 設定 menu beside ヘルプ, with 設定を覚える checked when the window remembers.
+  void AddSettingsMenu(bool remembering);
   // Takes the printer the lookup found, and names it in the side panel.
   void TakePrinter(PrinterLookup found);
   // Whether the printer is known, waiting for the lookup a while with the window live; false,
@@ -89,6 +94,12 @@ class MainWindow final : public QMainWindow {
   bool running_ = false;  // a count-button click is waiting for the print service or printing
   bool stop_run_ = false;     // the user closed the window during the run and chose to stop it
   QElapsedTimer since_run_;   // since the last run ended; invalid before the first
+  RememberedChoices remembered_;
+  // The remembered choices that did not hold at the start, for the status line; the printer's
+  // join them when its lookup ends.
+  std::vector<QString> fallen_back_;
+  bool unreadable_ = false;  // the remembered choices' file could not be read
+  QAction* remember_ = nullptr;  // 設定を覚える; unset when there is no file to remember in
 
   // The category pictures scroll beside the side panel, which stays in sight.
   CategoryPanel* categories_ = nullptr;

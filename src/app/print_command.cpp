@@ -14,7 +14,9 @@
 #include "context/drill_context.h"
 #include "control/category_table.h"
 #include "control/print_run.h"
+#include "control/run_documents.h"
 #include "platform/descriptor_stream.h"
+#include "wording/window_messages.h"
 
 namespace dotdrill {
 
@@ -58,7 +60,11 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   const DeviceOnAcceptance open{[&](int) -> OpenedDevice {
     if (o.trace)
       if (auto error = outputs.CloseTrace(*o.trace)) return OpenedDevice{nullptr, std::move(error)};
-    OpenOutput(o, outputs);
+    // Each job is titled as the window titles it: the count button's name, the sheet's number
+    // and what the document is.
+    OpenOutput(o, outputs, [&category, count = *o.count, request = r](int document) {
+      return JobTitle(category, count, DocumentOfRun(request, document));
+    });
     return OpenedDevice{outputs.backend.get(), std::nullopt};
   }};
   const RunOutcome run = PrintRun(*ctx, category, *o.count, layouts, page, open, outputs.trace_stream.get());

@@ -131,8 +131,12 @@ const CommandDeclaration<PrintOptions>& PrintDeclaration() {
             Text("trace", "FILE", "also write the trace of the run: every drawing call, one a line", &O::trace),
         }}},
       "Files are put in place together at the end, or not at all; a link is followed, a replaced\n"
-      "file keeps its mode. Runs into different files of one directory go side by side; of two\n"
-      "runs into one file, the last to finish leaves its file, whole.\n"};
+      "file keeps its mode. No directory is locked: each file is written without a name (or under\n"
+      "a hidden .dotdrill-PID-RANDOM name), synced and renamed over its final name, so runs into\n"
+      "different files of one directory go side by side, and of two runs into one file the last\n"
+      "to finish leaves its file, whole. The pages of a --png DIR change as one set: DIR is\n"
+      "exchanged with a hidden folder of the new pages, or, where DIR holds other files, the\n"
+      "pages go in through a record that the next run into DIR completes if this one is killed.\n"};
   return command;
 }
 

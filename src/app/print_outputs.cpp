@@ -67,9 +67,9 @@ std::optional<DeviceError> ReserveOutputs(const PrintOptions& o, Outputs& d) {
   return std::nullopt;
 }
 
-void OpenOutput(const PrintOptions& o, Outputs& d) {
+void OpenOutput(const PrintOptions& o, Outputs& d, const qt::JobTitles& titles) {
   if (o.printer) {
-    d.backend = qt::QtCanvas::ForPrintQueue(*d.qprinter, o.copies);
+    d.backend = qt::QtCanvas::ForPrintQueue(*d.qprinter, o.copies, titles);
     d.destination = "the printer " + *o.printer;
   } else if (o.png) {
     d.backend = qt::QtCanvas::ForPngPages(*o.png, o.page, &d.staged);

@@ -45,9 +45,9 @@ std::optional<DeviceError> SetUpPage(const PrintOptions& o, Outputs& d, RunPage&
 // anything; then stages the trace file, which the layout writes as it goes.
 std::optional<DeviceError> ReserveOutputs(const PrintOptions& o, Outputs& d);
 
-// Opens the output of an accepted run: the PDF file, the PNG directory or the print queue (the
-// backend reports its own setup error), or nothing for a trace alone.
-void OpenOutput(const PrintOptions& o, Outputs& d);
+// Opens the output of an accepted run: the PDF file, the PNG directory or the print queue, whose
+// jobs `titles` names (the backend reports its own setup error), or nothing for a trace alone.
+void OpenOutput(const PrintOptions& o, Outputs& d, const qt::JobTitles& titles);
 
 // Whether `path` is written in place and is the file standard output goes to (--output
 // /dev/stdout): the report line would then land in the middle of the output.

@@ -34,7 +34,7 @@ PrintPreviewDialog::PrintPreviewDialog(const QPrinter& printer, const SheetRecor
   view_->setObjectName(QStringLiteral("PrintPreview"));
   QObject::connect(view_, &QPrintPreviewWidget::paintRequested, this, [this, &documents, &make_device](QPrinter* target) {
     // Every document a page of the preview's one output; the pages are there once it is finished.
-    const RunDevice device = make_device(*target, OutputKind::PagesOfOneOutput);
+    const RunDevice device = make_device(*target, OutputKind::PagesOfOneOutput, {});
     documents.PlayAll(*device.canvas);
     const bool finished = device.Finish();
     if (auto failed = device.canvas->Error()) {

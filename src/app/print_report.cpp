@@ -41,8 +41,6 @@ std::string Describe(const DeviceError& e) {
     case DeviceFault::NoSuchPrinter: return "there is no printer named '" + e.target + "' (see lpstat -p)" + because;
     case DeviceFault::Cancelled: return "the job on the printer " + e.target + " was cancelled" + because;
     case DeviceFault::UnusableTarget: return "cannot write " + e.target + because;
-    case DeviceFault::InUse:
-      return "another dotdrill run is writing into " + e.target + "; try again when it has finished";
     case DeviceFault::CannotRemove: return "cannot remove " + e.target + ", left by an earlier run" + because;
     case DeviceFault::BrokenArtwork: return "the program is damaged: cannot load its artwork " + e.target + because;
   }

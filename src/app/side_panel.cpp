@@ -1,11 +1,14 @@
 #include "app/side_panel.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -193,6 +196,42 @@ SidePanel::SidePanel(RequestState& request, Clicks clicks) : request_(request), 
   }
   ShowGrid();
   box->addStretch(1);
+  AddDirectKeys();
+}
+
+void SidePanel::AddDirectKeys() {
+  // Alt and a letter or digit reaches each control at once, as a mnemonic would, without changing
+  // its caption: a button is pressed, a check box toggled, the sheet count focused with its value
+  // selected.
+  struct DirectKey {
+    const char* control;
+    int key;
+  };
+  static constexpr DirectKey kKeys[] = {
+      {"column_form_button", Qt::Key_C},     {"horizontal_form_button", Qt::Key_Y},
+      {"collection_form_button", Qt::Key_M}, {"answers_on_sheet", Qt::Key_A},
+      {"separate_answer_sheet", Qt::Key_B},  {"red_answers", Qt::Key_R},
+      {"sheets", Qt::Key_N},                 {"full_header", Qt::Key_D},
+      {"printer_setup", Qt::Key_P},          {"preview", Qt::Key_V},
+      {"limit_divisor_tenths", Qt::Key_1},   {"limit_divisor_whole", Qt::Key_2},
+      {"limit_divisor_below_ten", Qt::Key_3}, {"limit_quotient_tenths", Qt::Key_4},
+      {"limit_quotient_below_ten", Qt::Key_5},
+  };
+  for (const DirectKey& k : kKeys) {
+    QWidget* control = findChild<QWidget*>(QString::fromUtf8(k.control));
+    if (!control) continue;
+    const QKeySequence sequence(QKeyCombination(Qt::AltModifier, static_cast<Qt::Key>(k.key)));
+    auto* shortcut = new QShortcut(sequence, this);
+    shortcut->setObjectName(QStringLiteral("key_") + QString::fromUtf8(k.control));
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, control, [control] {
+      control->setFocus(Qt::ShortcutFocusReason);
+      if (auto* button = qobject_cast<QAbstractButton*>(control)) button->click();
+      if (auto* spin = qobject_cast<QSpinBox*>(control)) spin->selectAll();
+    });
+    // Screen readers say the key with the control; ヘルプ lists them all.
+    control->setAccessibleDescription(sequence.toString(QKeySequence::NativeText));
+  }
 }
 
 void SidePanel::ShowGrid() {

@@ -1,7 +1,7 @@
 // The side panel of the window, which stays in sight beside the category pictures: the form
 // selectors, the answer boxes, the sheet count, the header, the printer setup, the preview and
 // the division limits. Its controls are bound to the request state they set; the form and the
-// printer setup are clicks the window runs.
+// printer setup are clicks the window runs. Alt and a letter or digit reaches each control.
 #pragma once
 
 #include <QWidget>
@@ -36,6 +36,8 @@ class SidePanel final : public QWidget {
   void ShowPrinter(const QString& text);
 
  private:
+  void AddDirectKeys();
+
   RequestState& request_;
   Clicks clicks_;
   QPushButton* form_buttons_[3] = {};

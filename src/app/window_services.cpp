@@ -1,5 +1,7 @@
 #include "app/window_services.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPageLayout>
@@ -7,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QStringList>
 
 #include "app/print_preview.h"
 #include "platform/qt/page_setup.h"
@@ -18,8 +21,8 @@ namespace dotdrill {
 namespace {
 
 // The page of the PDF file that stands in for `printer`: its paper and orientation where the
-// file can name them (with the default margin a printer can print within), otherwise its exact
-// size, at its resolution.
+// file can name them, otherwise its exact size, at its resolution; either way with the default
+// margin a printer can print within.
 qt::PageSetup PdfPageOf(const QPrinter& printer) {
   const QPageLayout layout = printer.pageLayout();
   qt::PageSetup page;
@@ -31,8 +34,41 @@ qt::PageSetup PdfPageOf(const QPrinter& printer) {
     if (page.Layout().pageSize().isEquivalentTo(layout.pageSize())) return page;
   }
   page.pixels = layout.fullRectPixels(page.dpi).size();
+  page.pixels_are_paper = true;
   return page;
 }
+
+// While it lives, the controls of Qt's print dialog (and of its properties dialog, made when it is
+// opened) that a run of one job per sheet cannot honour are hidden whenever Qt shows them:
+// reversed order, the page set (odd or even pages: a job of one page has no even page) and pages
+// per sheet. Qt names them in its dialogs' forms.
+class UnhonouredControlsHidden final : public QObject {
+ public:
+  explicit UnhonouredControlsHidden(QDialog& dialog) : dialog_(dialog) { qApp->installEventFilter(this); }
+  ~UnhonouredControlsHidden() override { qApp->removeEventFilter(this); }
+
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() != QEvent::Show || !object->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(object);
+    static const QStringList kHidden = {QStringLiteral("reverse"), QStringLiteral("pageSetLabel"),
+                                        QStringLiteral("pageSetCombo"), QStringLiteral("pagesPerSheetButtonGroup")};
+    if (kHidden.contains(widget->objectName()) && Within(widget)) {
+      // Hidden once Qt has finished showing it.
+      QMetaObject::invokeMethod(widget, [widget] { widget->hide(); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  // Whether `object` belongs to the dialog, or to a dialog of its own, such as its properties.
+  bool Within(const QObject* object) const {
+    for (const QObject* o = object; o; o = o->parent())
+      if (o == &dialog_) return true;
+    return false;
+  }
+
+  QDialog& dialog_;
+};
 
 }  // namespace
 
@@ -51,12 +87,12 @@ RunPage QtPageOf(const QPrinter& target, OutputKind kind) {
 }
 
 DeviceFactory QtDeviceFactory() {
-  return [](QPrinter& target, OutputKind kind) -> RunDevice {
+  return [](QPrinter& target, OutputKind kind, const JobTitles& titles) -> RunDevice {
     std::unique_ptr<qt::QtCanvas> device;
     switch (kind) {
       case OutputKind::JobPerDocument:
         // The window asked the queue before the run, off its own thread (check_print_service).
-        device = qt::QtCanvas::ForPrintQueue(target, target.copyCount());
+        device = qt::QtCanvas::ForPrintQueue(target, target.copyCount(), titles);
         break;
       case OutputKind::PagesOfOneOutput:
         device = qt::QtCanvas::ForPrinter(target, qt::PrinterJobs::AllInOne);
@@ -76,6 +112,8 @@ WindowServices DefaultWindowServices() {
   WindowServices s;
   s.make_device = QtDeviceFactory();
   s.find_printer = [] { return PrinterLookup{std::make_shared<QPrinter>(QPrinter::HighResolution)}; };
+  s.recall_printer = RecallPrinter;
+  s.choices_file = RememberedChoices::UserFile();
   s.page_of = QtPageOf;
   s.printers_installed = [] { return !QPrinterInfo::availablePrinters().isEmpty(); };
   s.check_print_service = [](const std::string& queue) {
@@ -94,12 +132,15 @@ WindowServices DefaultWindowServices() {
   s.setup_printer = [](QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("プリンタ設定"));
-    // The page range, the current page, a selection and collating mean nothing for a run, which
-    // sends each sheet as a job of its own: they are not offered.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    // The page range counts sheets: the window prints the sheets it keeps, each with its answer
+    // sheet and red copy. The current page, a selection and collating mean nothing for a run,
+    // which sends each sheet as a job of its own: they are not offered.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setMinMax(1, kMaxSheets);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, false);
+    const UnhonouredControlsHidden hidden(dialog);
     dialog.exec();
   };
   s.preview = [factory = s.make_device](QWidget* parent, QPrinter& printer, const SheetRecorder& documents) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/remembered_choices.h"
 #include "control/print_control.h"
 #include "control/print_run.h"
 #include "platform/canvas.h"
@@ -53,8 +54,12 @@ struct RunDevice {
   bool Finish() const { return !finish || finish(); }
 };
 
-// Makes the drawing device for one run on `target`, which outlives the device.
-using DeviceFactory = std::function<RunDevice(QPrinter& target, OutputKind kind)>;
+// The title of each print job of a run, by its document's index in the run (from 0).
+using JobTitles = std::function<std::string(int document)>;
+
+// Makes the drawing device for one run on `target`, which outlives the device; a printer's jobs
+// are titled by `titles` (unset: the printer's document name).
+using DeviceFactory = std::function<RunDevice(QPrinter& target, OutputKind kind, const JobTitles& titles)>;
 
 // A message for the user; the window words it, a service shows it.
 struct Notice {
@@ -76,6 +81,9 @@ struct PreviewAnswer {
 // since making it asks the print service.
 struct PrinterLookup {
   std::shared_ptr<QPrinter> printer;
+  // What of the remembered printer and paper could not be put on it; empty when all could, or
+  // nothing was remembered.
+  PrinterRecall remembered{};
 };
 
 struct WindowServices {
@@ -84,6 +92,12 @@ struct WindowServices {
   // and says that it is looking for printers until this answers. Unset: the window makes the
   // printer at once, on its own thread.
   std::function<PrinterLookup()> find_printer;
+  // Puts the remembered printer and paper on the printer the lookup found, right after it and on
+  // the same thread (it must not touch the window). Unset: nothing remembered is put on it.
+  std::function<PrinterRecall(QPrinter& printer, const RememberedPrinter& wish)> recall_printer;
+  // The file of the choices 設定を覚える keeps; empty: the window offers no remembering and reads
+  // and writes no file.
+  QString choices_file;
   // The printable area, in device pixels, of the device make_device(target, kind) would make,
   // without making it: no file, no job, no question to the print service.
   std::function<RunPage(const QPrinter& target, OutputKind kind)> page_of;

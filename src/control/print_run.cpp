@@ -72,18 +72,23 @@ LaidOutRun LayOutRun(DrillContext& ctx, const Category& category, std::int32_t c
   return run;
 }
 
-RunOutcome PlayRun(const LaidOutRun& run, Canvas& device, const RunProgress& progress) {
+RunOutcome PlayRun(const LaidOutRun& run, Canvas& device, const RunProgress& progress,
+                   const DocumentSelection& selected) {
   RunOutcome outcome = run.outcome;
   if (!run.Accepted() || !run.recording) return outcome;
-  const int documents = outcome.documents;
-  for (int i = 0; i < documents; ++i) {
-    run.recording->PlayDocument(i, device);
+  std::vector<int> played;
+  for (int i = 0; i < run.outcome.documents; ++i)
+    if (!selected || selected(i)) played.push_back(i);
+  const int documents = static_cast<int>(played.size());
+  outcome.documents = documents;
+  for (int n = 0; n < documents; ++n) {
+    run.recording->PlayDocument(played[n], device);
     if (auto error = device.Error()) {
       outcome.status = RunStatus::Failed;
       outcome.error = std::move(error);
       return outcome;
     }
-    outcome.sent = i + 1;
+    outcome.sent = n + 1;
     if (progress && !progress(outcome.sent, documents) && outcome.sent < documents) {
       outcome.status = RunStatus::Cancelled;
       return outcome;

@@ -63,9 +63,14 @@ struct LaidOutRun {
 LaidOutRun LayOutRun(DrillContext& ctx, const Category& category, std::int32_t count,
                      const SheetLayoutTable& layouts, RunPage page, std::ostream* trace = nullptr);
 
-// Plays an accepted run onto `device` document by document, stopping at the device's first
-// failure or when `progress` says so; the outcome counts the documents sent.
-RunOutcome PlayRun(const LaidOutRun& run, Canvas& device, const RunProgress& progress = {});
+// Which documents of a run are played, by index in the run (from 0); unset: every one.
+using DocumentSelection = std::function<bool(int document)>;
+
+// Plays an accepted run onto `device` document by document, the documents `selected` keeps,
+// stopping at the device's first failure or when `progress` says so; the outcome counts the
+// documents played (`documents`) and those sent.
+RunOutcome PlayRun(const LaidOutRun& run, Canvas& device, const RunProgress& progress = {},
+                   const DocumentSelection& selected = {});
 
 // The device a run plays onto, opened only once its recording is accepted: the device (null for a
 // trace alone), or the error that kept it from opening. `documents` is the run's total.

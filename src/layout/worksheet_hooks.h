@@ -93,6 +93,10 @@ class WorksheetHooks {
   // the layout that drawing left, to write the problem's answer where a pupil writes it. The
   // frame sets the red ink before and black after.
   virtual void DrawRedAnswer(DrillContext& ctx, const Problem& problem, const Cell& cell) = 0;
+  // Where the red copy's answers of two cells side by side would read as one value, the frame
+  // lays the copy out again after this narrows its problems by a step (a column sheet: the cell
+  // width its digits and their pitch are sized from); false where the layout has no such step.
+  virtual bool NarrowRedCopy(LayoutState&) const { return false; }
   // How far the red copy moves `problem` in its cell, once cell_x and cell_y are set and before
   // DrawProblem, to leave room for the working written around it (the carries above a column
   // sum, the partial products left of a product); none keeps it in place.

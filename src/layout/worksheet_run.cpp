@@ -6,6 +6,8 @@
 #include "layout/answer_section.h"
 #include "layout/glyph_drawing.h"
 #include "layout/sheet_header.h"
+#include "platform/sheet_check.h"
+#include "platform/sheet_recorder.h"
 
 namespace dotdrill {
 namespace {
@@ -74,17 +76,66 @@ void WalkCells(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, 
   });
 }
 
+// The most times a red copy is narrowed before it is drawn as it is (the check then says why).
+constexpr int kMostRedCopyNarrowings = 40;
+
+// Draws the red copy's document onto ctx.canvas from the current layout.
+void DrawRedCopy(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, const std::vector<Problem>& drawn);
+
+// The layout the red copy is drawn from: the one the sheet started with, narrowed by the layout's
+// steps while two answers side by side would read as one value. Each try is laid out into a
+// recording of its own that only this looks at, so the device and the trace see the copy once.
+LayoutState RedCopyLayout(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid,
+                          const LayoutState& sheet_start, const std::vector<Problem>& drawn) {
+  // A layout without a narrower step has nothing to try.
+  LayoutState probe = sheet_start;
+  if (!hooks.NarrowRedCopy(probe)) return sheet_start;
+
+  Canvas* const device = ctx.canvas;
+  ValueMarks* const marks = ctx.values;
+  const Picture slot = ctx.glyphs.header_picture;
+  LayoutState start = sheet_start;
+  for (int narrowed = 0; narrowed < kMostRedCopyNarrowings; ++narrowed) {
+    SheetRecorder trial(device->PageWidth(), device->PageHeight());
+    ctx.canvas = &trial;
+    ctx.values = &trial;
+    ctx.layout = start;
+    try {
+      DrawRedCopy(ctx, hooks, grid, drawn);
+    } catch (...) {
+      ctx.canvas = device;
+      ctx.values = marks;
+      throw;
+    }
+    ctx.canvas = device;
+    ctx.values = marks;
+    ctx.glyphs.header_picture = slot;
+    std::vector<SheetFault> faults;
+    FindValuesRunTogether(trial.Pictures(0), trial.Values(0), 0, faults, 1);
+    LayoutState narrower = start;
+    if (faults.empty() || !hooks.NarrowRedCopy(narrower)) break;
+    start = narrower;
+  }
+  return start;
+}
+
 // The red answer copy of the sheet just printed: a document of its own with the same header and
-// the same problems drawn from the layout the sheet started with, each answer written in red
-// where it belongs, and no answer section. The layout the sheet left is restored afterwards, so
-// the next sheet comes out as it would without the copy.
+// the same problems drawn from the layout the sheet started with (narrowed where its answers
+// would run together, RedCopyLayout), each answer written in red where it belongs, and no answer
+// section. The layout the sheet left is restored afterwards, so the next sheet comes out as it
+// would without the copy.
 void PrintRedCopy(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, const LayoutState& sheet_start,
                   const std::vector<Problem>& drawn) {
-  Canvas& canvas = *ctx.canvas;
   const LayoutState sheet_end = ctx.layout;
   const Picture slot = ctx.glyphs.header_picture;
-  ctx.layout = sheet_start;
+  ctx.layout = RedCopyLayout(ctx, hooks, grid, sheet_start, drawn);
+  DrawRedCopy(ctx, hooks, grid, drawn);
+  ctx.layout = sheet_end;
+  ctx.glyphs.header_picture = slot;
+}
 
+void DrawRedCopy(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, const std::vector<Problem>& drawn) {
+  Canvas& canvas = *ctx.canvas;
   canvas.BeginDoc();
   hooks.BeginSheet(ctx);
   DrawHeader(ctx, hooks);
@@ -102,9 +153,6 @@ void PrintRedCopy(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& gri
   });
   hooks.AfterWalk(ctx);
   canvas.EndDoc();
-
-  ctx.layout = sheet_end;
-  ctx.glyphs.header_picture = slot;
 }
 
 void PrintSheet(DrillContext& ctx, WorksheetHooks& hooks, const SheetGrid& grid, SheetAnswers& answers,

@@ -24,7 +24,6 @@ std::string_view FaultName(DeviceFault fault) {
     case DeviceFault::NoSuchPrinter: return "NoSuchPrinter";
     case DeviceFault::Cancelled: return "Cancelled";
     case DeviceFault::UnusableTarget: return "UnusableTarget";
-    case DeviceFault::InUse: return "InUse";
     case DeviceFault::CannotRemove: return "CannotRemove";
     case DeviceFault::BrokenArtwork: return "BrokenArtwork";
   }

@@ -20,7 +20,6 @@ enum class DeviceFault {
   NoSuchPrinter,      // the print service has no printer of that name
   Cancelled,          // the job was cancelled on the way
   UnusableTarget,     // the output names something no file may replace (a directory, a socket)
-  InUse,              // another run is writing into the directory (the target)
   CannotRemove,       // a file of an earlier run that this run removes cannot be removed
   BrokenArtwork,      // a picture or the face built into the program cannot be loaded
 };

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/kept_attributes.h"
 #include "platform/output_place.h"
@@ -44,6 +45,19 @@ int ExchangeNames(const std::string& a, const std::string& b) {
 #endif
 }
 
+bool ExchangesNamesIn(const std::string& directory) {
+  const std::string a = TemporaryBeside(directory + "/"), b = TemporaryBeside(directory + "/");
+  const int a_fd = open(a.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  const int b_fd = a_fd >= 0 ? open(b.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
+  const bool exchanges = b_fd >= 0 && ExchangeNames(a, b) == 0;
+  for (const auto& [fd, path] : {std::pair{a_fd, a}, std::pair{b_fd, b}}) {
+    if (fd < 0) continue;
+    close(fd);
+    unlink(path.c_str());
+  }
+  return exchanges;
+}
+
 std::optional<std::string> MakeExchangeFolder(const std::string& folder,
                                               const std::function<bool(std::string_view name)>& accepted) {
   const std::string clean = AbsoluteClean(folder);
@@ -60,17 +74,7 @@ std::optional<std::string> MakeExchangeFolder(const std::string& folder,
     if (mkdir(made.c_str(), 0700) == 0) break;
     if (errno != EEXIST) return std::nullopt;
   }
-  // Whether the file system exchanges names: tried on two names of this run's own, the new
-  // folder and an empty file beside it, exchanged and back.
-  const std::string probe = TemporaryBeside(clean);
-  const int probe_fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  bool exchanges = probe_fd >= 0 && ExchangeNames(made, probe) == 0;
-  if (exchanges) exchanges = ExchangeNames(made, probe) == 0;
-  if (probe_fd >= 0) {
-    close(probe_fd);
-    unlink(probe.c_str());
-  }
-  const int made_fd = exchanges ? open(made.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  const int made_fd = ExchangesNamesIn(DirectoryOf(clean)) ? open(made.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   if (made_fd < 0) {
     rmdir(made.c_str());
     return std::nullopt;

@@ -19,6 +19,10 @@ namespace dotdrill::staging {
 std::optional<std::string> MakeExchangeFolder(const std::string& folder,
                                               const std::function<bool(std::string_view name)>& accepted);
 
+// Whether the file system of `directory` exchanges names in one step: tried on two empty files
+// of this run's own made there, exchanged and removed.
+bool ExchangesNamesIn(const std::string& directory);
+
 // Exchanges the names of `a` and `b` in one step; errno on failure, 0 on success.
 int ExchangeNames(const std::string& a, const std::string& b);
 

@@ -12,6 +12,7 @@
 
 #include "platform/folder_exchange.h"
 #include "platform/interrupt_cleanup.h"
+#include "platform/staged_journal.h"
 #include "platform/staged_state.h"
 #include "platform/staged_temporaries.h"
 
@@ -130,6 +131,7 @@ std::optional<DeviceError> StagedFiles::Commit() {
     struct stat st;
     if (lstat(e.target.c_str(), &st) != 0) continue;
     if (S_ISDIR(st.st_mode)) return fail(ErrorFromErrno(DeviceFault::UnusableTarget, e.final_path, EISDIR));
+    if (s.JournalOf(e)) continue;  // the journal keeps the earlier page until it is replaced
     // The earlier file is never moved from its name: a run killed from here on leaves it in
     // place, and its second name is a temporary the next run may remove. Where the file system
     // has no hard links, the earlier file has no second name and cannot come back after a
@@ -159,10 +161,29 @@ std::optional<DeviceError> StagedFiles::Commit() {
     placed_directories.push_back(&d);
   }
   for (const State::Entry& e : s.entries) {
-    if (e.in_place || e.in_new_directory) continue;
+    if (e.in_place || e.in_new_directory || s.JournalOf(e)) continue;
     if (rename(e.temporary.c_str(), e.target.c_str()) != 0)
       return fail(ErrorFromErrno(DeviceFault::CannotWrite, e.final_path, errno));
     placed.push_back(e.target);
+  }
+  // Last, the pages of folders that hold other files too; a failure there has put every one of
+  // their earlier pages back, and the rest of the run goes back with them.
+  for (const State::JournalFolder& j : s.journals) {
+    std::vector<std::string> temporaries, names, final_paths;
+    for (const State::Entry& e : s.entries) {
+      if (!j.Holds(e)) continue;
+      temporaries.push_back(e.temporary);
+      names.push_back(e.name);
+      final_paths.push_back(e.final_path);
+    }
+    if (names.empty() && j.drops.empty()) continue;
+    if (const auto failed = staging::CommitThroughJournal(j.folder, temporaries, names, j.drops)) {
+      std::string path = j.folder + "/" + failed->name;
+      for (std::size_t i = 0; i < names.size(); ++i)
+        if (failed->put && names[i] == failed->name) path = final_paths[i];
+      return fail(ErrorFromErrno(failed->put ? DeviceFault::CannotWrite : DeviceFault::CannotRemove, path,
+                                 failed->reason));
+    }
   }
   for (const Backup& b : backups) unlink(b.backup.c_str());
   for (const State::NewDirectory& d : s.new_directories)

@@ -77,6 +77,7 @@ void StagedFiles::State::Abandon() {
     for (auto it = d.made.rbegin(); it != d.made.rend(); ++it) rmdir(it->c_str());
   new_directories.clear();
   removals.clear();
+  journals.clear();
 }
 
 StagedFiles::StagedFiles() : state_(std::make_unique<State>()) {}
@@ -235,16 +236,24 @@ std::optional<DeviceError> StagedFiles::MakeDirectory(const std::string& directo
   if (missing.empty()) {
     if (auto error = s.directories.Visit(path, directory, device, inode)) return error;
     if (!replaceable) return std::nullopt;
+    // Where the folder cannot be exchanged as a whole, its pages go in one by one through a
+    // journal; where its file system cannot exchange names either, simply one by one.
+    auto through_journal = [&]() -> std::optional<DeviceError> {
+      for (const State::JournalFolder& j : s.journals)
+        if (j.device == device && j.inode == inode) return std::nullopt;
+      if (staging::ExchangesNamesIn(path)) s.journals.push_back({path, device, inode, replaceable, {}});
+      return std::nullopt;
+    };
     // A file of this run already staged in it (a trace beside the pages) stays with the folder,
     // which then is not exchanged.
     for (const State::Entry& e : s.entries)
-      if (!e.in_place && e.device == device && e.inode == inode) return std::nullopt;
+      if (!e.in_place && e.device == device && e.inode == inode) return through_journal();
     // The hidden folder goes beside it: what killed runs left there is cleared first.
     dev_t parent_device = 0;
     ino_t parent_inode = 0;
     if (auto error = s.directories.Visit(DirectoryOf(path), directory, parent_device, parent_inode)) return error;
     std::optional<std::string> folder = staging::MakeExchangeFolder(path, replaceable);
-    if (!folder) return std::nullopt;  // its files are put in place one by one
+    if (!folder) return through_journal();
     State::NewDirectory exchanged;
     exchanged.top = path;
     exchanged.clean_top = AbsoluteClean(path);
@@ -301,6 +310,9 @@ std::optional<DeviceError> StagedFiles::ClearOnCommit(const std::string& directo
     close(fd);
     return ErrorFromErrno(DeviceFault::CannotRemove, directory, reason);
   }
+  State::JournalFolder* journal = nullptr;
+  for (State::JournalFolder& j : s.journals)
+    if (j.device == here.st_dev && j.inode == here.st_ino) journal = &j;
   std::optional<DeviceError> error;
   errno = 0;
   while (const dirent* e = readdir(dir)) {
@@ -316,7 +328,10 @@ std::optional<DeviceError> StagedFiles::ClearOnCommit(const std::string& directo
       error = ErrorFromErrno(DeviceFault::CannotRemove, path, EISDIR);
       break;
     }
-    s.removals.push_back(path);
+    if (journal && journal->replaceable(name))
+      journal->drops.push_back(name);
+    else
+      s.removals.push_back(path);
   }
   if (!error && errno != 0) error = ErrorFromErrno(DeviceFault::CannotRemove, directory, errno);
   closedir(dir);

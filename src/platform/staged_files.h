@@ -76,7 +76,10 @@ class StagedFiles {
   // nothing but entries `replaceable` accepts (the pages of an earlier run), the files staged in
   // it are written into a hidden folder beside it that the commit exchanges with it in one step,
   // where that can be done (folder_exchange.h); the earlier entries go with the folder
-  // exchanged out.
+  // exchanged out. Where it cannot (the folder holds other files too, is another user's, or is
+  // where the process works), the staged files it accepts and the earlier ones that go are
+  // committed through a record that a later run completes if this one is killed
+  // (staged_journal.h); on a file system that cannot exchange names, simply one by one.
   std::optional<DeviceError> MakeDirectory(const std::string& directory,
                                            const std::function<bool(std::string_view name)>& replaceable = {});
 

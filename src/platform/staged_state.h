@@ -74,14 +74,35 @@ struct StagedFiles::State {
       return {};
     }
   };
+  // A folder of earlier pages that cannot be exchanged as a whole (it holds other files too):
+  // the staged files in it whose names `replaceable` accepts, and the earlier pages that go,
+  // are committed through a journal (staged_journal.h).
+  struct JournalFolder {
+    std::string folder;  // as the caller named it
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::function<bool(std::string_view name)> replaceable;
+    std::vector<std::string> drops;  // names of earlier pages that go
+
+    bool Holds(const Entry& e) const {
+      return !e.in_place && !e.in_new_directory && e.device == device && e.inode == inode && replaceable(e.name);
+    }
+  };
   std::vector<Entry> entries;
   std::vector<NewDirectory> new_directories;
+  std::vector<JournalFolder> journals;
   staging::VisitedDirectories directories;
   std::vector<std::string> removals;
   bool committed = false;
 
   std::optional<DeviceError> Collides(dev_t device, ino_t inode, const std::string& name,
                                       const std::string& final_path) const;
+  // The journal folder `e` is committed through, if any.
+  const JournalFolder* JournalOf(const Entry& e) const {
+    for (const JournalFolder& j : journals)
+      if (j.Holds(e)) return &j;
+    return nullptr;
+  }
   // Removes every temporary file and made directory.
   void Abandon();
 };

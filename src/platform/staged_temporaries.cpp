@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/output_place.h"
+#include "platform/staged_journal.h"
 
 namespace dotdrill::staging {
 namespace {
@@ -58,17 +59,20 @@ void RemoveOwnTree(int parent, const char* name, int depth = 0) {
 
 }  // namespace
 
-std::string TemporaryBeside(const std::string& path) {
+std::string TemporaryName() {
   static constexpr char kHex[] = "0123456789abcdef";
+  std::uint64_t bits = RandomBits();
+  std::string random(kRandomDigits, '0');
+  for (char& c : random) {
+    c = kHex[bits & 15];
+    bits >>= 4;
+  }
+  return kPrefix + std::to_string(static_cast<long>(getpid())) + "-" + random;
+}
+
+std::string TemporaryBeside(const std::string& path) {
   for (;;) {
-    std::uint64_t bits = RandomBits();
-    std::string random(kRandomDigits, '0');
-    for (char& c : random) {
-      c = kHex[bits & 15];
-      bits >>= 4;
-    }
-    std::string candidate =
-        DirectoryOf(path) + "/" + kPrefix + std::to_string(static_cast<long>(getpid())) + "-" + random;
+    std::string candidate = DirectoryOf(path) + "/" + TemporaryName();
     // Any failure but "exists" ends the search: the caller's own call then reports it.
     struct stat st;
     if (lstat(candidate.c_str(), &st) != 0) return candidate;
@@ -109,8 +113,9 @@ void ClearStale(int fd) {
     if (pid == getpid() || pid <= 0 || kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
     struct stat st;
     if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != geteuid()) continue;
-    if (S_ISDIR(st.st_mode))
-      RemoveOwnTree(fd, name.c_str());
+    if (S_ISDIR(st.st_mode)) {
+      if (!RecoverJournal(fd, name)) RemoveOwnTree(fd, name.c_str());
+    }
     else if (S_ISREG(st.st_mode))
       unlinkat(fd, name.c_str(), 0);
   }

@@ -12,13 +12,18 @@ namespace dotdrill::staging {
 // process's id and 16 random hexadecimal digits.
 std::string TemporaryBeside(const std::string& path);
 
+// A temporary name as TemporaryBeside() makes them, without a directory; whether a file has it
+// is the caller's to find out (an O_EXCL or RENAME_NOREPLACE that fails with EEXIST).
+std::string TemporaryName();
+
 // Whether `name` is a temporary name as TemporaryBeside() makes them; its process id in `pid`.
 bool IsTemporaryName(const std::string& name, long& pid);
 
 // Clears what killed runs of this user left in the directory open as `fd`: an entry is removed
 // only when its name is a temporary name, it belongs to this process's user and the process
 // that made it is gone; a directory among them loses only what belongs to this user, and goes
-// only when that empties it. Nothing is ever renamed. Other runs may be writing there meanwhile:
+// only when that empties it; a hidden folder holding the record of a commit that was under way
+// is carried through instead (staged_journal.h). Nothing of the user's is ever renamed. Other runs may be writing there meanwhile:
 // their temporaries belong to live processes and stay.
 void ClearStale(int fd);
 

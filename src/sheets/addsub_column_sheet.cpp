@@ -59,6 +59,9 @@ class AddSubColumnSheet final : public WorksheetHooks {
 
   // The answer on the line under the rule, in the operands' columns, with as many decimals as
   // the longer operand shows.
+  // Red answers of two cells that would read as one: the copy's cells narrow.
+  bool NarrowRedCopy(LayoutState& g) const override { return NarrowColumnCells(g); }
+
   void DrawRedAnswer(DrillContext& ctx, const Problem& problem, const Cell&) override {
     const LayoutState& g = ctx.layout;
     const int decimals = std::max(ShownDecimals(problem.operand1, kHundredths), ShownDecimals(problem.operand2, kHundredths));

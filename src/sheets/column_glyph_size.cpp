@@ -1,5 +1,7 @@
 #include "sheets/column_glyph_size.h"
 
+#include <algorithm>
+
 namespace dotdrill {
 
 void SizeColumnGlyphs(LayoutState& g, std::int32_t digit_count) {
@@ -14,6 +16,13 @@ void SizeColumnGlyphs(LayoutState& g, std::int32_t digit_count) {
   // The gap between two digits never exceeds a glyph width.
   if (g.glyph_width * 2 < p) p = g.glyph_width * 2;
   g.digit_pitch = p;
+}
+
+bool NarrowColumnCells(LayoutState& g) {
+  const std::int32_t step = std::max(1, g.cell_width / 40);
+  if (g.cell_width <= step) return false;
+  g.cell_width -= step;
+  return true;
 }
 
 }  // namespace dotdrill

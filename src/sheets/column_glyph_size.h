@@ -13,4 +13,8 @@ namespace dotdrill {
 // digit_count (which may be 0: the divisor stays positive).
 void SizeColumnGlyphs(LayoutState& g, std::int32_t digit_count);
 
+// Narrows the cells the column glyphs are sized from by a fortieth (at least a pixel), so that
+// the digits and their pitch narrow with them; false when the cell has no width left to give.
+bool NarrowColumnCells(LayoutState& g);
+
 }  // namespace dotdrill

@@ -59,23 +59,28 @@ class MultiplyColumnSheet final : public WorksheetHooks {
   // The product on the line under the rule, its last digit under the factors' last digits and
   // as many decimals as the two factors show together, its point in the gap after the units as
   // the factors have theirs. With the working, partial products first (see WithWorking).
+  // Red answers of two cells that would read as one: the copy's cells narrow.
+  bool NarrowRedCopy(LayoutState& g) const override { return NarrowColumnCells(g); }
+
   void DrawRedAnswer(DrillContext& ctx, const Problem& problem, const Cell& cell) override {
     const LayoutState& g = ctx.layout;
     const std::int32_t p = g.digit_pitch;
     const ProductShape product = ShapeOfProduct(g, problem);
     const bool working = WithWorking(ctx, problem);
 
-    // A product with more places than its cell has room for on the left stands closer, in
-    // narrower digits: it starts in its own cell, and at least a third of a pitch right of where
-    // the cell before ends when that cell's problem reaches as far right as this one. Narrowed,
-    // it starts no further left than the rule, under which it is written. With partial products,
-    // the problem keeps to its own column of the grid instead (it may have moved right in it).
+    // A product with more places than the rule has room for stands closer, in narrower digits:
+    // it starts no further left than the rule, under which it is written, nor left of a third
+    // of a pitch after where the cell before ends when that cell's problem reaches as far right
+    // as this one. A product that fits under the rule keeps the factors' columns. With partial
+    // products, the problem keeps to its own column of the grid instead (it may have moved right
+    // in it), and only that column bounds the product.
     const std::int32_t left_bound =
         working ? ShareLeft(g, cell) : std::max(g.cell_x, product.last_column + g.glyph_width + p / 3 - g.col_pitch);
+    const std::int32_t rule_start = g.cell_x + kSignColumnGlyphs * g.glyph_width;
+    const std::int32_t leftmost = working ? left_bound : std::max(left_bound, rule_start);
     std::int32_t pitch = p;
     GlyphSize size{g.glyph_width, g.glyph_height};
-    if (product.digits > 1 && product.last_column - (product.digits - 1) * p < left_bound) {
-      const std::int32_t rule_start = g.cell_x + kSignColumnGlyphs * g.glyph_width;
+    if (product.digits > 1 && product.last_column - (product.digits - 1) * p < leftmost) {
       pitch = std::max<std::int32_t>(1, (product.last_column - std::max(left_bound, rule_start)) / (product.digits - 1));
       size.width = std::min(size.width, pitch);
       size.height = std::min(size.height, HeightForWidth(size.width));

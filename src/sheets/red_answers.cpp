@@ -23,8 +23,7 @@ void WriteColumnAnswer(DrillContext& ctx, const AnswerColumns& at, std::int32_t 
     DrawGlyph3(ctx, PictureRect(x, at.y, size.width, size.height), ctx.glyphs.Glyph(d));
   };
   const int highest = scale.fraction_places == 4 ? 5 : 7;  // the highest place a 32-bit value reaches
-  // Not marked as a value: its digits stand in the operands' columns, and the cells of a column
-  // sheet do not yet stand far enough apart for every pair of such answers to read as two.
+  const ValueScope mark(ctx);
   for (int place = kUnits; place <= highest; ++place) {
     if (place != kUnits && !Reaches(v, place, scale)) break;
     digit(at.units_x - place * at.pitch, IntegerDigit(v, place, scale));

@@ -59,9 +59,6 @@ std::string DescribeDeviceError(const DeviceError& e) {
     case DeviceFault::UnusableTarget:
       return "ここにはファイルを保存できません（フォルダなど、ファイルではないものがあります）。\n" + target +
              "\n別の名前を選んでください。";
-    case DeviceFault::InUse:
-      return "このフォルダには、いま別の dotdrill が書き込んでいます。\n" + target +
-             "\n終わってから、もう一度押してください。";
     case DeviceFault::CannotRemove:
       return "前に保存したファイルを消せませんでした。\n" + target;
     case DeviceFault::BrokenArtwork:
@@ -190,6 +187,13 @@ Message PreviewFailedMessage(const DeviceError& error) {
 
 Message NoSheetsMessage() { return Message{MessageLevel::Information, "枚数が 0 なので、何も印刷しませんでした。", {}}; }
 
+Message NoSheetsInRangeMessage(int sheets) {
+  return Message{MessageLevel::Information,
+                 "「プリンタ設定」の印刷範囲に入る用紙がないので、何も印刷しませんでした（枚数は " + Count(sheets) +
+                     " 枚です）。",
+                 {}};
+}
+
 std::string ReplaceFileQuestion(const std::string& file) { return file + " はすでにあります。\n置き換えますか？"; }
 
 std::string ManySheetsQuestion(int sheets) { return Number(sheets) + " 枚を印刷します。よろしいですか？"; }
@@ -213,6 +217,16 @@ std::string ClickTitle(const Category& category, int count) {
   return shows + (shared ? "（" + Number(category.number) + "）" : std::string(" ")) + Count(count) + "問";
 }
 
+std::string JobTitle(const Category& category, int count, const RunDocument& document) {
+  std::string title = ClickTitle(category, count) + " " + Number(document.sheet) + "/" + Number(document.sheets);
+  switch (document.kind) {
+    case DocumentKind::Problems: break;
+    case DocumentKind::Answers: title += " 答え"; break;
+    case DocumentKind::RedCopy: title += " 赤字"; break;
+  }
+  return title;
+}
+
 std::string ClickName(const Category& category, int count) {
   return "「" + CategoryShows(category) + "」" + Count(count) + " 問";
 }
@@ -225,7 +239,10 @@ std::string HelpText() {
          "2. 問題の種類の絵の下の数（1 枚の問題数）を押すと、その問題の用紙を印刷します。\n"
          "   絵を押すと問題をつくるだけで、印刷はしません。\n"
          "3. 印刷先と用紙は「プリンタ設定」で選びます。いまの印刷先は「プリンタ設定」の下に出ています。\n\n"
-         "50 枚より多いときは、印刷する前にたずねます。印刷の途中でも「キャンセル」で止められます。";
+         "50 枚より多いときは、印刷する前にたずねます。印刷の途中でも「キャンセル」で止められます。\n\n"
+         "キーボードでは、Alt と次のキーで右の欄を直接えらべます：C 筆算、Y 横書、M 問題集、A 答え、"
+         "B 答え別紙、R 赤字の答え、N 枚数、D 日付・点数欄、P プリンタ設定、V 印刷前に確認、"
+         "1〜5 わり算の制限（上から順に）。問題数のボタンはスペースキーで押します。";
 }
 
 std::string AboutText(const std::string& version) {

@@ -10,6 +10,7 @@
 
 #include "control/category_table.h"
 #include "control/print_run.h"
+#include "control/run_documents.h"
 #include "platform/device_error.h"
 #include "platform/jobs_waiting.h"
 
@@ -43,6 +44,11 @@ struct RunDestination {
 // with the category's number where another category's picture shows the same, and the problems
 // per sheet: "0.□ + 0.□ = 0.□ 10問", "総合（11）10問".
 std::string ClickTitle(const Category& category, int count);
+
+// The title of the print job of `document` in a run of the click: the click's title and the
+// sheet's number in the run, with 答え for its answer sheet and 赤字 for its red copy, so that a
+// queue of many jobs can be told apart: "0.□ + 0.□ = 0.□ 10問 2/3", "… 10問 2/3 答え".
+std::string JobTitle(const Category& category, int count, const RunDocument& document);
 
 // A click's name in messages: its category's picture and the problems per sheet,
 // 「0.□ + 0.□ = 0.□」10 問.
@@ -81,6 +87,10 @@ Message PreviewFailedMessage(const DeviceError& error);
 
 // The sheet count is zero, so nothing was printed.
 Message NoSheetsMessage();
+
+// The page range of the printer setup keeps none of the run's `sheets` sheets, so nothing was
+// printed.
+Message NoSheetsInRangeMessage(int sheets);
 
 // The question before a file of that name is replaced.
 std::string ReplaceFileQuestion(const std::string& file);

@@ -148,6 +148,32 @@ TEST_F(ArtworkCopyTest, IntactCopyLoadsLikeTheBuiltInArtwork) {
   EXPECT_EQ(OutputEntries(), QStringList{"s.pdf"});
 }
 
+// A glyph face that cannot be read is damaged artwork like any other: loaded up front it is the
+// artwork's error, read on demand it throws where the outlines are first asked for.
+TEST_F(ArtworkCopyTest, GlyphFaceThatIsNoFontIsDamagedArtwork) {
+  const QString glyph_face = dir_.filePath("glyphs.ttf");
+  Overwrite(glyph_face, "not a font");
+  const Artwork loaded = Artwork::Load(Pictures(), face_, glyph_face);
+  ASSERT_TRUE(loaded.Error().has_value());
+  EXPECT_EQ(loaded.Error()->fault, DeviceFault::BrokenArtwork);
+  EXPECT_EQ(loaded.Error()->target, glyph_face.toStdString());
+  const Artwork on_demand = Artwork::OnDemand(Pictures(), face_, glyph_face);
+  EXPECT_EQ(on_demand.Error(), std::nullopt) << "nothing read up front";
+  try {
+    (void)on_demand.Outlines();
+    ADD_FAILURE() << "outlines read from " << glyph_face.toStdString();
+  } catch (const ArtworkFailure& failure) {
+    EXPECT_EQ(failure.Error().target, glyph_face.toStdString());
+  }
+  // The built-in glyph face, copied, loads: the glyphs then come from it.
+  const QString copy = dir_.filePath("copy.ttf");
+  ASSERT_TRUE(QFile::copy(QString::fromLatin1(kBuiltInGlyphFace), copy));
+  const Artwork intact = Artwork::Load(Pictures(), face_, copy);
+  EXPECT_EQ(intact.Error(), std::nullopt);
+  EXPECT_NE(intact.Outlines().Shape(Picture::Digit3), nullptr);
+  EXPECT_EQ(intact.Outlines().Shape(Picture::Cup), nullptr) << "the cup stays a picture";
+}
+
 class DamagedArtworkTest : public ArtworkCopyTest, public ::testing::WithParamInterface<DamageCase> {};
 
 // The damage is named as a device error of the artwork, the printers report it before their

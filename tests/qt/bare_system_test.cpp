@@ -24,7 +24,7 @@
 namespace dotdrill {
 namespace {
 
-using testing::PdfImages;
+using testing::PdfGlyphPlacements;
 
 struct Outcome {
   int status = -1;
@@ -134,9 +134,9 @@ TEST_P(BareDivisionSheetTest, CarriesItsPicturesAndItsSentence) {
   const Outcome built = RunAsBuilt(args + QStringList{"built.pdf"});
   ASSERT_EQ(built.status, 0) << built.err;
 
-  const int pictures = PdfImages(Work("built.pdf"));
-  EXPECT_GT(pictures, 20);
-  EXPECT_EQ(PdfImages(Work("bare.pdf")), pictures) << "every picture placed";
+  const int glyphs = PdfGlyphPlacements(Work("built.pdf"));
+  EXPECT_GT(glyphs, 20);
+  EXPECT_EQ(PdfGlyphPlacements(Work("bare.pdf")), glyphs) << "every glyph placed";
 
   const QString fonts = ToolOutput("pdffonts", {Work("bare.pdf")});
   EXPECT_TRUE(QRegularExpression(R"(^\S*KleeOne-Regular\s.*\syes\s)", QRegularExpression::MultilineOption)

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +30,33 @@ TEST(InkBoxTableTest, EveryRowIsTheInkOfItsArtwork) {
                                      << " " << measured.bottom << "; run build/ink_boxes and update the table";
     EXPECT_FALSE(measured.Empty());
   }
+}
+
+// The glyphs drawn from outlines ink what their pictures ink, to within a pixel on each edge: the
+// table holds for both, the picture of each glyph being its outline rendered and softened.
+TEST(InkBoxTableTest, EveryRowIsTheInkOfItsOutline) {
+  int outlines = 0;
+  for (int i = 1; i < kPictureCount; ++i) {
+    const Picture p = static_cast<Picture>(i);
+    const GlyphShape* shape = BuiltInArtwork().Outlines().Shape(p);
+    if (!shape) continue;
+    ++outlines;
+    SCOPED_TRACE(std::string(PictureName(p)));
+    QImage image(shape->box, QImage::Format_Grayscale8);
+    image.fill(255);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    shape->Draw(painter, image.rect(), qRgb(0, 0, 0));
+    painter.end();
+    const InkBox measured = MeasureInk(image), table = InkBoxOf(p);
+    EXPECT_EQ(measured.width, table.width);
+    EXPECT_EQ(measured.height, table.height);
+    EXPECT_LE(std::abs(measured.left - table.left), 1) << measured.left << " against " << table.left;
+    EXPECT_LE(std::abs(measured.top - table.top), 1) << measured.top << " against " << table.top;
+    EXPECT_LE(std::abs(measured.right - table.right), 1) << measured.right << " against " << table.right;
+    EXPECT_LE(std::abs(measured.bottom - table.bottom), 1) << measured.bottom << " against " << table.bottom;
+  }
+  EXPECT_EQ(outlines, kPictureCount - 2) << "every picture but None and the cup is drawn from outlines";
 }
 
 // A white 20 x 10 image with the given pixels set to a grey.

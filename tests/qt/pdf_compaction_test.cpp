@@ -116,30 +116,29 @@ class PdfCompactionTest : public ::testing::Test {
   QTemporaryDir dir_;
 };
 
-// A sheet with its answer written in red: the black pictures come out grey with exactly the
-// artwork's pixels, the red one in colour, and the page shows the red where it was drawn.
+// A sheet with its answer written in red: the glyphs come out as text of the glyph face, the
+// one picture that has no outline (the cup) grey with exactly the artwork's pixels in black and
+// in colour in red, and the page shows the red where it was drawn.
 TEST_F(PdfCompactionTest, BackendStoresBlackPicturesGreyAndExactAndRedOnesInColour) {
   const QString path = Path("sheet.pdf");
   auto pdf = QtCanvas::ForPdfFile(path.toStdString(), PageSetup{});
   pdf->BeginDoc();
   pdf->StretchDraw({600, 600, 701, 742}, Picture::Digit3);
-  pdf->StretchDraw({800, 600, 1064, 706}, Picture::Name);
+  pdf->StretchDraw({800, 600, 1119, 945}, Picture::Cup);
   pdf->SetColor(220, 0, 0);
   pdf->StretchDraw({1200, 600, 1301, 742}, Picture::Digit3);
+  pdf->StretchDraw({1400, 600, 1719, 945}, Picture::Cup);
   pdf->EndDoc();
   ASSERT_TRUE(pdf->Finish()) << ::testing::PrintToString(pdf->Error());
 
   EXPECT_TRUE(CrossReferencesHold(ReadFile(path)));
   const std::vector<Embedded> pictures = EmbeddedPictures(path, dir_.path());
-  ASSERT_EQ(pictures.size(), 3u);
-  const Picture black[] = {Picture::Digit3, Picture::Name};
-  for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE(std::string(PictureName(black[i])));
-    EXPECT_EQ(pictures[i].colour, "gray");
-    EXPECT_EQ(pictures[i].encoding, "image");
-    EXPECT_EQ(pictures[i].pixels.convertToFormat(QImage::Format_Grayscale8), BuiltInArtwork().Image(black[i]));
-  }
-  EXPECT_EQ(pictures[2].colour, "rgb");
+  ASSERT_EQ(pictures.size(), 2u);
+  EXPECT_EQ(pictures[0].colour, "gray");
+  EXPECT_EQ(pictures[0].encoding, "image");
+  EXPECT_EQ(pictures[0].pixels.convertToFormat(QImage::Format_Grayscale8), BuiltInArtwork().Image(Picture::Cup));
+  EXPECT_EQ(pictures[1].colour, "rgb");
+  EXPECT_EQ(testing::PdfGlyphPlacements(path), 4) << "two digits drawn as text and two cups";
 
   const QString prefix = Path("render");
   RunTool("pdftoppm", {"-r", "150", "-singlefile", path, prefix});  // 4 device pixels a pixel

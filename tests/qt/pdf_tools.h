@@ -40,4 +40,30 @@ inline int PdfImages(const QString& path) {
   return std::max<int>(0, int(lines.size()) - 2);  // after two heading lines
 }
 
+// The handwritten glyphs placed on the pages of a PDF file, or -1: each drawn from the glyph
+// face is a text object in that face (counted in the file as qpdf writes it uncompressed), each
+// still a picture is a picture placement (pdfimages).
+inline int PdfGlyphPlacements(const QString& path) {
+  const int pictures = PdfImages(path);
+  QProcess p;
+  p.start("qpdf", {"--qdf", "--object-streams=disable", path, "-"});
+  // qpdf's status 3: written, with warnings.
+  if (pictures < 0 || !p.waitForFinished(60000) || (p.exitCode() != 0 && p.exitCode() != 3)) return -1;
+  const QString pdf = QString::fromLatin1(p.readAllStandardOutput());
+  // The objects of the glyph face's fonts, then the names the pages' resources give them.
+  QStringList objects;
+  const QRegularExpression font(R"((?:^|\n)(\d+) 0 obj\s*<<[^>]*?/BaseFont /KleeOneGlyphs)");
+  for (auto m = font.globalMatch(pdf); m.hasNext();) objects << m.next().captured(1);
+  QStringList names;
+  const QRegularExpression resource(R"(/(F\d+) (\d+) 0 R)");
+  for (auto m = resource.globalMatch(pdf); m.hasNext();) {
+    const auto r = m.next();
+    if (objects.contains(r.captured(2))) names << r.captured(1);
+  }
+  int glyphs = 0;
+  const QRegularExpression shown(R"(BT\s+/(F\d+) )");
+  for (auto m = shown.globalMatch(pdf); m.hasNext();) glyphs += names.contains(m.next().captured(1));
+  return pictures + glyphs;
+}
+
 }  // namespace dotdrill::testing

@@ -29,7 +29,7 @@
 namespace dotdrill {
 namespace {
 
-using testing::PdfImages;
+using testing::PdfGlyphPlacements;
 using testing::PdfPages;
 
 struct Outcome {
@@ -272,7 +272,7 @@ TEST_F(PrintCommandTest, WriteErrorNamesTheSystemsReasonAndLeavesTheEarlierFile)
   struct rlimit limited = previous;
   limited.rlim_cur = 16 * 1024;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  const Outcome o = Run({"--category", "2", "--count", "10", "--sheets", "3", "--output", "sheets.pdf"});
+  const Outcome o = Run({"--category", "2", "--count", "10", "--sheets", "30", "--output", "sheets.pdf"});
   setrlimit(RLIMIT_FSIZE, &previous);
   std::signal(SIGXFSZ, previous_handler);
   ExpectOneLineError(o, "cannot write sheets.pdf: File too large", kExitFailure);
@@ -398,7 +398,7 @@ TEST_F(PrintCommandTest, PrintsTheBuiltSheetsIntoAPdfFile) {
     EXPECT_EQ(PdfPages("sheets.pdf"), c.documents);
     const int sheets = c.documents == 1 ? 1 : 2;
     // Each sheet's header places the word 名前 and two parentheses, three times each.
-    EXPECT_GE(PdfImages("sheets.pdf"), sheets * 9);
+    EXPECT_GE(PdfGlyphPlacements("sheets.pdf"), sheets * 9);
 
     QFile trace("trace.txt");
     ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
@@ -535,6 +535,57 @@ TEST_F(PrintCommandTest, CommandLineOffersPrintWithItsDefaultOutput) {
   EXPECT_NE(out.str().find(kDefaultPrintOutput), std::string::npos);
   EXPECT_EQ(Entries(), QStringList{});
 }
+
+// With few open files allowed the program says so in one line of its own and starts nothing,
+// whatever it was asked to do: fontconfig would otherwise put its own line on standard error and
+// libcups take a running print service for one that is not. A soft limit below a higher hard one
+// is raised, and the run goes on with nothing on standard error.
+struct DescriptorRow {
+  const char* name;
+  const char* limits;  // the shell's ulimit commands
+  const char* args;    // after the program's name
+  bool runs;           // false: refused with the one line
+};
+void PrintTo(const DescriptorRow& row, std::ostream* os) { *os << row.name; }
+
+class DescriptorLimitTest : public PrintCommandTest, public ::testing::WithParamInterface<DescriptorRow> {};
+
+TEST_P(DescriptorLimitTest, IsSaidInOneLineOrRaised) {
+  const DescriptorRow& row = GetParam();
+  QProcess run;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  // A print service that does not exist: a queue's run, were it to start, would fail on it.
+  env.insert("CUPS_SERVER", dir_.filePath("no-cups.sock"));
+  run.setProcessEnvironment(env);
+  run.setWorkingDirectory(dir_.path());
+  run.start("bash", {"-c", QString("%1; exec \"$0\" %2").arg(row.limits, row.args), DOTDRILL_BINARY});
+  ASSERT_TRUE(run.waitForFinished(30000));
+  const std::string err = run.readAllStandardError().toStdString();
+  if (row.runs) {
+    EXPECT_EQ(run.exitCode(), kExitOk) << err;
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(QFile::exists(dir_.filePath("s.pdf")));
+  } else {
+    EXPECT_EQ(run.exitCode(), kExitFailure);
+    EXPECT_TRUE(QRegularExpression("^dotdrill: too few open files allowed: the limit is [0-9]+ \\(ulimit -n\\), "
+                                   "and dotdrill needs [0-9]+\n$")
+                    .match(QString::fromStdString(err))
+                    .hasMatch())
+        << err;
+    EXPECT_EQ(Entries(), QStringList{}) << "nothing written";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, DescriptorLimitTest,
+    ::testing::Values(
+        DescriptorRow{"FileRun", "ulimit -n 6", "print --category 1 --count 10 --output s.pdf", false},
+        DescriptorRow{"PrinterRun", "ulimit -n 5", "print --category 1 --count 10 --printer classroom", false},
+        DescriptorRow{"Window", "ulimit -n 12", "", false},
+        DescriptorRow{"SoftLimitIsRaised", "ulimit -S -n 6; ulimit -H -n 256",
+                      "print --category 1 --count 10 --output s.pdf", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dotdrill

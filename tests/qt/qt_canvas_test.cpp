@@ -88,12 +88,12 @@ int InkOutside(const QImage& image, const std::vector<QRect>& keep) {
   return count;
 }
 
-qint64 PdfSizeWithDraws(const QString& path, int draws) {
+qint64 PdfSizeWithDraws(const QString& path, int draws, Picture picture) {
   auto pdf = QtCanvas::ForPdfFile(path.toStdString(), PageSetup{});
   pdf->BeginDoc();
   for (int i = 0; i < draws; ++i) {
     const std::int32_t x = 100 + (i % 20) * 200, y = 100 + (i / 20) * 250;
-    pdf->StretchDraw({x, y, x + 101, y + 142}, Picture::Digit7);
+    pdf->StretchDraw({x, y, x + 101, y + 142}, picture);
   }
   pdf->EndDoc();
   EXPECT_TRUE(pdf->Finish()) << ::testing::PrintToString(pdf->Error());
@@ -180,20 +180,27 @@ TEST_F(QtCanvasTest, PdfPagesShowWhatWasDrawnWhereItWasDrawn) {
   EXPECT_EQ(InkOutside(page2, {QRect(55, 296, 250, 8)}), 0);
 }
 
-TEST_F(QtCanvasTest, PdfEmbedsEachPictureOncePerFile) {
-  const qint64 empty = PdfSizeWithDraws(Path("none.pdf"), 0);
-  const qint64 one = PdfSizeWithDraws(Path("one.pdf"), 1);
-  const qint64 many = PdfSizeWithDraws(Path("many.pdf"), 500);
-  const qint64 picture = one - empty;
-  const double per_draw = double(many - one) / 499;
-  RecordProperty("picture_bytes", int(picture));
-  RecordProperty("bytes_per_draw", int(per_draw));
-  ASSERT_GT(picture, 500) << "one draw embeds the picture";
-  EXPECT_LT(per_draw, picture / 10.0) << "each further draw must only refer to the embedded picture";
-
-  QFile file(Path("many.pdf"));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(CountOf(file.readAll(), "/Subtype /Image"), 1);
+// The first draw of a glyph embeds the glyph face, the first draw of the cup its picture; each
+// further draw only refers to what is embedded.
+TEST_F(QtCanvasTest, PdfEmbedsTheGlyphFaceAndEachPictureOncePerFile) {
+  struct Case {
+    Picture picture;
+    QByteArray embedded;  // what the file holds once
+  };
+  for (const Case& c : {Case{Picture::Digit7, "/FontFile2"}, Case{Picture::Cup, "/Subtype /Image"}}) {
+    SCOPED_TRACE(std::string(PictureName(c.picture)));
+    const qint64 empty = PdfSizeWithDraws(Path("none.pdf"), 0, c.picture);
+    const qint64 one = PdfSizeWithDraws(Path("one.pdf"), 1, c.picture);
+    const qint64 many = PdfSizeWithDraws(Path("many.pdf"), 500, c.picture);
+    const qint64 first = one - empty;
+    const double per_draw = double(many - one) / 499;
+    ASSERT_GT(first, 500) << "one draw embeds the face or the picture";
+    EXPECT_LT(per_draw, first / 10.0) << "each further draw must only refer to what is embedded";
+    // Every object in the open, as qpdf writes the file uncompressed.
+    const QByteArray pdf = RunTool("qpdf", {"--qdf", "--object-streams=disable", Path("many.pdf"), "-"}).toLatin1();
+    EXPECT_EQ(CountOf(pdf, c.embedded), 1);
+    EXPECT_EQ(CountOf(pdf, "/Subtype /Image"), c.picture == Picture::Cup ? 1 : 0);
+  }
 }
 
 TEST_F(QtCanvasTest, PngGivesOneWhitePagePerDocumentWithTheInkWhereDrawn) {
@@ -423,7 +430,7 @@ TEST_P(RepeatedPicture, IsPlacedOnceUnlessSomethingChangedBetween) {
   const auto& lines = trace.Lines();
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("draw ", 0) == 0; }),
             c.calls);
-  EXPECT_EQ(testing::PdfImages(path), c.placements);
+  EXPECT_EQ(testing::PdfGlyphPlacements(path), c.placements);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -16,8 +16,10 @@
 #include <QFile>
 #include <QGraphicsView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QPageLayout>
 #include <QPrintPreviewWidget>
@@ -26,7 +28,10 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScreen>
@@ -54,15 +59,17 @@
 #include "failing_canvas.h"
 #include "control/category_table.h"
 #include "control/request_chain.h"
+#include "platform/paper_margin.h"
 #include "platform/recording_canvas.h"
 #include "platform/sheet_check.h"
 #include "qt/pdf_tools.h"
 #include "store/random_source.h"
+#include "wording/window_messages.h"
 
 namespace dotdrill {
 namespace {
 
-using testing::PdfImages;
+using testing::PdfGlyphPlacements;
 using testing::PdfPages;
 
 std::unique_ptr<QApplication>& AppHolder() {
@@ -108,9 +115,10 @@ class WindowTest : public ::testing::Test {
   // The services of a window with one printer installed, answering every dialog as set below.
   WindowServices Services() {
     WindowServices s;
-    s.make_device = [this](QPrinter& target, OutputKind kind) -> RunDevice {
+    s.make_device = [this](QPrinter& target, OutputKind kind, const JobTitles& titles) -> RunDevice {
       kinds.push_back(kind);
       targets.push_back(&target);
+      job_titles.push_back(titles);
       if (device) return {device(), [this] { ++finished; return true; }, {}, {}};
       if (page) return {std::make_unique<RecordingCanvas>(page->width(), page->height()), [this] { ++finished; return true; }, {}, {}};
       if (refuse) {
@@ -222,6 +230,7 @@ class WindowTest : public ::testing::Test {
 
   RecordingCanvas sink;
   std::vector<OutputKind> kinds;
+  std::vector<JobTitles> job_titles;  // what each device was to title its jobs with
   std::vector<QPrinter*> targets;
   std::vector<PrinterCall> calls;
   int finished = 0;
@@ -461,6 +470,15 @@ INSTANTIATE_TEST_SUITE_P(Screens, WindowSizeTest,
                                            WindowSizeRow{"Screen1366By768", QSize(1342, 706), true},
                                            WindowSizeRow{"Screen1920By1080", QSize(1896, 1018), true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The window's icon is drawn for every size a desktop shows it at, none of them scaled from
+// another.
+TEST_F(WindowTest, IconIsDrawnForEverySizeADesktopShows) {
+  auto w = MakeWindow();
+  const QList<QSize> sizes = w->windowIcon().availableSizes();
+  for (int size : {16, 24, 32, 48, 64, 128, 256})
+    EXPECT_TRUE(sizes.contains(QSize(size, size))) << "no icon drawn for " << size << " pixels";
+}
 
 // Run under a real X server by CTest (xvfb-run, at 1024 x 768, 1366 x 768 and 1920 x 1080), where
 // Qt caps the scroll area's size hint: the window opens centred within the screen with the side
@@ -773,8 +791,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultRow{"NoSpace", {DeviceFault::NoSpace, "/tmp/sheets.pdf", "No space left on device"}, "空き容量",
                  "プリンタ「"},
         FaultRow{"UnusableTarget", {DeviceFault::UnusableTarget, "/tmp/sheets.pdf", "Is a directory"},
-                 "ファイルではないもの", "プリンタ「"},
-        FaultRow{"InUse", {DeviceFault::InUse, "/tmp", ""}, "別の dotdrill が書き込んで", "空き容量"}),
+                 "ファイルではないもの", "プリンタ「"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RefusedPageRow {
@@ -1106,7 +1123,8 @@ class WindowKeyTest : public WindowTest, public ::testing::WithParamInterface<Ke
   std::size_t Setups() const { return setup_printers.size(); }
 };
 
-// Enter (either key) and Space press the focused button, as its click would.
+// Enter (either key) and Space press the focused button of the side panel, as its click would;
+// a count button takes Space and never Enter, which may be the key that closed a message.
 TEST_P(WindowKeyTest, KeyPressesTheFocusedButton) {
   const KeyRow& row = GetParam();
   auto w = MakeWindow();
@@ -1123,10 +1141,10 @@ TEST_P(WindowKeyTest, KeyPressesTheFocusedButton) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, WindowKeyTest,
     ::testing::Values(
-        KeyRow{"ReturnOnCountButton", "count_2_10", Qt::Key_Return,
-               [](const WindowTest& t, MainWindow&) { return static_cast<const WindowKeyTest&>(t).Calls() == 1; }},
-        KeyRow{"KeypadEnterOnCountButton", "count_2_10", Qt::Key_Enter,
-               [](const WindowTest& t, MainWindow&) { return static_cast<const WindowKeyTest&>(t).Calls() == 1; }},
+        KeyRow{"ReturnOnCountButtonPrintsNothing", "count_2_10", Qt::Key_Return,
+               [](const WindowTest& t, MainWindow&) { return static_cast<const WindowKeyTest&>(t).Calls() == 0; }},
+        KeyRow{"KeypadEnterOnCountButtonPrintsNothing", "count_2_10", Qt::Key_Enter,
+               [](const WindowTest& t, MainWindow&) { return static_cast<const WindowKeyTest&>(t).Calls() == 0; }},
         KeyRow{"SpaceOnCountButton", "count_2_10", Qt::Key_Space,
                [](const WindowTest& t, MainWindow&) { return static_cast<const WindowKeyTest&>(t).Calls() == 1; }},
         KeyRow{"ReturnOnFormSelector", "horizontal_form_button", Qt::Key_Return,
@@ -1135,16 +1153,70 @@ INSTANTIATE_TEST_SUITE_P(
                [](const WindowTest& t, MainWindow&) { return static_cast<const WindowKeyTest&>(t).Setups() == 1; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// From the keyboard alone: Tab goes from a picture to its first count button, and Enter there
+// Alt and a key reaches each control of the side panel at once, as a mnemonic would: a form is
+// chosen, a box toggled, the printer setup opened, the sheet count focused; screen readers hear
+// the key with the control.
+struct DirectKeyRow {
+  const char* name;
+  Qt::Key key;
+  const char* control;
+  bool (*done)(const WindowTest& t, MainWindow& w);
+};
+void PrintTo(const DirectKeyRow& row, std::ostream* os) { *os << row.name; }
+
+class WindowDirectKeyTest : public WindowTest, public ::testing::WithParamInterface<DirectKeyRow> {
+ public:
+  std::size_t Setups() const { return setup_printers.size(); }
+};
+
+TEST_P(WindowDirectKeyTest, ReachesItsControl) {
+  const DirectKeyRow& row = GetParam();
+  auto w = MakeWindow();
+  ShowActive(*w);
+  QWidget* control = Find<QWidget>(*w, row.control);
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control->accessibleDescription(), QKeySequence(Qt::AltModifier | row.key).toString(QKeySequence::NativeText));
+  QTest::keyClick(w.get(), row.key, Qt::AltModifier);
+  EXPECT_TRUE(row.done(*this, *w));
+  EXPECT_EQ(QApplication::focusWidget(), control);
+  EXPECT_TRUE(calls.empty()) << "a direct key printed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, WindowDirectKeyTest,
+    ::testing::Values(
+        DirectKeyRow{"HorizontalForm", Qt::Key_Y, "horizontal_form_button",
+                     [](const WindowTest&, MainWindow& w) { return w.Context().request.horizontal_form; }},
+        DirectKeyRow{"CollectionForm", Qt::Key_M, "collection_form_button",
+                     [](const WindowTest&, MainWindow& w) { return w.Context().request.collection_form; }},
+        DirectKeyRow{"AnswerSheet", Qt::Key_B, "separate_answer_sheet",
+                     [](const WindowTest&, MainWindow& w) { return w.Context().request.separate_answer_sheet; }},
+        DirectKeyRow{"RedCopy", Qt::Key_R, "red_answers",
+                     [](const WindowTest&, MainWindow& w) { return w.Context().request.red_answers; }},
+        DirectKeyRow{"FullHeader", Qt::Key_D, "full_header",
+                     [](const WindowTest&, MainWindow& w) { return w.Context().request.header == HeaderKind::Full; }},
+        DirectKeyRow{"QuotientBelowTen", Qt::Key_5, "limit_quotient_below_ten",
+                     [](const WindowTest&, MainWindow& w) { return w.Context().request.limit_quotient_below_ten; }},
+        DirectKeyRow{"SheetCount", Qt::Key_N, "sheets",
+                     [](const WindowTest&, MainWindow& w) {
+                       // Focused with its value selected, to be typed over.
+                       const auto* edit = w.findChild<QSpinBox*>(QStringLiteral("sheets"))->findChild<QLineEdit*>();
+                       return edit && edit->selectedText() == QStringLiteral("1");
+                     }},
+        DirectKeyRow{"PrinterSetup", Qt::Key_P, "printer_setup",
+                     [](const WindowTest& t, MainWindow&) { return static_cast<const WindowDirectKeyTest&>(t).Setups() == 1; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// From the keyboard alone: Tab goes from a picture to its first count button, and Space there
 // prints that category's sheet.
-TEST_F(WindowTest, TabToACountButtonAndEnterPrints) {
+TEST_F(WindowTest, TabToACountButtonAndSpacePrints) {
   auto w = MakeWindow();
   ShowActive(*w);
   Find<QWidget>(*w, "Image2")->setFocus(Qt::TabFocusReason);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   ASSERT_NE(QApplication::focusWidget(), nullptr);
   EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), "count_2_10");
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].request.problems_per_sheet, 10);
   EXPECT_EQ(sink.Documents(), 1);
@@ -1270,9 +1342,9 @@ TEST_F(WindowTest, UnsoundSheetIsRefusedAndNothingIsWritten) {
     suggested_files.clear();
     WindowServices s = Services();
     s.sheet_layouts[static_cast<int>(SheetLayoutId::AddSubColumn)] = CrowdedSheet;
-    s.make_device = [this](QPrinter& target, OutputKind kind) {
+    s.make_device = [this](QPrinter& target, OutputKind kind, const JobTitles& titles) {
       kinds.push_back(kind);
-      return QtDeviceFactory()(target, kind);
+      return QtDeviceFactory()(target, kind, titles);
     };
     MainWindow w(std::move(s), 17);
     Find(w, "count_2_10")->click();
@@ -1467,6 +1539,15 @@ TEST_F(WindowTest, CountButtonsPrintOnceForADoubleClickOrTheEnterThatClosesAMess
   QTest::qWait(600);
   Find(w, "count_2_10")->click();
   EXPECT_EQ(calls.size(), before + 2) << "half a second later the button prints again";
+
+  // Past the half second too, Enter on a count button prints nothing: none is a default button.
+  QTest::qWait(600);
+  button->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(button, Qt::Key_Return);
+  EXPECT_EQ(calls.size(), before + 2) << "Enter on a count button printed";
+  for (QPushButton* b : w.findChildren<QPushButton*>())
+    if (b->objectName().startsWith(QStringLiteral("count_")))
+      EXPECT_FALSE(b->autoDefault() || b->isDefault()) << b->objectName().toStdString() << " is a default button";
 }
 
 // Jobs the print service took but does not print are said as such, with the queue's reason,
@@ -1475,7 +1556,7 @@ TEST_F(WindowTest, JobsThatDoNotPrintAreSaid) {
   for (const bool stopped : {true, false}) {
     SCOPED_TRACE(stopped ? "a stopped printer" : "a printer that prints");
     WindowServices s = Services();
-    s.make_device = [this](QPrinter&, OutputKind) -> RunDevice {
+    s.make_device = [this](QPrinter&, OutputKind, const JobTitles&) -> RunDevice {
       return {std::make_unique<RecordingCanvas>(static_cast<Canvas&>(sink)), [] { return true; },
               [] { return std::vector<int>{584}; }, {}};
     };
@@ -1609,12 +1690,12 @@ TEST_F(WindowTest, LongRunShowsProgressAndStopsWhenCancelled) {
   notices.clear();
   device = nullptr;
   WindowServices s = Services();
-  s.make_device = [&w](QPrinter& target, OutputKind kind) {
+  s.make_device = [&w](QPrinter& target, OutputKind kind, const JobTitles& titles) {
     // Cancelled as soon as the run lets the window's events in: after its first sheet.
     QTimer::singleShot(0, w.get(), [&w] {
       if (auto* progress = w->findChild<QProgressDialog*>(QStringLiteral("print_progress"))) progress->cancel();
     });
-    return QtDeviceFactory()(target, kind);
+    return QtDeviceFactory()(target, kind, titles);
   };
   s.page_of = QtPageOf;
   w = std::make_unique<MainWindow>(std::move(s), 3);
@@ -1659,7 +1740,7 @@ TEST_F(WindowTest, PreviewThatCannotBeDrawnSaysSoAndPrintsNothing) {
   guard.start(50);
   const DeviceError failure{DeviceFault::CannotWrite, "preview", "No space left on device"};
   const PreviewAnswer answer = ShowPrintPreview(
-      nullptr, printer, documents, [&failure](QPrinter&, OutputKind) -> RunDevice {
+      nullptr, printer, documents, [&failure](QPrinter&, OutputKind, const JobTitles&) -> RunDevice {
         return {std::make_unique<testing::FailingCanvas>(2000, 2800, failure), [] { return false; }, {}, {}};
       });
   EXPECT_FALSE(answer.print);
@@ -1694,8 +1775,8 @@ TEST_F(WindowTest, WithoutAPrinterTheSheetsGoIntoANamedPdfFile) {
   const QString file = dir.filePath("sheets.pdf");
   ASSERT_TRUE(QFile::exists(file));
   EXPECT_EQ(PdfPages(file), 4);  // two sheets, each with its answer sheet
-  // The glyphs are the handwritten pictures: the header alone places nine on each sheet.
-  EXPECT_GE(PdfImages(file), 2 * 9);
+  // The handwritten glyphs: the header alone places nine on each sheet.
+  EXPECT_GE(PdfGlyphPlacements(file), 2 * 9);
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].level, Notice::Level::Information);
   EXPECT_TRUE(notices[0].text.contains(file)) << notices[0].text.toStdString();
@@ -1790,6 +1871,100 @@ TEST_F(WindowTest, TheFileSetAsThePrinterIsReplacedOnlyWhenTheUserAgrees) {
 // Run by tests/scripts/print_service_test.sh, which sets up a CUPS printer, names it in
 // DOTDRILL_TEST_PRINTER and checks the jobs that arrive (CTest does not list it on its own);
 // skipped when run by hand without a printer named.
+// The printer setup's page range counts sheets: pages 2 to 2 of a run of 3 print the second sheet
+// with its answer sheet and red copy, titled as the second sheet; a range that keeps no sheet of
+// the run prints nothing and says so.
+TEST_F(WindowTest, PageRangeOfThePrinterSetupSelectsSheets) {
+  auto w = MakeWindow();
+  Find<QCheckBox>(*w, "separate_answer_sheet")->setChecked(true);
+  Find<QCheckBox>(*w, "red_answers")->setChecked(true);
+  Find<QSpinBox>(*w, "sheets")->setValue(3);
+  w->ChosenPrinter().setPrintRange(QPrinter::PageRange);
+  w->ChosenPrinter().setFromTo(2, 2);
+  Find(*w, "count_2_10")->click();
+  ASSERT_TRUE(notices.empty()) << notices[0].text.toStdString();
+  EXPECT_EQ(sink.Documents(), 3) << "one sheet of three, with its answer sheet and red copy";
+  ASSERT_EQ(job_titles.size(), 1u);
+  const std::string click = ClickTitle(*FindCategory(2), 10);
+  EXPECT_EQ(job_titles[0](0), click + " 2/3");
+  EXPECT_EQ(job_titles[0](1), click + " 2/3 答え");
+  EXPECT_EQ(job_titles[0](2), click + " 2/3 赤字");
+  EXPECT_TRUE(w->statusBar()->currentMessage().contains(QStringLiteral("3 枚"))) << w->statusBar()->currentMessage().toStdString();
+
+  w->ChosenPrinter().setFromTo(4, 5);
+  Find(*w, "count_2_10")->click();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_TRUE(notices[0].text.contains(QStringLiteral("印刷範囲"))) << notices[0].text.toStdString();
+  EXPECT_EQ(sink.Documents(), 3) << "nothing more was printed";
+  EXPECT_EQ(job_titles.size(), 1u) << "no device was opened";
+}
+
+// Qt's print dialog as the printer setup offers the page range (counted in sheets) and hides
+// what a run of one job per sheet cannot honour: reversed order, the page set (odd or even
+// pages) and, in its properties, pages per sheet. A range chosen there reaches the printer.
+TEST_F(WindowTest, PrinterSetupOffersOnlyWhatARunHonours) {
+  QPrinter printer(QPrinter::HighResolution);
+  std::vector<std::string> shown, hidden_as_wanted, properties_checked;
+  QTimer::singleShot(200, [&] {
+    auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+      if (b->text().contains(QStringLiteral(">>"))) b->click();  // the options pane
+    QApplication::processEvents();
+    auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
+    ASSERT_NE(range, nullptr);
+    if (range->isVisible() && range->isEnabled()) shown.push_back("printRange");
+    for (const char* name : {"reverse", "pageSetCombo", "pageSetLabel"})
+      if (QWidget* c = dialog->findChild<QWidget*>(QString::fromUtf8(name)); c && !c->isVisible())
+        hidden_as_wanted.push_back(name);
+    QTimer::singleShot(200, [&properties_checked, dialog] {
+      QWidget* properties = QApplication::activeModalWidget();
+      if (properties && properties != dialog) {
+        QApplication::processEvents();
+        QWidget* per_sheet = properties->findChild<QWidget*>(QStringLiteral("pagesPerSheetButtonGroup"));
+        properties_checked.push_back(per_sheet && !per_sheet->isVisible() ? "hidden" : "shown");
+        static_cast<QDialog*>(properties)->reject();
+      }
+      auto* from = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
+      auto* to = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+      auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
+      if (from && to && range) {
+        range->setChecked(true);
+        to->setValue(2);
+        from->setValue(2);
+      }
+      dialog->accept();
+    });
+    if (auto* button = dialog->findChild<QAbstractButton*>(QStringLiteral("properties")); button && button->isEnabled())
+      button->click();
+  });
+  DefaultWindowServices().setup_printer(nullptr, printer);
+  EXPECT_EQ(shown, std::vector<std::string>{"printRange"}) << "the page range is offered";
+  EXPECT_EQ(hidden_as_wanted, (std::vector<std::string>{"reverse", "pageSetCombo", "pageSetLabel"}));
+  EXPECT_EQ(properties_checked, std::vector<std::string>{"hidden"}) << "pages per sheet in the properties";
+  EXPECT_EQ(printer.printRange(), QPrinter::PageRange);
+  EXPECT_EQ(printer.fromPage(), 2);
+  EXPECT_EQ(printer.toPage(), 2);
+}
+
+// Each job of a run is titled with the count button's name, its sheet's number in the run and
+// what the document is (答え for the answer sheet, 赤字 for the red copy), so that a queue of many
+// jobs can be told apart; the titles go to the device of the run.
+TEST_F(WindowTest, TitlesEachJobWithItsSheetAndWhatTheDocumentIs) {
+  auto w = MakeWindow();
+  Find<QCheckBox>(*w, "separate_answer_sheet")->setChecked(true);
+  Find<QCheckBox>(*w, "red_answers")->setChecked(true);
+  Find<QSpinBox>(*w, "sheets")->setValue(2);
+  Find(*w, "count_2_10")->click();
+  ASSERT_TRUE(notices.empty()) << notices[0].text.toStdString();
+  ASSERT_EQ(job_titles.size(), 1u);
+  ASSERT_TRUE(job_titles[0]) << "the run's jobs have no titles";
+  const std::string click = ClickTitle(*FindCategory(2), 10);
+  const std::vector<std::string> expected = {click + " 1/2", click + " 1/2 答え", click + " 1/2 赤字",
+                                             click + " 2/2", click + " 2/2 答え", click + " 2/2 赤字"};
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(job_titles[0](static_cast<int>(i)), expected[i]);
+}
+
 TEST_F(WindowTest, PrintsOneJobPerSheetOnTheSystemPrinter) {
   const QString name = qEnvironmentVariable("DOTDRILL_TEST_PRINTER");
   if (name.isEmpty()) GTEST_SKIP() << "set DOTDRILL_TEST_PRINTER to a print queue (print_service_test.sh does)";
@@ -1807,6 +1982,14 @@ TEST_F(WindowTest, PrintsOneJobPerSheetOnTheSystemPrinter) {
   if (copies > 0) w.ChosenPrinter().setCopyCount(copies);
   // B5 chosen in the printer setup; the script reads the jobs' media back.
   if (qEnvironmentVariable("DOTDRILL_TEST_PAPER") == "B5") w.ChosenPrinter().setPageSize(QPageSize(QPageSize::JisB5));
+  // Grey chosen in the printer setup, and a job option of its properties (the job's priority):
+  // the script reads the jobs' print-color-mode and job-priority back.
+  if (qEnvironmentVariableIsSet("DOTDRILL_TEST_GREY_PRIORITY")) {
+    w.ChosenPrinter().setColorMode(QPrinter::GrayScale);
+    w.ChosenPrinter().printEngine()->setProperty(QPrintEngine::PrintEnginePropertyKey(0xfe00),
+                                                 QStringList{QStringLiteral("job-priority"),
+                                                             qEnvironmentVariable("DOTDRILL_TEST_GREY_PRIORITY")});
+  }
   Find<QSpinBox>(w, "sheets")->setValue(2);
   Find(w, "count_2_10")->click();
   EXPECT_TRUE(notices.empty()) << notices[0].text.toStdString();
@@ -1877,6 +2060,36 @@ TEST_F(WindowTest, SaysTheSystemPrinterIsStoppedWithItsReason) {
       << notices[0].text.toStdString();
   EXPECT_TRUE(notices[0].text.contains(QStringLiteral("プリンタが止まっています"))) << notices[0].text.toStdString();
   EXPECT_TRUE(notices[0].detail.contains(reason)) << notices[0].detail.toStdString();
+}
+
+// The PDF file that stands in for a printer set to a file keeps the default margin on a named
+// paper and on a size of the page setup's own alike: the sheet is laid out on the paper less
+// 5 mm a side.
+TEST_F(WindowTest, PdfFileKeepsTheDefaultMarginOnEveryPaper) {
+  const int margin = MarginPixels(kDefaultMarginMm, 600);
+  ASSERT_EQ(margin, 118);
+  {
+    // A4 from its millimetres, 4960 x 7015 pixels, as on the command line's --paper A4.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(600);
+    ASSERT_TRUE(printer.setPageSize(QPageSize(QPageSize::A4)));
+    const RunPage page = QtPageOf(printer, OutputKind::PdfFile);
+    EXPECT_EQ(page.width, 4960 - 2 * margin);
+    EXPECT_EQ(page.height, 7015 - 2 * margin);
+  }
+  {
+    // A size no named paper has: the file's page is that size, and the sheet keeps the margin.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setResolution(600);
+    ASSERT_TRUE(printer.setPageSize(
+        QPageSize(QSizeF(150, 200), QPageSize::Millimeter, QStringLiteral("custom"), QPageSize::ExactMatch)));
+    const QSize whole = printer.pageLayout().fullRectPixels(600).size();
+    const RunPage page = QtPageOf(printer, OutputKind::PdfFile);
+    EXPECT_EQ(page.width, whole.width() - 2 * margin);
+    EXPECT_EQ(page.height, whole.height() - 2 * margin);
+  }
 }
 
 }  // namespace

@@ -45,8 +45,10 @@ for package in libcups2 libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport
 done
 
 listing=$(dpkg-deb -c "$deb" | awk '{print $6}') || fail "dpkg-deb -c failed"
+icons=()
+for size in 16 24 32 48 64 128 256; do icons+=("usr/share/icons/hicolor/${size}x${size}/apps/dotdrill.png"); done
 for file in usr/bin/dotdrill usr/share/applications/dotdrill.desktop \
-    usr/share/icons/hicolor/256x256/apps/dotdrill.png usr/share/doc/dotdrill/copyright \
+    "${icons[@]}" usr/share/icons/hicolor/scalable/apps/dotdrill.svg usr/share/doc/dotdrill/copyright \
     usr/share/doc/dotdrill/changelog.gz usr/share/doc/dotdrill/KleeOne-OFL.txt \
     usr/share/man/man1/dotdrill.1.gz; do
   grep -qx "\./$file" <<<"$listing" || fail "the package lacks /$file"
@@ -57,6 +59,12 @@ root="$work/root"
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
 grep -q "SIL Open Font License" "$root/usr/share/doc/dotdrill/copyright" || fail "copyright lacks the face's licence"
 grep -qx "Exec=dotdrill" "$root/usr/share/applications/dotdrill.desktop" || fail "the menu entry runs no dotdrill"
+# Each icon is drawn at the size of the folder it is in.
+for size in 16 24 32 48 64 128 256; do
+  file -b "$root/usr/share/icons/hicolor/${size}x${size}/apps/dotdrill.png" | grep -q "PNG image data, $size x $size," ||
+    fail "the icon in ${size}x${size} is not a $size-pixel PNG: $(file -b "$root/usr/share/icons/hicolor/${size}x${size}/apps/dotdrill.png")"
+done
+grep -q "<svg " "$root/usr/share/icons/hicolor/scalable/apps/dotdrill.svg" || fail "the scalable icon is no SVG"
 man=$(gzip -dc "$root/usr/share/man/man1/dotdrill.1.gz") || fail "the man page is no gzip file"
 for words in "dotdrill $version" 'dotdrill list' 'dotdrill generate' 'dotdrill print' 'red\\-answers'; do
   grep -q -- "$words" <<<"$man" || fail "the man page lacks '$words'"

@@ -38,12 +38,14 @@ expect 2 "there is no category 0" print --category 0 --count 10
 expect 2 "from 1 to 999" print --category 1 --count 10 --sheets 0
 expect 1 "cannot write nowhere/sheets.pdf" print --category 1 --count 10 --output nowhere/sheets.pdf
 
-# A real sheet: one page in dotdrill-sheets.pdf, its glyphs the pictures embedded in the program.
+# A real sheet: one page in dotdrill-sheets.pdf, with its handwritten glyphs.
 "$dotdrill" print --category 1 --count 10 >out.txt 2>err.txt
 status=$?
 pages=$(pdfinfo dotdrill-sheets.pdf 2>/dev/null | awk '/^Pages:/ {print $2}')
-# pdfimages -list: two heading lines, then one line per picture placed on a page.
-pictures=$(pdfimages -list dotdrill-sheets.pdf 2>/dev/null | tail -n +3 | wc -l)
+# The glyphs: text objects of the glyph face (in the file as qpdf writes it uncompressed) and
+# pictures (pdfimages -list: two heading lines, then one line per picture placed on a page).
+pictures=$(( $(pdfimages -list dotdrill-sheets.pdf 2>/dev/null | tail -n +3 | wc -l) +
+  $(qpdf --qdf --object-streams=disable dotdrill-sheets.pdf - 2>/dev/null | grep -ac '^BT$') ))
 if [ "$status" -ne 0 ] || [ -s err.txt ] || [ "$(cat out.txt)" != "printed 1 document to dotdrill-sheets.pdf" ] ||
   [ "$pages" != 1 ] || [ "$pictures" -lt 9 ]; then
   echo "FAIL: dotdrill print --category 1 --count 10 -> status $status, ${pages:-no} pages, $pictures pictures"

@@ -31,7 +31,7 @@ fail() {
   exit 1
 }
 
-for tool in cupsd lpadmin lpstat ipptool pdfinfo pdfimages; do
+for tool in cupsd lpadmin lpstat ipptool pdfinfo pdfimages qpdf; do
   command -v "$tool" >/dev/null || [ -x "/usr/sbin/$tool" ] ||
     fail "$tool is missing: install cups, cups-client, cups-filters and poppler-utils (make deps)"
 done
@@ -169,13 +169,15 @@ check_run() {
   local pdf pages pictures
   for pdf in "${pdfs[@]}"; do
     pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ {print $2}')
-    # pdfimages -list: two heading lines, then one line per picture placed on a page.
-    pictures=$(pdfimages -list "$pdf" 2>/dev/null | tail -n +3 | wc -l)
+    # The glyphs: text objects (in the file as qpdf writes it uncompressed) and pictures
+    # (pdfimages -list: two heading lines, then one line per picture placed on a page).
+    pictures=$(( $(pdfimages -list "$pdf" 2>/dev/null | tail -n +3 | wc -l) +
+      $(qpdf --qdf --object-streams=disable "$pdf" - 2>/dev/null | grep -ac '^BT$') ))
     echo "$pdf: ${pages:-?} page(s), $pictures picture(s)"
     # The queue's filters make the copies a job asks for: one page each.
     [ "$pages" = "${PAGES:-1}" ] ||
       fail "$what: $pdf has ${pages:-no readable} pages, expected ${PAGES:-1} (one sheet per print job, each copy a page)"
-    [ "$pictures" -ge 9 ] || fail "$what: $pdf has $pictures pictures, expected the glyph pictures of a sheet"
+    [ "$pictures" -ge 9 ] || fail "$what: $pdf has $pictures glyphs, expected the glyphs of a sheet"
   done
 }
 
@@ -228,6 +230,22 @@ echo "job $id arrived on ${width:-?} x ${height:-?} pt"
 [ "${width:-0}" -ge 510 ] && [ "${width:-0}" -le 522 ] && [ "${height:-0}" -ge 722 ] && [ "${height:-0}" -le 734 ] ||
   fail "command line, B5: job $id arrived on ${width:-?} x ${height:-?} pt, not on B5"
 
+# Job titles: the count button's name, the sheet's number in the run, and 答え or 赤字 for the
+# answer sheet and the red copy, as the window titles its jobs.
+check_run "command line, answer sheet and red copy" 3 "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 \
+  --answer-sheet --red-answers
+titles=()
+for id in $(grep -Eo '[0-9]+' <<<"$(grep -Eo '\(jobs [0-9, ]+\)' "$WORK/out")"); do
+  titles+=("$(job_attribute "$id" job-name)")
+  echo "job $id: title ${titles[-1]}"
+done
+[ "${#titles[@]}" -eq 3 ] || fail "command line, answer sheet and red copy: the report names ${#titles[@]} jobs, expected 3"
+for i in 0 1 2; do
+  want=(" 10問 1/1" " 10問 1/1 答え" " 10問 1/1 赤字")
+  [[ "${titles[$i]}" == *"${want[$i]}" && "${titles[$i]}" != " "* ]] ||
+    fail "command line, answer sheet and red copy: job $((i + 1)) is titled '${titles[$i]}', expected '…${want[$i]}'"
+done
+
 # The window's copies: those chosen in the printer setup go to each job as well.
 if [ -x "$WINDOW_TEST" ]; then
   PAGES=3 DOTDRILL_TEST_PRINTER=$PRINTER DOTDRILL_TEST_COPIES=3 check_run "window, 3 copies" 2 \
@@ -254,6 +272,22 @@ if [ -x "$WINDOW_TEST" ]; then
     [ "$media" = jis_b5_182x257mm ] || fail "window, B5: job $id has media ${media:-none}, expected jis_b5_182x257mm"
     # Titled with the click and the document's number: 「0.□ + 0.□ = 0.□ 10問 1/2」.
     [[ "$title" =~ \ 10問\ [12]/2$ ]] || fail "window, B5: job $id is titled '${title:-}', not with the click and its number"
+  done
+fi
+
+# The window's colour mode and the job options of the printer setup's properties: grey and a
+# priority of 80 chosen there reach each job.
+if [ -x "$WINDOW_TEST" ]; then
+  DOTDRILL_TEST_PRINTER=$PRINTER DOTDRILL_TEST_GREY_PRIORITY=80 check_run "window, grey, priority 80" 2 \
+    "$WINDOW_TEST" --gtest_filter='*OneJobPerSheetOnTheSystemPrinter*'
+  range=$(grep -Eo 'ジョブ番号 [0-9]+〜[0-9]+' "$WORK/out" | grep -Eo '[0-9]+' | tr '\n' ' ')
+  [ -n "$range" ] || fail "window, grey: the status line names no jobs: $(cat "$WORK/out")"
+  for id in $(seq $range); do
+    mode=$(job_attribute "$id" print-color-mode)
+    priority=$(job_attribute "$id" job-priority)
+    echo "window job $id: print-color-mode ${mode:-none}, job-priority ${priority:-none}"
+    [ "$mode" = monochrome ] || fail "window, grey: job $id has print-color-mode ${mode:-none}, expected monochrome"
+    [ "$priority" = 80 ] || fail "window, priority: job $id has job-priority ${priority:-none}, expected 80"
   done
 fi
 

@@ -1,7 +1,9 @@
 #include "platform/qt/artwork.h"
 
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
+#include <QRawFont>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QObject>
@@ -53,6 +55,23 @@ QString RegisterFace(const QString& face_path, std::optional<DeviceError>& error
   return families.first();
 }
 
+// The glyphs of the face in the font file `path`, registered here; empty and `error` set when it
+// cannot be registered or is not the face found again by its family and style (an installed
+// face of the same names would be).
+GlyphOutlines ReadOutlines(const QString& path, std::optional<DeviceError>& error) {
+  const QString family = RegisterFace(path, error);
+  if (family.isEmpty()) return {};
+  QFont font(family);
+  font.setStyleName(QRawFont(path, 100).styleName());
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
+  GlyphOutlines outlines = GlyphOutlines::FromFace(font);
+  if (QRawFont::fromFont(font).familyName() != family || outlines.Empty()) {
+    error = Broken(path, QStringLiteral("a face without the glyphs' characters"));
+    return {};
+  }
+  return outlines;
+}
+
 // The built-in artwork of one application object, kept as its child: Qt drops every application
 // font when the QGuiApplication is destroyed, so the face registered for one application is gone
 // for the next, which makes the artwork again.
@@ -60,7 +79,8 @@ class BuiltInArtworkOfApplication final : public QObject {
  public:
   explicit BuiltInArtworkOfApplication(QObject* application)
       : QObject(application),
-        artwork(Artwork::OnDemand(QString::fromLatin1(kBuiltInPictureDirectory), QString::fromLatin1(kBuiltInFace))) {}
+        artwork(Artwork::OnDemand(QString::fromLatin1(kBuiltInPictureDirectory), QString::fromLatin1(kBuiltInFace),
+                                  QString::fromLatin1(kBuiltInGlyphFace))) {}
 
   const Artwork artwork;
 };
@@ -74,7 +94,7 @@ QString PictureFileName(Picture picture) {
          (IsBitmap(picture) ? QStringLiteral(".bmp") : QStringLiteral(".png"));
 }
 
-Artwork Artwork::Load(const QString& picture_directory, const QString& face_path) {
+Artwork Artwork::Load(const QString& picture_directory, const QString& face_path, const QString& glyph_face_path) {
   Artwork artwork;
   const QDir directory(picture_directory);
   std::optional<DeviceError> error;
@@ -87,14 +107,21 @@ Artwork Artwork::Load(const QString& picture_directory, const QString& face_path
   }
   artwork.face_family_ = RegisterFace(face_path, error);
   keep_first();
+  if (!glyph_face_path.isEmpty()) {
+    artwork.outlines_ = ReadOutlines(glyph_face_path, error);
+    keep_first();
+  }
   return artwork;
 }
 
-Artwork Artwork::OnDemand(const QString& picture_directory, const QString& face_path) {
+Artwork Artwork::OnDemand(const QString& picture_directory, const QString& face_path,
+                          const QString& glyph_face_path) {
   Artwork artwork;
   artwork.picture_directory_ = picture_directory;
   artwork.face_path_ = face_path;
+  artwork.glyph_face_path_ = glyph_face_path;
   artwork.face_pending_ = true;
+  artwork.outlines_pending_ = !glyph_face_path.isEmpty();
   return artwork;
 }
 
@@ -117,6 +144,16 @@ const QString& Artwork::FaceFamily() const {
     face_pending_ = false;  // registered once; a face that failed is tried again on the next call
   }
   return face_family_;
+}
+
+const GlyphOutlines& Artwork::Outlines() const {
+  if (outlines_pending_) {
+    std::optional<DeviceError> error;
+    outlines_ = ReadOutlines(glyph_face_path_, error);
+    if (error) throw ArtworkFailure(*error);
+    outlines_pending_ = false;
+  }
+  return outlines_;
 }
 
 Artwork Artwork::Unavailable(const DeviceError& error) {

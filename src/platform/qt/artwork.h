@@ -1,6 +1,8 @@
-// The artwork the Qt backend draws with: the handwritten glyph pictures, decoded into 8-bit grey
-// images, and the handwriting face of the canvas's text, registered with Qt as an application
-// font. Both are built into the program (artwork/glyphs.qrc, artwork/fonts.qrc) and read only
+// The artwork the Qt backend draws with: the handwritten glyphs, drawn from the outlines of a
+// face of their own (artwork_outlines.h) where it has them and otherwise from their pictures,
+// decoded into 8-bit grey images, and the handwriting face of the canvas's text, both faces
+// registered with Qt as application fonts. All are built into the program (artwork/glyphs.qrc,
+// artwork/fonts.qrc) and read only
 // with what Qt itself carries (its PNG and BMP readers, FreeType), so printing needs neither an
 // image plugin nor an installed font. Artwork read from files that may be damaged is loaded in
 // full up front: a picture or face that cannot be loaded is a device error
@@ -19,12 +21,14 @@
 
 #include "platform/device_error.h"
 #include "platform/picture.h"
+#include "platform/qt/artwork_outlines.h"
 
 namespace dotdrill::qt {
 
 // Where the built-in pictures and face are among the program's resources.
 inline constexpr char kBuiltInPictureDirectory[] = ":/glyphs";
 inline constexpr char kBuiltInFace[] = ":/fonts/KleeOne-Regular-dotdrill.ttf";
+inline constexpr char kBuiltInGlyphFace[] = ":/fonts/KleeOne-SemiBold-glyphs.ttf";
 
 // The picture's file name: its name and the format it is stored in ("digit0.png",
 // "circled12.bmp"), or empty for None.
@@ -33,16 +37,20 @@ QString PictureFileName(Picture picture);
 class Artwork {
  public:
   // Decodes every picture from `picture_directory` (a directory or a resource prefix holding the
-  // files PictureFileName names) and registers the face in the font file `face_path`. Needs a
-  // QGuiApplication. Whatever fails is recorded in Error(), the first failure winning.
-  static Artwork Load(const QString& picture_directory, const QString& face_path);
+  // files PictureFileName names) and registers the face in the font file `face_path` and, unless
+  // `glyph_face_path` is empty, the glyph face in that file, whose outlines are then drawn
+  // instead of the pictures they replace. Needs a QGuiApplication. Whatever fails is recorded in
+  // Error(), the first failure winning.
+  static Artwork Load(const QString& picture_directory, const QString& face_path,
+                      const QString& glyph_face_path = QString());
 
   // The same files, read as they are used: nothing is read here; each picture is decoded by the
   // first Image() that asks for it and the face is registered by the first FaceFamily(). For
   // files known to load (the program's own, which its tests load in full): one that fails on
   // first use throws ArtworkFailure instead of being drawn as nothing. Needs a QGuiApplication
   // by the time the face is asked for.
-  static Artwork OnDemand(const QString& picture_directory, const QString& face_path);
+  static Artwork OnDemand(const QString& picture_directory, const QString& face_path,
+                          const QString& glyph_face_path = QString());
 
   // The decoded picture: 8-bit grey; a null image for Picture::None or a picture that failed.
   // The same QImage object on every call, so a PDF writer, which caches images by
@@ -51,6 +59,10 @@ class Artwork {
 
   // The family the face was registered under ("Klee One"), or empty when it failed.
   const QString& FaceFamily() const;
+
+  // The glyphs drawn from the glyph face's outlines, made on first use when on demand (the face
+  // registered then); empty without a glyph face. Use it on the GUI thread.
+  const GlyphOutlines& Outlines() const;
 
   // The first picture or face that could not be loaded, or nothing.
   const std::optional<DeviceError>& Error() const { return error_; }
@@ -62,7 +74,10 @@ class Artwork {
   // Where the files are read from while some are still to be read (on demand); empty otherwise.
   QString picture_directory_;
   QString face_path_;
+  QString glyph_face_path_;
   mutable bool face_pending_ = false;
+  mutable bool outlines_pending_ = false;
+  mutable GlyphOutlines outlines_;
   // Filled as the pictures and the face are read (on demand, by the const accessors).
   mutable std::array<QImage, kPictureCount> images_;
   mutable QString face_family_;

@@ -64,8 +64,9 @@ std::unique_ptr<CanvasTarget> MakePngPagesTarget(const std::string& directory, Q
                                                  StagedFiles& staging);
 // The documents go to `printer`, borrowed, as `jobs` says.
 std::unique_ptr<CanvasTarget> MakePrinterTarget(QPrinter& printer, PrinterJobs jobs);
-// One print job per document on the queue `printer` names, `copies` copies each.
-std::unique_ptr<CanvasTarget> MakePrintQueueTarget(QPrinter& printer, int copies);
+// One print job per document on the queue `printer` names, `copies` copies each, titled by
+// `titles` (unset: the printer's document name).
+std::unique_ptr<CanvasTarget> MakePrintQueueTarget(QPrinter& printer, int copies, JobTitles titles);
 
 // Writes the compacted copy of the PDF `pdf` into `file`, or `pdf` itself when it cannot be
 // compacted; a failed write is left in the file's errno.

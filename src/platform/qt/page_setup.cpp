@@ -70,7 +70,7 @@ QSize PageSetup::PixelSize() const {
 }
 
 std::int32_t PageSetup::MarginPixels() const {
-  if (pixels) return 0;
+  if (pixels && !pixels_are_paper) return 0;
   return dotdrill::MarginPixels(margin_mm, dpi);
 }
 

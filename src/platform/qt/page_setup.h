@@ -31,14 +31,19 @@ struct PageSetup {
   // When set, the page is exactly this many device pixels at `dpi`; paper and orientation are
   // then ignored.
   std::optional<QSize> pixels;
-  // The margin on each side of the paper, in whole millimetres; none on a page given in pixels.
+  // The pixels are a paper of that size (a size the window's page setup chose), not a printable
+  // area given as such: the margin applies to it as to a named paper.
+  bool pixels_are_paper = false;
+  // The margin on each side of the paper, in whole millimetres; none on a page given in pixels
+  // unless they are a paper.
   std::int32_t margin_mm = 0;
 
   // The page with zero margins.
   QPageLayout Layout() const;
   // The whole page in device pixels at `dpi`.
   QSize PixelSize() const;
-  // The margin in device pixels, round(margin_mm * dpi / 25.4); 0 for a page given in pixels.
+  // The margin in device pixels, round(margin_mm * dpi / 25.4); 0 for a page given in pixels
+  // that are not a paper.
   std::int32_t MarginPixels() const;
   // The area the sheet is laid out on: the whole page less the margin on each side (never
   // less than nothing).

@@ -1,21 +1,24 @@
 // The print-queue target: each document is painted into a PDF of the printer's page (its paper,
-// margins and resolution) and submitted through libcups when it ends, so its acceptance, and its
-// job id, are known at once. After a refusal nothing more is submitted.
+// margins and resolution) held in memory and streamed to the service through libcups when it
+// ends, so its acceptance, and its job id, are known at once, and no job file is ever written.
+// After a refusal nothing more is submitted.
 #include <QBuffer>
 #include <QByteArray>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrintEngine>
 #include <QPrinter>
 
 #include "platform/qt/canvas_target.h"
-#include "platform/qt/job_file.h"
+#include "platform/qt/pdf_compaction.h"
 #include "platform/qt/print_service.h"
 
 namespace dotdrill::qt {
 namespace {
 
-// The paper the sheets were laid out on, and the sides chosen in the printer setup, for the job.
+// The paper the sheets were laid out on, and the sides, colour mode and further options chosen
+// in the printer setup, for the job.
 JobOptions JobOptionsOf(const QPrinter& printer, int copies) {
   JobOptions job;
   job.copies = copies;
@@ -28,16 +31,25 @@ JobOptions JobOptionsOf(const QPrinter& printer, int copies) {
     case QPrinter::DuplexAuto: job.sides = "two-sided-long-edge"; break;
     case QPrinter::DuplexShortSide: job.sides = "two-sided-short-edge"; break;
   }
+  job.color_mode = printer.colorMode() == QPrinter::Color ? "color" : "monochrome";
+  // The print setup's job options and the queue's own options (the tray, the printer's colour
+  // model), kept by Qt's CUPS support as one list of names and values under this engine key.
+  constexpr auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+  std::vector<std::string> options;
+  if (const QPrintEngine* engine = printer.printEngine())
+    for (const QString& word : engine->property(kCupsOptions).toStringList()) options.push_back(word.toStdString());
+  job.chosen = JobChoices(options);
   return job;
 }
 
 class PrintQueueTarget final : public CanvasTarget {
  public:
-  PrintQueueTarget(QPrinter& printer, int copies)
+  PrintQueueTarget(QPrinter& printer, int copies, JobTitles titles)
       : queue_(printer.printerName().toStdString()),
         layout_(printer.pageLayout()),
         resolution_(printer.resolution()),
-        job_(JobOptionsOf(printer, copies)) {
+        job_(JobOptionsOf(printer, copies)),
+        titles_(std::move(titles)) {
     // Inside the margins whatever the printer's full-page setting, as PrintableArea() says.
     layout_.setMode(QPageLayout::StandardMode);
   }
@@ -46,11 +58,6 @@ class PrintQueueTarget final : public CanvasTarget {
   QSize PageSize() const override { return layout_.paintRectPixels(resolution_).size(); }
 
   bool Begin(QPainter& painter, DeviceError& error) override {
-    file_ = std::make_unique<JobFile>();
-    if (auto failed = file_->Create()) {
-      error = *failed;
-      return false;
-    }
     pdf_.clear();
     buffer_.setBuffer(&pdf_);
     buffer_.open(QIODevice::WriteOnly);
@@ -69,20 +76,13 @@ class PrintQueueTarget final : public CanvasTarget {
     painter.end();
     writer_.reset();
     buffer_.close();
-    WriteCompacted(file_->File(), pdf_);
+    std::optional<QByteArray> compacted = CompactPdf(pdf_);
+    const QByteArray document = compacted ? std::move(*compacted) : pdf_;
     pdf_.clear();
-    if (file_->File().Errno() != 0) {
-      error = FileError(DeviceFault::CannotWrite, QString::fromStdString(file_->Directory()), file_->File());
-      return false;
-    }
-    // The job's title: the printer's document name, its "%n" the number of this document.
     JobOptions job_of_document = job_;
+    if (titles_) job_of_document.title = titles_(documents_);
     ++documents_;
-    for (std::size_t at = job_of_document.title.find("%n"); at != std::string::npos;
-         at = job_of_document.title.find("%n", at))
-      job_of_document.title.replace(at, 2, std::to_string(documents_));
-    const SubmittedJob job = SubmitPdfJob(queue_, file_->Path(), job_of_document);
-    file_.reset();
+    const SubmittedJob job = SubmitPdfJob(queue_, document, job_of_document);
     if (job.error) {
       error = *job.error;
       return false;
@@ -100,8 +100,8 @@ class PrintQueueTarget final : public CanvasTarget {
   QPageLayout layout_;
   int resolution_;
   JobOptions job_;
+  JobTitles titles_;
   int documents_ = 0;
-  std::unique_ptr<JobFile> file_;
   QByteArray pdf_;
   QBuffer buffer_;
   std::unique_ptr<QPdfWriter> writer_;
@@ -110,8 +110,8 @@ class PrintQueueTarget final : public CanvasTarget {
 
 }  // namespace
 
-std::unique_ptr<CanvasTarget> MakePrintQueueTarget(QPrinter& printer, int copies) {
-  return std::make_unique<PrintQueueTarget>(printer, copies);
+std::unique_ptr<CanvasTarget> MakePrintQueueTarget(QPrinter& printer, int copies, JobTitles titles) {
+  return std::make_unique<PrintQueueTarget>(printer, copies, std::move(titles));
 }
 
 }  // namespace dotdrill::qt

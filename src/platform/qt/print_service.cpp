@@ -13,7 +13,6 @@
 #include <memory>
 #include <thread>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
@@ -241,6 +240,21 @@ std::optional<std::string> PwgMediaName(double width_mm, double height_mm) {
   return std::nullopt;
 }
 
+std::vector<std::pair<std::string, std::string>> JobChoices(const std::vector<std::string>& options) {
+  static const char* const kNotForOneSheet[] = {
+      "number-up", "number-up-layout", "page-set", "page-ranges", "outputorder", "OutputOrder", "Collate",
+      "multiple-document-handling", "copies", "media", "PageSize", "PageRegion", "sides", "Duplex", "job-name",
+  };
+  std::vector<std::pair<std::string, std::string>> chosen;
+  for (std::size_t i = 0; i + 1 < options.size(); i += 2) {
+    const std::string& name = options[i];
+    if (name.empty() || std::find(std::begin(kNotForOneSheet), std::end(kNotForOneSheet), name) != std::end(kNotForOneSheet))
+      continue;
+    chosen.emplace_back(name, options[i + 1]);
+  }
+  return chosen;
+}
+
 namespace {
 
 // After a request failed in a way a service that stops would fail it: the service's fault when,
@@ -253,28 +267,25 @@ std::optional<DeviceError> ServiceGone(const std::string& queue) {
   return std::nullopt;
 }
 
-// The job on `dest`, created with `options`, and the PDF file at `path` sent as its one document.
-// Returns the job's id, or 0 with libcups's last error telling why.
-int SendJob(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const std::string& path, const std::string& title,
+// The job on `dest`, created with `options`, and the PDF `pdf` streamed from memory as its one
+// document, in pieces, each write bounded by the connection's timeout. Returns the job's id, or 0
+// with libcups's last error telling why.
+int SendJob(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const QByteArray& pdf, const std::string& title,
             int count, cups_option_t* options) {
   int id = 0;
   if (Cups().cupsCreateDestJob(http, dest, info, &id, title.c_str(), count, options) > IPP_STATUS_OK_CONFLICTING ||
       id <= 0)
     return 0;
-  std::FILE* pdf = std::fopen(path.c_str(), "rb");
-  bool sent = pdf != nullptr &&
-              Cups().cupsStartDestDocument(http, dest, info, id, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1) ==
-                  HTTP_STATUS_CONTINUE;
+  bool sent = Cups().cupsStartDestDocument(http, dest, info, id, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1) ==
+              HTTP_STATUS_CONTINUE;
   if (sent) {
-    char buffer[64 * 1024];
-    std::size_t n = 0;
-    while (sent && (n = std::fread(buffer, 1, sizeof buffer, pdf)) > 0)
-      sent = Cups().cupsWriteRequestData(http, buffer, n) == HTTP_STATUS_CONTINUE;
-    sent = sent && !std::ferror(pdf);
+    constexpr qsizetype kPiece = 64 * 1024;
+    for (qsizetype at = 0; sent && at < pdf.size(); at += kPiece)
+      sent = Cups().cupsWriteRequestData(http, pdf.constData() + at, static_cast<std::size_t>(std::min(kPiece, pdf.size() - at))) ==
+             HTTP_STATUS_CONTINUE;
     // The document is ended whether or not it was all sent, so that the request is over.
     sent = Cups().cupsFinishDestDocument(http, dest, info) <= IPP_STATUS_OK_CONFLICTING && sent;
   }
-  if (pdf) std::fclose(pdf);
   if (!sent) {
     Cups().cupsCancelDestJob(http, dest, id);
     return 0;
@@ -286,7 +297,7 @@ int SendJob(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const std::stri
 
 namespace {
 
-SubmittedJob Submit(const std::string& queue, const std::string& path, const JobOptions& job) {
+SubmittedJob Submit(const std::string& queue, const QByteArray& pdf, const JobOptions& job) {
   if (!Cups().error.empty()) return {0, WithoutCups(queue)};
   const Connection connection(queue);
   if (!connection.Http()) return {0, connection.Unreachable()};
@@ -311,7 +322,11 @@ SubmittedJob Submit(const std::string& queue, const std::string& path, const Job
   if (!job.media.empty()) count = Cups().cupsAddOption(CUPS_MEDIA, job.media.c_str(), count, &options);
   if (!job.sides.empty() && info && Cups().cupsCheckDestSupported(http, dest, info, CUPS_SIDES, job.sides.c_str()))
     count = Cups().cupsAddOption(CUPS_SIDES, job.sides.c_str(), count, &options);
-  const int id = SendJob(http, dest, info, path, job.title, count, options);
+  if (!job.color_mode.empty() && info &&
+      Cups().cupsCheckDestSupported(http, dest, info, CUPS_PRINT_COLOR_MODE, job.color_mode.c_str()))
+    count = Cups().cupsAddOption(CUPS_PRINT_COLOR_MODE, job.color_mode.c_str(), count, &options);
+  for (const auto& [name, value] : job.chosen) count = Cups().cupsAddOption(name.c_str(), value.c_str(), count, &options);
+  const int id = SendJob(http, dest, info, pdf, job.title, count, options);
   Cups().cupsFreeOptions(count, options);
   const ipp_status_t status = Cups().cupsLastError();
   DeviceError error = LastError(queue);
@@ -389,8 +404,9 @@ std::optional<DeviceError> CheckPrintService() {
   return WithinBound<std::optional<DeviceError>>([] { return AskService(); }).value_or(NoAnswer(server));
 }
 
-SubmittedJob SubmitPdfJob(const std::string& queue, const std::string& path, const JobOptions& job) {
-  return WithinBound<SubmittedJob>([queue, path, job] { return Submit(queue, path, job); })
+SubmittedJob SubmitPdfJob(const std::string& queue, const QByteArray& pdf, const JobOptions& job) {
+  // The worker holds its own reference to the document: a call given up on may still be reading it.
+  return WithinBound<SubmittedJob>([queue, pdf, job] { return Submit(queue, pdf, job); })
       .value_or(SubmittedJob{0, NoAnswer(queue)});
 }
 

@@ -1,12 +1,15 @@
 // The system's print service (CUPS), spoken to directly through libcups so that every job's
 // acceptance is known: whether a queue exists and takes jobs, and the submission of one PDF
-// file as one job with its paper, sides and title, which returns the job's id or the service's
+// document, streamed from memory, as one job with its paper, sides and title, which returns the job's id or the service's
 // reason for refusing it. Blocking calls, each bounded in time: a service that does not answer
 // within a few seconds is ServiceNotRunning. Each call opens a connection of its own.
 #pragma once
 
+#include <QByteArray>
+
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/device_error.h"
@@ -41,11 +44,22 @@ struct JobOptions {
   int copies = 1;     // the printer makes the copies
   std::string media;  // PWG name of the paper; empty: the queue's default
   std::string sides;  // "one-sided", "two-sided-long-edge", ...; empty: the queue's default
+  std::string color_mode;  // "color" or "monochrome"; empty: the queue's default
+  // The printer setup's further choices, as the print service names them (its job options and
+  // the queue's own, such as the tray): each goes with the job as an attribute of its name.
+  std::vector<std::pair<std::string, std::string>> chosen;
 };
 
-// Submits the PDF file at `path` as one job on `queue` through the destination API; the sides go
-// with the job only when the queue supports them, the media always.
-SubmittedJob SubmitPdfJob(const std::string& queue, const std::string& path, const JobOptions& job);
+// Of the options the printer setup chose for the print service (name, value, name, value, ...),
+// those a job of one sheet carries: the ones that lay several pages out or order them (pages per
+// sheet, the page set, reversed order, collating) mean nothing for it, and the paper, sides and
+// copies go as JobOptions' own.
+std::vector<std::pair<std::string, std::string>> JobChoices(const std::vector<std::string>& options);
+
+// Submits the PDF `pdf` as one job on `queue` through the destination API, streaming it from
+// memory (no file is written); the sides and the colour mode go with the job only when the queue
+// supports them, the media and the chosen options always.
+SubmittedJob SubmitPdfJob(const std::string& queue, const QByteArray& pdf, const JobOptions& job);
 
 // Why accepted jobs of `jobs` wait in `queue` instead of printing, or were stopped by the service;
 // nothing when they go on to the printer, or when the service cannot say.

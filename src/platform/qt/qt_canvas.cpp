@@ -124,9 +124,10 @@ std::unique_ptr<QtCanvas> QtCanvas::ForPngPages(const std::string& directory, co
   return std::unique_ptr<QtCanvas>(new QtCanvas(std::make_unique<State>(std::move(own), std::move(target), artwork)));
 }
 
-std::unique_ptr<QtCanvas> QtCanvas::ForPrintQueue(QPrinter& printer, int copies, const Artwork& artwork) {
-  return std::unique_ptr<QtCanvas>(
-      new QtCanvas(std::make_unique<State>(nullptr, MakePrintQueueTarget(printer, copies), artwork)));
+std::unique_ptr<QtCanvas> QtCanvas::ForPrintQueue(QPrinter& printer, int copies, JobTitles titles,
+                                                  const Artwork& artwork) {
+  return std::unique_ptr<QtCanvas>(new QtCanvas(
+      std::make_unique<State>(nullptr, MakePrintQueueTarget(printer, copies, std::move(titles)), artwork)));
 }
 
 std::unique_ptr<QtCanvas> QtCanvas::ForPrinter(QPrinter& printer, PrinterJobs jobs, const Artwork& artwork) {
@@ -234,9 +235,10 @@ void QtCanvas::PlayPending() {
   State& s = *state_;
   s.recording = false;
   s.pending->EndDoc();
-  // The artwork is read here, on the application's thread, where it belongs: the pictures the
-  // document draws and, when it writes text, the built-in face.
-  for (const DrawnPicture& drawn : s.pending->Pictures(0)) (void)s.artwork->Image(drawn.picture);
+  // The artwork is read here, on the application's thread, where it belongs: the glyph face and
+  // the pictures the document draws and, when it writes text, the built-in face.
+  for (const DrawnPicture& drawn : s.pending->Pictures(0))
+    if (!s.artwork->Outlines().Shape(drawn.picture)) (void)s.artwork->Image(drawn.picture);
   if (s.needs_face) (void)BuiltInArtwork().FaceFamily();
   struct Playing {
     bool& flag;
@@ -259,10 +261,15 @@ void QtCanvas::StretchDraw(const Rect& r, Picture picture) {
   if (Recording()) return state_->pending->StretchDraw(r, picture);
   if (!Drawing() || !Paintable(r)) return;
   State& s = *state_;
-  const QImage* image = &s.artwork->Image(picture);
-  if (image->isNull()) return;
   const std::pair<Rect, Picture> draw{r, picture};
   if (s.last_picture == draw) return;
+  if (const GlyphShape* shape = s.artwork->Outlines().Shape(picture)) {
+    shape->Draw(*s.painter, ToQRect(r), s.ink);
+    s.last_picture = draw;
+    return;
+  }
+  const QImage* image = &s.artwork->Image(picture);
+  if (image->isNull()) return;
   if (s.ink != qRgb(0, 0, 0)) {
     auto [at, made] = s.tinted.try_emplace({s.ink, static_cast<int>(picture)});
     if (made) at->second = Tinted(*image, s.ink);

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,9 @@ enum class PrinterJobs {
   OnePerDocument,  // each BeginDoc .. EndDoc is a print job of its own, as the worksheets expect
   AllInOne,        // every document is one page of a single job (what Qt's print preview needs)
 };
+
+// The title of each print job of a run, by its document's index in the run (from 0).
+using JobTitles = std::function<std::string(int document)>;
 
 class QtCanvas final : public Canvas {
  public:
@@ -73,14 +77,13 @@ class QtCanvas final : public Canvas {
                                                const Artwork& artwork = BuiltInArtwork());
 
   // One print job per document on the print service's queue `printer.printerName()`, with the
-  // printer's page, margins and resolution: each document is rendered into a PDF file and handed
-  // to the service through libcups when it ends, so a refused job is an Error() at once (and
-  // nothing further is sent) and each accepted job's id is known. The PDF is an anonymous file
-  // that leaves nothing behind. Each job asks the printer for `copies` copies (1 to 999). The
-  // queue is not asked about here: a run checks it once beforehand (CheckPrintQueue). Each job
-  // is titled with the printer's document name, where "%n" stands for the document's number in
-  // the run, and carries the printer's paper and sides. `printer` is only read.
-  static std::unique_ptr<QtCanvas> ForPrintQueue(QPrinter& printer, int copies,
+  // printer's page, margins and resolution: each document is rendered into a PDF in memory and
+  // streamed to the service through libcups when it ends, so a refused job is an Error() at once
+  // (and nothing further is sent) and each accepted job's id is known. No file is written. Each
+  // job asks the printer for `copies` copies (1 to 999). The queue is not asked about here: a run
+  // checks it once beforehand (CheckPrintQueue). Each job is titled by `titles` (unset: the
+  // printer's document name), and carries the printer's paper and sides. `printer` is only read.
+  static std::unique_ptr<QtCanvas> ForPrintQueue(QPrinter& printer, int copies, JobTitles titles = {},
                                                   const Artwork& artwork = BuiltInArtwork());
 
   // The documents go to `printer`, which must outlive the returned object; its page size,
