@@ -38,6 +38,7 @@ void WriteProductWorking(DrillContext& ctx, const Problem& problem, const Produc
   std::int32_t y = at.first_line;
   for (const PartialProduct& line : lines) {
     std::int32_t x = at.last_column - line.shift * at.pitch;
+    const ValueScope value(ctx);
     for (std::int64_t v = line.value;; v /= 10, x -= at.pitch) {
       DrawGlyph3(ctx, PictureRect(x, y, at.digit.width, at.digit.height), ctx.glyphs.Glyph(static_cast<int>(v % 10)));
       if (v < 10) break;
