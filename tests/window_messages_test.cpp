@@ -225,7 +225,7 @@ TEST(RefusalWording, NoRoomForTheWorkingAsksForFewerProblems) {
   const std::optional<Message> m = RefusalMessage(CategoryOfRow(CategoryRow::Addition), outcome, {});
   ASSERT_TRUE(m.has_value());
   EXPECT_EQ(m->level, MessageLevel::Warning);
-  EXPECT_EQ(m->text.rfind("途中の式を書く場所が足りません。1枚の問題数を減らしてください", 0), 0u) << m->text;
+  EXPECT_EQ(m->text.rfind("途中の式を書く場所が足りません。1枚の問題数を減らすか、途中の式なしで印刷してください", 0), 0u) << m->text;
 }
 
 TEST(RefusalWording, NothingRefusedIsNoMessage) {

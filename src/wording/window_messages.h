@@ -63,7 +63,7 @@ std::string CategoryShows(const Category& category);
 std::string DescribeDeviceError(const DeviceError& error);
 
 // Why a red copy with the working was refused, in the window and on the command line alike.
-inline constexpr std::string_view kNoRoomForWorking = "途中の式を書く場所が足りません。1枚の問題数を減らしてください";
+inline constexpr std::string_view kNoRoomForWorking = "途中の式を書く場所が足りません。1枚の問題数を減らすか、途中の式なしで印刷してください";
 
 // Why a laid-out run printed nothing, for `page` (the page it was laid out on); nothing when it
 // was not refused.

@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoRoomForTheWorking",
                   {"--category", "6", "--count", "50", "--red-answers", "--working", "--page", "609x860", "--output",
                    "s.pdf"},
-                  "途中の式を書く場所が足りません。1枚の問題数を減らしてください"}),
+                  "途中の式を書く場所が足りません。1枚の問題数を減らすか、途中の式なしで印刷してください"}),
     [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
 
 // A run refused after its layout (pictures that would cover each other) creates no output file,
