@@ -37,6 +37,7 @@ constexpr Switch kSwitches[] = {
     {"answers/on_sheet", "答えつき", &RequestState::answers_on_sheet},
     {"answers/separate_sheet", "答え別紙", &RequestState::separate_answer_sheet},
     {"answers/red", "赤字の答え", &RequestState::red_answers},
+    {"answers/working", "途中の式", &RequestState::working},
     {"limits/divisor_tenths", "除数小数第一位に制限", &RequestState::limit_divisor_tenths},
     {"limits/divisor_whole", "除数整数に制限", &RequestState::limit_divisor_whole},
     {"limits/divisor_below_ten", "除数１０未満に制限", &RequestState::limit_divisor_below_ten},

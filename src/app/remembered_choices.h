@@ -1,5 +1,5 @@
 // The teacher's choices the window can keep from one start to the next (設定を覚える): the form,
-// the answer options, 枚数, the header, the division limits, and the printer and its paper. They
+// the answer options (途中の式 among them), 枚数, the header, the division limits, and the printer and its paper. They
 // live in one file of the program's own; while it is absent nothing is read or written, and the
 // file's being there is what says that the window remembers. Single-threaded, except
 // RecallPrinter, which runs on the printer lookup's worker.

@@ -67,6 +67,7 @@ std::string Choices(const RequestState& r) {
       {"on_sheet", r.answers_on_sheet},
       {"separate", r.separate_answer_sheet},
       {"red", r.red_answers},
+      {"working", r.working},
       {"full_header", r.header == HeaderKind::Full},
       {"divisor_tenths", r.limit_divisor_tenths},
       {"divisor_whole", r.limit_divisor_whole},
@@ -175,7 +176,7 @@ TEST_F(RememberedChoicesTest, AStartWithTheItemOnRestoresEveryChoice) {
     EXPECT_TRUE(QFileInfo::exists(FilePath())) << FilePath().toStdString();
 
     Find<QPushButton>(*w, "horizontal_form_button")->click();
-    for (const char* box : {"separate_answer_sheet", "red_answers", "full_header", "limit_divisor_whole",
+    for (const char* box : {"separate_answer_sheet", "red_answers", "working", "full_header", "limit_divisor_whole",
                             "limit_quotient_below_ten"})
       Find<QCheckBox>(*w, box)->setChecked(true);
     Find<QSpinBox>(*w, "sheets")->setValue(35);
@@ -185,13 +186,14 @@ TEST_F(RememberedChoicesTest, AStartWithTheItemOnRestoresEveryChoice) {
 
   auto w = Start();
   const RequestState& r = w->Context().request;
-  EXPECT_EQ(Choices(r), "horizontal sheets=35 separate red full_header divisor_whole quotient_below_ten");
+  EXPECT_EQ(Choices(r), "horizontal sheets=35 separate red working full_header divisor_whole quotient_below_ten");
   // The controls show what the request holds.
   EXPECT_TRUE(Find<QPushButton>(*w, "horizontal_form_button")->isChecked());
   EXPECT_FALSE(Find<QPushButton>(*w, "column_form_button")->isChecked());
-  for (const char* box : {"separate_answer_sheet", "red_answers", "full_header", "limit_divisor_whole",
+  for (const char* box : {"separate_answer_sheet", "red_answers", "working", "full_header", "limit_divisor_whole",
                           "limit_quotient_below_ten"})
     EXPECT_TRUE(Find<QCheckBox>(*w, box)->isChecked()) << box;
+  EXPECT_TRUE(Find<QCheckBox>(*w, "working")->isEnabled());
   for (const char* box : {"answers_on_sheet", "limit_divisor_tenths", "limit_divisor_below_ten", "limit_quotient_tenths"})
     EXPECT_FALSE(Find<QCheckBox>(*w, box)->isChecked()) << box;
   EXPECT_EQ(Find<QSpinBox>(*w, "sheets")->value(), 35);
@@ -292,6 +294,7 @@ const FallbackCase kFallbackCases[] = {
     {"SheetsAList", "sheets=3,5", false, "枚数"},
     {"UnknownForm", "form=diagonal", false, "形式"},
     {"SwitchNeitherTrueNorFalse", "[answers]\nred=yes", false, "赤字の答え"},
+    {"WorkingNeitherTrueNorFalse", "[answers]\nworking=2", false, "途中の式"},
     {"HeaderNeitherTrueNorFalse", "[header]\ndate_and_score=1", false, "日付・点数欄"},
     {"LimitNeitherTrueNorFalse", "[limits]\ndivisor_whole=on", false, "除数整数に制限"},
     {"UnknownPaper", "[printer]\npaper=Napkin", false, "用紙"},
