@@ -1,9 +1,10 @@
 // Writes the static site: index.html with the page's modules, its style and the built-in face
-// inlined (a page opened from file:// may load neither module files nor fonts), the glyph
-// pictures as data addresses (so that tinting them on a canvas leaves it readable), and the
-// category pictures and the face's licence as files. Usage: node build_site.mjs ROOT SITE
+// inlined (a page opened from file:// may load neither module files nor fonts), the glyphs'
+// outlines, the pictures of the glyphs that have none as data addresses (so that tinting them on
+// a canvas leaves it readable), and the category pictures and the face's licence as files. Usage: node build_site.mjs ROOT SITE
 import fs from 'node:fs';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 const [root, site] = process.argv.slice(2);
 if (!root || !site) {
@@ -33,11 +34,13 @@ function faceMetrics(font) {
   return { unitsPerEm, ascent, descent };
 }
 
+// Only the pictures of glyphs the face draws no outline for travel with the site.
+const { glyphPaths } = await import(pathToFileURL(path.join(page, 'glyph_paths.js')).href);
 const mime = { '.png': 'image/png', '.bmp': 'image/bmp' };
 const pictures = {};
 for (const file of fs.readdirSync(path.join(artwork, 'glyphs')).sort()) {
   const type = mime[path.extname(file)];
-  if (!type) continue;
+  if (!type || Object.hasOwn(glyphPaths, path.basename(file, path.extname(file)))) continue;
   const data = fs.readFileSync(path.join(artwork, 'glyphs', file)).toString('base64');
   pictures[path.basename(file, path.extname(file))] = `data:${type};base64,${data}`;
 }
@@ -53,7 +56,7 @@ const data = `export const sitePictures = ${JSON.stringify(pictures)};\n` +
 
 // The page's modules in the order they depend on one another; each one's imports name modules
 // inlined before it, so they are dropped, and its exports become plain declarations.
-const modules = ['site_data.js', 'wording.js', 'replay.js', 'pictures.js', 'app.js'];
+const modules = ['site_data.js', 'glyph_paths.js', 'wording.js', 'replay.js', 'pictures.js', 'app.js'];
 function inlined(name, text) {
   const body = text.replace(/^import\s[^;]*;\s*$/gm, '').replace(/^export\s+(?=(const|let|function|class|async)\b)/gm, '');
   if (/^\s*(import|export)\b/m.test(body)) throw new Error(`${name}: an import or export this build cannot inline`);

@@ -1,8 +1,9 @@
 // The site in a real browser: Debian's Chromium, headless, driven by playwright-core, opens the
 // site from file:// and is used through the controls' accessible names as a teacher would. The
 // printed pages (page.pdf) of a press, rasterised at 600 dpi, are compared with the native
-// build's --png pages of the same request and seed; the page works from the keyboard alone,
-// words a refusal as the window does, and asks for nothing outside its own folder.
+// build's --png pages of the same request and seed, both drawing the glyphs from the face's
+// outlines; the page works from the keyboard alone, words a refusal as the window does, and asks
+// for nothing outside its own folder.
 // Usage: node browser_test.mjs DOTDRILL SITE
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -128,6 +129,16 @@ for (const c of compared) {
   check((await page.locator('#seed-line').textContent()).includes(String(c.seed)), `${c.name}: the page shows the seed`);
   const pdf = path.join(work, `${c.seed}.pdf`);
   await page.pdf({ path: pdf, preferCSSPageSize: true, printBackground: true });
+  // The glyphs are the face's outlines, not pictures: these requests draw no cup, the one glyph
+  // that stays a picture, so the sheets and their PDF hold no picture at all.
+  const drawn = await page.evaluate(() => ({
+    outlines: document.querySelectorAll('svg.sheet use').length,
+    pictures: document.querySelectorAll('svg.sheet image').length,
+  }));
+  const pdfPictures = execFileSync('pdfimages', ['-list', pdf], { encoding: 'utf8' }).trim().split('\n').length - 2;
+  check(drawn.outlines > 0 && drawn.pictures === 0 && pdfPictures === 0,
+        `${c.name}: the glyphs are drawn as outlines (${drawn.outlines} placements; ${drawn.pictures} pictures in the ` +
+        `sheets, ${pdfPictures} in the PDF)`);
   const pngDir = path.join(work, `native-${c.seed}`);
   const report = execFileSync(binary, ['print', ...c.args, '--seed', String(c.seed), '--png', pngDir],
                               { encoding: 'utf8', env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });

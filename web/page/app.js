@@ -146,7 +146,7 @@ function showSheets(result, pictures) {
   const view = $('sheets-view');
   view.replaceChildren();
   const state = newReplayState();
-  const art = { pictureUrl: pictures.url, face: siteFace };
+  const art = { glyph: pictures.glyph, pictureUrl: pictures.url, face: siteFace };
   const margin = result.margin ?? 0;
   const widthIn = `${(result.page.width + 2 * margin) / result.dpi}in`;
   const heightIn = `${(result.page.height + 2 * margin) / result.dpi}in`;

@@ -1,7 +1,8 @@
 // Replays the recorded run the core hands over into one SVG per document, drawn as the native
-// backend draws it: each picture stretched into its rectangle, lines with round caps in the pen's
-// width, the sentence in the built-in face with its cell's top at the given point, and everything
-// after a colour change in that ink (a picture tinted, its white ground staying white).
+// backend draws it: each handwritten glyph as the face's outlines on a white ground stretched into
+// its rectangle (and a glyph the face has no outline for as its picture), lines with round caps
+// in the pen's width, the sentence in the built-in face with its cell's top at the given point,
+// and everything after a colour change in that ink (the glyph's ground staying white).
 
 // The operation codes of the compact form (src/web/compact_canvas.h).
 const DRAW = 0, PEN = 1, MOVE = 2, LINE = 3, FONT = 4, TEXT = 5, COLOR = 6;
@@ -15,25 +16,49 @@ export function inkName(rgb) {
 }
 
 // The pen, font and position carry from one document to the next, as on the native device; the
-// ink starts black with every document.
+// ink starts black with every document. `documents` numbers the documents, so that each one's
+// glyph symbols have names of their own in a page holding many.
 export function newReplayState() {
-  return { pen: 1, font: 0, x: 0, y: 0 };
+  return { pen: 1, font: 0, x: 0, y: 0, documents: 0 };
+}
+
+// A glyph's symbol: its box as the view box, stretched into whatever rectangle uses it, the white
+// ground over the whole box and the ink in the using element's colour.
+function glyphSymbol(id, glyph) {
+  const ink = glyph.pieces.map(([rule, d]) => `<path fill-rule="${rule}" d="${d}"/>`).join('');
+  const ring = glyph.ring
+    ? `<circle cx="${glyph.ring[0]}" cy="${glyph.ring[1]}" r="${glyph.ring[2]}" fill="none" stroke="currentColor" ` +
+      `stroke-width="${glyph.ring[3]}"/>`
+    : '';
+  return `<symbol id="${id}" viewBox="0 0 ${glyph.w} ${glyph.h}" preserveAspectRatio="none">` +
+         `<rect width="${glyph.w}" height="${glyph.h}" fill="#fff"/><g fill="currentColor">${ink}</g>${ring}</symbol>`;
 }
 
 // The SVG markup of one document laid out on `page.width` x `page.height` device pixels, on a
 // paper with `margin` device pixels of white around that area on each side.
-// `art.pictureUrl(number, ink)` gives the address of a picture (tinted for an ink other than
-// black); `art.face` is {family, unitsPerEm, ascent, descent} with the face's em, ascent and
+// `art.glyph(number)` gives a glyph's outlines (glyph_paths.js) or nothing when it is drawn as a
+// picture; `art.pictureUrl(number, ink)` gives the address of a picture (tinted for an ink other
+// than black); `art.face` is {family, unitsPerEm, ascent, descent} with the face's em, ascent and
 // descent in its own units.
 export function documentSvg(doc, page, art, state = newReplayState(), margin = 0) {
   const calls = doc.calls;
   const parts = [];
+  const symbols = new Map();  // picture number -> its symbol's id in this document
+  const prefix = `d${state.documents++}g`;
   let ink = 0;
   const inkText = () => inkName(ink);
   for (let i = 0; i < calls.length; ) {
     switch (calls[i]) {
       case DRAW: {
         const [picture, left, top, right, bottom] = calls.slice(i + 1, i + 6);
+        const glyph = art.glyph ? art.glyph(picture) : undefined;
+        if (glyph) {
+          if (!symbols.has(picture)) symbols.set(picture, glyphSymbol(`${prefix}${picture}`, glyph));
+          parts.push(`<use href="#${prefix}${picture}" x="${left}" y="${top}" width="${right - left}" ` +
+                     `height="${bottom - top}" color="${inkText()}"/>`);
+          i += 6;
+          break;
+        }
         parts.push(`<image href="${art.pictureUrl(picture, ink)}" x="${left}" y="${top}" width="${right - left}" ` +
                    `height="${bottom - top}" preserveAspectRatio="none"/>`);
         i += 6;
@@ -79,7 +104,8 @@ export function documentSvg(doc, page, art, state = newReplayState(), margin = 0
   }
   const width = page.width + 2 * margin, height = page.height + 2 * margin;
   return `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${width} ${height}" ` +
-         `width="${width}" height="${height}"><rect width="${width}" height="${height}" fill="#fff"/>` +
+         `width="${width}" height="${height}"><defs>${[...symbols.values()].join('')}</defs>` +
+         `<rect width="${width}" height="${height}" fill="#fff"/>` +
          `<g transform="translate(${margin} ${margin})">` + parts.join('') + '</g></svg>';
 }
 
