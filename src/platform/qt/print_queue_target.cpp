@@ -1,6 +1,7 @@
 // The print-queue target: each document is painted into a PDF of the printer's page (its paper,
 // margins and resolution) held in memory and streamed to the service through libcups when it
 // ends, so its acceptance, and its job id, are known at once, and no job file is ever written.
+// The run's jobs share one connection to the service and one lookup of the queue.
 // After a refusal nothing more is submitted.
 #include <QBuffer>
 #include <QByteArray>
@@ -49,7 +50,8 @@ class PrintQueueTarget final : public CanvasTarget {
         layout_(printer.pageLayout()),
         resolution_(printer.resolution()),
         job_(JobOptionsOf(printer, copies)),
-        titles_(std::move(titles)) {
+        titles_(std::move(titles)),
+        session_(queue_) {
     // Inside the margins whatever the printer's full-page setting, as PrintableArea() says.
     layout_.setMode(QPageLayout::StandardMode);
   }
@@ -82,7 +84,7 @@ class PrintQueueTarget final : public CanvasTarget {
     JobOptions job_of_document = job_;
     if (titles_) job_of_document.title = titles_(documents_);
     ++documents_;
-    const SubmittedJob job = SubmitPdfJob(queue_, document, job_of_document);
+    const SubmittedJob job = session_.Submit(document, job_of_document);
     if (job.error) {
       error = *job.error;
       return false;
@@ -106,6 +108,7 @@ class PrintQueueTarget final : public CanvasTarget {
   QBuffer buffer_;
   std::unique_ptr<QPdfWriter> writer_;
   std::vector<int> jobs_;
+  PrintSession session_;  // every job of the run through one connection
 };
 
 }  // namespace

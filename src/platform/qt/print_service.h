@@ -2,13 +2,16 @@
 // acceptance is known: whether a queue exists and takes jobs, and the submission of one PDF
 // document, streamed from memory, as one job with its paper, sides and title, which returns the job's id or the service's
 // reason for refusing it. Blocking calls, each bounded in time: a service that does not answer
-// within a few seconds is ServiceNotRunning. Each call opens a connection of its own.
+// within a few seconds is ServiceNotRunning. Each check opens a connection of its own; the jobs
+// of a run share one (PrintSession).
 #pragma once
 
 #include <QByteArray>
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -56,10 +59,30 @@ struct JobOptions {
 // copies go as JobOptions' own.
 std::vector<std::pair<std::string, std::string>> JobChoices(const std::vector<std::string>& options);
 
-// Submits the PDF `pdf` as one job on `queue` through the destination API, streaming it from
-// memory (no file is written); the sides and the colour mode go with the job only when the queue
-// supports them, the media and the chosen options always.
-SubmittedJob SubmitPdfJob(const std::string& queue, const QByteArray& pdf, const JobOptions& job);
+// The jobs of one run on one queue, through the destination API: the connection, the queue's
+// lookup and the copy of what it supports are made once, by the first job, and serve every job
+// after it, on one thread of the session's own. Each job waits for the service at most a few
+// seconds; a job given up on ends the session, and every job after it is the service's fault.
+class PrintSession {
+ public:
+  explicit PrintSession(std::string queue);
+  ~PrintSession();
+  PrintSession(const PrintSession&) = delete;
+  PrintSession& operator=(const PrintSession&) = delete;
+
+  // Submits the PDF `pdf` as one job, streaming it from memory (no file is written); the sides
+  // and the colour mode go with the job only when the queue supports them, the media and the
+  // chosen options always. Returns the job's id or why it was not taken.
+  SubmittedJob Submit(const QByteArray& pdf, const JobOptions& job);
+
+ private:
+  struct Worker;  // what the session's thread is given; outlives a session that gave up on it
+
+  std::string queue_;
+  std::shared_ptr<Worker> worker_;
+  std::thread thread_;  // started by the first job
+  bool given_up_ = false;
+};
 
 // Why accepted jobs of `jobs` wait in `queue` instead of printing, or were stopped by the service;
 // nothing when they go on to the printer, or when the service cannot say.
