@@ -462,6 +462,7 @@ struct PrintSession::Worker {
 PrintSession::PrintSession(std::string queue) : queue_(std::move(queue)), worker_(std::make_shared<Worker>()) {}
 
 PrintSession::~PrintSession() {
+  Await();  // a job handed over is answered, or given up on, before the thread is let go
   {
     const std::lock_guard lock(worker_->mutex);
     worker_->closing = true;
@@ -473,23 +474,41 @@ PrintSession::~PrintSession() {
   }
 }
 
-SubmittedJob PrintSession::Submit(const QByteArray& pdf, const JobOptions& job) {
-  if (given_up_) return {0, NoAnswer(queue_)};
+void PrintSession::Post(const QByteArray& pdf, const JobOptions& job) {
+  Await();
+  if (given_up_) {
+    std::promise<SubmittedJob> refused;
+    refused.set_value({0, NoAnswer(queue_)});
+    posted_ = refused.get_future();
+    return;
+  }
   if (!thread_.joinable()) thread_ = std::thread(&Worker::Run, worker_, queue_);
   // The job holds its own reference to the document: a job given up on may still be reading it.
   auto task = std::make_shared<std::packaged_task<SubmittedJob(Destination&)>>(
       [pdf, job](Destination& to) { return dotdrill::qt::Submit(to, pdf, job); });
-  std::future<SubmittedJob> answer = task->get_future();
+  posted_ = task->get_future();
+  posted_at_ = std::chrono::steady_clock::now();
   {
     const std::lock_guard lock(worker_->mutex);
     worker_->job = [task](Destination& to) { (*task)(to); };
   }
   worker_->wake.notify_one();
-  if (answer.wait_for(kJobBound) != std::future_status::ready) {
+}
+
+std::optional<SubmittedJob> PrintSession::Await() {
+  if (!posted_) return std::nullopt;
+  std::future<SubmittedJob> answer = std::move(*posted_);
+  posted_.reset();
+  if (answer.wait_until(posted_at_ + kJobBound) != std::future_status::ready) {
     given_up_ = true;
-    return {0, NoAnswer(queue_)};
+    return SubmittedJob{0, NoAnswer(queue_)};
   }
   return answer.get();
+}
+
+SubmittedJob PrintSession::Submit(const QByteArray& pdf, const JobOptions& job) {
+  Post(pdf, job);
+  return *Await();
 }
 
 std::optional<JobsWaiting> JobsWaitIn(const std::string& queue, const std::vector<int>& jobs) {

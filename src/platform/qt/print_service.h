@@ -8,6 +8,8 @@
 
 #include <QByteArray>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,12 +77,20 @@ class PrintSession {
   // chosen options always. Returns the job's id or why it was not taken.
   SubmittedJob Submit(const QByteArray& pdf, const JobOptions& job);
 
+  // The same in two halves, so that the next document can be made while the service takes this
+  // one: Post hands the job to the session's thread and returns at once (a job posted before is
+  // answered first), Await gives its answer, waiting at most the job's bound from its posting.
+  void Post(const QByteArray& pdf, const JobOptions& job);
+  std::optional<SubmittedJob> Await();  // nothing when no job is waiting for its answer
+
  private:
   struct Worker;  // what the session's thread is given; outlives a session that gave up on it
 
   std::string queue_;
   std::shared_ptr<Worker> worker_;
   std::thread thread_;  // started by the first job
+  std::optional<std::future<SubmittedJob>> posted_;  // the job waiting for its answer
+  std::chrono::steady_clock::time_point posted_at_;
   bool given_up_ = false;
 };
 
