@@ -506,11 +506,6 @@ std::optional<SubmittedJob> PrintSession::Await() {
   return answer.get();
 }
 
-SubmittedJob PrintSession::Submit(const QByteArray& pdf, const JobOptions& job) {
-  Post(pdf, job);
-  return *Await();
-}
-
 std::optional<JobsWaiting> JobsWaitIn(const std::string& queue, const std::vector<int>& jobs) {
   return WithinBound<std::optional<JobsWaiting>>([queue, jobs] { return AskWhyJobsWait(queue, jobs); })
       .value_or(std::nullopt);

@@ -72,16 +72,15 @@ class PrintSession {
   PrintSession(const PrintSession&) = delete;
   PrintSession& operator=(const PrintSession&) = delete;
 
-  // Submits the PDF `pdf` as one job, streaming it from memory (no file is written); the sides
-  // and the colour mode go with the job only when the queue supports them, the media and the
-  // chosen options always. Returns the job's id or why it was not taken.
-  SubmittedJob Submit(const QByteArray& pdf, const JobOptions& job);
-
-  // The same in two halves, so that the next document can be made while the service takes this
-  // one: Post hands the job to the session's thread and returns at once (a job posted before is
-  // answered first), Await gives its answer, waiting at most the job's bound from its posting.
+  // Hands the PDF `pdf` to the session's thread as one job and returns at once, so that the next
+  // document can be made while the service takes this one (a job handed over before is answered
+  // first). The job streams the document from memory (no file is written); the sides and the
+  // colour mode go with it only when the queue supports them, the media and the chosen options
+  // always.
   void Post(const QByteArray& pdf, const JobOptions& job);
-  std::optional<SubmittedJob> Await();  // nothing when no job is waiting for its answer
+  // The answer to the job handed over last: its id or why it was not taken, waiting at most the
+  // job's bound from when it was handed over. Nothing when no job is waiting for its answer.
+  std::optional<SubmittedJob> Await();
 
  private:
   struct Worker;  // what the session's thread is given; outlives a session that gave up on it
