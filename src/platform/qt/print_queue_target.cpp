@@ -1,7 +1,9 @@
 // The print-queue target: each document is painted into a PDF of the printer's page (its paper,
 // margins and resolution) held in memory and streamed to the service through libcups when it
-// ends, so its acceptance, and its job id, are known at once, and no job file is ever written.
-// After a refusal nothing more is submitted.
+// ends, and no job file is ever written. The run's jobs share one connection to the service and
+// one lookup of the queue; each job is answered (its acceptance and its id) while the next
+// document is made, before that one is sent, and the last one when the run finishes. After a
+// refusal nothing more is submitted.
 #include <QBuffer>
 #include <QByteArray>
 #include <QPageLayout>
@@ -49,7 +51,8 @@ class PrintQueueTarget final : public CanvasTarget {
         layout_(printer.pageLayout()),
         resolution_(printer.resolution()),
         job_(JobOptionsOf(printer, copies)),
-        titles_(std::move(titles)) {
+        titles_(std::move(titles)),
+        session_(queue_) {
     // Inside the margins whatever the printer's full-page setting, as PrintableArea() says.
     layout_.setMode(QPageLayout::StandardMode);
   }
@@ -79,23 +82,42 @@ class PrintQueueTarget final : public CanvasTarget {
     std::optional<QByteArray> compacted = CompactPdf(pdf_);
     const QByteArray document = compacted ? std::move(*compacted) : pdf_;
     pdf_.clear();
+    // The job sent before is answered first: after a refusal nothing more goes.
+    if (!Answered(error)) return false;
     JobOptions job_of_document = job_;
     if (titles_) job_of_document.title = titles_(documents_);
     ++documents_;
-    const SubmittedJob job = SubmitPdfJob(queue_, document, job_of_document);
-    if (job.error) {
-      error = *job.error;
-      return false;
-    }
-    jobs_.push_back(job.id);
+    // The service takes the job while the next document is made.
+    session_.Post(document, job_of_document);
     return true;
   }
 
-  bool Finish(QPainter&, DeviceError&) override { return true; }
+  bool Finish(QPainter&, DeviceError& error) override { return Answered(error); }
+
+  // The job handed over last is still counted when it was taken.
+  void Abandon(QPainter& painter) override {
+    DeviceError ignored;
+    Answered(ignored);
+    CanvasTarget::Abandon(painter);
+  }
+
   std::vector<int> JobIds() const override { return jobs_; }
   bool CompactsPdf() const override { return true; }
 
  private:
+  // Waits for the answer to the job handed to the service last, if any: false, with the
+  // service's reason, when it was not taken.
+  bool Answered(DeviceError& error) {
+    const std::optional<SubmittedJob> job = session_.Await();
+    if (!job) return true;
+    if (job->error) {
+      error = *job->error;
+      return false;
+    }
+    jobs_.push_back(job->id);
+    return true;
+  }
+
   std::string queue_;
   QPageLayout layout_;
   int resolution_;
@@ -106,6 +128,7 @@ class PrintQueueTarget final : public CanvasTarget {
   QBuffer buffer_;
   std::unique_ptr<QPdfWriter> writer_;
   std::vector<int> jobs_;
+  PrintSession session_;  // every job of the run through one connection
 };
 
 }  // namespace

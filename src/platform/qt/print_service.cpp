@@ -8,9 +8,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <cmath>
 #include <cstdlib>
@@ -27,6 +29,9 @@ constexpr int kServiceConnectMilliseconds = 3000;
 // libcups on its own waits again and again. A local service answers within milliseconds; a run
 // that fails may ask twice (the job, then the queue), which stays within five seconds.
 constexpr double kServiceAnswerSeconds = 2.0;
+// How long a caller waits for one call or one job on a thread of its own: the bound of one
+// request and a little more.
+constexpr auto kJobBound = std::chrono::milliseconds(static_cast<int>(kServiceAnswerSeconds * 1000) + 500);
 
 // libcups is opened when the print service is first asked something, not linked: a run that
 // writes a PDF file or PNG pages never talks to the service, and then neither loads libcups nor
@@ -297,21 +302,51 @@ int SendJob(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const QByteArra
 
 namespace {
 
-SubmittedJob Submit(const std::string& queue, const QByteArray& pdf, const JobOptions& job) {
-  if (!Cups().error.empty()) return {0, WithoutCups(queue)};
-  const Connection connection(queue);
-  if (!connection.Http()) return {0, connection.Unreachable()};
-  http_t* http = connection.Http();
-  cups_dest_t* dest = Cups().cupsGetNamedDest(http, queue.c_str(), nullptr);
-  if (!dest) {
-    if (connection.TimedOut()) return {0, connection.NoAnswer()};
-    DeviceError error = LastError(queue);
-    if (error.fault != DeviceFault::ServiceNotRunning) error.fault = DeviceFault::NoSuchPrinter;
-    // A scheduler that is shutting down answers for no printer at all.
-    if (std::optional<DeviceError> gone = ServiceGone(queue)) return {0, *gone};
-    return {0, error};
+// What every job of a run on one queue shares: the connection, the destination and the copy of
+// what it supports, made by the first job and kept, so that a job costs its own requests only
+// (Create-Job and Send-Document) and not two more Get-Printer-Attributes and a connection.
+// Lives on the session's thread: libcups keeps its last error, and its settings, per thread.
+struct Destination {
+  explicit Destination(std::string name) : queue(std::move(name)) {}
+  ~Destination() {
+    if (info) Cups().cupsFreeDestInfo(info);
+    if (dest) Cups().cupsFreeDests(1, dest);
   }
-  cups_dinfo_t* info = Cups().cupsCopyDestInfo(http, dest);
+  Destination(const Destination&) = delete;
+  Destination& operator=(const Destination&) = delete;
+
+  // Connects and looks the queue up, once; nothing when the destination is ready, otherwise why
+  // no job can go to it.
+  std::optional<DeviceError> Open() {
+    if (dest) return std::nullopt;
+    if (!Cups().error.empty()) return WithoutCups(queue);
+    if (!connection) connection = std::make_unique<Connection>(queue);
+    if (!connection->Http()) return connection->Unreachable();
+    dest = Cups().cupsGetNamedDest(connection->Http(), queue.c_str(), nullptr);
+    if (!dest) {
+      if (connection->TimedOut()) return connection->NoAnswer();
+      DeviceError error = LastError(queue);
+      if (error.fault != DeviceFault::ServiceNotRunning) error.fault = DeviceFault::NoSuchPrinter;
+      // A scheduler that is shutting down answers for no printer at all.
+      if (std::optional<DeviceError> gone = ServiceGone(queue)) return *gone;
+      return error;
+    }
+    info = Cups().cupsCopyDestInfo(connection->Http(), dest);
+    return std::nullopt;
+  }
+
+  std::string queue;
+  std::unique_ptr<Connection> connection;
+  cups_dest_t* dest = nullptr;
+  cups_dinfo_t* info = nullptr;  // what the queue supports; may be missing, then nothing is checked
+};
+
+SubmittedJob Submit(Destination& to, const QByteArray& pdf, const JobOptions& job) {
+  if (std::optional<DeviceError> error = to.Open()) return {0, *error};
+  const std::string& queue = to.queue;
+  http_t* http = to.connection->Http();
+  cups_dest_t* dest = to.dest;
+  cups_dinfo_t* info = to.info;
   // The paper goes with the job whether or not the queue lists it by that name: a queue made
   // from a printer's description finds its own paper of that size (its "B5" may be listed as
   // ISO), and one that has none ignores the choice rather than refusing the job. The sides go
@@ -330,10 +365,8 @@ SubmittedJob Submit(const std::string& queue, const QByteArray& pdf, const JobOp
   Cups().cupsFreeOptions(count, options);
   const ipp_status_t status = Cups().cupsLastError();
   DeviceError error = LastError(queue);
-  if (info) Cups().cupsFreeDestInfo(info);
-  Cups().cupsFreeDests(1, dest);
   if (id > 0) return {id, std::nullopt};
-  if (connection.TimedOut()) return {0, connection.NoAnswer()};
+  if (to.connection->TimedOut()) return {0, to.connection->NoAnswer()};
   // A service that went away during the request leaves libcups's own error ("Invalid argument",
   // "Broken pipe") or none at all (a job without an id and "successful-ok"), which is no answer
   // of the printer: when the service can no longer be reached, that is the fault.
@@ -382,8 +415,7 @@ std::optional<Result> WithinBound(std::function<Result()> call) {
   auto task = std::make_shared<std::packaged_task<Result()>>(std::move(call));
   std::future<Result> answer = task->get_future();
   std::thread([task] { (*task)(); }).detach();
-  const auto bound = std::chrono::milliseconds(static_cast<int>(kServiceAnswerSeconds * 1000) + 500);
-  if (answer.wait_for(bound) != std::future_status::ready) return std::nullopt;
+  if (answer.wait_for(kJobBound) != std::future_status::ready) return std::nullopt;
   return answer.get();
 }
 
@@ -404,10 +436,74 @@ std::optional<DeviceError> CheckPrintService() {
   return WithinBound<std::optional<DeviceError>>([] { return AskService(); }).value_or(NoAnswer(server));
 }
 
-SubmittedJob SubmitPdfJob(const std::string& queue, const QByteArray& pdf, const JobOptions& job) {
-  // The worker holds its own reference to the document: a call given up on may still be reading it.
-  return WithinBound<SubmittedJob>([queue, pdf, job] { return Submit(queue, pdf, job); })
-      .value_or(SubmittedJob{0, NoAnswer(queue)});
+// The session's thread and the one job it is given at a time. The thread holds the destination;
+// a session that gave up waiting leaves the thread to finish its job on its own, and to close.
+struct PrintSession::Worker {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::function<void(Destination&)> job;  // the job to do next; empty when there is none
+  bool closing = false;
+
+  static void Run(const std::shared_ptr<Worker>& self, std::string queue) {
+    Destination destination(std::move(queue));
+    std::unique_lock lock(self->mutex);
+    for (;;) {
+      self->wake.wait(lock, [&] { return self->closing || self->job; });
+      if (!self->job) return;
+      std::function<void(Destination&)> job = std::move(self->job);
+      self->job = nullptr;
+      lock.unlock();
+      job(destination);
+      lock.lock();
+    }
+  }
+};
+
+PrintSession::PrintSession(std::string queue) : queue_(std::move(queue)), worker_(std::make_shared<Worker>()) {}
+
+PrintSession::~PrintSession() {
+  Await();  // a job handed over is answered, or given up on, before the thread is let go
+  {
+    const std::lock_guard lock(worker_->mutex);
+    worker_->closing = true;
+  }
+  worker_->wake.notify_one();
+  if (thread_.joinable()) {
+    // A thread still held by a service that does not answer is left to end on its own.
+    if (given_up_) thread_.detach(); else thread_.join();
+  }
+}
+
+void PrintSession::Post(const QByteArray& pdf, const JobOptions& job) {
+  Await();
+  if (given_up_) {
+    std::promise<SubmittedJob> refused;
+    refused.set_value({0, NoAnswer(queue_)});
+    posted_ = refused.get_future();
+    return;
+  }
+  if (!thread_.joinable()) thread_ = std::thread(&Worker::Run, worker_, queue_);
+  // The job holds its own reference to the document: a job given up on may still be reading it.
+  auto task = std::make_shared<std::packaged_task<SubmittedJob(Destination&)>>(
+      [pdf, job](Destination& to) { return dotdrill::qt::Submit(to, pdf, job); });
+  posted_ = task->get_future();
+  posted_at_ = std::chrono::steady_clock::now();
+  {
+    const std::lock_guard lock(worker_->mutex);
+    worker_->job = [task](Destination& to) { (*task)(to); };
+  }
+  worker_->wake.notify_one();
+}
+
+std::optional<SubmittedJob> PrintSession::Await() {
+  if (!posted_) return std::nullopt;
+  std::future<SubmittedJob> answer = std::move(*posted_);
+  posted_.reset();
+  if (answer.wait_until(posted_at_ + kJobBound) != std::future_status::ready) {
+    given_up_ = true;
+    return SubmittedJob{0, NoAnswer(queue_)};
+  }
+  return answer.get();
 }
 
 std::optional<JobsWaiting> JobsWaitIn(const std::string& queue, const std::vector<int>& jobs) {

@@ -2,13 +2,18 @@
 // acceptance is known: whether a queue exists and takes jobs, and the submission of one PDF
 // document, streamed from memory, as one job with its paper, sides and title, which returns the job's id or the service's
 // reason for refusing it. Blocking calls, each bounded in time: a service that does not answer
-// within a few seconds is ServiceNotRunning. Each call opens a connection of its own.
+// within a few seconds is ServiceNotRunning. Each check opens a connection of its own; the jobs
+// of a run share one (PrintSession).
 #pragma once
 
 #include <QByteArray>
 
+#include <chrono>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -56,10 +61,37 @@ struct JobOptions {
 // copies go as JobOptions' own.
 std::vector<std::pair<std::string, std::string>> JobChoices(const std::vector<std::string>& options);
 
-// Submits the PDF `pdf` as one job on `queue` through the destination API, streaming it from
-// memory (no file is written); the sides and the colour mode go with the job only when the queue
-// supports them, the media and the chosen options always.
-SubmittedJob SubmitPdfJob(const std::string& queue, const QByteArray& pdf, const JobOptions& job);
+// The jobs of one run on one queue, through the destination API: the connection, the queue's
+// lookup and the copy of what it supports are made once, by the first job, and serve every job
+// after it, on one thread of the session's own. Each job waits for the service at most a few
+// seconds; a job given up on ends the session, and every job after it is the service's fault.
+class PrintSession {
+ public:
+  explicit PrintSession(std::string queue);
+  ~PrintSession();
+  PrintSession(const PrintSession&) = delete;
+  PrintSession& operator=(const PrintSession&) = delete;
+
+  // Hands the PDF `pdf` to the session's thread as one job and returns at once, so that the next
+  // document can be made while the service takes this one (a job handed over before is answered
+  // first). The job streams the document from memory (no file is written); the sides and the
+  // colour mode go with it only when the queue supports them, the media and the chosen options
+  // always.
+  void Post(const QByteArray& pdf, const JobOptions& job);
+  // The answer to the job handed over last: its id or why it was not taken, waiting at most the
+  // job's bound from when it was handed over. Nothing when no job is waiting for its answer.
+  std::optional<SubmittedJob> Await();
+
+ private:
+  struct Worker;  // what the session's thread is given; outlives a session that gave up on it
+
+  std::string queue_;
+  std::shared_ptr<Worker> worker_;
+  std::thread thread_;  // started by the first job
+  std::optional<std::future<SubmittedJob>> posted_;  // the job waiting for its answer
+  std::chrono::steady_clock::time_point posted_at_;
+  bool given_up_ = false;
+};
 
 // Why accepted jobs of `jobs` wait in `queue` instead of printing, or were stopped by the service;
 // nothing when they go on to the printer, or when the service cannot say.
