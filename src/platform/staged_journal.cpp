@@ -174,18 +174,6 @@ int WriteRecord(int hidden, const std::vector<JournalStep>& steps) {
   return SyncFolder(hidden);
 }
 
-// A listing of the folder open as `fd` from its first entry, on a descriptor of its own.
-DIR* OpenListing(int fd) {
-  const int listing = dup(fd);
-  DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
-  if (!dir) {
-    if (listing >= 0) close(listing);
-    return nullptr;
-  }
-  rewinddir(dir);  // the duplicate shares its position with `fd`, which an earlier listing moved
-  return dir;
-}
-
 // The hidden folder `name` of the folder open as `fd`, holding a complete record: taken over
 // first, so that two runs finding it at once do not both carry it (the one whose rename fails
 // leaves it to the other), then carried through.
@@ -203,15 +191,7 @@ void TakeOver(int fd, const std::string& name, const std::vector<JournalStep>& s
 // Every commit record in the folder open as `fd` that a run now gone left, carried through; the
 // caller holds the folder's turn, so no live commit is exchanging pages there meanwhile.
 void CarryGone(int fd) {
-  std::vector<std::string> found;
-  if (DIR* dir = OpenListing(fd)) {
-    while (const dirent* e = readdir(dir)) {
-      long pid = 0;
-      if (IsTemporaryName(e->d_name, pid)) found.emplace_back(e->d_name);
-    }
-    closedir(dir);
-  }
-  for (const std::string& name : found) {
+  for (const std::string& name : TemporaryNamesIn(fd)) {
     struct stat st;
     if (!LeftByGoneRun(fd, name, st) || !S_ISDIR(st.st_mode)) continue;
     std::vector<JournalStep> steps;
@@ -229,7 +209,7 @@ void CarryGone(int fd) {
 bool EarlierPages(int fd, const std::function<bool(std::string_view name)>& earlier,
                   const std::vector<std::string>& names, std::vector<std::string>& drops,
                   std::optional<JournalFailure>& failed) {
-  DIR* dir = OpenListing(fd);
+  DIR* dir = ListingOf(fd);
   if (!dir) {
     failed = JournalFailure{errno, names.empty() ? std::string() : names.front(), true, {}};
     return false;

@@ -102,21 +102,33 @@ bool LeftByGoneRun(int fd, const std::string& name, struct stat& st) {
   return fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid == geteuid();
 }
 
-void ClearStale(int fd) {
+DIR* ListingOf(int fd) {
   const int listing = dup(fd);
-  if (listing < 0) return;
-  DIR* dir = fdopendir(listing);
+  DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
   if (!dir) {
-    close(listing);
-    return;
+    const int reason = errno;
+    if (listing >= 0) close(listing);
+    errno = reason;
+    return nullptr;
   }
+  rewinddir(dir);  // the duplicate shares its position with `fd`, which an earlier listing moved
+  return dir;
+}
+
+std::vector<std::string> TemporaryNamesIn(int fd) {
   std::vector<std::string> found;
+  DIR* dir = ListingOf(fd);
+  if (!dir) return found;
   while (const dirent* e = readdir(dir)) {
     long pid = 0;
     if (IsTemporaryName(e->d_name, pid)) found.emplace_back(e->d_name);
   }
   closedir(dir);
-  for (const std::string& name : found) {
+  return found;
+}
+
+void ClearStale(int fd) {
+  for (const std::string& name : TemporaryNamesIn(fd)) {
     struct stat st;
     if (!LeftByGoneRun(fd, name, st)) continue;
     if (S_ISDIR(st.st_mode)) {

@@ -4,9 +4,11 @@
 // can clear what a killed one left, and nothing else.
 #pragma once
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 namespace dotdrill::staging {
 
@@ -20,6 +22,13 @@ std::string TemporaryName();
 
 // Whether `name` is a temporary name as TemporaryBeside() makes them; its process id in `pid`.
 bool IsTemporaryName(const std::string& name, long& pid);
+
+// A listing of the directory open as `fd` from its first entry, on a descriptor of its own
+// (closedir() closes it); null on failure, with errno set.
+DIR* ListingOf(int fd);
+
+// The temporary names among the entries of the directory open as `fd`.
+std::vector<std::string> TemporaryNamesIn(int fd);
 
 // Whether the entry `name` of the directory open as `fd` was left by a run of this user that is
 // gone: a temporary name of a process that has ended (not this one), owned by this user; the
