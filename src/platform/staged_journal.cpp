@@ -204,8 +204,7 @@ void CarryGone(int fd) {
 }
 
 // The earlier pages in the folder open as `fd` as they are now: every entry `earlier` accepts
-// that is not among `names`. False with `failed` set when one is a directory, or the folder
-// cannot be read.
+// that is not among `names`. False with `failed` set when the folder cannot be read.
 bool EarlierPages(int fd, const std::function<bool(std::string_view name)>& earlier,
                   const std::vector<std::string>& names, std::vector<std::string>& drops,
                   std::optional<JournalFailure>& failed) {
