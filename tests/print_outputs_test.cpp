@@ -457,7 +457,9 @@ TEST_P(KilledPngRunTest, LeavesAllEarlierOrAllNewPages) {
   }
   ASSERT_EQ(Entries("pages").size(), 40u + users_file);
   int all_new = 0;
-  for (int step = 0; step <= 24; ++step) {
+  // Kills spread over the run and a little past it; on a machine busier than during the two
+  // whole runs, later kills until one run has gone as far as its commit.
+  for (int step = 0; step <= 24 || (all_new == 0 && step <= 80); ++step) {
     SCOPED_TRACE("killed after " + std::to_string(step) + "/20 of a run");
     set_up();
     struct stat before, after;
