@@ -315,8 +315,12 @@ std::optional<DeviceError> StagedFiles::ClearOnCommit(const std::string& directo
   for (State::JournalFolder& j : s.journals)
     if (j.device == here.st_dev && j.inode == here.st_ino) journal = &j;
   std::optional<DeviceError> error;
-  errno = 0;
-  while (const dirent* e = readdir(dir)) {
+  // errno is cleared before each entry is read: a page another run's commit moved away between
+  // the listing and the fstatat below is no failure of the listing.
+  for (;;) {
+    errno = 0;
+    const dirent* e = readdir(dir);
+    if (!e) break;
     const std::string name = e->d_name;
     if (!earlier(name)) continue;
     bool written = false;
