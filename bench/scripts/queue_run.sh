@@ -15,34 +15,17 @@ runs=${2:-5}
 PATH=$PATH:/usr/sbin
 work=$(mktemp -d)
 chmod 755 "$work"
-cupsd_pid=
+CUPSD=
 cleanup() {
-  [ -n "$cupsd_pid" ] && kill "$cupsd_pid" 2>/dev/null && wait "$cupsd_pid" 2>/dev/null
+  [ -n "$CUPSD" ] && kill "$CUPSD" 2>/dev/null && wait "$CUPSD" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
-cups=$work/cups
-mkdir -p "$cups"/{conf,spool,cache,state,tmp,log,bin/backend} "$work/printed"
-chmod 1777 "$work/printed"
-for d in filter daemon cgi-bin driver notifier monitor; do ln -s "/usr/lib/cups/$d" "$cups/bin/$d"; done
-cat >"$cups/bin/backend/keep" <<'KEEP'
-#!/bin/sh
-[ $# -eq 0 ] && { echo 'direct keep "Unknown" "Keeps each job document"'; exit 0; }
-dir=${DEVICE_URI#keep:}
-if [ -n "${6:-}" ]; then cp "$6" "$dir/job-$1.pdf"; else cat >"$dir/job-$1.pdf"; fi
-KEEP
-chmod 755 "$cups/bin/backend/keep"
-export CUPS_SERVER=$cups/state/cups.sock
-run_as="SystemGroup $(id -gn)"
-[ "$(id -u)" = 0 ] && run_as=$'User lp\nGroup lp\nSystemGroup root'
-printf 'Listen %s\nWebInterface No\nBrowsing Off\nLogLevel warn\n<Location />\n  Order allow,deny\n  Allow all\n</Location>\n' \
-  "$CUPS_SERVER" >"$cups/conf/cupsd.conf"
-printf 'ServerRoot %s/conf\nRequestRoot %s/spool\nCacheDir %s/cache\nStateDir %s/state\nTempDir %s/tmp\nErrorLog %s/log/error_log\nServerBin %s/bin\nDataDir /usr/share/cups\n%s\nSandboxing Relaxed\n' \
-  "$cups" "$cups" "$cups" "$cups" "$cups" "$cups" "$cups" "$run_as" >"$cups/conf/cups-files.conf"
-cupsd -f -c "$cups/conf/cupsd.conf" -s "$cups/conf/cups-files.conf" >"$cups/log/cupsd.out" 2>&1 &
-cupsd_pid=$!
-for _ in $(seq 50); do lpstat -r 2>/dev/null | grep -q "is running" && break; sleep 0.2; done
-lpadmin -p bench -E -v "keep:$work/printed" -P /usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
+WORK=$work
+# shellcheck source=tests/scripts/private_cupsd.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tests/scripts/private_cupsd.sh"
+start_cupsd || { echo "cannot start a print service (cupsd) of our own" >&2; exit 1; }
+lpadmin -p bench -E -v "keep:$OUT" -P /usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd
 cd "$work"
 options=(--category 11 --count 30 --sheets 100 --answers --answer-sheet --red-answers --seed 1)
 ms() { local s; s=$(date +%s%N); "$@" >/dev/null; echo $(( ($(date +%s%N) - s) / 1000000 )); }
