@@ -17,6 +17,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "file_system_fixture.h"
@@ -451,6 +453,37 @@ TEST_F(StagedFilesTest, RunsIntoOneDirectoryGoSideBySide) {
   EXPECT_EQ(Entries("real"), (std::set<std::string>{"a.pdf", "b.pdf", "pages"}));
   EXPECT_EQ(ReadText("real/a.pdf"), "a");
   EXPECT_EQ(ReadText("real/b.pdf"), "b");
+}
+
+// An earlier file that another run's commit takes out while this run looks at it (a page it
+// moves into its hidden folder, one it renames aside) is a file this run makes anew, never a
+// failure: here the name comes and goes all the time while runs reserve and stage it, and each
+// of them can still write it and commit it.
+TEST_F(StagedFilesTest, EarlierFileTakenOutMeanwhileIsMadeAnew) {
+  ASSERT_EQ(mkdir("sub", 0755), 0);
+  WriteText("sub/page-001.png", "earlier");
+  std::atomic<bool> stop{false};
+  std::thread other_run([&stop] {
+    while (!stop.load()) {
+      if (rename("sub/page-001.png", "sub/aside") == 0) rename("sub/aside", "sub/page-001.png");
+    }
+  });
+  std::optional<DeviceError> failed;
+  int attempts = 0;
+  for (; attempts < 10000 && !failed; ++attempts) {
+    StagedFiles staged;
+    failed = staged.Reserve("sub/page-001.png");
+    if (!failed) failed = StageText(staged, "sub/page-001.png", "new");
+  }
+  stop.store(true);
+  other_run.join();
+  EXPECT_FALSE(failed) << "attempt " << attempts << ": " << failed->target << ": " << failed->reason;
+  // With the name left alone again, a run commits its file in place of the earlier one.
+  StagedFiles staged;
+  ASSERT_FALSE(StageText(staged, "sub/page-001.png", "new"));
+  ASSERT_FALSE(staged.Commit());
+  EXPECT_EQ(ReadText("sub/page-001.png"), "new");
+  EXPECT_EQ(Entries("sub"), (std::set<std::string>{"page-001.png"}));
 }
 
 // Reserving finds what staging would refuse and creates nothing.

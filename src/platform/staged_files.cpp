@@ -59,6 +59,23 @@ std::optional<DeviceError> DanglingLinkError(const std::string& d, const std::st
                      d == directory ? "it is a link to nothing" : "it leads through " + d + ", a link to nothing"};
 }
 
+// How often a path is looked at again when the file it named goes before it is checked.
+constexpr int kLooksAtAPlace = 64;
+
+// What `final_path` names, as Resolve() finds it, and for a regular file there whether this user
+// may write it: `denied` holds the reason when not, 0 otherwise. Another run's commit can take
+// the file out between the look and the check (an earlier page it moves into its hidden folder,
+// a file it renames aside); the path is then looked at again, for what it holds now.
+Resolved ResolveForWriting(const std::string& final_path, int& denied) {
+  for (int look = 1;; ++look) {
+    Resolved r = Resolve(final_path);
+    denied = 0;
+    if (r.kind != Resolved::Kind::Regular || faccessat(AT_FDCWD, r.path.c_str(), W_OK, AT_EACCESS) == 0) return r;
+    denied = errno;
+    if (denied != ENOENT || look == kLooksAtAPlace) return r;
+  }
+}
+
 }  // namespace
 
 std::optional<DeviceError> StagedFiles::State::Collides(dev_t device, ino_t inode, const std::string& name,
@@ -113,7 +130,8 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
     if (const std::string temporary = d.Temporary(parent); !temporary.empty())
       return stage_inside(temporary, NameOf(final_path));
 
-  const Resolved r = Resolve(final_path);
+  int denied = 0;
+  const Resolved r = ResolveForWriting(final_path, denied);
   switch (r.kind) {
     case Kind::Failed: return {-1, ErrorFromErrno(DeviceFault::CannotCreate, final_path, r.error)};
     case Kind::Unusable: return {-1, DeviceError{DeviceFault::UnusableTarget, final_path, r.unusable}};
@@ -128,8 +146,7 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
     }
     case Kind::Regular:
       // Never replaced behind the back of its permissions: the user must be allowed to write it.
-      if (faccessat(AT_FDCWD, r.path.c_str(), W_OK, AT_EACCESS) != 0)
-        return {-1, ErrorFromErrno(DeviceFault::CannotWrite, final_path, errno)};
+      if (denied) return {-1, ErrorFromErrno(DeviceFault::CannotWrite, final_path, denied)};
       break;
     case Kind::Missing: break;
   }
@@ -172,15 +189,15 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
 
 std::optional<DeviceError> StagedFiles::Reserve(const std::string& final_path) {
   using Kind = Resolved::Kind;
-  const Resolved r = Resolve(final_path);
+  int denied = 0;
+  const Resolved r = ResolveForWriting(final_path, denied);
   switch (r.kind) {
     case Kind::Failed: return ErrorFromErrno(DeviceFault::CannotCreate, final_path, r.error);
     case Kind::Unusable: return DeviceError{DeviceFault::UnusableTarget, final_path, r.unusable};
     case Kind::Forbidden: return DeviceError{DeviceFault::CannotWrite, final_path, r.unusable};
     case Kind::InPlace: return std::nullopt;
     case Kind::Regular:
-      if (faccessat(AT_FDCWD, r.path.c_str(), W_OK, AT_EACCESS) != 0)
-        return ErrorFromErrno(DeviceFault::CannotWrite, final_path, errno);
+      if (denied) return ErrorFromErrno(DeviceFault::CannotWrite, final_path, denied);
       break;
     case Kind::Missing: break;
   }
