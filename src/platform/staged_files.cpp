@@ -258,7 +258,7 @@ std::optional<DeviceError> StagedFiles::MakeDirectory(const std::string& directo
     auto through_journal = [&]() -> std::optional<DeviceError> {
       for (const State::JournalFolder& j : s.journals)
         if (j.device == device && j.inode == inode) return std::nullopt;
-      if (staging::ExchangesNamesIn(path)) s.journals.push_back({path, device, inode, replaceable, {}});
+      if (staging::ExchangesNamesIn(path)) s.journals.push_back({path, device, inode, replaceable, {}, {}});
       return std::nullopt;
     };
     // A file of this run already staged in it (a trace beside the pages) stays with the folder,
@@ -331,6 +331,9 @@ std::optional<DeviceError> StagedFiles::ClearOnCommit(const std::string& directo
   State::JournalFolder* journal = nullptr;
   for (State::JournalFolder& j : s.journals)
     if (j.device == here.st_dev && j.inode == here.st_ino) journal = &j;
+  if (journal) journal->earlier = [earlier, replaceable = journal->replaceable](std::string_view name) {
+      return earlier(name) && replaceable(name);
+    };
   std::optional<DeviceError> error;
   // errno is cleared before each entry is read: a page another run's commit moved away between
   // the listing and the fstatat below is no failure of the listing.

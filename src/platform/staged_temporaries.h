@@ -4,7 +4,11 @@
 // can clear what a killed one left, and nothing else.
 #pragma once
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <string>
+#include <vector>
 
 namespace dotdrill::staging {
 
@@ -19,11 +23,23 @@ std::string TemporaryName();
 // Whether `name` is a temporary name as TemporaryBeside() makes them; its process id in `pid`.
 bool IsTemporaryName(const std::string& name, long& pid);
 
+// A listing of the directory open as `fd` from its first entry, on a descriptor of its own
+// (closedir() closes it); null on failure, with errno set.
+DIR* ListingOf(int fd);
+
+// The temporary names among the entries of the directory open as `fd`.
+std::vector<std::string> TemporaryNamesIn(int fd);
+
+// Whether the entry `name` of the directory open as `fd` was left by a run of this user that is
+// gone: a temporary name of a process that has ended (not this one), owned by this user; the
+// entry's status in `st`.
+bool LeftByGoneRun(int fd, const std::string& name, struct stat& st);
+
 // Clears what killed runs of this user left in the directory open as `fd`: an entry is removed
 // only when its name is a temporary name, it belongs to this process's user and the process
 // that made it is gone; a directory among them loses only what belongs to this user, and goes
 // only when that empties it; a hidden folder holding the record of a commit that was under way
-// is carried through instead (staged_journal.h). Nothing of the user's is ever renamed. Other runs may be writing there meanwhile:
+// is carried through instead (staged_journal.h), and a commit turn a killed commit left goes. Nothing of the user's is ever renamed. Other runs may be writing there meanwhile:
 // their temporaries belong to live processes and stay.
 void ClearStale(int fd);
 
