@@ -213,8 +213,12 @@ bool EarlierPages(int fd, const std::function<bool(std::string_view name)>& earl
     failed = JournalFailure{errno, names.empty() ? std::string() : names.front(), true, {}};
     return false;
   }
-  errno = 0;
-  while (const dirent* e = readdir(dir)) {
+  // errno is cleared before each entry is read: only readdir() itself says whether the listing
+  // failed, not what the check of a name left there.
+  for (;;) {
+    errno = 0;
+    const dirent* e = readdir(dir);
+    if (!e) break;
     const std::string name = e->d_name;
     if (!earlier(name)) continue;
     bool written = false;
