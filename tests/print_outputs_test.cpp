@@ -534,6 +534,8 @@ TEST_F(PrintOutputsTest, ParallelPngRunsIntoOneMixedFolderLeaveOneWholeSet) {
   }
   ASSERT_EQ(mkdir("pages", 0755), 0);
   WriteText("pages/notes.txt", "the user's");
+  struct stat folder;
+  ASSERT_EQ(stat("pages", &folder), 0);
   for (int round = 0; round < 30; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     std::vector<std::unique_ptr<Program>> runs;
@@ -552,6 +554,9 @@ TEST_F(PrintOutputsTest, ParallelPngRunsIntoOneMixedFolderLeaveOneWholeSet) {
     std::string seen;
     for (const auto& [name, bytes] : held) seen += " " + name;
     EXPECT_TRUE(whole) << "not one run's whole set:" << seen;
+    struct stat now;
+    ASSERT_EQ(stat("pages", &now), 0);
+    EXPECT_EQ(now.st_ino, folder.st_ino) << "the folder itself is kept";
   }
 }
 

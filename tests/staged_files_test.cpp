@@ -912,9 +912,22 @@ TEST_F(StagedFilesTest, RunsCommittingIntoOneMixedFolderLeaveOneWholeSet) {
   EXPECT_EQ(winners.count(-1), 0u);
 }
 
-// The turn of a commit that was killed is the next one's at once, and a turn held by another
-// live holder is waited for only as long as the commit allows, then refused in words.
-TEST_F(StagedFilesTest, TurnOfAKilledCommitIsFreeAndALiveOneIsWaitedForWithABound) {
+// A child process, killed and waited for when it goes, however the test ends.
+struct KilledAtTheEnd {
+  explicit KilledAtTheEnd(pid_t child) : pid(child) {}
+  KilledAtTheEnd(const KilledAtTheEnd&) = delete;
+  KilledAtTheEnd& operator=(const KilledAtTheEnd&) = delete;
+  pid_t pid;
+  ~KilledAtTheEnd() {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+};
+
+// A turn held by another live holder is waited for only as long as the commit allows, then
+// refused in words; meanwhile a file of another kind still goes into the folder at once. The
+// turn of a holder that was killed is the next commit's at once.
+TEST_F(StagedFilesTest, CommitTurnIsWaitedForWithABoundByPagesAloneAndFreeWhenItsHolderIsKilled) {
   MakeMixedFolder(4);
   const int folder = open("sub", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(folder, 0);
@@ -928,6 +941,8 @@ TEST_F(StagedFilesTest, TurnOfAKilledCommitIsFreeAndALiveOneIsWaitedForWithABoun
     pause();
     _exit(0);
   }
+  std::optional<KilledAtTheEnd> killed;
+  killed.emplace(holder);
   close(taken[1]);
   char got = 0;
   ASSERT_EQ(read(taken[0], &got, 1), 1);
@@ -940,14 +955,21 @@ TEST_F(StagedFilesTest, TurnOfAKilledCommitIsFreeAndALiveOneIsWaitedForWithABoun
     EXPECT_NE(refused->text.find("another process of this user has held the commit turn"), std::string::npos)
         << refused->text;
   }
-  kill(holder, SIGKILL);
-  waitpid(holder, nullptr, 0);
+  {
+    StagedFiles staged;
+    ASSERT_FALSE(StageText(staged, "sub/sheet.pdf", "a sheet"));
+    const std::optional<DeviceError> failed = staged.Commit();
+    EXPECT_FALSE(failed) << failed->reason;
+  }
+  EXPECT_EQ(ReadText("sub/sheet.pdf"), "a sheet");
+  killed.reset();
   EXPECT_EQ(ReadText("sub/page-101.png"), "earlier") << "a turn alone changes no page";
   // The killed holder's turn file is still there, and free.
   ASSERT_EQ(CommitPages(1, 2), 0);
-  EXPECT_EQ(WholeSetIn({0, 2}), 1);
-  EXPECT_EQ(Entries("sub"), (std::set<std::string>{"notes.txt", "page-101.png", "page-102.png"}))
+  EXPECT_EQ(Entries("sub"), (std::set<std::string>{"notes.txt", "page-101.png", "page-102.png", "sheet.pdf"}))
       << "the turn file goes with the commit";
+  EXPECT_EQ(ReadText("sub/page-101.png"), "run 1");
+  EXPECT_EQ(ReadText("sub/page-102.png"), "run 1");
   close(folder);
 }
 
