@@ -335,30 +335,27 @@ std::optional<DeviceError> StagedFiles::ClearOnCommit(const std::string& directo
       return earlier(name) && replaceable(name);
     };
   std::optional<DeviceError> error;
-  // errno is cleared before each entry is read: a page another run's commit moved away between
-  // the listing and the fstatat below is no failure of the listing.
-  for (;;) {
-    errno = 0;
-    const dirent* e = readdir(dir);
-    if (!e) break;
-    const std::string name = e->d_name;
-    if (!earlier(name)) continue;
+  // A page another run's commit moved away between the listing and the fstatat below is no
+  // failure of the listing.
+  const int listing = staging::ForEachEntry(dir, [&](const std::string& name) {
+    if (!earlier(name)) return true;
     bool written = false;
     for (const State::Entry& entry : s.entries)
       written = written || (entry.device == here.st_dev && entry.inode == here.st_ino && entry.name == name);
-    if (written) continue;
+    if (written) return true;
     const std::string path = directory + "/" + name;
     struct stat st;
-    if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+    if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
       error = ErrorFromErrno(DeviceFault::CannotRemove, path, EISDIR);
-      break;
+      return false;
     }
     if (journal && journal->replaceable(name))
       journal->drops.push_back(name);
     else
       s.removals.push_back(path);
-  }
-  if (!error && errno != 0) error = ErrorFromErrno(DeviceFault::CannotRemove, directory, errno);
+    return true;
+  });
+  if (!error && listing != 0) error = ErrorFromErrno(DeviceFault::CannotRemove, directory, listing);
   closedir(dir);
   return error;
 }

@@ -213,19 +213,13 @@ bool EarlierPages(int fd, const std::function<bool(std::string_view name)>& earl
     failed = JournalFailure{errno, names.empty() ? std::string() : names.front(), true, {}};
     return false;
   }
-  // errno is cleared before each entry is read: only readdir() itself says whether the listing
-  // failed, not what the check of a name left there.
-  for (;;) {
-    errno = 0;
-    const dirent* e = readdir(dir);
-    if (!e) break;
-    const std::string name = e->d_name;
-    if (!earlier(name)) continue;
+  const int reason = ForEachEntry(dir, [&](const std::string& name) {
+    if (!earlier(name)) return true;
     bool written = false;
     for (const std::string& n : names) written = written || n == name;
     if (!written) drops.push_back(name);
-  }
-  const int reason = errno;
+    return true;
+  });
   closedir(dir);
   if (reason) failed = JournalFailure{reason, names.empty() ? std::string() : names.front(), true, {}};
   return reason == 0;

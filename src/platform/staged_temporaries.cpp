@@ -115,6 +115,15 @@ DIR* ListingOf(int fd) {
   return dir;
 }
 
+int ForEachEntry(DIR* dir, const std::function<bool(const std::string& name)>& visit) {
+  for (;;) {
+    errno = 0;
+    const dirent* e = readdir(dir);
+    if (!e) return errno;
+    if (!visit(e->d_name)) return 0;
+  }
+}
+
 std::vector<std::string> TemporaryNamesIn(int fd) {
   std::vector<std::string> found;
   DIR* dir = ListingOf(fd);

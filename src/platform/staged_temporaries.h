@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ bool IsTemporaryName(const std::string& name, long& pid);
 // A listing of the directory open as `fd` from its first entry, on a descriptor of its own
 // (closedir() closes it); null on failure, with errno set.
 DIR* ListingOf(int fd);
+
+// Calls `visit` with the name of each entry of `dir` in turn, until it returns false. The
+// listing's own failure (readdir's errno), 0 when it reached its end or `visit` stopped it: what
+// `visit` leaves in errno on the way (a file that another run moved away meanwhile) is no failure
+// of the listing.
+int ForEachEntry(DIR* dir, const std::function<bool(const std::string& name)>& visit);
 
 // The temporary names among the entries of the directory open as `fd`.
 std::vector<std::string> TemporaryNamesIn(int fd);
