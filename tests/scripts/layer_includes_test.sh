@@ -11,7 +11,7 @@ cd "$src" || exit 2
 
 declare -A rank=(
   [platform]=0 [store]=0 [context]=1 [generators]=2 [layout]=3 [sheets]=4 [control]=5
-  [wording]=6 [platform/qt]=7 [web]=7 [app]=8
+  [wording]=6 [platform/pdf]=1 [platform/qt]=7 [web]=7 [app]=8
 )
 
 failures=0
