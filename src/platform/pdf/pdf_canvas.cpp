@@ -44,41 +44,19 @@ bool Paintable(const Rect& r) {
   return std::int64_t(r.right) - r.left > 0 && std::int64_t(r.bottom) - r.top > 0;
 }
 
-// A PDF text string: printable ASCII as it is (brackets and backslash escaped), anything else as
-// UTF-16 with its byte order mark in hex.
-std::string TextString(std::string_view utf8) {
-  const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
-  if (ascii) {
-    std::string out = "(";
-    for (const char c : utf8) {
-      if (c == '(' || c == ')' || c == '\\') out += '\\';
-      out += c;
-    }
-    return out + ")";
-  }
-  std::string out = "<FEFF";
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  auto unit = [&out](std::uint32_t u) {
-    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(u >> shift) & 0xf];
-  };
-  for (std::size_t i = 0; i < utf8.size();) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
-    std::uint32_t c = length == 1 ? lead : lead & (0x3f >> (length - 1));
-    for (int k = 1; k < length && i + std::size_t(k) < utf8.size(); ++k)
-      c = (c << 6) | (static_cast<unsigned char>(utf8[i + std::size_t(k)]) & 0x3f);
-    i += std::size_t(length);
-    if (c >= 0x10000) {
-      c -= 0x10000;
-      unit(0xd800 + (c >> 10)), unit(0xdc00 + (c & 0x3ff));
-    } else {
-      unit(c);
-    }
-  }
-  return out + ">";
+// The character of the UTF-8 sequence at `at`, which it moves past it; a sequence cut short
+// gives what it has.
+char32_t NextCharacter(std::string_view utf8, std::size_t& at) {
+  const unsigned char lead = static_cast<unsigned char>(utf8[at]);
+  const int length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
+  char32_t c = length == 1 ? lead : lead & (0x3f >> (length - 1));
+  for (int k = 1; k < length && at + std::size_t(k) < utf8.size(); ++k)
+    c = (c << 6) | (static_cast<unsigned char>(utf8[at + std::size_t(k)]) & 0x3f);
+  at += std::size_t(length);
+  return c;
 }
 
-// The UTF-16 hex of one character, as a ToUnicode map writes it.
+// The UTF-16 hex of one character, as a text string or a ToUnicode map writes it.
 std::string Utf16Hex(char32_t c) {
   std::string out;
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -92,6 +70,23 @@ std::string Utf16Hex(char32_t c) {
     unit(std::uint32_t(c));
   }
   return out;
+}
+
+// A PDF text string: printable ASCII as it is (brackets and backslash escaped), anything else as
+// UTF-16 with its byte order mark in hex.
+std::string TextString(std::string_view utf8) {
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+  if (ascii) {
+    std::string out = "(";
+    for (const char c : utf8) {
+      if (c == '(' || c == ')' || c == '\\') out += '\\';
+      out += c;
+    }
+    return out + ")";
+  }
+  std::string out = "<FEFF";
+  for (std::size_t at = 0; at < utf8.size();) out += Utf16Hex(NextCharacter(utf8, at));
+  return out + ">";
 }
 
 }  // namespace
@@ -242,6 +237,19 @@ void PdfCanvas::EndText() {
   page_state_->in_text = false;
 }
 
+void PdfCanvas::BeginText(const Face& face) {
+  PageState& p = *page_state_;
+  if (!p.in_text) {
+    p.content += "BT\n";
+    p.in_text = true;
+  }
+  // The font is graphics state: it stays set from one text object to the next.
+  if (p.font != &face) {
+    p.content += "/" + face.name + " 1 Tf\n";
+    p.font = &face;
+  }
+}
+
 void PdfCanvas::UseFill(std::uint32_t rgb) {
   if (page_state_->fill == rgb) return;
   page_state_->content += ColourOp(rgb, false);
@@ -291,14 +299,7 @@ void PdfCanvas::DrawGlyph(const Rect& r, Picture picture) {
   const double ty = double(std::int64_t(r.bottom) - r.top) / g.box_height;
   for (const GlyphPiece& piece : g.pieces) {
     for (const RunGlyph& glyph : piece.glyphs) {
-      if (!p.in_text) {
-        p.content += "BT\n";
-        p.in_text = true;
-      }
-      if (p.font != glyph_face_.get()) {
-        p.content += "/G 1 Tf\n";
-        p.font = glyph_face_.get();
-      }
+      BeginText(*glyph_face_);
       const double a = kRunEm * piece.sx * tx, d = -kRunEm * piece.sy * ty;
       const double e = (piece.sx * glyph.x + piece.dx) * tx + r.left;
       const double f = (piece.sy * glyph.y + piece.dy) * ty + r.top;
@@ -375,33 +376,22 @@ void PdfCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) {
   // writes it.
   Ground(x, y, x + width, y + cell.ascent + cell.descent);
   UseFill(ink_);
-  if (!p.in_text) {
-    p.content += "BT\n";
-    p.in_text = true;
-  }
-  if (p.font != text_face_.get()) {
-    p.content += "/T 1 Tf\n";
-    p.font = text_face_.get();
-  }
+  BeginText(*text_face_);
   p.content += Number(size, 3) + " 0 0 " + Number(-size, 3) + " " + std::to_string(x) + " " +
-               Number(y + cell.ascent) + " Tm<";
-  // Each character's glyph, in order; the face's advances, which the embedded widths repeat,
-  // put each one after the last.
-  std::size_t i = 0;
-  for (const SetGlyph& g : line) {
+               Number(y + cell.ascent) + " Tm[<";
+  // Each character's glyph, in order. A reader puts each glyph after the last by its width in
+  // the file, the face's own advance; where the line sets a glyph closer or further (kerning),
+  // the difference goes between them, in thousandths of the em.
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
     // The character of each glyph, for the text's copy out of the PDF.
-    char32_t c = 0;
-    if (i < utf8.size()) {
-      const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-      const int length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
-      c = length == 1 ? lead : lead & (0x3f >> (length - 1));
-      for (int k = 1; k < length && i + std::size_t(k) < utf8.size(); ++k)
-        c = (c << 6) | (static_cast<unsigned char>(utf8[i + std::size_t(k)]) & 0x3f);
-      i += std::size_t(length);
-    }
-    PutGlyphCode(p.content, text_face_->Use(g.glyph, c));
+    const char32_t c = at < utf8.size() ? NextCharacter(utf8, at) : 0;
+    PutGlyphCode(p.content, text_face_->Use(line[i].glyph, c));
+    const int closer = face.Advance(line[i].glyph) - line[i].advance;
+    if (closer != 0 && i + 1 < line.size())
+      p.content += ">" + Number(closer * 1000.0 / face.UnitsPerEm(), 3) + "<";
   }
-  p.content += ">Tj\n";
+  p.content += ">]TJ\n";
   p.last_picture.reset();
 }
 

@@ -98,6 +98,7 @@ class PdfCanvas final : public OutputCanvas {
   struct PageState;  // the content of the open page and what it has drawn where
   void Fail(const DeviceError& error);
   bool Drawing() const { return in_document_ && !error_; }
+  void BeginText(const Face& face);
   void EndText();
   void UseFill(std::uint32_t rgb);
   void UseStroke(std::uint32_t rgb);
