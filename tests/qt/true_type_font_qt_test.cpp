@@ -135,6 +135,34 @@ TEST(CompositeSubsetTest, PartFollowsRenumbered) {
   EXPECT_TRUE(part_found);
 }
 
+// Every character of the Basic Multilingual Plane has the glyph Qt finds for it, and every glyph
+// Qt's advance in font units, in both faces.
+TEST(CharacterMapTest, GlyphsAndAdvancesAreQts) {
+  for (const char* resource : {qt::kBuiltInFace, qt::kBuiltInGlyphFace}) {
+    SCOPED_TRACE(resource);
+    const std::string bytes = FaceBytes(resource);
+    const auto face = TrueTypeFont::Read(bytes);
+    ASSERT_TRUE(face);
+    const QRawFont raw = RawFont(bytes, face->UnitsPerEm());
+    int mapped = 0;
+    for (char32_t c = 1; c <= 0xFFFF; ++c) {
+      // Qt draws a tab or a no-break space the face lacks with its space: a matter of setting the
+      // text, not of the character map.
+      if ((c >= 0xD800 && c <= 0xDFFF) || c == 0x09 || c == 0xA0) continue;
+      const QList<quint32> glyphs = raw.glyphIndexesForString(QString(QChar(char16_t(c))));
+      ASSERT_EQ(glyphs.size(), 1);
+      ASSERT_EQ(face->GlyphOf(c), glyphs[0]) << "U+" << std::hex << unsigned(c);
+      mapped += glyphs[0] != 0;
+    }
+    EXPECT_GT(mapped, 20);
+    for (int g = 0; g < face->GlyphCount(); ++g) {
+      const QList<QPointF> advance =
+          raw.advancesForGlyphIndexes(QList<quint32>{quint32(g)}, QRawFont::UseDesignMetrics);
+      ASSERT_EQ(face->Advance(std::uint16_t(g)), advance[0].x()) << "glyph " << g;
+    }
+  }
+}
+
 // The ascent and descent Qt measures, from whichever table Qt takes them: variants of the text
 // face with its tables' fields changed, read by QRawFont at one pixel per font unit.
 struct MetricsCase {
@@ -280,6 +308,48 @@ TEST_P(SetLineTest, GlyphsAndPositionsAreQts) {
       ASSERT_NEAR(pens[i], placed[i].first, 0.02) << "glyph " << i;
     }
   }
+}
+
+// Every character of the text face outside the ideographs against every other, in lines of one
+// character alternating with all the others, at one pixel per font unit: each pair's kerning in
+// both orders, and the runs of Latin, kana and punctuation, are Qt's. But for "f", which begins
+// the face's only ligatures (ff, fi, fl), which Qt forms and SetLine does not.
+TEST(KerningTest, EveryPairIsKernedAsQtKernsIt) {
+  const std::string bytes = FaceBytes(qt::kBuiltInFace);
+  const auto face = TrueTypeFont::Read(bytes);
+  ASSERT_TRUE(face);
+  QString characters;
+  for (char32_t c = 0x21; c <= 0xFFEF; ++c)
+    if ((c < 0x7F || (c >= 0x3000 && c <= 0x30FF) || c >= 0xFF01) && c != 0x3000 && c != U'f' &&
+        face->GlyphOf(c) != 0)
+      characters += QChar(char16_t(c));
+  ASSERT_GT(characters.size(), 100);
+  QTemporaryDir dir;
+  QPdfWriter pdf(dir.filePath(QStringLiteral("probe.pdf")));
+  QFont font = qt::CanvasDefaultFont();
+  const int em = face->UnitsPerEm();
+  font.setPixelSize(em);
+  int kerned = 0;
+  for (const QChar first : characters) {
+    QString text;
+    for (const QChar second : characters) text += QString(first) + second;
+    const std::vector<SetGlyph> line = SetLine(*face, text.toStdString());
+    const std::vector<double> pens = PenPositions(*face, line, em);
+    QTextLayout layout(text, font, &pdf);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    std::vector<double> placed;
+    for (const QGlyphRun& run : layout.glyphRuns())
+      for (const QPointF& p : run.positions()) placed.push_back(p.x());
+    std::sort(placed.begin(), placed.end());
+    ASSERT_EQ(placed.size(), line.size()) << "first U+" << std::hex << unsigned(first.unicode());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      ASSERT_NEAR(pens[i], placed[i], 0.02) << "first U+" << std::hex << unsigned(first.unicode()) << ", glyph " << std::dec << i;
+      kerned += line[i].advance != face->Advance(line[i].glyph);
+    }
+  }
+  EXPECT_GT(kerned, 100) << "hardly any pair kerned: the test would not see kerning go wrong";
 }
 
 std::vector<LineCase> Lines() {

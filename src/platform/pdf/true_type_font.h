@@ -92,9 +92,9 @@ class TrueTypeFont {
 // A line of text in the face: each character's glyph and advance in font units, in order, set as
 // Qt sets the canvas's text (see canvas_text.cpp): the advances include the face's kerning
 // between neighbours of one script run (Qt shapes each run of Han, Hiragana, Katakana or Latin
-// characters, with the punctuation and digits among them, on its own). No ligatures are formed and
-// no glyph is moved off its pen position: the sheets' sentences need neither. A character the
-// face lacks is glyph 0.
+// characters, with the punctuation and digits among them, on its own). No ligatures are formed
+// (Qt forms the text face's ff, fi and fl) and no glyph is moved off its pen position: the sheets'
+// sentences need neither. A character the face lacks is glyph 0.
 struct SetGlyph {
   std::uint16_t glyph = 0;
   int advance = 0;
