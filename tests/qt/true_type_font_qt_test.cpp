@@ -37,6 +37,26 @@ QRawFont RawFont(const std::string& bytes, qreal pixel_size) {
   return QRawFont(QByteArray(bytes.data(), qsizetype(bytes.size())), pixel_size, QFont::PreferNoHinting);
 }
 
+// Where the table `tag` of a font file starts, and where its record in the directory is.
+std::uint32_t TableOffset(const std::string& bytes, const char* tag, std::size_t* record = nullptr) {
+  const auto u = [&](std::size_t at, int n) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < n; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  for (std::uint32_t i = 0; i < u(4, 2); ++i)
+    if (std::memcmp(bytes.data() + 12 + 16 * i, tag, 4) == 0) {
+      if (record) *record = 12 + 16 * i;
+      return u(12 + 16 * i + 8, 4);
+    }
+  ADD_FAILURE() << "no table " << tag;
+  return 0;
+}
+void Put16(std::string& bytes, std::size_t at, int value) {
+  bytes[at] = char((value >> 8) & 0xFF);
+  bytes[at + 1] = char(value & 0xFF);
+}
+
 // Every glyph but .notdef, in order, and the same again: enough glyph data for long loca offsets.
 std::vector<std::uint16_t> AllGlyphs(const TrueTypeFont& face, int times) {
   std::vector<std::uint16_t> glyphs;
@@ -49,6 +69,7 @@ struct SubsetCase {
   const char* name;
   const char* face;
   std::vector<std::uint16_t> (*glyphs)(const TrueTypeFont&);
+  bool long_offsets = false;
 };
 
 void PrintTo(const SubsetCase& c, std::ostream* os) { *os << c.name; }
@@ -66,30 +87,24 @@ TEST_P(SubsetInFreeTypeTest, KeepsEveryOutlineAndAdvance) {
   ASSERT_TRUE(subset);
   const auto reread = TrueTypeFont::Read(*subset);
   ASSERT_TRUE(reread);
+  const std::uint32_t head = TableOffset(*subset, "head");
+  EXPECT_EQ((*subset)[head + 51], GetParam().long_offsets ? 1 : 0) << "loca's format";
 
   const QRawFont whole = RawFont(bytes, 200);
   const QRawFont cut = RawFont(*subset, 200);
   ASSERT_TRUE(whole.isValid());
   ASSERT_TRUE(cut.isValid()) << "FreeType refused the subset";
-  // The old glyph behind each new one: .notdef, the glyphs asked for, then the parts of composites.
+  // The old glyph behind each new one: .notdef, then the glyphs asked for (the parts of
+  // composites after them are checked on their own below).
   std::vector<std::uint16_t> old{0};
   old.insert(old.end(), glyphs.begin(), glyphs.end());
-  for (int g = int(old.size()); g < reread->GlyphCount(); ++g) old.push_back(0);
-  int composite_parts = 0;
-  for (int g = 0; g < reread->GlyphCount(); ++g) {
+  ASSERT_GE(reread->GlyphCount(), int(old.size()));
+  for (std::size_t g = 0; g < old.size(); ++g) {
     SCOPED_TRACE("new glyph " + std::to_string(g) + ", old glyph " + std::to_string(old[g]));
-    if (g > int(glyphs.size())) {
-      // A part appended for a composite: find which old glyph draws the same.
-      ++composite_parts;
-      continue;
-    }
-    const QPainterPath expected = whole.pathForGlyph(old[g]);
-    const QPainterPath actual = cut.pathForGlyph(quint32(g));
-    ASSERT_EQ(actual, expected);
+    ASSERT_EQ(cut.pathForGlyph(quint32(g)), whole.pathForGlyph(old[g]));
     ASSERT_EQ(cut.advancesForGlyphIndexes(QList<quint32>{quint32(g)}, QRawFont::UseDesignMetrics),
               whole.advancesForGlyphIndexes(QList<quint32>{old[g]}, QRawFont::UseDesignMetrics));
   }
-  EXPECT_EQ(composite_parts, reread->GlyphCount() - 1 - int(glyphs.size()));
 }
 
 std::vector<std::uint16_t> SentenceGlyphs(const TrueTypeFont& face) {
@@ -108,7 +123,7 @@ std::vector<std::uint16_t> LastGlyphOnly(const TrueTypeFont& face) {
 INSTANTIATE_TEST_SUITE_P(
     Faces, SubsetInFreeTypeTest,
     ::testing::Values(SubsetCase{"SentenceOfTextFace", qt::kBuiltInFace, SentenceGlyphs},
-                      SubsetCase{"WholeTextFaceTwiceWithLongOffsets", qt::kBuiltInFace, EveryGlyphTwice},
+                      SubsetCase{"WholeTextFaceTwiceWithLongOffsets", qt::kBuiltInFace, EveryGlyphTwice, true},
                       SubsetCase{"WholeGlyphFace", qt::kBuiltInGlyphFace, EveryGlyphOnce},
                       SubsetCase{"CompositeWithoutItsPart", qt::kBuiltInGlyphFace, LastGlyphOnly}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -170,24 +185,6 @@ struct MetricsCase {
   void (*patch)(std::string& bytes);
 };
 
-std::uint32_t TableOffset(const std::string& bytes, const char* tag, std::size_t* record = nullptr) {
-  const auto u = [&](std::size_t at, int n) {
-    std::uint32_t v = 0;
-    for (int i = 0; i < n; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return v;
-  };
-  for (std::uint32_t i = 0; i < u(4, 2); ++i)
-    if (std::memcmp(bytes.data() + 12 + 16 * i, tag, 4) == 0) {
-      if (record) *record = 12 + 16 * i;
-      return u(12 + 16 * i + 8, 4);
-    }
-  ADD_FAILURE() << "no table " << tag;
-  return 0;
-}
-void Put16(std::string& bytes, std::size_t at, int value) {
-  bytes[at] = char((value >> 8) & 0xFF);
-  bytes[at + 1] = char(value & 0xFF);
-}
 
 void PrintTo(const MetricsCase& c, std::ostream* os) { *os << c.name; }
 
