@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -484,7 +485,9 @@ TEST_P(KilledPngRunTest, LeavesAllEarlierOrAllNewPages) {
     }
     ASSERT_EQ(stat("pages", &after), 0);
     EXPECT_EQ(after.st_mode & 07777, 0750u);
-    if (users_file) EXPECT_EQ(after.st_ino, before.st_ino);
+    if (users_file) {
+      EXPECT_EQ(after.st_ino, before.st_ino);
+    }
   }
   EXPECT_GT(all_new, 0) << "no run got as far as its commit";
   // The next run clears the hidden folders the killed ones left beside the pages.
@@ -511,6 +514,50 @@ TEST_F(PrintOutputsTest, ParallelRunsIntoOneFolderAllPrint) {
     EXPECT_EQ(o.status, 0) << o.err;
   }
   EXPECT_EQ(Entries("out"), expected);
+}
+
+// PNG runs of different lengths at once into one folder that holds a file of the user's, again
+// and again: each time the folder holds the user's file and one run's pages, all of them and
+// nothing else, byte for byte as that run alone writes them, and every run prints.
+TEST_F(PrintOutputsTest, ParallelPngRunsIntoOneMixedFolderLeaveOneWholeSet) {
+  const std::vector<std::string> sheets = {"4", "9", "6", "12"};
+  auto args = [&](std::size_t run, const std::string& folder) {
+    return With({"--sheets", sheets[run], "--seed", std::to_string(10 + run), "--png", folder, "--dpi", "20"});
+  };
+  // What each run writes alone.
+  std::vector<std::map<std::string, std::string>> alone(sheets.size());
+  for (std::size_t run = 0; run < sheets.size(); ++run) {
+    const std::string folder = "alone" + std::to_string(run);
+    ASSERT_EQ(Run(args(run, folder)).status, 0);
+    for (const std::string& name : Entries(folder)) alone[run][name] = ReadText(folder + "/" + name);
+    fs::remove_all(folder);
+  }
+  ASSERT_EQ(mkdir("pages", 0755), 0);
+  WriteText("pages/notes.txt", "the user's");
+  struct stat folder;
+  ASSERT_EQ(stat("pages", &folder), 0);
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<std::unique_ptr<Program>> runs;
+    for (std::size_t run = 0; run < sheets.size(); ++run)
+      runs.push_back(std::make_unique<Program>(args(run, "pages"), scratch_));
+    for (auto& run : runs) {
+      const Outcome o = run->Wait();
+      EXPECT_EQ(o.status, 0) << o.err;
+    }
+    std::map<std::string, std::string> held;
+    for (const std::string& name : Entries("pages")) held[name] = ReadText("pages/" + name);
+    ASSERT_EQ(held.erase("notes.txt"), 1u);
+    EXPECT_EQ(ReadText("pages/notes.txt"), "the user's");
+    bool whole = false;
+    for (const auto& set : alone) whole = whole || held == set;
+    std::string seen;
+    for (const auto& [name, bytes] : held) seen += " " + name;
+    EXPECT_TRUE(whole) << "not one run's whole set:" << seen;
+    struct stat now;
+    ASSERT_EQ(stat("pages", &now), 0);
+    EXPECT_EQ(now.st_ino, folder.st_ino) << "the folder itself is kept";
+  }
 }
 
 // Whatever address-space limit the run gets, it ends with one line and status 1, or succeeds:

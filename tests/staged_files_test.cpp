@@ -17,6 +17,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -27,11 +28,13 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "file_system_fixture.h"
 #include "platform/interrupt_cleanup.h"
 #include "platform/staged_files.h"
+#include "platform/staged_turn.h"
 
 namespace dotdrill {
 namespace {
@@ -453,6 +456,37 @@ TEST_F(StagedFilesTest, RunsIntoOneDirectoryGoSideBySide) {
   EXPECT_EQ(ReadText("real/b.pdf"), "b");
 }
 
+// An earlier file that another run's commit takes out while this run looks at it (a page it
+// moves into its hidden folder, one it renames aside) is a file this run makes anew, never a
+// failure: here the name comes and goes all the time while runs reserve and stage it, and each
+// of them can still write it and commit it.
+TEST_F(StagedFilesTest, EarlierFileTakenOutMeanwhileIsMadeAnew) {
+  ASSERT_EQ(mkdir("sub", 0755), 0);
+  WriteText("sub/page-001.png", "earlier");
+  std::atomic<bool> stop{false};
+  std::thread other_run([&stop] {
+    while (!stop.load()) {
+      if (rename("sub/page-001.png", "sub/aside") == 0) rename("sub/aside", "sub/page-001.png");
+    }
+  });
+  std::optional<DeviceError> failed;
+  int attempts = 0;
+  for (; attempts < 10000 && !failed; ++attempts) {
+    StagedFiles staged;
+    failed = staged.Reserve("sub/page-001.png");
+    if (!failed) failed = StageText(staged, "sub/page-001.png", "new");
+  }
+  stop.store(true);
+  other_run.join();
+  EXPECT_FALSE(failed) << "attempt " << attempts << ": " << failed->target << ": " << failed->reason;
+  // With the name left alone again, a run commits its file in place of the earlier one.
+  StagedFiles staged;
+  ASSERT_FALSE(StageText(staged, "sub/page-001.png", "new"));
+  ASSERT_FALSE(staged.Commit());
+  EXPECT_EQ(ReadText("sub/page-001.png"), "new");
+  EXPECT_EQ(Entries("sub"), (std::set<std::string>{"page-001.png"}));
+}
+
 // Reserving finds what staging would refuse and creates nothing.
 TEST_F(StagedFilesTest, ReserveFindsAnUnusablePlaceWithoutCreatingAnything) {
   WriteText("blocker", "a file where a directory is needed");
@@ -792,6 +826,208 @@ TEST_F(StagedFilesTest, MixedFolderKilledInItsCommitEndsAllEarlierOrAllNew) {
   EXPECT_GT(outcomes["earlier"], 0);
   EXPECT_GT(outcomes["new"], 0);
 }
+
+// A folder holding the user's files besides earlier pages, as the commit tests below use it.
+void MakeMixedFolder(int earlier_pages) {
+  ASSERT_EQ(mkdir("sub", 0750), 0);
+  WriteText("sub/notes.txt", "the user's");
+  for (int n = 1; n <= earlier_pages; ++n) WriteText("sub/page-" + std::to_string(100 + n) + ".png", "earlier");
+}
+
+// Run `run`'s pages "page-101.png" on, `count` of them, staged and committed with the earlier
+// pages cleared; with `ready` and `start` given, a byte is written to `ready` once all is staged
+// and the commit waits until `start` reaches its end. 0 on success.
+int CommitPages(int run, int count, int ready = -1, int start = -1) {
+  StagedFiles staged;
+  if (staged.MakeDirectory("sub", PageName)) return 2;
+  for (int n = 1; n <= count; ++n)
+    if (StageText(staged, "sub/page-" + std::to_string(100 + n) + ".png", "run " + std::to_string(run))) return 3;
+  if (staged.ClearOnCommit("sub", PageName)) return 4;
+  char go = 'r';
+  if (ready >= 0 && (write(ready, &go, 1) != 1 || read(start, &go, 1) != 0)) return 6;
+  return staged.Commit() ? 5 : 0;
+}
+
+// Which run's whole set the folder holds besides the user's file, or -1 for anything else.
+int WholeSetIn(const std::vector<int>& counts) {
+  std::set<std::string> names = Entries("sub");
+  if (names.erase("notes.txt") != 1 || ReadText("sub/notes.txt") != "the user's") return -1;
+  for (int run = 0; run < static_cast<int>(counts.size()); ++run) {
+    bool whole = static_cast<int>(names.size()) == counts[run];
+    for (int n = 1; whole && n <= counts[run]; ++n) {
+      const std::string name = "page-" + std::to_string(100 + n) + ".png";
+      whole = names.count(name) == 1 && ReadText("sub/" + name) == "run " + std::to_string(run);
+    }
+    if (whole) return run;
+  }
+  return -1;
+}
+
+// Runs committing page sets of different sizes into one mixed folder at the same moment, again
+// and again: each time the folder ends with one run's whole set (no pages of another run, none
+// of a larger set left beyond it) and the user's file, and every run succeeds.
+TEST_F(StagedFilesTest, RunsCommittingIntoOneMixedFolderLeaveOneWholeSet) {
+  const std::vector<int> counts = {150, 160, 140, 170, 130, 180};
+  std::map<int, int> winners;
+  for (int round = 0; round < 25; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::error_code ignored;
+    fs::remove_all("sub", ignored);
+    MakeMixedFolder(12);
+    // All children stage first and commit only once all have staged, so that the commits meet.
+    int ready[2], start[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(start), 0);
+    std::vector<pid_t> children;
+    for (int run = 0; run < static_cast<int>(counts.size()); ++run) {
+      const pid_t child = fork();
+      if (child == 0) {
+        close(start[1]);
+        _exit(CommitPages(run, counts[run], ready[1], start[0]));
+      }
+      children.push_back(child);
+    }
+    close(ready[1]);
+    close(start[0]);
+    char byte;
+    for (std::size_t staged = 0; staged < counts.size() && read(ready[0], &byte, 1) == 1;) ++staged;
+    close(ready[0]);
+    close(start[1]);
+    for (const pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const int winner = WholeSetIn(counts);
+    ++winners[winner];
+    if (winner < 0) {
+      std::map<std::string, int> held;  // how many pages of each run, or of earlier ones
+      for (const std::string& name : Entries("sub"))
+        if (PageName(name)) ++held[ReadText("sub/" + name)];
+      std::string seen;
+      for (const auto& [text, pages] : held) seen += " " + text + " x" + std::to_string(pages);
+      ADD_FAILURE() << "not one run's whole set:" << seen;
+    }
+  }
+  EXPECT_EQ(winners.count(-1), 0u);
+}
+
+// A child process, killed and waited for when it goes, however the test ends.
+struct KilledAtTheEnd {
+  explicit KilledAtTheEnd(pid_t child) : pid(child) {}
+  KilledAtTheEnd(const KilledAtTheEnd&) = delete;
+  KilledAtTheEnd& operator=(const KilledAtTheEnd&) = delete;
+  pid_t pid;
+  ~KilledAtTheEnd() {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+};
+
+// A turn held by another live holder is waited for only as long as the commit allows, then
+// refused in words; meanwhile a file of another kind still goes into the folder at once. The
+// turn of a holder that was killed is the next commit's at once.
+TEST_F(StagedFilesTest, CommitTurnIsWaitedForWithABoundByPagesAloneAndFreeWhenItsHolderIsKilled) {
+  MakeMixedFolder(4);
+  const int folder = open("sub", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  int taken[2];
+  ASSERT_EQ(pipe(taken), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    staging::CommitTurn turn;
+    if (staging::CommitTurn::Take(folder, "sub", staging::kTurnWait, turn)) _exit(1);
+    if (write(taken[1], "x", 1) != 1) _exit(1);
+    pause();
+    _exit(0);
+  }
+  std::optional<KilledAtTheEnd> killed;
+  killed.emplace(holder);
+  close(taken[1]);
+  char got = 0;
+  ASSERT_EQ(read(taken[0], &got, 1), 1);
+  close(taken[0]);
+  {
+    staging::CommitTurn turn;
+    const auto refused = staging::CommitTurn::Take(folder, "sub", std::chrono::milliseconds(100), turn);
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(turn.held());
+    EXPECT_NE(refused->text.find("another process of this user has held the commit turn"), std::string::npos)
+        << refused->text;
+  }
+  {
+    StagedFiles staged;
+    ASSERT_FALSE(StageText(staged, "sub/sheet.pdf", "a sheet"));
+    const std::optional<DeviceError> failed = staged.Commit();
+    EXPECT_FALSE(failed) << failed->reason;
+  }
+  EXPECT_EQ(ReadText("sub/sheet.pdf"), "a sheet");
+  killed.reset();
+  EXPECT_EQ(ReadText("sub/page-101.png"), "earlier") << "a turn alone changes no page";
+  // The killed holder's turn file is still there, and free.
+  ASSERT_EQ(CommitPages(1, 2), 0);
+  EXPECT_EQ(Entries("sub"), (std::set<std::string>{"notes.txt", "page-101.png", "page-102.png", "sheet.pdf"}))
+      << "the turn file goes with the commit";
+  EXPECT_EQ(ReadText("sub/page-101.png"), "run 1");
+  EXPECT_EQ(ReadText("sub/page-102.png"), "run 1");
+  close(folder);
+}
+
+struct ForeignTurnRow {
+  const char* name;
+  void (*make)();  // makes "sub/.dotdrill-turn"
+  bool needs_root;
+};
+
+void PrintTo(const ForeignTurnRow& row, std::ostream* os) { *os << row.name; }
+
+void TurnAsLink() { ASSERT_EQ(symlink("notes.txt", "sub/.dotdrill-turn"), 0); }
+void TurnAsDirectory() { ASSERT_EQ(mkdir("sub/.dotdrill-turn", 0700), 0); }
+void TurnWithText() { WriteText("sub/.dotdrill-turn", "a file of the user's"); }
+void TurnOfAnotherUser() {
+  WriteText("sub/.dotdrill-turn", "");
+  ASSERT_EQ(chmod("sub/.dotdrill-turn", 0600), 0);
+  ASSERT_EQ(chown("sub/.dotdrill-turn", 65534, 65534), 0);
+}
+
+class ForeignTurnTest : public StagedFilesTest, public ::testing::WithParamInterface<ForeignTurnRow> {};
+
+// Something at the turn's name that is not a turn this user's runs made is neither used nor
+// removed: the commit fails at once, saying what is in the way, and every page stays.
+TEST_P(ForeignTurnTest, RefusesTheCommitAndStays) {
+  if (GetParam().needs_root && geteuid() != 0) GTEST_SKIP() << "needs root to give a file away";
+  MakeMixedFolder(3);
+  GetParam().make();
+  struct stat before;
+  ASSERT_EQ(lstat("sub/.dotdrill-turn", &before), 0);
+  {
+    StagedFiles staged;
+    ASSERT_FALSE(staged.MakeDirectory("sub", PageName));
+    ASSERT_FALSE(StageText(staged, "sub/page-101.png", "new"));
+    ASSERT_FALSE(staged.ClearOnCommit("sub", PageName));
+    const std::optional<DeviceError> failed = staged.Commit();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->target, "sub");
+    EXPECT_NE(failed->reason.find("sub/.dotdrill-turn is not the commit turn"), std::string::npos) << failed->reason;
+  }
+  EXPECT_EQ(Entries("sub"), (std::set<std::string>{".dotdrill-turn", "notes.txt", "page-101.png", "page-102.png",
+                                                    "page-103.png"}));
+  for (const char* page : {"sub/page-101.png", "sub/page-102.png", "sub/page-103.png"})
+    EXPECT_EQ(ReadText(page), "earlier") << page;
+  struct stat after;
+  ASSERT_EQ(lstat("sub/.dotdrill-turn", &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  if (S_ISREG(after.st_mode)) {
+    EXPECT_EQ(after.st_size, before.st_size);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ForeignTurnTest,
+                         ::testing::Values(ForeignTurnRow{"Link", TurnAsLink, false},
+                                           ForeignTurnRow{"Directory", TurnAsDirectory, false},
+                                           ForeignTurnRow{"FileWithText", TurnWithText, false},
+                                           ForeignTurnRow{"AnotherUsersFile", TurnOfAnotherUser, true}),
+                         [](const ::testing::TestParamInfo<ForeignTurnRow>& info) { return std::string(info.param.name); });
 
 TEST_F(StagedFilesTest, EarlierDirectoryOrUnremovableFileFailsBeforeAnythingIsPlaced) {
   MakeSubdirectory();

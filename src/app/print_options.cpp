@@ -136,7 +136,8 @@ const CommandDeclaration<PrintOptions>& PrintDeclaration() {
       "different files of one directory go side by side, and of two runs into one file the last\n"
       "to finish leaves its file, whole. The pages of a --png DIR change as one set: DIR is\n"
       "exchanged with a hidden folder of the new pages, or, where DIR holds other files, the\n"
-      "pages go in through a record that the next run into DIR completes if this one is killed.\n"};
+      "pages go in through a record that the next run into DIR completes if this one is killed,\n"
+      "one run's set at a time: a lock on DIR/.dotdrill-turn, waited for at most 20 seconds.\n"};
   return command;
 }
 

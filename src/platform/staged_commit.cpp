@@ -191,7 +191,8 @@ std::optional<DeviceError> StagedFiles::Commit() {
       final_paths.push_back(e.final_path);
     }
     if (names.empty() && j.drops.empty()) continue;
-    if (const auto failed = staging::CommitThroughJournal(j.folder, temporaries, names, j.drops)) {
+    if (const auto failed = staging::CommitThroughJournal(j.folder, temporaries, names, j.drops, j.earlier)) {
+      if (!failed->text.empty()) return fail(DeviceError{DeviceFault::CannotWrite, j.folder, failed->text});
       std::string path = j.folder + "/" + failed->name;
       for (std::size_t i = 0; i < names.size(); ++i)
         if (failed->put && names[i] == failed->name) path = final_paths[i];

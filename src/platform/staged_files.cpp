@@ -59,6 +59,23 @@ std::optional<DeviceError> DanglingLinkError(const std::string& d, const std::st
                      d == directory ? "it is a link to nothing" : "it leads through " + d + ", a link to nothing"};
 }
 
+// How often a path is looked at again when the file it named goes before it is checked.
+constexpr int kLooksAtAPlace = 64;
+
+// What `final_path` names, as Resolve() finds it, and for a regular file there whether this user
+// may write it: `denied` holds the reason when not, 0 otherwise. Another run's commit can take
+// the file out between the look and the check (an earlier page it moves into its hidden folder,
+// a file it renames aside); the path is then looked at again, for what it holds now.
+Resolved ResolveForWriting(const std::string& final_path, int& denied) {
+  for (int look = 1;; ++look) {
+    Resolved r = Resolve(final_path);
+    denied = 0;
+    if (r.kind != Resolved::Kind::Regular || faccessat(AT_FDCWD, r.path.c_str(), W_OK, AT_EACCESS) == 0) return r;
+    denied = errno;
+    if (denied != ENOENT || look == kLooksAtAPlace) return r;
+  }
+}
+
 }  // namespace
 
 std::optional<DeviceError> StagedFiles::State::Collides(dev_t device, ino_t inode, const std::string& name,
@@ -113,7 +130,8 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
     if (const std::string temporary = d.Temporary(parent); !temporary.empty())
       return stage_inside(temporary, NameOf(final_path));
 
-  const Resolved r = Resolve(final_path);
+  int denied = 0;
+  const Resolved r = ResolveForWriting(final_path, denied);
   switch (r.kind) {
     case Kind::Failed: return {-1, ErrorFromErrno(DeviceFault::CannotCreate, final_path, r.error)};
     case Kind::Unusable: return {-1, DeviceError{DeviceFault::UnusableTarget, final_path, r.unusable}};
@@ -128,8 +146,7 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
     }
     case Kind::Regular:
       // Never replaced behind the back of its permissions: the user must be allowed to write it.
-      if (faccessat(AT_FDCWD, r.path.c_str(), W_OK, AT_EACCESS) != 0)
-        return {-1, ErrorFromErrno(DeviceFault::CannotWrite, final_path, errno)};
+      if (denied) return {-1, ErrorFromErrno(DeviceFault::CannotWrite, final_path, denied)};
       break;
     case Kind::Missing: break;
   }
@@ -172,15 +189,15 @@ StagedFiles::Staged StagedFiles::Stage(const std::string& final_path) {
 
 std::optional<DeviceError> StagedFiles::Reserve(const std::string& final_path) {
   using Kind = Resolved::Kind;
-  const Resolved r = Resolve(final_path);
+  int denied = 0;
+  const Resolved r = ResolveForWriting(final_path, denied);
   switch (r.kind) {
     case Kind::Failed: return ErrorFromErrno(DeviceFault::CannotCreate, final_path, r.error);
     case Kind::Unusable: return DeviceError{DeviceFault::UnusableTarget, final_path, r.unusable};
     case Kind::Forbidden: return DeviceError{DeviceFault::CannotWrite, final_path, r.unusable};
     case Kind::InPlace: return std::nullopt;
     case Kind::Regular:
-      if (faccessat(AT_FDCWD, r.path.c_str(), W_OK, AT_EACCESS) != 0)
-        return ErrorFromErrno(DeviceFault::CannotWrite, final_path, errno);
+      if (denied) return ErrorFromErrno(DeviceFault::CannotWrite, final_path, denied);
       break;
     case Kind::Missing: break;
   }
@@ -241,7 +258,7 @@ std::optional<DeviceError> StagedFiles::MakeDirectory(const std::string& directo
     auto through_journal = [&]() -> std::optional<DeviceError> {
       for (const State::JournalFolder& j : s.journals)
         if (j.device == device && j.inode == inode) return std::nullopt;
-      if (staging::ExchangesNamesIn(path)) s.journals.push_back({path, device, inode, replaceable, {}});
+      if (staging::ExchangesNamesIn(path)) s.journals.push_back({path, device, inode, replaceable, {}, {}});
       return std::nullopt;
     };
     // A file of this run already staged in it (a trace beside the pages) stays with the folder,
@@ -314,31 +331,31 @@ std::optional<DeviceError> StagedFiles::ClearOnCommit(const std::string& directo
   State::JournalFolder* journal = nullptr;
   for (State::JournalFolder& j : s.journals)
     if (j.device == here.st_dev && j.inode == here.st_ino) journal = &j;
+  if (journal) journal->earlier = [earlier, replaceable = journal->replaceable](std::string_view name) {
+      return earlier(name) && replaceable(name);
+    };
   std::optional<DeviceError> error;
-  // errno is cleared before each entry is read: a page another run's commit moved away between
-  // the listing and the fstatat below is no failure of the listing.
-  for (;;) {
-    errno = 0;
-    const dirent* e = readdir(dir);
-    if (!e) break;
-    const std::string name = e->d_name;
-    if (!earlier(name)) continue;
+  // A page another run's commit moved away between the listing and the fstatat below is no
+  // failure of the listing.
+  const int listing = staging::ForEachEntry(dir, [&](const std::string& name) {
+    if (!earlier(name)) return true;
     bool written = false;
     for (const State::Entry& entry : s.entries)
       written = written || (entry.device == here.st_dev && entry.inode == here.st_ino && entry.name == name);
-    if (written) continue;
+    if (written) return true;
     const std::string path = directory + "/" + name;
     struct stat st;
-    if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
+    if (fstatat(dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode)) {
       error = ErrorFromErrno(DeviceFault::CannotRemove, path, EISDIR);
-      break;
+      return false;
     }
     if (journal && journal->replaceable(name))
       journal->drops.push_back(name);
     else
       s.removals.push_back(path);
-  }
-  if (!error && errno != 0) error = ErrorFromErrno(DeviceFault::CannotRemove, directory, errno);
+    return true;
+  });
+  if (!error && listing != 0) error = ErrorFromErrno(DeviceFault::CannotRemove, directory, listing);
   closedir(dir);
   return error;
 }

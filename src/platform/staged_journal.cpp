@@ -3,6 +3,7 @@
 // decided by comparing inodes with the record, so that doing it again after a stop is harmless.
 #include "platform/staged_journal.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "platform/staged_temporaries.h"
+#include "platform/staged_turn.h"
 
 namespace dotdrill::staging {
 namespace {
@@ -62,11 +64,11 @@ std::optional<JournalFailure> Forward(int folder, int hidden, const std::vector<
       reason = Move(hidden, s.name, folder, RENAME_NOREPLACE);
     else
       reason = kind == S_IFDIR ? EISDIR : Move(hidden, s.name, folder, RENAME_EXCHANGE);
-    if (reason) return JournalFailure{reason, s.name, true};
+    if (reason) return JournalFailure{reason, s.name, true, {}};
   }
   for (const JournalStep& s : steps) {
     if (s.put || InodeOf(folder, s.name) != s.inode || InodeOf(hidden, s.name) != 0) continue;
-    if (const int reason = Move(folder, s.name, hidden, RENAME_NOREPLACE)) return JournalFailure{reason, s.name, false};
+    if (const int reason = Move(folder, s.name, hidden, RENAME_NOREPLACE)) return JournalFailure{reason, s.name, false, {}};
   }
   return std::nullopt;
 }
@@ -172,21 +174,86 @@ int WriteRecord(int hidden, const std::vector<JournalStep>& steps) {
   return SyncFolder(hidden);
 }
 
+// The hidden folder `name` of the folder open as `fd`, holding a complete record: taken over
+// first, so that two runs finding it at once do not both carry it (the one whose rename fails
+// leaves it to the other), then carried through.
+void TakeOver(int fd, const std::string& name, const std::vector<JournalStep>& steps) {
+  std::string mine;
+  for (;;) {
+    mine = TemporaryName();
+    if (renameat2(fd, name.c_str(), fd, mine.c_str(), RENAME_NOREPLACE) == 0) break;
+    if (errno != EEXIST) return;
+  }
+  const Held hidden(openat(fd, mine.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (hidden.fd >= 0) Carry(fd, hidden.fd, mine, steps);
+}
+
+// Every commit record in the folder open as `fd` that a run now gone left, carried through; the
+// caller holds the folder's turn, so no live commit is exchanging pages there meanwhile.
+void CarryGone(int fd) {
+  for (const std::string& name : TemporaryNamesIn(fd)) {
+    struct stat st;
+    if (!LeftByGoneRun(fd, name, st) || !S_ISDIR(st.st_mode)) continue;
+    std::vector<JournalStep> steps;
+    {
+      const Held hidden(openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (hidden.fd < 0 || !ReadRecord(hidden.fd, steps)) continue;
+    }
+    TakeOver(fd, name, steps);
+  }
+}
+
+// The earlier pages in the folder open as `fd` as they are now: every entry `earlier` accepts
+// that is not among `names`. False with `failed` set when the folder cannot be read.
+bool EarlierPages(int fd, const std::function<bool(std::string_view name)>& earlier,
+                  const std::vector<std::string>& names, std::vector<std::string>& drops,
+                  std::optional<JournalFailure>& failed) {
+  DIR* dir = ListingOf(fd);
+  if (!dir) {
+    failed = JournalFailure{errno, names.empty() ? std::string() : names.front(), true, {}};
+    return false;
+  }
+  const int reason = ForEachEntry(dir, [&](const std::string& name) {
+    if (!earlier(name)) return true;
+    bool written = false;
+    for (const std::string& n : names) written = written || n == name;
+    if (!written) drops.push_back(name);
+    return true;
+  });
+  closedir(dir);
+  if (reason) failed = JournalFailure{reason, names.empty() ? std::string() : names.front(), true, {}};
+  return reason == 0;
+}
+
 }  // namespace
 
 std::optional<JournalFailure> CommitThroughJournal(const std::string& folder_path,
                                                    const std::vector<std::string>& temporaries,
                                                    const std::vector<std::string>& names,
-                                                   const std::vector<std::string>& drops) {
+                                                   const std::vector<std::string>& given_drops,
+                                                   const std::function<bool(std::string_view name)>& earlier) {
   // A failure of the journal itself is told as one of the first new page.
   const std::string first = names.empty() ? std::string() : names.front();
   const Held folder(open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.fd < 0) return JournalFailure{errno, first, true};
+  if (folder.fd < 0) return JournalFailure{errno, first, true, {}};
+  // One commit at a time exchanges pages in this folder; a commit that was killed on the way is
+  // finished first, and only then are the earlier pages to take out known: the run before may
+  // have left more or fewer than there were when this run began.
+  CommitTurn turn;
+  if (auto refused = CommitTurn::Take(folder.fd, folder_path, kTurnWait, turn))
+    return JournalFailure{refused->reason, first, true, refused->text};
+  CarryGone(folder.fd);
+  std::vector<std::string> drops = given_drops;
+  if (earlier) {
+    drops.clear();
+    std::optional<JournalFailure> unreadable;
+    if (!EarlierPages(folder.fd, earlier, names, drops, unreadable)) return unreadable;
+  }
   std::string name;
   for (;;) {
     name = TemporaryName();
     if (mkdirat(folder.fd, name.c_str(), 0700) == 0) break;
-    if (errno != EEXIST) return JournalFailure{errno, first, true};
+    if (errno != EEXIST) return JournalFailure{errno, first, true, {}};
   }
   const Held hidden(openat(folder.fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   std::vector<JournalStep> steps;
@@ -194,7 +261,7 @@ std::optional<JournalFailure> CommitThroughJournal(const std::string& folder_pat
   // hidden folder with the new pages in it.
   auto give_up = [&](int reason, const std::string& what, bool put) {
     RemoveHidden(folder.fd, name, steps);
-    return JournalFailure{reason, what, put};
+    return JournalFailure{reason, what, put, {}};
   };
   if (hidden.fd < 0) return give_up(errno, first, true);
   for (std::size_t i = 0; i < names.size(); ++i) {
@@ -216,21 +283,13 @@ std::optional<JournalFailure> CommitThroughJournal(const std::string& folder_pat
 }
 
 bool RecoverJournal(int fd, const std::string& name) {
-  std::vector<JournalStep> steps;
   {
+    std::vector<JournalStep> steps;
     const Held hidden(openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (hidden.fd < 0 || !ReadRecord(hidden.fd, steps)) return false;
   }
-  // Taken over first, so that two runs finding it at once do not both carry it: the one whose
-  // rename fails leaves it to the other.
-  std::string mine;
-  for (;;) {
-    mine = TemporaryName();
-    if (renameat2(fd, name.c_str(), fd, mine.c_str(), RENAME_NOREPLACE) == 0) break;
-    if (errno != EEXIST) return true;
-  }
-  const Held hidden(openat(fd, mine.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (hidden.fd >= 0) Carry(fd, hidden.fd, mine, steps);
+  CommitTurn turn;
+  if (!CommitTurn::Take(fd, ".", kTurnWait, turn)) CarryGone(fd);
   return true;
 }
 

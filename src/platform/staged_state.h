@@ -86,6 +86,8 @@ struct StagedFiles::State {
     ino_t inode = 0;
     std::function<bool(std::string_view name)> replaceable;
     std::vector<std::string> drops;  // names of earlier pages that go
+    // Set when the earlier pages go: which entries are earlier pages, known again at the commit.
+    std::function<bool(std::string_view name)> earlier;
 
     bool Holds(const Entry& e) const {
       return !e.in_place && !e.in_new_directory && e.device == device && e.inode == inode && replaceable(e.name);

@@ -15,6 +15,7 @@
 
 #include "platform/output_place.h"
 #include "platform/staged_journal.h"
+#include "platform/staged_turn.h"
 
 namespace dotdrill::staging {
 namespace {
@@ -92,33 +93,60 @@ bool IsTemporaryName(const std::string& name, long& pid) {
   return true;
 }
 
-void ClearStale(int fd) {
+bool LeftByGoneRun(int fd, const std::string& name, struct stat& st) {
+  long pid = 0;
+  // This process's own (another staging of this run), or a process that is still there.
+  if (!IsTemporaryName(name, pid) || pid == getpid() || pid <= 0 || kill(static_cast<pid_t>(pid), 0) == 0 ||
+      errno == EPERM)
+    return false;
+  return fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && st.st_uid == geteuid();
+}
+
+DIR* ListingOf(int fd) {
   const int listing = dup(fd);
-  if (listing < 0) return;
-  DIR* dir = fdopendir(listing);
+  DIR* dir = listing >= 0 ? fdopendir(listing) : nullptr;
   if (!dir) {
-    close(listing);
-    return;
+    const int reason = errno;
+    if (listing >= 0) close(listing);
+    errno = reason;
+    return nullptr;
   }
+  rewinddir(dir);  // the duplicate shares its position with `fd`, which an earlier listing moved
+  return dir;
+}
+
+int ForEachEntry(DIR* dir, const std::function<bool(const std::string& name)>& visit) {
+  for (;;) {
+    errno = 0;
+    const dirent* e = readdir(dir);
+    if (!e) return errno;
+    if (!visit(e->d_name)) return 0;
+  }
+}
+
+std::vector<std::string> TemporaryNamesIn(int fd) {
   std::vector<std::string> found;
+  DIR* dir = ListingOf(fd);
+  if (!dir) return found;
   while (const dirent* e = readdir(dir)) {
     long pid = 0;
     if (IsTemporaryName(e->d_name, pid)) found.emplace_back(e->d_name);
   }
   closedir(dir);
-  for (const std::string& name : found) {
-    long pid = 0;
-    IsTemporaryName(name, pid);
-    // This process's own (another staging of this run), or a process that is still there.
-    if (pid == getpid() || pid <= 0 || kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM) continue;
+  return found;
+}
+
+void ClearStale(int fd) {
+  for (const std::string& name : TemporaryNamesIn(fd)) {
     struct stat st;
-    if (fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || st.st_uid != geteuid()) continue;
+    if (!LeftByGoneRun(fd, name, st)) continue;
     if (S_ISDIR(st.st_mode)) {
       if (!RecoverJournal(fd, name)) RemoveOwnTree(fd, name.c_str());
-    }
-    else if (S_ISREG(st.st_mode))
+    } else if (S_ISREG(st.st_mode)) {
       unlinkat(fd, name.c_str(), 0);
+    }
   }
+  CommitTurn::ClearLeft(fd);
 }
 
 }  // namespace dotdrill::staging
