@@ -319,8 +319,9 @@ TEST(SubsetTest, StructureAndChecksums) {
   };
   for (const auto& [kept, original] : {std::pair{0, 0}, std::pair{1, int(times)}, std::pair{3, int(zero)}}) {
     const std::string expected = without_instructions(glyph_bytes(GlyphFace(), original));
-    if (original != 0)
+    if (original != 0) {
       EXPECT_LT(expected.size(), glyph_bytes(GlyphFace(), original).size()) << "the face hints glyph " << original;
+    }
     EXPECT_EQ(glyph_bytes(s, kept).substr(0, expected.size()), expected) << "glyph " << original;
   }
   const std::string old_composite = glyph_bytes(GlyphFace(), composite);

@@ -203,7 +203,9 @@ TEST_F(PdfWriterTest, EachDocumentIsAWholeFileOfItsOwn) {
       canvas.BeginDoc();
       canvas.StretchDraw({100, 100, 201, 242}, p);
       canvas.EndDoc();
-      if (refuse < 0) EXPECT_EQ(kept.size(), std::size_t(canvas.Documents())) << "handed over as it ends";
+      if (refuse < 0) {
+        EXPECT_EQ(kept.size(), std::size_t(canvas.Documents())) << "handed over as it ends";
+      }
     }
     if (refuse >= 0) {
       EXPECT_EQ(canvas.Error()->fault, DeviceFault::JobRefused);

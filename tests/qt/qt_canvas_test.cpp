@@ -679,7 +679,9 @@ TEST_P(PngUnderAddressSpaceLimit, EndsWithOneLineOrPrints) {
   // The pages' formats as their headers say (a 600-dpi page is more than Qt reads by default).
   const auto format = [this](const char* name) { return QImageReader(QDir(Path("pages")).filePath(name)).imageFormat(); };
   EXPECT_EQ(format("page-001.png"), QImage::Format_Grayscale8);
-  if (c.red_copy) EXPECT_EQ(format("page-002.png"), QImage::Format_RGB32) << "the red copy's page is in colour";
+  if (c.red_copy) {
+    EXPECT_EQ(format("page-002.png"), QImage::Format_RGB32) << "the red copy's page is in colour";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(InkAndDpi, PngUnderAddressSpaceLimit,

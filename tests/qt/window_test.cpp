@@ -1582,8 +1582,9 @@ TEST_F(WindowTest, CountButtonsPrintOnceForADoubleClickOrTheEnterThatClosesAMess
   QTest::keyClick(button, Qt::Key_Return);
   EXPECT_EQ(calls.size(), before + 2) << "Enter on a count button printed";
   for (QPushButton* b : w.findChildren<QPushButton*>())
-    if (b->objectName().startsWith(QStringLiteral("count_")))
+    if (b->objectName().startsWith(QStringLiteral("count_"))) {
       EXPECT_FALSE(b->autoDefault() || b->isDefault()) << b->objectName().toStdString() << " is a default button";
+    }
 }
 
 // Jobs the print service took but does not print are said as such, with the queue's reason,
@@ -1597,7 +1598,7 @@ TEST_F(WindowTest, JobsThatDoNotPrintAreSaid) {
               [] { return std::vector<int>{584}; }, {}};
     };
     std::vector<int> asked;
-    s.jobs_waiting = [&asked, stopped](const std::string& queue, const std::vector<int>& jobs) {
+    s.jobs_waiting = [&asked, stopped](const std::string&, const std::vector<int>& jobs) {
       asked = jobs;
       return stopped ? std::optional<JobsWaiting>(JobsWaiting{JobsWaiting::Why::PrinterStopped, 1, 1, "Paused by the teacher"})
                      : std::nullopt;
