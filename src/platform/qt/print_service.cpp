@@ -37,14 +37,14 @@ constexpr auto kJobBound = std::chrono::milliseconds(static_cast<int>(kServiceAn
 // writes a PDF file or PNG pages never talks to the service, and then neither loads libcups nor
 // the libraries it stands on (TLS, Kerberos, Avahi), a tenth of the command line's start-up.
 #define DOTDRILL_CUPS_FUNCTIONS(X)                                                                \
-  X(cupsAddOption) X(cupsCancelDestJob) X(cupsCheckDestSupported) X(cupsCopyDestInfo)           \
-  X(cupsCreateDestJob) X(cupsEncryption) X(cupsFinishDestDocument) X(cupsFreeDestInfo)           \
-  X(cupsFreeDests) X(cupsFreeJobs) X(cupsFreeOptions) X(cupsStartDestDocument)                  \
-  X(cupsWriteRequestData)                                                                        \
-  X(cupsGetJobs2) X(cupsGetNamedDest) X(cupsGetOption) X(cupsLastError) X(cupsLastErrorString)   \
-  X(cupsServer) X(httpAddrFreeList) X(httpAddrGetList) X(httpAddrLength)       \
-  X(httpClose) X(httpConnect2) X(httpSetTimeout) X(ippPort) X(ippNewRequest) X(ippAddString) X(cupsDoRequest) \
-  X(ippFindAttribute) X(ippGetString) X(ippDelete)
+  X(cupsAddOption) X(cupsCheckDestSupported) X(cupsCopyDestInfo) X(cupsEncodeOptions2)           \
+  X(cupsEncryption) X(cupsFreeDestInfo) X(cupsFreeDests) X(cupsFreeOptions) X(cupsGetResponse)    \
+  X(cupsSendRequest) X(cupsUser) X(cupsWriteRequestData)                                          \
+  X(cupsGetJobs2) X(cupsFreeJobs) X(cupsGetNamedDest) X(cupsGetOption) X(cupsLastError)          \
+  X(cupsLastErrorString)                                                                          \
+  X(cupsServer) X(httpAddrFreeList) X(httpAddrGetList) X(httpAddrLength) X(httpSeparateURI)      \
+  X(httpClose) X(httpConnect2) X(httpSetTimeout) X(ippPort) X(ippNewRequest) X(ippAddString)     \
+  X(ippLength) X(cupsDoRequest) X(ippFindAttribute) X(ippGetInteger) X(ippGetString) X(ippDelete)
 
 struct CupsLibrary {
 #define DOTDRILL_CUPS_POINTER(name) decltype(&::name) name = nullptr;
@@ -262,6 +262,30 @@ std::vector<std::pair<std::string, std::string>> JobChoices(const std::vector<st
 
 namespace {
 
+// Where a queue takes its requests: its URI, and the resource on the service that requests to it
+// are posted to ("/printers/room3").
+struct QueueAddress {
+  std::string uri;
+  std::string resource;
+};
+
+// The address of `queue` as the service gave it with `dest` (after cupsCopyDestInfo, which adds it
+// for a printer the service has not made a queue of yet), or the service's usual one for a queue
+// of that name when it gave none or there is no `dest`.
+QueueAddress AddressOf(const std::string& queue, const cups_dest_t* dest) {
+  QueueAddress address;
+  if (const char* uri = dest ? Cups().cupsGetOption("printer-uri-supported", dest->num_options, dest->options) : nullptr) {
+    char scheme[32], user[256], host[256], resource[1024];
+    int port = 0;
+    if (Cups().httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, user, sizeof user, host, sizeof host,
+                               &port, resource, sizeof resource) >= HTTP_URI_STATUS_OK)
+      return QueueAddress{uri, resource};
+  }
+  address.resource = "/printers/" + queue;
+  address.uri = "ipp://localhost" + address.resource;
+  return address;
+}
+
 // After a request failed in a way a service that stops would fail it: the service's fault when,
 // a moment later (a scheduler that is shutting down still takes connections for a while), it can
 // no longer be reached; nothing when it can.
@@ -272,29 +296,39 @@ std::optional<DeviceError> ServiceGone(const std::string& queue) {
   return std::nullopt;
 }
 
-// The job on `dest`, created with `options`, and the PDF `pdf` streamed from memory as its one
-// document, in pieces, each write bounded by the connection's timeout. Returns the job's id, or 0
-// with libcups's last error telling why.
-int SendJob(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const QByteArray& pdf, const std::string& title,
-            int count, cups_option_t* options) {
+// The job, sent to the queue at `to` as one Print-Job request that carries the PDF `pdf` from
+// memory: the request's attributes, then the document in pieces, each write bounded by the
+// connection's timeout, then the service's answer. One request, where Create-Job and
+// Send-Document would be two, halves the service's own work for each job; and the job exists only
+// once its whole document has arrived, so a request that fails part-way leaves no empty job behind
+// to cancel. Returns the job's id, or 0 with libcups's last error telling why.
+int SendJob(http_t* http, const QueueAddress& to, const QByteArray& pdf, const std::string& title, int count,
+            cups_option_t* options) {
+  ipp_t* request = Cups().ippNewRequest(IPP_OP_PRINT_JOB);
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, to.uri.c_str());
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, Cups().cupsUser());
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, title.c_str());
+  // The document's format is among the options: for a request that carries a document libcups
+  // adds one of its own ("application/octet-stream") unless the options name it.
+  Cups().cupsEncodeOptions2(request, count, options, IPP_TAG_OPERATION);
+  Cups().cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
+  // The length is known, so the document goes as it is rather than in chunks.
+  const std::size_t length = Cups().ippLength(request) + static_cast<std::size_t>(pdf.size());
+  bool sent = Cups().cupsSendRequest(http, request, to.resource.c_str(), length) == HTTP_STATUS_CONTINUE;
+  constexpr qsizetype kPiece = 64 * 1024;
+  for (qsizetype at = 0; sent && at < pdf.size(); at += kPiece)
+    sent = Cups().cupsWriteRequestData(http, pdf.constData() + at,
+                                       static_cast<std::size_t>(std::min(kPiece, pdf.size() - at))) == HTTP_STATUS_CONTINUE;
   int id = 0;
-  if (Cups().cupsCreateDestJob(http, dest, info, &id, title.c_str(), count, options) > IPP_STATUS_OK_CONFLICTING ||
-      id <= 0)
-    return 0;
-  bool sent = Cups().cupsStartDestDocument(http, dest, info, id, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1) ==
-              HTTP_STATUS_CONTINUE;
   if (sent) {
-    constexpr qsizetype kPiece = 64 * 1024;
-    for (qsizetype at = 0; sent && at < pdf.size(); at += kPiece)
-      sent = Cups().cupsWriteRequestData(http, pdf.constData() + at, static_cast<std::size_t>(std::min(kPiece, pdf.size() - at))) ==
-             HTTP_STATUS_CONTINUE;
-    // The document is ended whether or not it was all sent, so that the request is over.
-    sent = Cups().cupsFinishDestDocument(http, dest, info) <= IPP_STATUS_OK_CONFLICTING && sent;
+    ipp_t* response = Cups().cupsGetResponse(http, to.resource.c_str());  // sets libcups's last error
+    if (Cups().cupsLastError() <= IPP_STATUS_OK_CONFLICTING)
+      if (ipp_attribute_t* a = Cups().ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
+        id = Cups().ippGetInteger(a, 0);
+    Cups().ippDelete(response);
   }
-  if (!sent) {
-    Cups().cupsCancelDestJob(http, dest, id);
-    return 0;
-  }
+  Cups().ippDelete(request);
   return id;
 }
 
@@ -303,8 +337,8 @@ int SendJob(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const QByteArra
 namespace {
 
 // What every job of a run on one queue shares: the connection, the destination and the copy of
-// what it supports, made by the first job and kept, so that a job costs its own requests only
-// (Create-Job and Send-Document) and not two more Get-Printer-Attributes and a connection.
+// what it supports, made by the first job and kept, so that a job costs its own request only
+// (one Print-Job) and not two more Get-Printer-Attributes and a connection.
 // Lives on the session's thread: libcups keeps its last error, and its settings, per thread.
 struct Destination {
   explicit Destination(std::string name) : queue(std::move(name)) {}
@@ -332,6 +366,7 @@ struct Destination {
       return error;
     }
     info = Cups().cupsCopyDestInfo(connection->Http(), dest);
+    address = AddressOf(queue, dest);
     return std::nullopt;
   }
 
@@ -339,6 +374,7 @@ struct Destination {
   std::unique_ptr<Connection> connection;
   cups_dest_t* dest = nullptr;
   cups_dinfo_t* info = nullptr;  // what the queue supports; may be missing, then nothing is checked
+  QueueAddress address;
 };
 
 SubmittedJob Submit(Destination& to, const QByteArray& pdf, const JobOptions& job) {
@@ -352,7 +388,7 @@ SubmittedJob Submit(Destination& to, const QByteArray& pdf, const JobOptions& jo
   // ISO), and one that has none ignores the choice rather than refusing the job. The sides go
   // only where the queue can print them.
   cups_option_t* options = nullptr;
-  int count = 0;
+  int count = Cups().cupsAddOption("document-format", CUPS_FORMAT_PDF, 0, &options);
   if (job.copies > 1) count = Cups().cupsAddOption(CUPS_COPIES, std::to_string(job.copies).c_str(), count, &options);
   if (!job.media.empty()) count = Cups().cupsAddOption(CUPS_MEDIA, job.media.c_str(), count, &options);
   if (!job.sides.empty() && info && Cups().cupsCheckDestSupported(http, dest, info, CUPS_SIDES, job.sides.c_str()))
@@ -361,7 +397,7 @@ SubmittedJob Submit(Destination& to, const QByteArray& pdf, const JobOptions& jo
       Cups().cupsCheckDestSupported(http, dest, info, CUPS_PRINT_COLOR_MODE, job.color_mode.c_str()))
     count = Cups().cupsAddOption(CUPS_PRINT_COLOR_MODE, job.color_mode.c_str(), count, &options);
   for (const auto& [name, value] : job.chosen) count = Cups().cupsAddOption(name.c_str(), value.c_str(), count, &options);
-  const int id = SendJob(http, dest, info, pdf, job.title, count, options);
+  const int id = SendJob(http, to.address, pdf, job.title, count, options);
   Cups().cupsFreeOptions(count, options);
   const ipp_status_t status = Cups().cupsLastError();
   DeviceError error = LastError(queue);
