@@ -40,11 +40,12 @@ constexpr auto kJobBound = std::chrono::milliseconds(static_cast<int>(kServiceAn
   X(cupsAddOption) X(cupsCheckDestSupported) X(cupsCopyDestInfo) X(cupsEncodeOptions2)           \
   X(cupsEncryption) X(cupsFreeDestInfo) X(cupsFreeDests) X(cupsFreeOptions) X(cupsGetResponse)    \
   X(cupsSendRequest) X(cupsUser) X(cupsWriteRequestData)                                          \
-  X(cupsGetJobs2) X(cupsFreeJobs) X(cupsGetNamedDest) X(cupsGetOption) X(cupsLastError)          \
-  X(cupsLastErrorString)                                                                          \
+  X(cupsGetNamedDest) X(cupsGetOption) X(cupsLastError) X(cupsLastErrorString)                   \
   X(cupsServer) X(httpAddrFreeList) X(httpAddrGetList) X(httpAddrLength) X(httpSeparateURI)      \
   X(httpClose) X(httpConnect2) X(httpSetTimeout) X(ippPort) X(ippNewRequest) X(ippAddString)     \
-  X(ippLength) X(cupsDoRequest) X(ippFindAttribute) X(ippGetInteger) X(ippGetString) X(ippDelete)
+  X(ippAddInteger) X(ippAddStrings) X(ippLength) X(cupsDoRequest) X(ippFindAttribute)            \
+  X(ippFirstAttribute) X(ippNextAttribute) X(ippGetName) X(ippGetInteger) X(ippGetString)         \
+  X(ippDelete)
 
 struct CupsLibrary {
 #define DOTDRILL_CUPS_POINTER(name) decltype(&::name) name = nullptr;
@@ -413,6 +414,38 @@ SubmittedJob Submit(Destination& to, const QByteArray& pdf, const JobOptions& jo
   return {0, error};
 }
 
+// Calls `each` with the id and state of every job on the queue at `to` from the first of `jobs` on,
+// in any state: a job the service aborted is no longer among the active ones. Only the two
+// attributes are asked for, which the service answers from what it holds in memory; any more
+// and it reads every job of its history back from its files (cupsGetJobs2 asks for eleven).
+void ForEachJobState(http_t* http, const QueueAddress& to, const std::vector<int>& jobs,
+                     const std::function<void(int id, int state)>& each) {
+  static const char* const kAttributes[] = {"job-id", "job-state"};
+  ipp_t* request = Cups().ippNewRequest(IPP_OP_GET_JOBS);
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, to.uri.c_str());
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, Cups().cupsUser());
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+  Cups().ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id",
+                       *std::min_element(jobs.begin(), jobs.end()));
+  Cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                       static_cast<int>(std::size(kAttributes)), nullptr, kAttributes);
+  ipp_t* response = Cups().cupsDoRequest(http, request, to.resource.c_str());  // frees the request
+  // Each job is a group of its own attributes; its id and state come in either order.
+  int id = 0, state = 0;
+  for (ipp_attribute_t* a = Cups().ippFirstAttribute(response);; a = Cups().ippNextAttribute(response)) {
+    const char* name = a ? Cups().ippGetName(a) : nullptr;
+    if (!name) {  // the end of a job's group, or of the response
+      if (id > 0 && state > 0) each(id, state);
+      id = state = 0;
+      if (!a) break;
+      continue;
+    }
+    if (std::strcmp(name, "job-id") == 0) id = Cups().ippGetInteger(a, 0);
+    if (std::strcmp(name, "job-state") == 0) state = Cups().ippGetInteger(a, 0);
+  }
+  Cups().ippDelete(response);
+}
+
 std::optional<JobsWaiting> AskWhyJobsWait(const std::string& queue, const std::vector<int>& jobs) {
   if (!Cups().error.empty()) return std::nullopt;
   const Connection connection(queue);
@@ -420,23 +453,21 @@ std::optional<JobsWaiting> AskWhyJobsWait(const std::string& queue, const std::v
   std::optional<JobsWaiting> why;
   const int of = static_cast<int>(jobs.size());
   std::string message;
+  QueueAddress address = AddressOf(queue, nullptr);
   if (cups_dest_t* dest = Cups().cupsGetNamedDest(connection.Http(), queue.c_str(), nullptr)) {
     const char* state = Cups().cupsGetOption("printer-state", dest->num_options, dest->options);
     message = StateMessage(connection.Http(), dest);
+    address = AddressOf(queue, dest);
     if (state && std::atoi(state) == IPP_PSTATE_STOPPED) why = JobsWaiting{JobsWaiting::Why::PrinterStopped, of, of, message};
     Cups().cupsFreeDests(1, dest);
   }
   if (why || jobs.empty()) return why;
-  // Every state, since a job the service aborted is no longer among the active ones.
-  cups_job_t* listed = nullptr;
-  const int count = Cups().cupsGetJobs2(connection.Http(), &listed, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
   int held = 0, stopped = 0;
-  for (int i = 0; i < count; ++i) {
-    if (std::find(jobs.begin(), jobs.end(), listed[i].id) == jobs.end()) continue;
-    if (listed[i].state == IPP_JSTATE_HELD) ++held;
-    if (listed[i].state == IPP_JSTATE_STOPPED || listed[i].state == IPP_JSTATE_ABORTED) ++stopped;
-  }
-  Cups().cupsFreeJobs(count, listed);
+  ForEachJobState(connection.Http(), address, jobs, [&](int id, int state) {
+    if (std::find(jobs.begin(), jobs.end(), id) == jobs.end()) return;
+    if (state == IPP_JSTATE_HELD) ++held;
+    if (state == IPP_JSTATE_STOPPED || state == IPP_JSTATE_ABORTED) ++stopped;
+  });
   if (stopped > 0) return JobsWaiting{JobsWaiting::Why::JobsStopped, stopped, of, message};
   if (held > 0) return JobsWaiting{JobsWaiting::Why::JobsHeld, held, of, message};
   return std::nullopt;
