@@ -1,9 +1,9 @@
 // The print-queue target: each document is painted into a PDF of the printer's page (its paper,
 // margins and resolution) held in memory and streamed to the service through libcups when it
 // ends, and no job file is ever written. The run's jobs share one connection to the service and
-// one lookup of the queue; each job is answered (its acceptance and its id) while the next
-// document is made, before that one is sent, and the last one when the run finishes. After a
-// refusal nothing more is submitted.
+// one lookup of the queue; the service takes them while the next documents are made, and their
+// answers (acceptance and id) are taken as they come, the last ones when the run finishes. After
+// a refusal nothing more is submitted.
 #include <QBuffer>
 #include <QByteArray>
 #include <QPageLayout>
@@ -82,8 +82,8 @@ class PrintQueueTarget final : public CanvasTarget {
     std::optional<QByteArray> compacted = CompactPdf(pdf_);
     const QByteArray document = compacted ? std::move(*compacted) : pdf_;
     pdf_.clear();
-    // The job sent before is answered first: after a refusal nothing more goes.
-    if (!Answered(error)) return false;
+    // The answers that have come so far: after a refusal nothing more goes.
+    if (!Answered(error, /*wait=*/false)) return false;
     JobOptions job_of_document = job_;
     if (titles_) job_of_document.title = titles_(documents_);
     ++documents_;
@@ -92,12 +92,12 @@ class PrintQueueTarget final : public CanvasTarget {
     return true;
   }
 
-  bool Finish(QPainter&, DeviceError& error) override { return Answered(error); }
+  bool Finish(QPainter&, DeviceError& error) override { return Answered(error, /*wait=*/true); }
 
-  // The job handed over last is still counted when it was taken.
+  // The jobs handed over are still counted when they were taken.
   void Abandon(QPainter& painter) override {
     DeviceError ignored;
-    Answered(ignored);
+    Answered(ignored, /*wait=*/true);
     CanvasTarget::Abandon(painter);
   }
 
@@ -105,16 +105,17 @@ class PrintQueueTarget final : public CanvasTarget {
   bool CompactsPdf() const override { return true; }
 
  private:
-  // Waits for the answer to the job handed to the service last, if any: false, with the
-  // service's reason, when it was not taken.
-  bool Answered(DeviceError& error) {
-    const std::optional<SubmittedJob> job = session_.Await();
-    if (!job) return true;
-    if (job->error) {
-      error = *job->error;
-      return false;
+  // Takes the answers to the jobs handed to the service, oldest first: those that have come, or
+  // with `wait` every one, each waited for at most its bound. False, with the service's reason,
+  // at the first job that was not taken.
+  bool Answered(DeviceError& error, bool wait) {
+    while (const std::optional<SubmittedJob> job = wait ? session_.Await() : session_.Poll()) {
+      if (job->error) {
+        error = *job->error;
+        return false;
+      }
+      jobs_.push_back(job->id);
     }
-    jobs_.push_back(job->id);
     return true;
   }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <future>
 #include <memory>
@@ -503,33 +504,65 @@ std::optional<DeviceError> CheckPrintService() {
   return WithinBound<std::optional<DeviceError>>([] { return AskService(); }).value_or(NoAnswer(server));
 }
 
-// The session's thread and the one job it is given at a time. The thread holds the destination;
-// a session that gave up waiting leaves the thread to finish its job on its own, and to close.
-struct PrintSession::Worker {
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::function<void(Destination&)> job;  // the job to do next; empty when there is none
-  bool closing = false;
+// One job of a session: what the caller handed over, and what the session's thread made of it.
+// Shared by the two: a job given up on may still be in the thread's hands.
+struct PrintSession::Job {
+  QByteArray pdf;
+  JobOptions options;
+  std::chrono::steady_clock::time_point posted;
+  std::optional<std::chrono::steady_clock::time_point> begun;  // when the thread began sending it
+  std::optional<SubmittedJob> answer;
+};
 
-  static void Run(const std::shared_ptr<Worker>& self, std::string queue) {
-    Destination destination(std::move(queue));
+// The session's thread and the jobs waiting their turn. The thread holds the sender; a session
+// that gave up waiting leaves the thread to finish its job on its own, and to close.
+struct PrintSession::Worker {
+  std::mutex mutex;  // guards everything below and every job's begun and answer
+  std::condition_variable wake;      // a job to send, or the session closing
+  std::condition_variable answered;  // a job answered
+  std::deque<std::shared_ptr<Job>> waiting;  // handed over, not yet begun, oldest first
+  std::optional<DeviceError> stopped;        // why the jobs after one that was not taken are not sent
+  bool closing = false;
+  Sender send;  // handed to the thread when it starts, and let go of there
+
+  static void Run(const std::shared_ptr<Worker>& self) {
     std::unique_lock lock(self->mutex);
+    const Sender send = std::move(self->send);
     for (;;) {
-      self->wake.wait(lock, [&] { return self->closing || self->job; });
-      if (!self->job) return;
-      std::function<void(Destination&)> job = std::move(self->job);
-      self->job = nullptr;
-      lock.unlock();
-      job(destination);
-      lock.lock();
+      self->wake.wait(lock, [&] { return self->closing || !self->waiting.empty(); });
+      if (self->waiting.empty()) return;
+      const std::shared_ptr<Job> job = std::move(self->waiting.front());
+      self->waiting.pop_front();
+      if (self->stopped) {
+        job->answer = SubmittedJob{0, *self->stopped};
+      } else {
+        job->begun = std::chrono::steady_clock::now();
+        lock.unlock();
+        SubmittedJob answer = send(job->pdf, job->options);
+        lock.lock();
+        if (answer.error) self->stopped = answer.error;
+        job->answer = std::move(answer);
+      }
+      self->answered.notify_all();
     }
   }
 };
 
-PrintSession::PrintSession(std::string queue) : queue_(std::move(queue)), worker_(std::make_shared<Worker>()) {}
+PrintSession::PrintSession(std::string queue, Sender send) : queue_(std::move(queue)), worker_(std::make_shared<Worker>()) {
+  worker_->send = std::move(send);
+}
+
+// The destination is made on the caller's thread but used only on the session's, where libcups
+// keeps its last error, and let go of there.
+PrintSession::PrintSession(std::string queue)
+    : PrintSession(queue, [to = std::make_shared<Destination>(queue)](const QByteArray& pdf, const JobOptions& job) {
+        return dotdrill::qt::Submit(*to, pdf, job);
+      }) {}
 
 PrintSession::~PrintSession() {
-  Await();  // a job handed over is answered, or given up on, before the thread is let go
+  // Every job handed over is answered, or given up on, before the thread is let go.
+  while (Await()) {
+  }
   {
     const std::lock_guard lock(worker_->mutex);
     worker_->closing = true;
@@ -542,35 +575,60 @@ PrintSession::~PrintSession() {
 }
 
 void PrintSession::Post(const QByteArray& pdf, const JobOptions& job) {
-  Await();
-  if (given_up_) {
-    std::promise<SubmittedJob> refused;
-    refused.set_value({0, NoAnswer(queue_)});
-    posted_ = refused.get_future();
-    return;
-  }
-  if (!thread_.joinable()) thread_ = std::thread(&Worker::Run, worker_, queue_);
-  // The job holds its own reference to the document: a job given up on may still be reading it.
-  auto task = std::make_shared<std::packaged_task<SubmittedJob(Destination&)>>(
-      [pdf, job](Destination& to) { return dotdrill::qt::Submit(to, pdf, job); });
-  posted_ = task->get_future();
-  posted_at_ = std::chrono::steady_clock::now();
+  auto posted = std::make_shared<Job>(Job{pdf, job, std::chrono::steady_clock::now(), std::nullopt, std::nullopt});
+  // With as many jobs as may wait already waiting, the one the service is taking is answered
+  // first, so that a service that takes nothing more holds the run up no longer than one job.
+  std::size_t unanswered = 0;
+  const Job* oldest = nullptr;
   {
     const std::lock_guard lock(worker_->mutex);
-    worker_->job = [task](Destination& to) { (*task)(to); };
+    for (const std::shared_ptr<Job>& j : unanswered_)
+      if (!j->answer && unanswered++ == 0) oldest = j.get();
+  }
+  if (oldest && unanswered > kWaiting) WaitFor(*oldest);
+  unanswered_.push_back(posted);
+  if (given_up_) return;  // answered as not taken by Await
+  if (!thread_.joinable()) thread_ = std::thread(&Worker::Run, worker_);
+  {
+    const std::lock_guard lock(worker_->mutex);
+    worker_->waiting.push_back(std::move(posted));
   }
   worker_->wake.notify_one();
 }
 
-std::optional<SubmittedJob> PrintSession::Await() {
-  if (!posted_) return std::nullopt;
-  std::future<SubmittedJob> answer = std::move(*posted_);
-  posted_.reset();
-  if (answer.wait_until(posted_at_ + kJobBound) != std::future_status::ready) {
-    given_up_ = true;
-    return SubmittedJob{0, NoAnswer(queue_)};
+bool PrintSession::WaitFor(const Job& job) {
+  std::unique_lock lock(worker_->mutex);
+  for (;;) {
+    if (job.answer) return true;
+    if (given_up_) return false;
+    // The job's beginning moves its deadline on while it waits.
+    const auto deadline = job.begun.value_or(job.posted) + kJobBound;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      // Nothing more goes to a service that does not answer: the jobs waiting are dropped.
+      given_up_ = true;
+      worker_->waiting.clear();
+      return false;
+    }
+    worker_->answered.wait_until(lock, deadline);
   }
-  return answer.get();
+}
+
+std::optional<SubmittedJob> PrintSession::Await() {
+  if (unanswered_.empty()) return std::nullopt;
+  const std::shared_ptr<Job> job = std::move(unanswered_.front());
+  unanswered_.pop_front();
+  if (!WaitFor(*job)) return SubmittedJob{0, NoAnswer(queue_)};
+  const std::lock_guard lock(worker_->mutex);
+  return job->answer;
+}
+
+std::optional<SubmittedJob> PrintSession::Poll() {
+  if (unanswered_.empty()) return std::nullopt;
+  {
+    const std::lock_guard lock(worker_->mutex);
+    if (!unanswered_.front()->answer && !given_up_) return std::nullopt;
+  }
+  return Await();
 }
 
 std::optional<JobsWaiting> JobsWaitIn(const std::string& queue, const std::vector<int>& jobs) {
