@@ -34,60 +34,31 @@ cd "$work"
 options=(--category 11 --count 30 --sheets 100 --answers --answer-sheet --red-answers --seed 1)
 session_bench=$(dirname "$dotdrill")/bench/print_session_bench
 ms() { local s; s=$(date +%s%N); "$@" >/dev/null; echo $(( ($(date +%s%N) - s) / 1000000 )); }
+# One bare request to the queue: OPERATION with the operation attributes every request has, then
+# the further lines given (attributes, groups, the document).
+request() {
+  local operation=$1
+  shift
+  printf '{\n  OPERATION %s\n  GROUP operation-attributes-tag\n' "$operation"
+  printf '  ATTR charset attributes-charset utf-8\n  ATTR naturalLanguage attributes-natural-language en\n'
+  printf '  ATTR uri printer-uri $uri\n  ATTR name requesting-user-name $user\n'
+  printf '  %s\n' "$@"
+  printf '  STATUS successful-ok\n}\n'
+}
 # The bare requests of one run: a job document the queue kept, sent as each of the run's jobs,
-# as one Print-Job request each.
-bare_print_jobs() {
-  local document=$1 jobs=$2
-  for _ in $(seq "$jobs"); do
-    cat <<TEST
-{
-  OPERATION Print-Job
-  GROUP operation-attributes-tag
-  ATTR charset attributes-charset utf-8
-  ATTR naturalLanguage attributes-natural-language en
-  ATTR uri printer-uri \$uri
-  ATTR name requesting-user-name \$user
-  ATTR name job-name "bench"
-  ATTR mimeMediaType document-format application/pdf
-  GROUP job-attributes-tag
-  ATTR keyword media iso_a4_210x297mm
-  FILE $document
-  STATUS successful-ok
-}
-TEST
-  done
-}
-# The same as a Create-Job and a Send-Document request each.
+# as one Print-Job request each (SHAPE print-job) or as a Create-Job and a Send-Document request.
 bare_jobs() {
-  local document=$1 jobs=$2
+  local shape=$1 document=$2 jobs=$3
+  local job=("GROUP job-attributes-tag" "ATTR keyword media iso_a4_210x297mm")
   for _ in $(seq "$jobs"); do
-    cat <<TEST
-{
-  OPERATION Create-Job
-  GROUP operation-attributes-tag
-  ATTR charset attributes-charset utf-8
-  ATTR naturalLanguage attributes-natural-language en
-  ATTR uri printer-uri \$uri
-  ATTR name requesting-user-name \$user
-  ATTR name job-name "bench"
-  GROUP job-attributes-tag
-  ATTR keyword media iso_a4_210x297mm
-  STATUS successful-ok
-}
-{
-  OPERATION Send-Document
-  GROUP operation-attributes-tag
-  ATTR charset attributes-charset utf-8
-  ATTR naturalLanguage attributes-natural-language en
-  ATTR uri printer-uri \$uri
-  ATTR integer job-id \$job-id
-  ATTR name requesting-user-name \$user
-  ATTR mimeMediaType document-format application/pdf
-  ATTR boolean last-document true
-  FILE $document
-  STATUS successful-ok
-}
-TEST
+    if [ "$shape" = print-job ]; then
+      request Print-Job 'ATTR name job-name "bench"' "ATTR mimeMediaType document-format application/pdf" \
+        "${job[@]}" "FILE $document"
+    else
+      request Create-Job 'ATTR name job-name "bench"' "${job[@]}"
+      request Send-Document 'ATTR integer job-id $job-id' "ATTR mimeMediaType document-format application/pdf" \
+        "ATTR boolean last-document true" "FILE $document"
+    fi
   done
 }
 uri="ipp://$(printf %s "$CUPS_SERVER" | sed 's|/|%2F|g')/printers/bench"
@@ -106,8 +77,8 @@ for _ in $(seq "$runs"); do
     document=$work/job.pdf
     cp "$(ls -S printed/*.pdf | head -1)" "$document"
     chmod 644 "$document"
-    bare_jobs "$document" "$jobs" >bare.test
-    bare_print_jobs "$document" "$jobs" >print-job.test
+    bare_jobs create-send "$document" "$jobs" >bare.test
+    bare_jobs print-job "$document" "$jobs" >print-job.test
   fi
   if [ -x "$session_bench" ]; then
     empty_queue
