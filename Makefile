@@ -11,7 +11,7 @@ JOBS ?= $(shell nproc)
 
 DEB_PACKAGES := cmake ninja-build g++ make pkg-config libgtest-dev libbenchmark-dev \
 	qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev \
-	fonts-klee fonts-noto-cjk poppler-utils xvfb xauth \
+	fonts-klee fonts-noto-cjk poppler-utils qpdf ghostscript mupdf-tools zlib1g-dev xvfb xauth \
 	cups cups-client cups-bsd cups-filters libcups2-dev help2man dpkg-dev \
 	emscripten chromium
 # Node.js (18 or later) and npm for the web edition's build and tests: Debian's, unless the machine

@@ -9,6 +9,7 @@
 
 #include "control/category_table.h"
 #include "control/request_chain.h"
+#include "platform/qt/pdf_outputs.h"
 #include "platform/qt/qt_canvas.h"
 
 namespace {
@@ -33,7 +34,7 @@ void BM_TenSheetsOfThirtyToPdf(benchmark::State& state) {
   const dotdrill::Category* category = dotdrill::FindCategory(1);
   qint64 bytes = 0;
   for (auto _ : state) {
-    auto pdf = dotdrill::qt::QtCanvas::ForPdfFile(path, dotdrill::qt::PageSetup{});
+    auto pdf = dotdrill::qt::MakePdfFile(path, dotdrill::qt::PageSetup{});
     ctx->canvas = pdf.get();
     ctx->request.sheets = 10;
     ctx->request.answers_on_sheet = true;

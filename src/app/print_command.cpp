@@ -45,7 +45,10 @@ int Print(const std::vector<std::string>& args, std::ostream& out, std::ostream&
   r.sheets = o.sheets;
 
   const QuietQt quiet;
-  const GuiApplication gui;
+  // PNG pages and print queues are drawn by Qt; a PDF file or a trace alone needs no
+  // QGuiApplication, and starting one would cost more than the drawing.
+  std::optional<GuiApplication> gui;
+  if (o.png || o.printer) gui.emplace();
   Outputs outputs;
   auto cannot_start = [&](const DeviceError& error) {
     return ExitStatusOf(error) == kExitUsage ? Usage(err, Describe(error)) : Failure(err, Describe(error));

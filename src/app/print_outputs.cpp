@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/qt/pdf_outputs.h"
 #include "platform/qt/print_service.h"
 #include "platform/qt/printable_area.h"
 
@@ -69,14 +70,14 @@ std::optional<DeviceError> ReserveOutputs(const PrintOptions& o, Outputs& d) {
 
 void OpenOutput(const PrintOptions& o, Outputs& d, const qt::JobTitles& titles) {
   if (o.printer) {
-    d.backend = qt::QtCanvas::ForPrintQueue(*d.qprinter, o.copies, titles);
+    d.backend = qt::MakePrintQueue(*d.qprinter, o.copies, titles);
     d.destination = "the printer " + *o.printer;
   } else if (o.png) {
     d.backend = qt::QtCanvas::ForPngPages(*o.png, o.page, &d.staged);
     d.destination = *o.png;
   } else if (o.output || !o.page.pixels) {
     const std::string path = o.output.value_or(kDefaultPrintOutput);
-    d.backend = qt::QtCanvas::ForPdfFile(path, o.page, &d.staged);
+    d.backend = qt::MakePdfFile(path, o.page, &d.staged);
     d.destination = path;
   }
 }

@@ -12,6 +12,7 @@
 #include "app/print_options.h"
 #include "control/print_run.h"
 #include "platform/descriptor_stream.h"
+#include "platform/output_canvas.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/staged_files.h"
 
@@ -24,7 +25,7 @@ struct Outputs {
   int trace_fd = -1;
   std::unique_ptr<DescriptorStream> trace_stream;
   std::unique_ptr<QPrinter> qprinter;
-  std::unique_ptr<qt::QtCanvas> backend;
+  std::unique_ptr<OutputCanvas> backend;
   std::string destination;  // for the report line
 
   Outputs() = default;

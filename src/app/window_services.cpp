@@ -15,6 +15,7 @@
 
 #include "app/print_preview.h"
 #include "platform/qt/page_setup.h"
+#include "platform/qt/pdf_outputs.h"
 #include "platform/qt/print_service.h"
 #include "platform/qt/printable_area.h"
 #include "platform/qt/qt_canvas.h"
@@ -90,21 +91,21 @@ RunPage QtPageOf(const QPrinter& target, OutputKind kind) {
 
 DeviceFactory QtDeviceFactory() {
   return [](QPrinter& target, OutputKind kind, const JobTitles& titles) -> RunDevice {
-    std::unique_ptr<qt::QtCanvas> device;
+    std::unique_ptr<OutputCanvas> device;
     switch (kind) {
       case OutputKind::JobPerDocument:
         // The window asked the queue before the run, off its own thread (check_print_service).
-        device = qt::QtCanvas::ForPrintQueue(target, target.copyCount(), titles);
+        device = qt::MakePrintQueue(target, target.copyCount(), titles);
         break;
       case OutputKind::PagesOfOneOutput:
         device = qt::QtCanvas::ForPrinter(target, qt::PrinterJobs::AllInOne);
         break;
       case OutputKind::PdfFile:
         // Staged beside the file and put in place by Finish(), as every file output is.
-        device = qt::QtCanvas::ForPdfFile(target.outputFileName().toStdString(), PdfPageOf(target));
+        device = qt::MakePdfFile(target.outputFileName().toStdString(), PdfPageOf(target));
         break;
     }
-    qt::QtCanvas* finishing = device.get();
+    OutputCanvas* finishing = device.get();
     return RunDevice{std::move(device), [finishing] { return finishing->Finish(); },
                      [finishing] { return finishing->JobIds(); }, [finishing] { return finishing->Files(); }};
   };

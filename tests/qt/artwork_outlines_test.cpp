@@ -16,6 +16,7 @@
 
 #include "platform/qt/artwork.h"
 #include "platform/qt/ink_measure.h"
+#include "platform/qt/pdf_outputs.h"
 #include "platform/qt/qt_canvas.h"
 #include "qt/pdf_tools.h"
 #include "qt/qt_test_app.h"
@@ -82,7 +83,7 @@ TEST(GlyphOutlinesTest, PdfTextAndPageImageInkTheSameBoxes) {
   PageSetup page;
   page.dpi = 300;  // a page Qt reads back within its default allocation limit
   const QString pdf_path = dir.filePath("page.pdf");
-  auto pdf = QtCanvas::ForPdfFile(pdf_path.toStdString(), page);
+  auto pdf = MakePdfFile(pdf_path.toStdString(), page);
   DrawPlaced(*pdf);
   ASSERT_TRUE(pdf->Finish()) << ::testing::PrintToString(pdf->Error());
   auto png = QtCanvas::ForPngPages(dir.filePath("png").toStdString(), page);

@@ -140,12 +140,12 @@ TEST_F(ArtworkCopyTest, IntactCopyLoadsLikeTheBuiltInArtwork) {
     EXPECT_TRUE(copy.Image(p) == BuiltInArtwork().Image(p)) << PictureFileName(p).toStdString();
   }
   EXPECT_EQ(copy.FaceFamily(), BuiltInArtwork().FaceFamily());
-  auto pdf = QtCanvas::ForPdfFile(QDir(Output()).filePath("s.pdf").toStdString(), PageSetup{}, nullptr, copy);
-  pdf->BeginDoc();
-  pdf->StretchDraw({0, 0, 101, 142}, Picture::Digit3);
-  pdf->EndDoc();
-  EXPECT_TRUE(pdf->Finish()) << ::testing::PrintToString(pdf->Error());
-  EXPECT_EQ(OutputEntries(), QStringList{"s.pdf"});
+  auto pages = QtCanvas::ForPngDirectory(QDir(Output()).filePath("pages").toStdString(), 300, 400, 600, nullptr, copy);
+  pages->BeginDoc();
+  pages->StretchDraw({0, 0, 101, 142}, Picture::Digit3);
+  pages->EndDoc();
+  EXPECT_TRUE(pages->Finish()) << ::testing::PrintToString(pages->Error());
+  EXPECT_EQ(OutputEntries(), QStringList{"pages"});
 }
 
 // A glyph face that cannot be read is damaged artwork like any other: loaded up front it is the
@@ -186,7 +186,6 @@ TEST_P(DamagedArtworkTest, IsADeviceErrorBeforeTheFirstPageAndWritesNothing) {
   EXPECT_EQ(artwork.Error()->target, damaged.toStdString());
 
   std::vector<std::unique_ptr<QtCanvas>> canvases;
-  canvases.push_back(QtCanvas::ForPdfFile(QDir(Output()).filePath("s.pdf").toStdString(), PageSetup{}, nullptr, artwork));
   canvases.push_back(QtCanvas::ForPngDirectory(QDir(Output()).filePath("pages").toStdString(), 300, 400, 600, nullptr, artwork));
   for (auto& canvas : canvases) {
     EXPECT_EQ(canvas->Error(), artwork.Error()) << "known before the first page";
@@ -205,7 +204,7 @@ TEST_P(DamagedArtworkTest, IsADeviceErrorBeforeTheFirstPageAndWritesNothing) {
 
 // Read on demand, the same damage stops the run where the damaged file is first used: nothing is
 // read up front, the intact files load as before, and the damaged one throws ArtworkFailure
-// naming it instead of being drawn as nothing; a PDF stopped that way leaves no file.
+// naming it instead of being drawn as nothing; pages stopped that way leave no file.
 TEST_P(DamagedArtworkTest, OnDemandStopsAtTheFirstUseOfTheDamagedFile) {
   const QString damaged = Damage(GetParam());
   const Artwork artwork = Artwork::OnDemand(Pictures(), face_);
@@ -215,15 +214,17 @@ TEST_P(DamagedArtworkTest, OnDemandStopsAtTheFirstUseOfTheDamagedFile) {
       face ? Picture::Digit1 : *PictureFromName(GetParam().file.section(QLatin1Char('.'), 0, 0).toStdString());
   EXPECT_FALSE(artwork.Image(picture == Picture::Digit1 ? Picture::Digit2 : Picture::Digit1).isNull());
 
-  auto pdf = QtCanvas::ForPdfFile(QDir(Output()).filePath("s.pdf").toStdString(), PageSetup{}, nullptr, artwork);
-  ASSERT_EQ(pdf->Error(), std::nullopt);
-  pdf->BeginDoc();
+  auto pages = QtCanvas::ForPngDirectory(QDir(Output()).filePath("pages").toStdString(), 300, 400, 600, nullptr, artwork);
+  ASSERT_EQ(pages->Error(), std::nullopt);
+  pages->BeginDoc();
   try {
     if (face) {
       (void)artwork.FaceFamily();
     } else {
       EXPECT_EQ(artwork.FaceFamily(), QStringLiteral("Klee One"));
-      pdf->StretchDraw({0, 0, 101, 142}, picture);
+      // A page is painted when its document ends, its pictures read just before.
+      pages->StretchDraw({0, 0, 101, 142}, picture);
+      pages->EndDoc();
     }
     ADD_FAILURE() << "used without " << damaged.toStdString();
   } catch (const ArtworkFailure& failure) {
@@ -233,7 +234,7 @@ TEST_P(DamagedArtworkTest, OnDemandStopsAtTheFirstUseOfTheDamagedFile) {
               0u)
         << failure.what();
   }
-  pdf.reset();
+  pages.reset();
   EXPECT_EQ(OutputEntries(), QStringList{});
 }
 

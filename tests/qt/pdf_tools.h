@@ -41,7 +41,7 @@ inline int PdfImages(const QString& path) {
 }
 
 // The handwritten glyphs placed on the pages of a PDF file, or -1: each drawn from the glyph
-// face is a text object in that face (counted in the file as qpdf writes it uncompressed), each
+// face is a glyph shown in that face (counted in the file as qpdf writes it uncompressed), each
 // still a picture is a picture placement (pdfimages).
 inline int PdfGlyphPlacements(const QString& path) {
   const int pictures = PdfImages(path);
@@ -50,19 +50,28 @@ inline int PdfGlyphPlacements(const QString& path) {
   // qpdf's status 3: written, with warnings.
   if (pictures < 0 || !p.waitForFinished(60000) || (p.exitCode() != 0 && p.exitCode() != 3)) return -1;
   const QString pdf = QString::fromLatin1(p.readAllStandardOutput());
-  // The objects of the glyph face's fonts, then the names the pages' resources give them.
+  // The objects of the glyph face's fonts (a subset's name has six capitals and a plus before
+  // it), then the names the pages' resources give them.
   QStringList objects;
-  const QRegularExpression font(R"((?:^|\n)(\d+) 0 obj\s*<<[^>]*?/BaseFont /KleeOneGlyphs)");
+  const QRegularExpression font(R"((?:^|\n)(\d+) 0 obj\s*<<[^>]*?/BaseFont /(?:[A-Z]{6}\+)?KleeOneGlyphs)");
   for (auto m = font.globalMatch(pdf); m.hasNext();) objects << m.next().captured(1);
   QStringList names;
-  const QRegularExpression resource(R"(/(F\d+) (\d+) 0 R)");
+  const QRegularExpression resource(R"(/(\w+) (\d+) 0 R)");
   for (auto m = resource.globalMatch(pdf); m.hasNext();) {
     const auto r = m.next();
     if (objects.contains(r.captured(2))) names << r.captured(1);
   }
+  // Each font setting and each glyph string shown, in the order the pages give them.
   int glyphs = 0;
-  const QRegularExpression shown(R"(BT\s+/(F\d+) )");
-  for (auto m = shown.globalMatch(pdf); m.hasNext();) glyphs += names.contains(m.next().captured(1));
+  bool in_glyph_face = false;
+  const QRegularExpression shown(R"(/(\w+) [\d.]+ Tf|<([0-9A-Fa-f]*)> ?Tj)");
+  for (auto m = shown.globalMatch(pdf); m.hasNext();) {
+    const auto r = m.next();
+    if (!r.captured(1).isEmpty())
+      in_glyph_face = names.contains(r.captured(1));
+    else if (in_glyph_face)
+      glyphs += int(r.captured(2).size() / 4);
+  }
   return pictures + glyphs;
 }
 

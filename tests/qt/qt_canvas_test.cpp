@@ -30,6 +30,7 @@
 
 #include "platform/qt/artwork.h"
 #include "platform/qt/printable_area.h"
+#include "platform/qt/pdf_outputs.h"
 #include "platform/qt/qt_canvas.h"
 #include "platform/qt/qt_canvas_pool.h"
 #include "platform/recording_canvas.h"
@@ -89,7 +90,7 @@ int InkOutside(const QImage& image, const std::vector<QRect>& keep) {
 }
 
 qint64 PdfSizeWithDraws(const QString& path, int draws, Picture picture) {
-  auto pdf = QtCanvas::ForPdfFile(path.toStdString(), PageSetup{});
+  auto pdf = MakePdfFile(path.toStdString(), PageSetup{});
   pdf->BeginDoc();
   for (int i = 0; i < draws; ++i) {
     const std::int32_t x = 100 + (i % 20) * 200, y = 100 + (i / 20) * 250;
@@ -130,7 +131,7 @@ TEST_F(QtCanvasTest, PdfHoldsOnePagePerDocumentAtTheChosenPaper) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString path = Path(QString(c.name).replace(' ', '-') + ".pdf");
-    auto pdf = QtCanvas::ForPdfFile(path.toStdString(), c.setup);
+    auto pdf = MakePdfFile(path.toStdString(), c.setup);
     ASSERT_EQ(pdf->Error(), std::nullopt);
     // The printable area is the whole page in device pixels at the chosen resolution.
     EXPECT_NEAR(pdf->PageWidth(), c.width_pt / 72.0 * c.setup.dpi, 1.0);
@@ -159,7 +160,7 @@ TEST_F(QtCanvasTest, PdfHoldsOnePagePerDocumentAtTheChosenPaper) {
 TEST_F(QtCanvasTest, PdfPagesShowWhatWasDrawnWhereItWasDrawn) {
   const QString path = Path("sheets.pdf");
   PageSetup setup;  // A4 at 600 dpi
-  auto pdf = QtCanvas::ForPdfFile(path.toStdString(), setup);
+  auto pdf = MakePdfFile(path.toStdString(), setup);
   pdf->BeginDoc();
   pdf->StretchDraw({600, 600, 1200, 1446}, Picture::Digit8);  // 1 x 1.41 inch
   pdf->EndDoc();
@@ -288,8 +289,8 @@ TEST_F(QtCanvasTest, UnwritableOutputIsAnErrorAndLeavesNoFile) {
   const std::string pdf_path = Path("not-a-directory/sheets.pdf").toStdString();
   const std::string png_dir = Path("not-a-directory/previews").toStdString();
 
-  std::vector<std::unique_ptr<QtCanvas>> targets;
-  targets.push_back(QtCanvas::ForPdfFile(pdf_path, PageSetup{}));
+  std::vector<std::unique_ptr<OutputCanvas>> targets;
+  targets.push_back(MakePdfFile(pdf_path, PageSetup{}));
   targets.push_back(QtCanvas::ForPngDirectory(png_dir, 100, 100, 600));
   for (auto& target : targets) {
     EXPECT_TRUE(target->Error().has_value());
@@ -319,13 +320,13 @@ TEST_F(QtCanvasTest, UnwritableOutputIsAnErrorAndLeavesNoFile) {
 
 TEST_F(QtCanvasTest, UnfinishedOrEmptyPdfLeavesNothingBehind) {
   {
-    auto pdf = QtCanvas::ForPdfFile(Path("dropped.pdf").toStdString(), PageSetup{});
+    auto pdf = MakePdfFile(Path("dropped.pdf").toStdString(), PageSetup{});
     pdf->BeginDoc();
     pdf->StretchDraw({0, 0, 101, 142}, Picture::Digit3);
     pdf->EndDoc();
   }  // destroyed without Finish
   {
-    auto pdf = QtCanvas::ForPdfFile(Path("empty.pdf").toStdString(), PageSetup{});
+    auto pdf = MakePdfFile(Path("empty.pdf").toStdString(), PageSetup{});
     EXPECT_TRUE(pdf->Finish());
     EXPECT_TRUE(pdf->Files().empty());
   }
@@ -354,7 +355,7 @@ TEST_P(QueuePrintableArea, EqualsTheQueueBackendsPageWithoutOpeningIt) {
   printer.setPageMargins(c.margins_mm, QPageLayout::Millimeter);
   printer.setFullPage(c.full_page);
   const QSize area = PrintableArea(printer);
-  auto backend = QtCanvas::ForPrintQueue(printer, 1);
+  auto backend = MakePrintQueue(printer, 1);
   EXPECT_EQ(area, QSize(backend->PageWidth(), backend->PageHeight()));
   // The margins are taken off the paper, in the paper's orientation (Qt keeps the page and its
   // margins in whole points, so each side may be off by up to a point).
@@ -391,7 +392,7 @@ TEST(QueuePrintableAreaOnTheSystemPrinter, EqualsTheQueueBackendsPage) {
     printer.setPageOrientation(orientation);
     printer.setResolution(600);
     const QSize area = PrintableArea(printer);
-    auto backend = QtCanvas::ForPrintQueue(printer, 1);
+    auto backend = MakePrintQueue(printer, 1);
     EXPECT_EQ(area, QSize(backend->PageWidth(), backend->PageHeight()));
     EXPECT_EQ(orientation == QPageLayout::Landscape, area.width() > area.height());
     EXPECT_LE(area.width() * area.height(), printer.pageLayout().fullRectPixels(600).size().width() *
@@ -421,7 +422,7 @@ class RepeatedPicture : public QtCanvasTest, public ::testing::WithParamInterfac
 TEST_P(RepeatedPicture, IsPlacedOnceUnlessSomethingChangedBetween) {
   const RepeatCase& c = GetParam();
   const QString path = Path("repeat.pdf");
-  auto pdf = QtCanvas::ForPdfFile(path.toStdString(), PageSetup{});
+  auto pdf = MakePdfFile(path.toStdString(), PageSetup{});
   RecordingCanvas trace(*pdf);
   trace.BeginDoc();
   c.draw(trace);

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The layers of src/, lowest first: platform and store (neither includes the other), context,
+# The layers of src/, lowest first: platform and store (neither includes the other), the PDF
+# writer's parts platform/pdf (on platform alone), context,
 # generators, layout, sheets, control, wording, then the Qt backend platform/qt and the web
 # entry web, and app on top. A file includes only headers of its own folder and of lower layers;
 # an include that runs up, across to a peer, or to a folder that is no layer fails this test, one
@@ -10,7 +11,7 @@ src="${1:?usage: $0 SRC_DIR}"
 cd "$src" || exit 2
 
 declare -A rank=(
-  [platform]=0 [store]=0 [context]=1 [generators]=2 [layout]=3 [sheets]=4 [control]=5
+  [platform]=0 [platform/pdf]=1 [store]=0 [context]=1 [generators]=2 [layout]=3 [sheets]=4 [control]=5
   [wording]=6 [platform/qt]=7 [web]=7 [app]=8
 )
 

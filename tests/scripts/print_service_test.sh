@@ -101,10 +101,11 @@ check_run() {
   local pdf pages pictures
   for pdf in "${pdfs[@]}"; do
     pages=$(pdfinfo "$pdf" 2>/dev/null | awk '/^Pages:/ {print $2}')
-    # The glyphs: text objects (in the file as qpdf writes it uncompressed) and pictures
-    # (pdfimages -list: two heading lines, then one line per picture placed on a page).
+    # The glyphs: strings of glyphs shown (in the file as qpdf writes it uncompressed, one
+    # operator a line) and pictures (pdfimages -list: two heading lines, then one line per
+    # picture placed on a page).
     pictures=$(( $(pdfimages -list "$pdf" 2>/dev/null | tail -n +3 | wc -l) +
-      $(qpdf --qdf --object-streams=disable "$pdf" - 2>/dev/null | grep -ac '^BT$') ))
+      $(qpdf --qdf --object-streams=disable "$pdf" - 2>/dev/null | grep -ac 'T[jJ]$') ))
     echo "$pdf: ${pages:-?} page(s), $pictures picture(s)"
     # The queue's filters make the copies a job asks for: one page each.
     [ "$pages" = "${PAGES:-1}" ] ||

@@ -17,6 +17,11 @@ static void RegisterArtworkResources() {
 }
 
 namespace dotdrill::qt {
+
+void UseBuiltInResources() {
+  static const bool registered = (RegisterArtworkResources(), true);
+  (void)registered;
+}
 namespace {
 
 bool IsBitmap(Picture picture) {
@@ -168,8 +173,7 @@ ArtworkFailure::ArtworkFailure(const DeviceError& error)
       error_(error) {}
 
 const Artwork& BuiltInArtwork() {
-  static const bool registered = (RegisterArtworkResources(), true);
-  (void)registered;
+  UseBuiltInResources();
   QGuiApplication* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   if (!application) {
     static const Artwork without_application = Artwork::Unavailable(

@@ -30,6 +30,10 @@ inline constexpr char kBuiltInPictureDirectory[] = ":/glyphs";
 inline constexpr char kBuiltInFace[] = ":/fonts/KleeOne-Regular-dotdrill.ttf";
 inline constexpr char kBuiltInGlyphFace[] = ":/fonts/KleeOne-SemiBold-glyphs.ttf";
 
+// Makes the built-in files (kBuiltInPictureDirectory, kBuiltInFace, kBuiltInGlyphFace) readable
+// as resources; once per process, needing no QGuiApplication.
+void UseBuiltInResources();
+
 // The picture's file name: its name and the format it is stored in ("digit0.png",
 // "circled12.bmp"), or empty for None.
 QString PictureFileName(Picture picture);

@@ -36,6 +36,7 @@ std::optional<Piece> Set(const QFont& font, const QString& text) {
   for (const char32_t c : text.toUcs4())
     if (!raw.supportsCharacter(c)) return std::nullopt;
   Piece piece;
+  piece.text = text;
   piece.path.addText(0, 0, font, text);
   // The same layout as addText's, for the glyphs themselves.
   QTextLayout layout(text, font);

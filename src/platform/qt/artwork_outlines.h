@@ -27,6 +27,7 @@ namespace dotdrill::qt {
 // One picture's drawing: runs of the face's glyphs, each with where it goes in the box.
 struct GlyphShape {
   struct Piece {
+    QString text;       // the characters the run writes, one per glyph
     QGlyphRun run;      // the glyphs at the outline size, baseline at y = 0
     QPainterPath path;  // the same glyphs as an outline, in the run's coordinates
     QTransform to_box;  // from the run's coordinates to the box

@@ -1,6 +1,6 @@
 // The device side of the Qt canvas, private to the backend: what a document's beginning and end,
-// and the end of the whole output, mean for one kind of output (a PDF file, a directory of PNG
-// pages, a QPrinter, a print-service queue), and the makers of each. The painter is the canvas's.
+// and the end of the whole output, mean for one kind of output (a directory of PNG pages or a
+// QPrinter), and the makers of each. The painter is the canvas's.
 #pragma once
 
 #include <QSize>
@@ -16,13 +16,10 @@
 #include "platform/qt/page_setup.h"
 #include "platform/qt/qt_canvas.h"
 
-class QByteArray;
 class QPainter;
 class QPrinter;
 
 namespace dotdrill::qt {
-
-class OutputFile;
 
 class CanvasTarget {
  public:
@@ -43,20 +40,12 @@ class CanvasTarget {
   // PDF or a printer shows colour as it is.
   virtual bool UseColour(QPainter& /*painter*/, DeviceError& /*error*/) { return true; }
   virtual std::vector<std::string> Files() const { return {}; }
-  // Whether the target compacts the PDF it writes (pdf_compaction.h): its grey pictures are then
-  // given to Qt's writer to be stored losslessly, for the compaction to store them as grey.
-  virtual bool CompactsPdf() const { return false; }
   // Whether the canvas paints each document on a thread of Qt's thread pool (qt_canvas_pool.h):
   // a page image does, so that Qt's large fills and conversions on it never wait for threads
   // that cannot start.
   virtual bool PaintsOnPoolThread() const { return false; }
-  // The ids of the jobs the print service accepted, in order.
-  virtual std::vector<int> JobIds() const { return {}; }
 };
 
-// All documents into one PDF file at `path`, staged in `staging` (which outlives the target).
-std::unique_ptr<CanvasTarget> MakePdfFileTarget(const std::string& path, const PageSetup& page,
-                                                StagedFiles& staging);
 // One PNG page per document in `directory`, staged in `staging`: a printable area of `size`
 // with `margin` pixels of white on each side, stating `dpi` as its resolution.
 std::unique_ptr<CanvasTarget> MakePngPagesTarget(const std::string& directory, QSize size, std::int32_t margin,
@@ -64,12 +53,5 @@ std::unique_ptr<CanvasTarget> MakePngPagesTarget(const std::string& directory, Q
                                                  StagedFiles& staging);
 // The documents go to `printer`, borrowed, as `jobs` says.
 std::unique_ptr<CanvasTarget> MakePrinterTarget(QPrinter& printer, PrinterJobs jobs);
-// One print job per document on the queue `printer` names, `copies` copies each, titled by
-// `titles` (unset: the printer's document name).
-std::unique_ptr<CanvasTarget> MakePrintQueueTarget(QPrinter& printer, int copies, JobTitles titles);
-
-// Writes the compacted copy of the PDF `pdf` into `file`, or `pdf` itself when it cannot be
-// compacted; a failed write is left in the file's errno.
-void WriteCompacted(OutputFile& file, const QByteArray& pdf);
 
 }  // namespace dotdrill::qt

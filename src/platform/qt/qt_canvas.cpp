@@ -101,13 +101,6 @@ QtCanvas::~QtCanvas() {
   }
 }
 
-std::unique_ptr<QtCanvas> QtCanvas::ForPdfFile(const std::string& path, const PageSetup& page,
-                                               StagedFiles* staging, const Artwork& artwork) {
-  auto own = staging ? nullptr : std::make_unique<StagedFiles>();
-  auto target = MakePdfFileTarget(path, page, staging ? *staging : *own);
-  return std::unique_ptr<QtCanvas>(new QtCanvas(std::make_unique<State>(std::move(own), std::move(target), artwork)));
-}
-
 std::unique_ptr<QtCanvas> QtCanvas::ForPngDirectory(const std::string& directory, std::int32_t width,
                                                     std::int32_t height, std::int32_t dpi,
                                                     StagedFiles* staging, const Artwork& artwork) {
@@ -122,12 +115,6 @@ std::unique_ptr<QtCanvas> QtCanvas::ForPngPages(const std::string& directory, co
   auto target = MakePngPagesTarget(directory, page.PrintableSize(), page.MarginPixels(), page.dpi,
                                    staging ? *staging : *own);
   return std::unique_ptr<QtCanvas>(new QtCanvas(std::make_unique<State>(std::move(own), std::move(target), artwork)));
-}
-
-std::unique_ptr<QtCanvas> QtCanvas::ForPrintQueue(QPrinter& printer, int copies, JobTitles titles,
-                                                  const Artwork& artwork) {
-  return std::unique_ptr<QtCanvas>(new QtCanvas(
-      std::make_unique<State>(nullptr, MakePrintQueueTarget(printer, copies, std::move(titles)), artwork)));
 }
 
 std::unique_ptr<QtCanvas> QtCanvas::ForPrinter(QPrinter& printer, PrinterJobs jobs, const Artwork& artwork) {
@@ -275,12 +262,6 @@ void QtCanvas::StretchDraw(const Rect& r, Picture picture) {
     if (made) at->second = Tinted(*image, s.ink);
     image = &at->second;
   }
-  // A grey picture goes losslessly to a target that compacts its PDF, which then stores it as
-  // grey; a tinted one stays Qt's JPEG, smaller than its colour samples deflated.
-  const bool lossless = s.target->CompactsPdf() && s.ink == qRgb(0, 0, 0);
-  if (s.painter->testRenderHint(QPainter::LosslessImageRendering) != lossless)
-    s.painter->setRenderHint(QPainter::LosslessImageRendering, lossless);
-  // The same QImage object every time, so a PDF embeds the picture once (once per ink).
   if (!image->isNull()) s.painter->drawImage(ToQRect(r), *image);
   s.last_picture = draw;
 }
@@ -352,6 +333,5 @@ int QtCanvas::Documents() const { return state_->documents; }
 
 std::vector<std::string> QtCanvas::Files() const { return state_->target->Files(); }
 
-std::vector<int> QtCanvas::JobIds() const { return state_->target->JobIds(); }
 
 }  // namespace dotdrill::qt

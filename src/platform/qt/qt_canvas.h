@@ -1,14 +1,13 @@
-// The Qt canvas backend: a dotdrill::Canvas that paints the worksheets with QPainter into a PDF
-// file, a directory of PNG previews, or a QPrinter (a real printer through the system's print
-// service, or Qt's print preview). It owns its output file or page image; a QPrinter is borrowed.
+// The Qt canvas backend: a dotdrill::Canvas that paints the worksheets with QPainter into a
+// directory of PNG previews or a QPrinter (Qt's print preview, or a printer Qt drives). It owns
+// its page image; a QPrinter is borrowed. (PDF files and print-service jobs are drawn by the
+// program's own PDF writer: pdf_outputs.h.)
 //
-// Device pixels are those of the target's printable area, origin at its top-left corner: a PDF
-// page has zero margins, so there the printable area is the whole page; a QPrinter is switched to
-// fullPage off, so there it is the area the printer can print on. Glyph pictures and the face of
-// the text come from the artwork built into the program (artwork.h), each picture one QImage for
-// the whole application, so a PDF file embeds each picture once however often it is drawn. A
-// picture drawn again into the rectangle it was just drawn into, with nothing drawn in between,
-// is drawn once: the pictures are opaque, so the repeat would change no pixel.
+// Device pixels are those of the target's printable area, origin at its top-left corner: a
+// QPrinter is switched to fullPage off, so there it is the area the printer can print on. Glyphs
+// and the face of the text come from the artwork built into the program (artwork.h). A picture
+// drawn again into the rectangle it was just drawn into, with nothing drawn in between, is drawn
+// once: the pictures are opaque, so the repeat would change no pixel.
 //
 // Failures of the device (file cannot be created, painter cannot begin, printer error) are
 // recorded in Error(), the first one winning; after a failure every further call draws nothing.
@@ -30,6 +29,7 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "platform/output_canvas.h"
 #include "platform/staged_files.h"
 #include "platform/qt/artwork.h"
 #include "platform/qt/page_setup.h"
@@ -47,7 +47,7 @@ enum class PrinterJobs {
 // The title of each print job of a run, by its document's index in the run (from 0).
 using JobTitles = std::function<std::string(int document)>;
 
-class QtCanvas final : public Canvas {
+class QtCanvas final : public OutputCanvas {
  public:
   // File outputs are written under temporary names (see staged_files.h). Without `staging` the
   // printer puts them in place itself in Finish(); with it, Finish() only completes them and the
@@ -55,11 +55,6 @@ class QtCanvas final : public Canvas {
   // On a failure, or when no document was printed, nothing is put in place.
   // Every printer draws with `artwork`, which must outlive it: the program's own unless a test
   // gives another.
-
-  // All documents of the run into one PDF file at `path`, one page per document, in order.
-  static std::unique_ptr<QtCanvas> ForPdfFile(const std::string& path, const PageSetup& page,
-                                               StagedFiles* staging = nullptr,
-                                               const Artwork& artwork = BuiltInArtwork());
 
   // One PNG per document in `directory` (made when missing, appearing with the commit):
   // page-001.png, page-002.png ..., `width` x `height` pixels, white background, 8-bit grey,
@@ -76,22 +71,12 @@ class QtCanvas final : public Canvas {
                                                StagedFiles* staging = nullptr,
                                                const Artwork& artwork = BuiltInArtwork());
 
-  // One print job per document on the print service's queue `printer.printerName()`, with the
-  // printer's page, margins and resolution: each document is rendered into a PDF in memory and
-  // streamed to the service through libcups when it ends, so a refused job is an Error() at once
-  // (and nothing further is sent) and each accepted job's id is known. No file is written. Each
-  // job asks the printer for `copies` copies (1 to 999). The queue is not asked about here: a run
-  // checks it once beforehand (CheckPrintQueue). Each job is titled by `titles` (unset: the
-  // printer's document name), and carries the printer's paper and sides. `printer` is only read.
-  static std::unique_ptr<QtCanvas> ForPrintQueue(QPrinter& printer, int copies, JobTitles titles = {},
-                                                  const Artwork& artwork = BuiltInArtwork());
-
   // The documents go to `printer`, which must outlive the returned object; its page size,
   // resolution and destination are whatever the caller or the print dialog set. Sets fullPage off.
   static std::unique_ptr<QtCanvas> ForPrinter(QPrinter& printer, PrinterJobs jobs,
                                                const Artwork& artwork = BuiltInArtwork());
 
-  // Without Finish(), an unfinished PDF is discarded and an open print job is ended.
+  // Without Finish(), unfinished pages are discarded and an open print job is ended.
   ~QtCanvas() override;
 
   void BeginDoc() override;
@@ -110,17 +95,12 @@ class QtCanvas final : public Canvas {
   // Ends the output: ends an open document, completes the files (and puts them in place when
   // the printer stages them itself), ends a one-job print.
   // Returns true when everything was written (no Error()). Later calls return the same.
-  bool Finish();
+  bool Finish() override;
 
   // Documents begun so far.
-  int Documents() const;
-  // The final paths of the files written so far: the PNG pages, or the PDF once Finish() has
-  // succeeded.
-  std::vector<std::string> Files() const;
-
-  // The ids of the print jobs the print service accepted so far (ForPrintQueue), in order.
-  std::vector<int> JobIds() const;
-
+  int Documents() const override;
+  // The final paths of the files written so far: the PNG pages.
+  std::vector<std::string> Files() const override;
 
  private:
   struct State;  // the painter, the output's target and the canvas's settings
