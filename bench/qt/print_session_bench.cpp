@@ -1,6 +1,7 @@
 // The print service's side of a run to a queue, without the documents' own making: one job
-// document, ready in memory, handed to a PrintSession as each of a run's jobs, answered one by one
-// as a print run answers them (the one before each is handed over, the last at the end). Needs a
+// document, ready in memory, handed to a PrintSession as each of a run's jobs, whose answers are
+// taken as a print run takes them (those that have come before each job is handed over, the rest
+// at the end). Needs a
 // print queue that takes jobs: DOTDRILL_BENCH_PRINTER names it and DOTDRILL_BENCH_DOCUMENT is the
 // PDF to send; bench/scripts/queue_run.sh sets both on a print service of its own. Without them
 // the benchmark is skipped.
@@ -40,7 +41,7 @@ void BM_JobsThroughOneSession(benchmark::State& state) {
     dotdrill::qt::PrintSession session(queue);
     int accepted = 0;
     for (int i = 0; i <= jobs; ++i) {
-      if (const auto answer = session.Await()) {
+      while (const auto answer = i < jobs ? session.Poll() : session.Await()) {
         if (answer->error) {
           state.SkipWithError(("job " + std::to_string(accepted + 1) + " was not taken: " + answer->error->reason).c_str());
           return;
@@ -49,7 +50,7 @@ void BM_JobsThroughOneSession(benchmark::State& state) {
       }
       if (i < jobs) session.Post(pdf, job);
     }
-    benchmark::DoNotOptimize(accepted);
+    if (accepted != jobs) state.SkipWithError("not every job was answered");
   }
   state.counters["jobs"] = jobs;
   state.counters["pdf_bytes"] = static_cast<double>(pdf.size());
