@@ -99,41 +99,42 @@ JobOptions JobOptionsOf(const QPrinter& printer, int copies) {
 }
 
 // Each document's PDF is one job: handed to the print session, which sends it while the next
-// document is made; each job is answered (its acceptance and its id) before the next is sent, the
-// last one when the run finishes. After a refusal nothing more is submitted.
+// documents are made; the answers (acceptance and id) are taken as they come, the last ones when
+// the run finishes. After a refusal nothing more is submitted.
 class PrintQueueSink final : public pdf::PdfSink {
  public:
   PrintQueueSink(const QPrinter& printer, int copies, JobTitles titles)
       : job_(JobOptionsOf(printer, copies)), titles_(std::move(titles)), session_(printer.printerName().toStdString()) {}
 
   bool Take(std::string pdf, DeviceError& error) override {
-    // The job sent before is answered first: after a refusal nothing more goes.
-    if (!Answered(error)) return false;
+    // The answers that have come so far: after a refusal nothing more goes.
+    if (!Answered(error, /*wait=*/false)) return false;
     JobOptions job_of_document = job_;
     if (titles_) job_of_document.title = titles_(documents_);
     ++documents_;
     session_.Post(QByteArray(pdf.data(), qsizetype(pdf.size())), job_of_document);
     return true;
   }
-  bool Finish(DeviceError& error) override { return Answered(error); }
-  // The job handed over last is still counted when it was taken.
+  bool Finish(DeviceError& error) override { return Answered(error, /*wait=*/true); }
+  // The jobs handed over are still counted when they were taken.
   void Abandon() override {
     DeviceError ignored;
-    Answered(ignored);
+    Answered(ignored, /*wait=*/true);
   }
   std::vector<int> JobIds() const override { return jobs_; }
 
  private:
-  // Waits for the answer to the job handed to the service last, if any: false, with the
-  // service's reason, when it was not taken.
-  bool Answered(DeviceError& error) {
-    const std::optional<SubmittedJob> job = session_.Await();
-    if (!job) return true;
-    if (job->error) {
-      error = *job->error;
-      return false;
+  // Takes the answers to the jobs handed to the service, oldest first: those that have come, or
+  // with `wait` every one, each waited for at most its bound. False, with the service's reason,
+  // at the first job that was not taken.
+  bool Answered(DeviceError& error, bool wait) {
+    while (const std::optional<SubmittedJob> job = wait ? session_.Await() : session_.Poll()) {
+      if (job->error) {
+        error = *job->error;
+        return false;
+      }
+      jobs_.push_back(job->id);
     }
-    jobs_.push_back(job->id);
     return true;
   }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <future>
 #include <memory>
@@ -37,14 +38,15 @@ constexpr auto kJobBound = std::chrono::milliseconds(static_cast<int>(kServiceAn
 // writes a PDF file or PNG pages never talks to the service, and then neither loads libcups nor
 // the libraries it stands on (TLS, Kerberos, Avahi), a tenth of the command line's start-up.
 #define DOTDRILL_CUPS_FUNCTIONS(X)                                                                \
-  X(cupsAddOption) X(cupsCancelDestJob) X(cupsCheckDestSupported) X(cupsCopyDestInfo)           \
-  X(cupsCreateDestJob) X(cupsEncryption) X(cupsFinishDestDocument) X(cupsFreeDestInfo)           \
-  X(cupsFreeDests) X(cupsFreeJobs) X(cupsFreeOptions) X(cupsStartDestDocument)                  \
-  X(cupsWriteRequestData)                                                                        \
-  X(cupsGetJobs2) X(cupsGetNamedDest) X(cupsGetOption) X(cupsLastError) X(cupsLastErrorString)   \
-  X(cupsServer) X(httpAddrFreeList) X(httpAddrGetList) X(httpAddrLength)       \
-  X(httpClose) X(httpConnect2) X(httpSetTimeout) X(ippPort) X(ippNewRequest) X(ippAddString) X(cupsDoRequest) \
-  X(ippFindAttribute) X(ippGetString) X(ippDelete)
+  X(cupsAddOption) X(cupsCheckDestSupported) X(cupsCopyDestInfo) X(cupsEncodeOptions2)           \
+  X(cupsEncryption) X(cupsFreeDestInfo) X(cupsFreeDests) X(cupsFreeOptions) X(cupsGetResponse)    \
+  X(cupsSendRequest) X(cupsUser) X(cupsWriteRequestData)                                          \
+  X(cupsGetNamedDest) X(cupsGetOption) X(cupsLastError) X(cupsLastErrorString)                   \
+  X(cupsServer) X(httpAddrFreeList) X(httpAddrGetList) X(httpAddrLength) X(httpSeparateURI)      \
+  X(httpClose) X(httpConnect2) X(httpSetTimeout) X(ippPort) X(ippNewRequest) X(ippAddString)     \
+  X(ippAddInteger) X(ippAddStrings) X(ippLength) X(cupsDoRequest) X(ippFindAttribute)            \
+  X(ippFirstAttribute) X(ippNextAttribute) X(ippGetName) X(ippGetInteger) X(ippGetString)         \
+  X(ippDelete)
 
 struct CupsLibrary {
 #define DOTDRILL_CUPS_POINTER(name) decltype(&::name) name = nullptr;
@@ -262,6 +264,30 @@ std::vector<std::pair<std::string, std::string>> JobChoices(const std::vector<st
 
 namespace {
 
+// Where a queue takes its requests: its URI, and the resource on the service that requests to it
+// are posted to ("/printers/room3").
+struct QueueAddress {
+  std::string uri;
+  std::string resource;
+};
+
+// The address of `queue` as the service gave it with `dest` (after cupsCopyDestInfo, which adds it
+// for a printer the service has not made a queue of yet), or the service's usual one for a queue
+// of that name when it gave none or there is no `dest`.
+QueueAddress AddressOf(const std::string& queue, const cups_dest_t* dest) {
+  QueueAddress address;
+  if (const char* uri = dest ? Cups().cupsGetOption("printer-uri-supported", dest->num_options, dest->options) : nullptr) {
+    char scheme[32], user[256], host[256], resource[1024];
+    int port = 0;
+    if (Cups().httpSeparateURI(HTTP_URI_CODING_ALL, uri, scheme, sizeof scheme, user, sizeof user, host, sizeof host,
+                               &port, resource, sizeof resource) >= HTTP_URI_STATUS_OK)
+      return QueueAddress{uri, resource};
+  }
+  address.resource = "/printers/" + queue;
+  address.uri = "ipp://localhost" + address.resource;
+  return address;
+}
+
 // After a request failed in a way a service that stops would fail it: the service's fault when,
 // a moment later (a scheduler that is shutting down still takes connections for a while), it can
 // no longer be reached; nothing when it can.
@@ -272,29 +298,39 @@ std::optional<DeviceError> ServiceGone(const std::string& queue) {
   return std::nullopt;
 }
 
-// The job on `dest`, created with `options`, and the PDF `pdf` streamed from memory as its one
-// document, in pieces, each write bounded by the connection's timeout. Returns the job's id, or 0
-// with libcups's last error telling why.
-int SendJob(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const QByteArray& pdf, const std::string& title,
-            int count, cups_option_t* options) {
+// The job, sent to the queue at `to` as one Print-Job request that carries the PDF `pdf` from
+// memory: the request's attributes, then the document in pieces, each write bounded by the
+// connection's timeout, then the service's answer. One request, where Create-Job and
+// Send-Document would be two, halves the service's own work for each job; and the job exists only
+// once its whole document has arrived, so a request that fails part-way leaves no empty job behind
+// to cancel. Returns the job's id, or 0 with libcups's last error telling why.
+int SendJob(http_t* http, const QueueAddress& to, const QByteArray& pdf, const std::string& title, int count,
+            cups_option_t* options) {
+  ipp_t* request = Cups().ippNewRequest(IPP_OP_PRINT_JOB);
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, to.uri.c_str());
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, Cups().cupsUser());
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "document-name", nullptr, title.c_str());
+  // The document's format is among the options: for a request that carries a document libcups
+  // adds one of its own ("application/octet-stream") unless the options name it.
+  Cups().cupsEncodeOptions2(request, count, options, IPP_TAG_OPERATION);
+  Cups().cupsEncodeOptions2(request, count, options, IPP_TAG_JOB);
+  // The length is known, so the document goes as it is rather than in chunks.
+  const std::size_t length = Cups().ippLength(request) + static_cast<std::size_t>(pdf.size());
+  bool sent = Cups().cupsSendRequest(http, request, to.resource.c_str(), length) == HTTP_STATUS_CONTINUE;
+  constexpr qsizetype kPiece = 64 * 1024;
+  for (qsizetype at = 0; sent && at < pdf.size(); at += kPiece)
+    sent = Cups().cupsWriteRequestData(http, pdf.constData() + at,
+                                       static_cast<std::size_t>(std::min(kPiece, pdf.size() - at))) == HTTP_STATUS_CONTINUE;
   int id = 0;
-  if (Cups().cupsCreateDestJob(http, dest, info, &id, title.c_str(), count, options) > IPP_STATUS_OK_CONFLICTING ||
-      id <= 0)
-    return 0;
-  bool sent = Cups().cupsStartDestDocument(http, dest, info, id, title.c_str(), CUPS_FORMAT_PDF, 0, nullptr, 1) ==
-              HTTP_STATUS_CONTINUE;
   if (sent) {
-    constexpr qsizetype kPiece = 64 * 1024;
-    for (qsizetype at = 0; sent && at < pdf.size(); at += kPiece)
-      sent = Cups().cupsWriteRequestData(http, pdf.constData() + at, static_cast<std::size_t>(std::min(kPiece, pdf.size() - at))) ==
-             HTTP_STATUS_CONTINUE;
-    // The document is ended whether or not it was all sent, so that the request is over.
-    sent = Cups().cupsFinishDestDocument(http, dest, info) <= IPP_STATUS_OK_CONFLICTING && sent;
+    ipp_t* response = Cups().cupsGetResponse(http, to.resource.c_str());  // sets libcups's last error
+    if (Cups().cupsLastError() <= IPP_STATUS_OK_CONFLICTING)
+      if (ipp_attribute_t* a = Cups().ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
+        id = Cups().ippGetInteger(a, 0);
+    Cups().ippDelete(response);
   }
-  if (!sent) {
-    Cups().cupsCancelDestJob(http, dest, id);
-    return 0;
-  }
+  Cups().ippDelete(request);
   return id;
 }
 
@@ -303,8 +339,8 @@ int SendJob(http_t* http, cups_dest_t* dest, cups_dinfo_t* info, const QByteArra
 namespace {
 
 // What every job of a run on one queue shares: the connection, the destination and the copy of
-// what it supports, made by the first job and kept, so that a job costs its own requests only
-// (Create-Job and Send-Document) and not two more Get-Printer-Attributes and a connection.
+// what it supports, made by the first job and kept, so that a job costs its own request only
+// (one Print-Job) and not two more Get-Printer-Attributes and a connection.
 // Lives on the session's thread: libcups keeps its last error, and its settings, per thread.
 struct Destination {
   explicit Destination(std::string name) : queue(std::move(name)) {}
@@ -332,6 +368,7 @@ struct Destination {
       return error;
     }
     info = Cups().cupsCopyDestInfo(connection->Http(), dest);
+    address = AddressOf(queue, dest);
     return std::nullopt;
   }
 
@@ -339,6 +376,7 @@ struct Destination {
   std::unique_ptr<Connection> connection;
   cups_dest_t* dest = nullptr;
   cups_dinfo_t* info = nullptr;  // what the queue supports; may be missing, then nothing is checked
+  QueueAddress address;
 };
 
 SubmittedJob Submit(Destination& to, const QByteArray& pdf, const JobOptions& job) {
@@ -352,7 +390,7 @@ SubmittedJob Submit(Destination& to, const QByteArray& pdf, const JobOptions& jo
   // ISO), and one that has none ignores the choice rather than refusing the job. The sides go
   // only where the queue can print them.
   cups_option_t* options = nullptr;
-  int count = 0;
+  int count = Cups().cupsAddOption("document-format", CUPS_FORMAT_PDF, 0, &options);
   if (job.copies > 1) count = Cups().cupsAddOption(CUPS_COPIES, std::to_string(job.copies).c_str(), count, &options);
   if (!job.media.empty()) count = Cups().cupsAddOption(CUPS_MEDIA, job.media.c_str(), count, &options);
   if (!job.sides.empty() && info && Cups().cupsCheckDestSupported(http, dest, info, CUPS_SIDES, job.sides.c_str()))
@@ -361,7 +399,7 @@ SubmittedJob Submit(Destination& to, const QByteArray& pdf, const JobOptions& jo
       Cups().cupsCheckDestSupported(http, dest, info, CUPS_PRINT_COLOR_MODE, job.color_mode.c_str()))
     count = Cups().cupsAddOption(CUPS_PRINT_COLOR_MODE, job.color_mode.c_str(), count, &options);
   for (const auto& [name, value] : job.chosen) count = Cups().cupsAddOption(name.c_str(), value.c_str(), count, &options);
-  const int id = SendJob(http, dest, info, pdf, job.title, count, options);
+  const int id = SendJob(http, to.address, pdf, job.title, count, options);
   Cups().cupsFreeOptions(count, options);
   const ipp_status_t status = Cups().cupsLastError();
   DeviceError error = LastError(queue);
@@ -377,6 +415,38 @@ SubmittedJob Submit(Destination& to, const QByteArray& pdf, const JobOptions& jo
   return {0, error};
 }
 
+// Calls `each` with the id and state of every job on the queue at `to` from the first of `jobs` on,
+// in any state: a job the service aborted is no longer among the active ones. Only the two
+// attributes are asked for, which the service answers from what it holds in memory; any more
+// and it reads every job of its history back from its files (cupsGetJobs2 asks for eleven).
+void ForEachJobState(http_t* http, const QueueAddress& to, const std::vector<int>& jobs,
+                     const std::function<void(int id, int state)>& each) {
+  static const char* const kAttributes[] = {"job-id", "job-state"};
+  ipp_t* request = Cups().ippNewRequest(IPP_OP_GET_JOBS);
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, to.uri.c_str());
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, Cups().cupsUser());
+  Cups().ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+  Cups().ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "first-job-id",
+                       *std::min_element(jobs.begin(), jobs.end()));
+  Cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                       static_cast<int>(std::size(kAttributes)), nullptr, kAttributes);
+  ipp_t* response = Cups().cupsDoRequest(http, request, to.resource.c_str());  // frees the request
+  // Each job is a group of its own attributes; its id and state come in either order.
+  int id = 0, state = 0;
+  for (ipp_attribute_t* a = Cups().ippFirstAttribute(response);; a = Cups().ippNextAttribute(response)) {
+    const char* name = a ? Cups().ippGetName(a) : nullptr;
+    if (!name) {  // the end of a job's group, or of the response
+      if (id > 0 && state > 0) each(id, state);
+      id = state = 0;
+      if (!a) break;
+      continue;
+    }
+    if (std::strcmp(name, "job-id") == 0) id = Cups().ippGetInteger(a, 0);
+    if (std::strcmp(name, "job-state") == 0) state = Cups().ippGetInteger(a, 0);
+  }
+  Cups().ippDelete(response);
+}
+
 std::optional<JobsWaiting> AskWhyJobsWait(const std::string& queue, const std::vector<int>& jobs) {
   if (!Cups().error.empty()) return std::nullopt;
   const Connection connection(queue);
@@ -384,23 +454,21 @@ std::optional<JobsWaiting> AskWhyJobsWait(const std::string& queue, const std::v
   std::optional<JobsWaiting> why;
   const int of = static_cast<int>(jobs.size());
   std::string message;
+  QueueAddress address = AddressOf(queue, nullptr);
   if (cups_dest_t* dest = Cups().cupsGetNamedDest(connection.Http(), queue.c_str(), nullptr)) {
     const char* state = Cups().cupsGetOption("printer-state", dest->num_options, dest->options);
     message = StateMessage(connection.Http(), dest);
+    address = AddressOf(queue, dest);
     if (state && std::atoi(state) == IPP_PSTATE_STOPPED) why = JobsWaiting{JobsWaiting::Why::PrinterStopped, of, of, message};
     Cups().cupsFreeDests(1, dest);
   }
   if (why || jobs.empty()) return why;
-  // Every state, since a job the service aborted is no longer among the active ones.
-  cups_job_t* listed = nullptr;
-  const int count = Cups().cupsGetJobs2(connection.Http(), &listed, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);
   int held = 0, stopped = 0;
-  for (int i = 0; i < count; ++i) {
-    if (std::find(jobs.begin(), jobs.end(), listed[i].id) == jobs.end()) continue;
-    if (listed[i].state == IPP_JSTATE_HELD) ++held;
-    if (listed[i].state == IPP_JSTATE_STOPPED || listed[i].state == IPP_JSTATE_ABORTED) ++stopped;
-  }
-  Cups().cupsFreeJobs(count, listed);
+  ForEachJobState(connection.Http(), address, jobs, [&](int id, int state) {
+    if (std::find(jobs.begin(), jobs.end(), id) == jobs.end()) return;
+    if (state == IPP_JSTATE_HELD) ++held;
+    if (state == IPP_JSTATE_STOPPED || state == IPP_JSTATE_ABORTED) ++stopped;
+  });
   if (stopped > 0) return JobsWaiting{JobsWaiting::Why::JobsStopped, stopped, of, message};
   if (held > 0) return JobsWaiting{JobsWaiting::Why::JobsHeld, held, of, message};
   return std::nullopt;
@@ -436,33 +504,65 @@ std::optional<DeviceError> CheckPrintService() {
   return WithinBound<std::optional<DeviceError>>([] { return AskService(); }).value_or(NoAnswer(server));
 }
 
-// The session's thread and the one job it is given at a time. The thread holds the destination;
-// a session that gave up waiting leaves the thread to finish its job on its own, and to close.
-struct PrintSession::Worker {
-  std::mutex mutex;
-  std::condition_variable wake;
-  std::function<void(Destination&)> job;  // the job to do next; empty when there is none
-  bool closing = false;
+// One job of a session: what the caller handed over, and what the session's thread made of it.
+// Shared by the two: a job given up on may still be in the thread's hands.
+struct PrintSession::Job {
+  QByteArray pdf;
+  JobOptions options;
+  std::chrono::steady_clock::time_point posted;
+  std::optional<std::chrono::steady_clock::time_point> begun;  // when the thread began sending it
+  std::optional<SubmittedJob> answer;
+};
 
-  static void Run(const std::shared_ptr<Worker>& self, std::string queue) {
-    Destination destination(std::move(queue));
+// The session's thread and the jobs waiting their turn. The thread holds the sender; a session
+// that gave up waiting leaves the thread to finish its job on its own, and to close.
+struct PrintSession::Worker {
+  std::mutex mutex;  // guards everything below and every job's begun and answer
+  std::condition_variable wake;      // a job to send, or the session closing
+  std::condition_variable answered;  // a job answered
+  std::deque<std::shared_ptr<Job>> waiting;  // handed over, not yet begun, oldest first
+  std::optional<DeviceError> stopped;        // why the jobs after one that was not taken are not sent
+  bool closing = false;
+  Sender send;  // handed to the thread when it starts, and let go of there
+
+  static void Run(const std::shared_ptr<Worker>& self) {
     std::unique_lock lock(self->mutex);
+    const Sender send = std::move(self->send);
     for (;;) {
-      self->wake.wait(lock, [&] { return self->closing || self->job; });
-      if (!self->job) return;
-      std::function<void(Destination&)> job = std::move(self->job);
-      self->job = nullptr;
-      lock.unlock();
-      job(destination);
-      lock.lock();
+      self->wake.wait(lock, [&] { return self->closing || !self->waiting.empty(); });
+      if (self->waiting.empty()) return;
+      const std::shared_ptr<Job> job = std::move(self->waiting.front());
+      self->waiting.pop_front();
+      if (self->stopped) {
+        job->answer = SubmittedJob{0, *self->stopped};
+      } else {
+        job->begun = std::chrono::steady_clock::now();
+        lock.unlock();
+        SubmittedJob answer = send(job->pdf, job->options);
+        lock.lock();
+        if (answer.error) self->stopped = answer.error;
+        job->answer = std::move(answer);
+      }
+      self->answered.notify_all();
     }
   }
 };
 
-PrintSession::PrintSession(std::string queue) : queue_(std::move(queue)), worker_(std::make_shared<Worker>()) {}
+PrintSession::PrintSession(std::string queue, Sender send) : queue_(std::move(queue)), worker_(std::make_shared<Worker>()) {
+  worker_->send = std::move(send);
+}
+
+// The destination is made on the caller's thread but used only on the session's, where libcups
+// keeps its last error, and let go of there.
+PrintSession::PrintSession(std::string queue)
+    : PrintSession(queue, [to = std::make_shared<Destination>(queue)](const QByteArray& pdf, const JobOptions& job) {
+        return dotdrill::qt::Submit(*to, pdf, job);
+      }) {}
 
 PrintSession::~PrintSession() {
-  Await();  // a job handed over is answered, or given up on, before the thread is let go
+  // Every job handed over is answered, or given up on, before the thread is let go.
+  while (Await()) {
+  }
   {
     const std::lock_guard lock(worker_->mutex);
     worker_->closing = true;
@@ -475,35 +575,60 @@ PrintSession::~PrintSession() {
 }
 
 void PrintSession::Post(const QByteArray& pdf, const JobOptions& job) {
-  Await();
-  if (given_up_) {
-    std::promise<SubmittedJob> refused;
-    refused.set_value({0, NoAnswer(queue_)});
-    posted_ = refused.get_future();
-    return;
-  }
-  if (!thread_.joinable()) thread_ = std::thread(&Worker::Run, worker_, queue_);
-  // The job holds its own reference to the document: a job given up on may still be reading it.
-  auto task = std::make_shared<std::packaged_task<SubmittedJob(Destination&)>>(
-      [pdf, job](Destination& to) { return dotdrill::qt::Submit(to, pdf, job); });
-  posted_ = task->get_future();
-  posted_at_ = std::chrono::steady_clock::now();
+  auto posted = std::make_shared<Job>(Job{pdf, job, std::chrono::steady_clock::now(), std::nullopt, std::nullopt});
+  // With as many jobs as may wait already waiting, the one the service is taking is answered
+  // first, so that a service that takes nothing more holds the run up no longer than one job.
+  std::size_t unanswered = 0;
+  const Job* oldest = nullptr;
   {
     const std::lock_guard lock(worker_->mutex);
-    worker_->job = [task](Destination& to) { (*task)(to); };
+    for (const std::shared_ptr<Job>& j : unanswered_)
+      if (!j->answer && unanswered++ == 0) oldest = j.get();
+  }
+  if (oldest && unanswered > kWaiting) WaitFor(*oldest);
+  unanswered_.push_back(posted);
+  if (given_up_) return;  // answered as not taken by Await
+  if (!thread_.joinable()) thread_ = std::thread(&Worker::Run, worker_);
+  {
+    const std::lock_guard lock(worker_->mutex);
+    worker_->waiting.push_back(std::move(posted));
   }
   worker_->wake.notify_one();
 }
 
-std::optional<SubmittedJob> PrintSession::Await() {
-  if (!posted_) return std::nullopt;
-  std::future<SubmittedJob> answer = std::move(*posted_);
-  posted_.reset();
-  if (answer.wait_until(posted_at_ + kJobBound) != std::future_status::ready) {
-    given_up_ = true;
-    return SubmittedJob{0, NoAnswer(queue_)};
+bool PrintSession::WaitFor(const Job& job) {
+  std::unique_lock lock(worker_->mutex);
+  for (;;) {
+    if (job.answer) return true;
+    if (given_up_) return false;
+    // The job's beginning moves its deadline on while it waits.
+    const auto deadline = job.begun.value_or(job.posted) + kJobBound;
+    if (std::chrono::steady_clock::now() >= deadline) {
+      // Nothing more goes to a service that does not answer: the jobs waiting are dropped.
+      given_up_ = true;
+      worker_->waiting.clear();
+      return false;
+    }
+    worker_->answered.wait_until(lock, deadline);
   }
-  return answer.get();
+}
+
+std::optional<SubmittedJob> PrintSession::Await() {
+  if (unanswered_.empty()) return std::nullopt;
+  const std::shared_ptr<Job> job = std::move(unanswered_.front());
+  unanswered_.pop_front();
+  if (!WaitFor(*job)) return SubmittedJob{0, NoAnswer(queue_)};
+  const std::lock_guard lock(worker_->mutex);
+  return job->answer;
+}
+
+std::optional<SubmittedJob> PrintSession::Poll() {
+  if (unanswered_.empty()) return std::nullopt;
+  {
+    const std::lock_guard lock(worker_->mutex);
+    if (!unanswered_.front()->answer && !given_up_) return std::nullopt;
+  }
+  return Await();
 }
 
 std::optional<JobsWaiting> JobsWaitIn(const std::string& queue, const std::vector<int>& jobs) {

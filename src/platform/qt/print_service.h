@@ -8,8 +8,9 @@
 
 #include <QByteArray>
 
-#include <chrono>
-#include <future>
+#include <cstddef>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,36 +62,55 @@ struct JobOptions {
 // copies go as JobOptions' own.
 std::vector<std::pair<std::string, std::string>> JobChoices(const std::vector<std::string>& options);
 
-// The jobs of one run on one queue, through the destination API: the connection, the queue's
-// lookup and the copy of what it supports are made once, by the first job, and serve every job
-// after it, on one thread of the session's own. Each job waits for the service at most a few
-// seconds; a job given up on ends the session, and every job after it is the service's fault.
+// The jobs of one run on one queue: the connection, the queue's lookup and the copy of what it
+// supports are made once, by the first job, and serve every job after it, on one thread of the
+// session's own. Each job is one request (Print-Job), its document streamed from memory; they go
+// one after another, since the service reads a connection's next request only once it has
+// answered the last. Each job waits for the service at most a few seconds; a job given up on ends
+// the session, and every job after it is the service's fault. Not thread-safe: one caller.
 class PrintSession {
  public:
+  // How many jobs may wait their turn behind the one the service is taking: enough that the
+  // service seldom waits for a document that took a little longer to make, few enough that
+  // little is made for nothing when it stops taking jobs.
+  static constexpr std::size_t kWaiting = 3;
+  // What sends one job and says how it was taken, called on the session's thread, one job at a
+  // time. The session's own sends to the print service; a test may give its own.
+  using Sender = std::function<SubmittedJob(const QByteArray& pdf, const JobOptions& job)>;
+
   explicit PrintSession(std::string queue);
+  PrintSession(std::string queue, Sender send);
   ~PrintSession();
   PrintSession(const PrintSession&) = delete;
   PrintSession& operator=(const PrintSession&) = delete;
 
   // Hands the PDF `pdf` to the session's thread as one job and returns at once, so that the next
-  // document can be made while the service takes this one (a job handed over before is answered
-  // first). The job streams the document from memory (no file is written); the sides and the
-  // colour mode go with it only when the queue supports them, the media and the chosen options
-  // always.
+  // documents can be made while the service takes this one; with kWaiting jobs already waiting,
+  // it first waits for the service's answer to the one it is taking (at most that job's bound).
+  // Jobs go in the order handed over; once one is not taken, none after it is sent, and each is
+  // answered with the same reason. The sides and the colour mode go with the job only when the
+  // queue supports them, the media and the chosen options always.
   void Post(const QByteArray& pdf, const JobOptions& job);
-  // The answer to the job handed over last: its id or why it was not taken, waiting at most the
-  // job's bound from when it was handed over. Nothing when no job is waiting for its answer.
+  // The answer to the oldest job handed over and not yet answered here: its id or why it was not
+  // taken, waiting at most the job's bound from when it was begun (or handed over, while the one
+  // before it was still being sent). Nothing when no job is waiting for its answer.
   std::optional<SubmittedJob> Await();
+  // The same, without waiting: nothing also while the oldest job's answer has not come.
+  std::optional<SubmittedJob> Poll();
 
  private:
+  struct Job;
   struct Worker;  // what the session's thread is given; outlives a session that gave up on it
+
+  // Waits for `job`'s answer within its bound: false, giving the session up, when it does not
+  // come (or the session was given up already).
+  bool WaitFor(const Job& job);
 
   std::string queue_;
   std::shared_ptr<Worker> worker_;
   std::thread thread_;  // started by the first job
-  std::optional<std::future<SubmittedJob>> posted_;  // the job waiting for its answer
-  std::chrono::steady_clock::time_point posted_at_;
-  bool given_up_ = false;
+  std::deque<std::shared_ptr<Job>> unanswered_;  // handed over, answer not yet taken, oldest first
+  bool given_up_ = false;  // a job's answer did not come within its bound
 };
 
 // Why accepted jobs of `jobs` wait in `queue` instead of printing, or were stopped by the service;
