@@ -16,6 +16,7 @@
 
 #include "platform/pdf/pdf_objects.h"
 #include "platform/qt/artwork.h"
+#include "platform/qt/ink_measure.h"
 #include "platform/qt/pdf_outputs.h"
 #include "qt/pdf_tools.h"
 #include "qt/qt_test_app.h"
@@ -163,6 +164,44 @@ TEST_F(PdfWriterTest, CupKeepsItsPixelsGreyInBlackAndTintedInRed) {
     for (int x = 150; x < 175; ++x) darkest = std::min(darkest, qGray(page.pixel(x, y)));
   EXPECT_GT(reddest, 150) << "the red 3";
   EXPECT_LT(darkest, 100) << "the black 3";
+}
+
+// A sentence in the text face, at the sizes the division sheets write it, lands in the PDF where
+// the PNG page, which Qt sets, puts it: each character's ink within a pixel at 300 dpi.
+TEST_F(PdfWriterTest, TextLandsWhereThePageImageSetsIt) {
+  PageSetup page;
+  page.dpi = 300;  // a page Qt reads back within its default allocation limit
+  const char* sentence = "わり切れるまでわり進みましょう。";
+  auto draw = [sentence](OutputCanvas& c) {
+    c.BeginDoc();
+    c.SetFontHeight(54);
+    c.TextOut(155, 101, sentence);
+    c.SetFontHeight(43);
+    c.TextOut(155, 300, sentence);
+    c.EndDoc();
+    return c.Finish();
+  };
+  auto pdf = MakePdfFile(Path("text.pdf").toStdString(), page);
+  ASSERT_TRUE(draw(*pdf)) << ::testing::PrintToString(pdf->Error());
+  auto png = QtCanvas::ForPngPages(Path("png").toStdString(), page);
+  ASSERT_TRUE(draw(*png)) << ::testing::PrintToString(png->Error());
+  RunTool("pdftoppm", {"-gray", "-r", "300", "-singlefile", Path("text.pdf"), Path("render")});
+  const QImage rendered = QImage(Path("render.pgm")).convertToFormat(QImage::Format_Grayscale8);
+  const QImage drawn = QImage(QDir(Path("png")).filePath("page-001.png")).convertToFormat(QImage::Format_Grayscale8);
+  ASSERT_FALSE(rendered.isNull());
+  ASSERT_FALSE(drawn.isNull());
+  // The ink box of each line: where it starts, where its last character ends, its height.
+  const int margin = page.MarginPixels();
+  for (const int top : {101, 300}) {
+    SCOPED_TRACE(top);
+    const QRect line(margin, margin + top, 1600, 80);
+    const InkBox in_pdf = MeasureInk(rendered.copy(line)), in_png = MeasureInk(drawn.copy(line));
+    ASSERT_FALSE(in_png.Empty());
+    EXPECT_LE(std::abs(in_pdf.left - in_png.left), 1);
+    EXPECT_LE(std::abs(in_pdf.right - in_png.right), 1) << in_pdf.right << " against " << in_png.right;
+    EXPECT_LE(std::abs(in_pdf.top - in_png.top), 1);
+    EXPECT_LE(std::abs(in_pdf.bottom - in_png.bottom), 1);
+  }
 }
 
 // Keeps the files it is given, or refuses the one numbered `refuse` (from 0).

@@ -369,9 +369,9 @@ void PdfCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) {
   const TextCellSize cell = TextCellOf(face, font_height_, page_.dpi);
   const double size = cell.em * cell.scale;  // device pixels to the em
   const std::vector<SetGlyph> line = SetLine(face, utf8);
-  double advance = 0;
-  for (const SetGlyph& g : line) advance += g.advance;
-  const double width = advance * size / face.UnitsPerEm();
+  // Each glyph where Qt sets it at the whole em, in pixels of that em, then scaled as the cell is.
+  const std::vector<double> pen = PenPositions(face, line, int(std::lround(cell.em)));
+  const double width = pen.empty() ? 0 : pen.back() * cell.scale;
   // The text is written on the canvas's white ground, as a canvas with its default solid brush
   // writes it.
   Ground(x, y, x + width, y + cell.ascent + cell.descent);
@@ -380,16 +380,17 @@ void PdfCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) {
   p.content += Number(size, 3) + " 0 0 " + Number(-size, 3) + " " + std::to_string(x) + " " +
                Number(y + cell.ascent) + " Tm[<";
   // Each character's glyph, in order. A reader puts each glyph after the last by its width in
-  // the file, the face's own advance; where the line sets a glyph closer or further (kerning),
-  // the difference goes between them, in thousandths of the em.
+  // the file, the face's own advance; where the line sets the next one closer or further (its
+  // kerning, Qt's rounding), the difference goes between them, in thousandths of the em.
   std::size_t at = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     // The character of each glyph, for the text's copy out of the PDF.
     const char32_t c = at < utf8.size() ? NextCharacter(utf8, at) : 0;
     PutGlyphCode(p.content, text_face_->Use(line[i].glyph, c));
-    const int closer = face.Advance(line[i].glyph) - line[i].advance;
-    if (closer != 0 && i + 1 < line.size())
-      p.content += ">" + Number(closer * 1000.0 / face.UnitsPerEm(), 3) + "<";
+    if (i + 1 >= line.size() || cell.em <= 0) continue;
+    const double closer =
+        (double(face.Advance(line[i].glyph)) / face.UnitsPerEm() - (pen[i + 1] - pen[i]) / std::lround(cell.em)) * 1000;
+    if (std::fabs(closer) >= 0.0005) p.content += ">" + Number(closer, 3) + "<";
   }
   p.content += ">]TJ\n";
   p.last_picture.reset();
