@@ -121,26 +121,25 @@ else
   echo "note: $WINDOW_TEST is not built; only the command line is checked"
 fi
 
+# Runs the *OnTheSystemPrinter* tests of the Qt test TEST (a name under the build's tests/) on
+# the queue: WHAT names what they check, SAID what passing shows.
+#   check_on_queue TEST WHAT SAID
+check_on_queue() {
+  local test="$(dirname "$DOTDRILL")/tests/$1"
+  if [ ! -x "$test" ]; then
+    echo "note: $test is not built; $2 is not checked on a queue"
+    return
+  fi
+  DOTDRILL_TEST_PRINTER=$PRINTER "$test" --gtest_filter='*OnTheSystemPrinter*' >"$WORK/out" 2>&1 ||
+    fail "$2 on $PRINTER: $(cat "$WORK/out")"
+  echo "$2: $3"
+}
+
 # The printable area of the queue, known before any output is opened, is the page its backend
 # draws on.
-QT_PRINTER_TEST="$(dirname "$DOTDRILL")/tests/qt_canvas_test"
-if [ -x "$QT_PRINTER_TEST" ]; then
-  DOTDRILL_TEST_PRINTER=$PRINTER "$QT_PRINTER_TEST" --gtest_filter='*OnTheSystemPrinter*' >"$WORK/out" 2>&1 ||
-    fail "printable area of $PRINTER: $(cat "$WORK/out")"
-  echo "printable area of $PRINTER: as its backend's page"
-else
-  echo "note: $QT_PRINTER_TEST is not built; the queue's printable area is not checked"
-fi
-
+check_on_queue qt_canvas_test "the printable area" "as its backend's page"
 # The window's remembered printer and paper (設定を覚える), put back on the queue.
-REMEMBERED_TEST="$(dirname "$DOTDRILL")/tests/remembered_choices_test"
-if [ -x "$REMEMBERED_TEST" ]; then
-  DOTDRILL_TEST_PRINTER=$PRINTER "$REMEMBERED_TEST" --gtest_filter='*OnTheSystemPrinter*' >"$WORK/out" 2>&1 ||
-    fail "remembered printer and paper on $PRINTER: $(cat "$WORK/out")"
-  echo "remembered printer and paper: put back on $PRINTER"
-else
-  echo "note: $REMEMBERED_TEST is not built; the remembered printer is not checked on a queue"
-fi
+check_on_queue remembered_choices_test "the remembered printer and paper" "put back on $PRINTER"
 
 # The command line; its report names the jobs the service took.
 check_run "command line" 2 "$DOTDRILL" print --printer "$PRINTER" --category 1 --count 10 --sheets 2

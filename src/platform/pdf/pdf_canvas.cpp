@@ -1,9 +1,7 @@
 #include "platform/pdf/pdf_canvas.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <limits>
 #include <utility>
 
 #include "platform/pdf/glyph_placements.h"
@@ -14,15 +12,15 @@ namespace {
 
 constexpr std::uint32_t kBlack = 0x000000, kWhite = 0xffffff;
 
-// Four hex digits of a glyph's number in its face's subset, as a Tj string with the Identity-H
-// encoding writes it.
-void PutGlyphCode(std::string& out, std::uint16_t cid) {
+// Four hex digits of a 16-bit value: a glyph's number in its face's subset, as a string with the
+// Identity-H encoding writes it, or a UTF-16 unit.
+void PutHex4(std::string& out, std::uint32_t value) {
   static constexpr char kHex[] = "0123456789ABCDEF";
-  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(cid >> shift) & 0xf];
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xf];
 }
 
-// A colour operator: grey when red, green and blue are equal, else RGB; `op` is the grey one
-// ("g" or "G"), the RGB one its "rg" or "RG".
+// A colour operator, for filling or for stroking: grey when red, green and blue are equal, else
+// RGB.
 std::string ColourOp(std::uint32_t rgb, bool stroke) {
   const int r = int(rgb >> 16) & 0xff, g = int(rgb >> 8) & 0xff, b = int(rgb) & 0xff;
   if (r == g && g == b) return Number(r / 255.0, 3) + (stroke ? " G\n" : " g\n");
@@ -44,49 +42,33 @@ bool Paintable(const Rect& r) {
   return std::int64_t(r.right) - r.left > 0 && std::int64_t(r.bottom) - r.top > 0;
 }
 
-// The character of the UTF-8 sequence at `at`, which it moves past it; a sequence cut short
-// gives what it has.
-char32_t NextCharacter(std::string_view utf8, std::size_t& at) {
-  const unsigned char lead = static_cast<unsigned char>(utf8[at]);
-  const int length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc0 ? 2 : 1;
-  char32_t c = length == 1 ? lead : lead & (0x3f >> (length - 1));
-  for (int k = 1; k < length && at + std::size_t(k) < utf8.size(); ++k)
-    c = (c << 6) | (static_cast<unsigned char>(utf8[at + std::size_t(k)]) & 0x3f);
-  at += std::size_t(length);
-  return c;
-}
-
-// The UTF-16 hex of one character, as a text string or a ToUnicode map writes it.
+// The UTF-16 hex of one character, as a ToUnicode map writes it.
 std::string Utf16Hex(char32_t c) {
   std::string out;
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  auto unit = [&out](std::uint32_t u) {
-    for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(u >> shift) & 0xf];
-  };
   if (c >= 0x10000) {
     const std::uint32_t v = std::uint32_t(c) - 0x10000;
-    unit(0xd800 + (v >> 10)), unit(0xdc00 + (v & 0x3ff));
+    PutHex4(out, 0xd800 + (v >> 10)), PutHex4(out, 0xdc00 + (v & 0x3ff));
   } else {
-    unit(std::uint32_t(c));
+    PutHex4(out, std::uint32_t(c));
   }
   return out;
 }
 
-// A PDF text string: printable ASCII as it is (brackets and backslash escaped), anything else as
-// UTF-16 with its byte order mark in hex.
-std::string TextString(std::string_view utf8) {
-  const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
-  if (ascii) {
-    std::string out = "(";
-    for (const char c : utf8) {
-      if (c == '(' || c == ')' || c == '\\') out += '\\';
-      out += c;
+// A PDF string of `text`: brackets and backslash escaped, any byte outside printable ASCII as an
+// octal escape.
+std::string TextString(std::string_view text) {
+  std::string out = "(";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7f) {
+      const char octal[] = {'\\', char('0' + (byte >> 6)), char('0' + ((byte >> 3) & 7)), char('0' + (byte & 7)), 0};
+      out += octal;
+      continue;
     }
-    return out + ")";
+    if (c == '(' || c == ')' || c == '\\') out += '\\';
+    out += c;
   }
-  std::string out = "<FEFF";
-  for (std::size_t at = 0; at < utf8.size();) out += Utf16Hex(NextCharacter(utf8, at));
-  return out + ">";
+  return out + ")";
 }
 
 }  // namespace
@@ -304,7 +286,7 @@ void PdfCanvas::DrawGlyph(const Rect& r, Picture picture) {
       const double e = (piece.sx * glyph.x + piece.dx) * tx + r.left;
       const double f = (piece.sy * glyph.y + piece.dy) * ty + r.top;
       p.content += Number(a) + " 0 0 " + Number(d) + " " + Number(e) + " " + Number(f) + " Tm<";
-      PutGlyphCode(p.content, glyph_face_->Use(glyph.glyph, glyph.character));
+      PutHex4(p.content, glyph_face_->Use(glyph.glyph, glyph.character));
       p.content += ">Tj\n";
     }
   }
@@ -382,11 +364,8 @@ void PdfCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view utf8) {
   // Each character's glyph, in order. A reader puts each glyph after the last by its width in
   // the file, the face's own advance; where the line sets the next one closer or further (its
   // kerning, Qt's rounding), the difference goes between them, in thousandths of the em.
-  std::size_t at = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
-    // The character of each glyph, for the text's copy out of the PDF.
-    const char32_t c = at < utf8.size() ? NextCharacter(utf8, at) : 0;
-    PutGlyphCode(p.content, text_face_->Use(line[i].glyph, c));
+    PutHex4(p.content, text_face_->Use(line[i].glyph, line[i].character));
     if (i + 1 >= line.size() || cell.em <= 0) continue;
     const double closer =
         (double(face.Advance(line[i].glyph)) / face.UnitsPerEm() - (pen[i + 1] - pen[i]) / std::lround(cell.em)) * 1000;
@@ -468,7 +447,7 @@ std::optional<std::string> PdfCanvas::FileOf(const std::vector<std::string>& pag
       map += std::to_string(n) + " beginbfchar\n";
       for (std::size_t k = first; k < first + n; ++k) {
         std::string code;
-        PutGlyphCode(code, std::uint16_t(k + 1));
+        PutHex4(code, std::uint16_t(k + 1));
         map += "<" + code + "><" + Utf16Hex(face->characters[k] ? face->characters[k] : 0xfffd) + ">\n";
       }
       map += "endbfchar\n";

@@ -70,7 +70,8 @@ enum class PdfFiles {
 
 class PdfCanvas final : public OutputCanvas {
  public:
-  // `artwork` must outlive the canvas. `title` goes into each file's document information.
+  // `artwork` must outlive the canvas. `title` (ASCII; other bytes are kept as escapes) goes into
+  // each file's document information.
   PdfCanvas(const PdfArtwork& artwork, const PdfPage& page, PdfFiles files, std::unique_ptr<PdfSink> sink,
             std::string title);
   ~PdfCanvas() override;

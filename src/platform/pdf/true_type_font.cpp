@@ -593,7 +593,7 @@ std::vector<SetGlyph> SetLine(const TrueTypeFont& face, std::string_view utf8) {
     if (script != Script::Common) run = script;
     const std::uint16_t glyph = face.GlyphOf(c);
     if (!line.empty() && same_run) line.back().advance += face.Kerning(line.back().glyph, glyph);
-    line.push_back(SetGlyph{glyph, face.Advance(glyph)});
+    line.push_back(SetGlyph{glyph, face.Advance(glyph), c});
   }
   return line;
 }

@@ -100,6 +100,7 @@ class TrueTypeFont {
 struct SetGlyph {
   std::uint16_t glyph = 0;
   int advance = 0;
+  char32_t character = 0;  // the character the glyph writes
 };
 std::vector<SetGlyph> SetLine(const TrueTypeFont& face, std::string_view utf8);
 
